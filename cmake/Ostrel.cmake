@@ -1,0 +1,53 @@
+# Helpers shared by every folder's CMakeLists.
+
+set_property(GLOBAL PROPERTY OSTREL_ENGINE_TARGETS "")
+
+# An engine library: every .cpp of the folder (sub-folders included), public headers in the folder.
+# Engine libraries never see the GUI toolkit; ostrel_check_engine_targets() enforces that.
+function(ostrel_engine_library name)
+  cmake_parse_arguments(ARG "" "" "LINKS;SUBDIRS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS ARG_SUBDIRS)
+    file(GLOB subsrc CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    list(APPEND sources ${subsrc})
+  endforeach()
+  add_library(${name} SHARED ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(sub IN LISTS ARG_SUBDIRS)
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
+  endforeach()
+  if(ARG_LINKS)
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  endif()
+  install(TARGETS ${name} LIBRARY DESTINATION lib)
+  set_property(GLOBAL APPEND PROPERTY OSTREL_ENGINE_TARGETS ${name})
+endfunction()
+
+# One test program per library: every .cpp in <folder>/tests.
+function(ostrel_library_tests library)
+  if(NOT OSTREL_TESTS)
+    return()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(exe ${library}_tests)
+  add_executable(${exe} ${sources})
+  target_link_libraries(${exe} PRIVATE ${library} GTest::gtest GTest::gtest_main ${ARGN})
+  target_compile_definitions(${exe} PRIVATE OSTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# Fails the configuration when an engine library can see wxWidgets through its link or include lists.
+function(ostrel_check_engine_targets)
+  get_property(targets GLOBAL PROPERTY OSTREL_ENGINE_TARGETS)
+  foreach(t IN LISTS targets)
+    foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES COMPILE_OPTIONS)
+      get_target_property(v ${t} ${prop})
+      if(v AND "${v}" MATCHES "[Ww]x[Ww]idgets|wx-3|wx/|wxgtk|wx_")
+        message(FATAL_ERROR "Engine library ${t} must not see wxWidgets (${prop}: ${v})")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -1,0 +1,302 @@
+// The structural model and the front of the analysis engine: every model table, the model-wide settings,
+// the solver window and log, and all analysis and design results. The model document derives from it;
+// undo snapshots and the input saved before a run are further CkyStruct objects filled by copy_input.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "P_M_Sect.h"
+#include "double128.h"
+#include "kvsText.h"
+#include "kyBarDatabase.h"
+#include "kyCombResult.h"
+#include "kyConcreteSection.h"
+#include "kyCriteriaRecords.h"
+#include "kyDesignResultRecords.h"
+#include "kyElementRecords.h"
+#include "kyIntTable.h"
+#include "kyLoadRecords.h"
+#include "kyMesh.h"
+#include "kyPoint.h"
+#include "kyPropertyRecords.h"
+#include "kyReport.h"
+#include "kyResultRecords.h"
+#include "kySparseSolver.h"
+#include "kySpectrum.h"
+#include "kyUnit.h"
+
+class kyHost;
+
+// Asks a constructor for a model that reads no file: undo snapshots and the saved input only ever receive
+// copy_input, so they need no rebar databases.
+struct kyNoFileInput_t {
+    explicit kyNoFileInput_t() = default;
+};
+inline constexpr kyNoFileInput_t kyNoFileInput{};
+
+// A line to stderr when the environment variable OSTREL_DEBUG is set; nothing otherwise.
+void DebugTrace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+class CkyStruct {
+public:
+    using double128 = kvsDouble128NS::double128;
+
+    // A new model; loads the rebar databases from "RcSections.ini" in the data folders.
+    CkyStruct();
+    // A new model reading no file.
+    explicit CkyStruct(kyNoFileInput_t);
+    // A new model with the rebar databases of the file given; an empty path reads nothing.
+    explicit CkyStruct(const std::filesystem::path& barDatabaseFile);
+    // Virtual: documents derive from the model and may be deleted through it.
+    virtual ~CkyStruct();
+
+    // Copies go through copy_input, which takes the input only.
+    CkyStruct(const CkyStruct&) = delete;
+    CkyStruct& operator=(const CkyStruct&) = delete;
+
+    // The input part of src (records and settings); results and run state stay as they are.
+    CkyStruct& copy_input(const CkyStruct& src);
+
+    virtual bool IsEmptyDocument() { return m_bEmptyDocument; }
+    // One kyCaseLoad per load case; existing ones keep their loads.
+    virtual void OnAddMoreLoadCase();
+    // One kyCombResult per load combination.
+    virtual void OnAddMoreLoadCombination();
+
+    int GetSolver() const { return m_nSolver; }
+    int IsShowSelected() const { return m_bShowSelected; }
+
+    // Lists the memory a solution needs and the memory available; the stream is not written. Returns 1.
+    int memcheck(std::ostream& log, std::int64_t requiredKB);
+    // 3-node shells are never merged.
+    int MergeShell3s() { return 0; }
+    // Rebuilds m_NodeMembers from the members in vector order.
+    void GetNodeBeamsMap();
+
+    // Results.
+    bool HasStaticSolution() const;
+    bool EigenSolution() const { return !m_EigenResults.empty(); }
+    bool ResponseSpectrumSolution() const { return !m_SpectrumResults.empty(); }
+    bool HasAreaLoads() const;
+    // Resets the nonlinear state of members and springs before a combination is solved.
+    void InitializeComb(int comb);
+    void ClearStaticResult();
+    void ClearResult();
+    void ClearFrequencyResult();
+    void ClearResponseSpectrumResult();
+    void ClearConcreteResult();
+    void ClearSteelResult();
+
+    // Solver window and log. The rows reach the host only while a solver window is attached.
+    void set_solver_wnds() { m_bSolverWnds = true; }
+    void clear_solver_wnds() { m_bSolverWnds = false; }
+    bool has_solver_wnds() const { return m_bSolverWnds; }
+    void list_msg(const std::string& message, const std::string& status);
+    void list_msg0(const std::string& message, const std::string& status);
+    void status_msg(const std::string& text);
+    // list_msg, then "message;  status" as one line of the log.
+    void list_msg_and_log(const std::string& message, const std::string& status);
+    // On Escape, asks whether to abort; a yes throws kyException "SOLUTION ABORTED!".
+    void peek_msg();
+
+protected:
+    // Frees the equation numbers and load vectors kept between runs.
+    void ClearSolverData();
+    // True when terms 1..m_nEquations of v are all zero (then a warning row is listed).
+    bool CheckNonzeroLoadVector(std::span<const double128> v);
+
+private:
+    void init_defaults();
+    void load_bar_databases(const std::filesystem::path& file);
+
+public:
+    // Run state and bookkeeping
+    bool m_bInteractive = true;
+    kyHost* m_pProgressWnd = nullptr; // receives the sparse solver's progress; null: none shown
+    std::map<int, std::vector<int>> m_NodeMembers;
+    bool m_bSolverWnds = false; // a solver window is attached: list_msg and friends reach the host
+    bool m_bEmptyDocument = true;
+    std::string m_strPath; // model path without extension; side files append ".uni", ".log", ".htm"
+    std::ofstream m_Log;
+    kyUnit m_Unit;
+    bool m_bInternalUnits = false;
+    std::unique_ptr<CkyStruct> m_pSavedInput;
+
+    // General information
+    std::string m_strModelName;
+    std::string m_strCompany;
+    std::string m_strEngineers;
+    std::string m_strNotes;
+
+    // Drawing grid
+    kyPoint m_GridOrigin;
+    int m_nGridAxis = 2;
+    double m_dGridAngle = 0.0; // degrees
+    std::array<std::string, 3> m_strGridSpan;
+    std::vector<kyNd> m_GridPoints;
+
+    // Analysis and data settings
+    int m_bKirchhoffPlate = 0;
+    int m_bIncompatibleModes = 1;
+    int m_bShearDeformation = 1;
+    int m_bRigidDiaphragms = 1;
+    int m_bCrackedSections = 0;
+    int m_bOutOfCore = 0;
+    unsigned int m_nMaxIterations = 10;
+    double m_dAxialTolerance = 0.5; // percent
+    int m_nStressAveraging = 1;
+    int m_nModes = 1;
+    double m_dEigenTolerance = 0.001;
+    int m_nMaxSubspaceIterations = 18;
+    int m_nIterationVectors = 8;
+    int m_bLoadsToMasses = 1;
+    int m_nModelType = 0;
+    std::array<int, 6> m_bSuppressedDof{}; // UX UY UZ RX RY RZ, derived from the model type
+    int m_bShowSelected = 0;
+    double m_dTolerance = 0.01;
+    int m_nUndoLevels = 200;
+    unsigned int m_nMemberSegments = 20;
+    int m_nStressLocation = 0;
+    double m_dRoundOff = 1e-10;
+    double m_dDrillingFactor = 1e-7;
+    double m_dDiaphragmFactor = 10000.0;
+    int m_nCurrentLoadCase = 0;
+    int m_nFrequencyComb = 0;
+    int m_bSaveResults = 1;
+    int m_bLocked = 0;
+    int m_nSelfWeightCase = 0;
+    int m_nGravityAxis = 1; // 1 global Y, 2 global Z
+    double m_dSelfWeightFactor = 0.0;
+    int m_nSolver = 0; // 0 64-bit skyline, 1 128-bit skyline, 2 sparse
+    int m_bZVertical = 0;
+    int m_nStoredValue1 = 920; // carried in the model file only
+    int m_nStoredValue2 = 720;
+    int m_nCurrentMaterial = 0;
+    int m_nCurrentSection = 0;
+    int m_nCurrentThickness = 0;
+
+    // Model tables, sorted by number unless noted
+    std::vector<kyMat> m_Materials;
+    std::vector<kySect> m_Sections;
+    std::vector<kyThick> m_Thicknesses;
+    std::vector<kyLevel> m_Levels;
+    std::vector<kySupt> m_Supports;
+    std::vector<kyNd> m_Nodes;
+    std::vector<kyBm> m_Members;
+    std::vector<kyShell4> m_Shell4s;
+    std::vector<kyShell3> m_Shell3s;
+    std::vector<kyBrick> m_Bricks;
+    std::vector<kyLink> m_DiaphragmLinks; // derived from the diaphragms; not saved, not copied
+    std::vector<kySpring> m_NodalSprings;
+    std::vector<kyCoupledSpring> m_CoupledSprings;
+    std::vector<kySpring> m_LineSprings;
+    std::vector<kySpring> m_Shell3Springs;
+    std::vector<kySpring> m_Shell4Springs;
+    std::vector<kyRels> m_Releases;
+    std::vector<kyMasterSlave> m_MasterSlaves; // in the order made
+    std::vector<kyLoadCase> m_LoadCases;       // in the user's order
+    std::vector<kyLoadComb> m_LoadCombs;       // in the user's order
+    std::vector<kyCaseLoad> m_CaseLoads;       // one per load case, same order
+    std::vector<kyNdLoad> m_LoadMasses;        // made by the frequency run; not saved, not copied
+    std::vector<kyNdLoad> m_Masses;            // by node, several per node allowed
+    std::vector<kyDiaphragm> m_Diaphragms;
+    std::vector<kyMultiDofConstraint> m_MultiDofConstraints;
+    std::vector<kyNamedSelection> m_NamedSelections;
+    std::vector<kyNamedView> m_NamedViews;
+
+    // Concrete design settings
+    int m_nBarDatabase = -1;
+    std::vector<kyBarDatabase> m_BarDatabases; // not copied
+    int m_nAciEdition = 5;
+    int m_nBiaxialSteps = 16;
+    int m_nNeutralAxisSteps = 50;
+    int m_nAxialSteps = 20;
+    int m_bExcludeDisplacedConcrete = 1;
+    double m_dColumnMinRatio = 0.01;
+    double m_dColumnMaxRatio = 0.08;
+    int m_nSustainedComb = -1;
+    int m_bRcCmOne = 0;
+    int m_bIgnoreShearCompression = 0;
+    int m_bRcColumnEndsOnly = 0;
+    int m_bMinimumMoment = 1;
+    double m_dSlabBottomMinRatio = 0.18; // percent
+    double m_dSlabTopMinRatio = 0.0;
+    int m_bAutoSupportWidths = 1;
+    int m_nRcStoredValue = 0;
+    int m_nCurrentBmRcCrit = 0;
+    int m_nCurrentColRcCrit = 0;
+    int m_nCurrentPlateRcCrit = 0;
+    std::vector<kyBmRcCrit> m_BmRcCrits;
+    std::vector<kyColRcCrit> m_ColRcCrits;
+    std::vector<kyPlateRcCrit> m_PlateRcCrits;
+
+    // Steel design settings
+    int m_nSteelCode = 0;
+    int m_bSteelCmOne = 0;
+    int m_bSteelColumnEndsOnly = 0;
+    double m_dConnectorDistance = 0.0;
+    int m_nCurrentSteelCrit = 0;
+    int m_bConsiderB1 = 1;
+    int m_bDirectDesign = 0;
+    int m_bPoolSectionsOnly = 0;
+    int m_nMaxCandidates = 10;
+    double m_dTotalDeflectionRatio = 240.0;
+    double m_dLiveDeflectionRatio = 360.0;
+    int m_bAdjustDeflectionRatios = 1;
+    std::vector<kySteelCrit> m_SteelCrits;
+    std::set<std::string, CStringCompareNoCase> m_SectionPool;
+
+    // Response spectrum settings
+    std::array<int, 3> m_nSpectrumIndex{};
+    int m_bDominantModeSign = 0;
+    std::array<kySpectrum, 3> m_Spectra;
+    int m_bInertiaConverted = 0;
+    double m_dDamping = 0.05;
+    std::array<double, 3> m_dDirectionFactor{1.0, 0.0, 0.3};
+    int m_nModalCombination = 0; // 0 CQC, 1 SRSS, 2 ABSSUM
+
+    // Auto-mesh
+    kyMesh m_Mesh{-1};
+    int m_nMaxSubregions = 200;
+    int m_nMaxCurvesPerTree = 150;
+    int m_nMaxPointsPerTree = 150;
+    int m_nMaxMeshNodes = 1000000;
+
+    // Analysis state, owned by the solver code
+    double128 m_Penalty;
+    int m_nEquations = 0;
+    kyIntTable m_ppEquationNumbers; // rows 1..6 (dof), columns from 1 (node position); empty when freed
+    std::vector<std::vector<double128>> m_LoadVectors; // per combination, 1-based, m_nEquations terms
+    int m_bNonlinearElements = 0;
+    int m_nLinearCombs = 0;
+    int m_bNonlinearFailed = 0;
+    std::unique_ptr<kySparseSolver> m_pSparseSolver; // factor kept from factorisation to the solutions
+
+    // Results
+    std::vector<kyCombResult> m_CombResults; // one per load combination
+    std::vector<kyMaxBmVMD> m_RcEnvelopes;
+    std::vector<kyBmRcResult> m_BmRcResults;
+    std::vector<kyConcreteSection> m_ColumnSections;
+    std::vector<P_M_Sect> m_PMSections;
+    std::vector<kyColRcResult> m_ColRcResults;
+    std::vector<kyRcShearResult> m_RcShearResults;
+    std::vector<kyWoodArmerMoment> m_WoodArmerMoments;
+    std::vector<kyPlateRcResult> m_PlateRcResults;
+    std::vector<kyEigenResult> m_EigenResults;
+    std::vector<kyResponseSpectrumResult> m_SpectrumResults;
+    kyEnvelopeReport m_EnvelopeReport;
+    std::vector<kyEnvelopeBmVMD> m_EnvelopeDiagrams;
+    std::vector<kySteelResult> m_SteelResults;
+    kyCombResult m_WorkResult;
+    kyResult6Val m_SpectrumBaseShear{-1}; // Fx Fy Fz Mx My Mz of the modal combination
+};

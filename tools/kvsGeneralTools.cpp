@@ -17,6 +17,7 @@ namespace
 
 constexpr double kZeroLoad = 5e-7;
 constexpr double kDegreesPerRadian = 57.29577951;
+constexpr int kMaxDecimals = 1100;
 
 bool valid_direction(int direction)
 {
@@ -249,11 +250,13 @@ double round_off(double value, double tol)
 
 std::string format_number(double value, int precision)
 {
-    const int p = std::clamp(precision, 0, 30);
-    const double limit = std::pow(10.0, p);
-    const bool scientific = std::fabs(value) < 1 / limit || std::fabs(value) > limit;
-    // to_chars writes as printf does in the "C" locale; the fixed form is at most 31 digits, '.', 30 decimals.
-    char buffer[128];
+    const double p10 = precision;
+    const bool scientific = std::fabs(value) < std::pow(10.0, -p10) || std::fabs(value) > std::pow(10.0, p10);
+    // printf takes a negative precision as none given (6). Every digit of a double lies within 1100
+    // decimals, so a larger precision could only add zeros.
+    const int p = precision < 0 ? 6 : std::min(precision, kMaxDecimals);
+    // to_chars writes as printf does in the "C" locale: sign, 309 integer digits, '.', the decimals.
+    char buffer[kMaxDecimals + 320];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                                       scientific ? std::chars_format::scientific : std::chars_format::fixed, p);
     if (result.ec != std::errc())

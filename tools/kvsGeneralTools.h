@@ -34,7 +34,8 @@ void GetNiceBound(double& step, int& countBelow, int& countAbove, double minValu
 double round_off(double value, double tol);
 
 // precision decimals, fixed, or scientific when |value| < 10^-precision or |value| > 10^precision.
-// Always written with '.', whatever the locale; precision is limited to 0 ... 30.
+// Always written with '.', whatever the locale. A negative precision gives 6 decimals, as in printf;
+// precision is limited to 1100.
 std::string format_number(double value, int precision);
 
 // Seconds since the stopwatch was last reset (wall time; from the start of the process before the first

@@ -325,8 +325,8 @@ TEST(GeneralTools, FormatNumber)
         {-100.5, 2, "-1.00e+02"}, // printf rounds the binary value, which is exact here: half to even
         {0.5, 0, "5e-01"},
         {1, 0, "1"},
-        {5, -3, "5e+00"},     // a negative precision counts as 0
-        {1.5, 1000, "1.500000000000000000000000000000"},
+        {5, -3, "5.000000e+00"}, // printf takes a negative precision as the default 6; 5 > 10^-3
+        {0.25, 40, "0.2500000000000000000000000000000000000000"},
         {1e300, 30, "1.000000000000000052504760255204e+300"},
     };
     for (const Case& c : cases)

@@ -138,7 +138,7 @@ struct kyCaseLoad {
     std::vector<kyAreaload> areaLoads;
 };
 
-// Numbers of nodes and elements; merging and renumbering leave them as they are.
+// Numbers of nodes and elements; merging redirects them to the records it keeps.
 struct kyNamedSelection {
     std::string label;
     std::vector<int> nodes;

@@ -109,6 +109,76 @@ public:
     // On Escape, asks whether to abort; a yes throws kyException "SOLUTION ABORTED!".
     void peek_msg();
 
+    // Model tools, one group per source file (insert new groups below this line).
+    // Rigid diaphragms and their links (CkyStructDiaphragms.cpp).
+    // Rebuilds m_DiaphragmLinks; kyException for an invalid diaphragm, coincident linked nodes or a missing node.
+    void CreateDiaphragmLinks();
+    // The nodes of a diaphragm of type 1 to 3 (the plane through its node 1) in node order, its node 1 and the
+    // axis normal to the plane.
+    void GetRegularDiaphragmNodes(std::vector<kyNd>& nodes, kyNd& reference, int& axis, const kyDiaphragm& d) const;
+    // Appends the links of one diaphragm, numbered on from linkCount.
+    void CreateLinks(const std::vector<kyNd>& nodes, int& linkCount, const kyPoint& normal);
+    // Adds the stiffness of the links to the global matrix of the solution data.
+    void ProcessDiaphragmStiffness(struct kySolutionData& data);
+    // Rigid link section and global loads (CkyStructRigidLink.cpp).
+    // Adds the section "RIGID_LINK" when there is none; false when it exists.
+    bool SafeCreateRigidLinkSection();
+    // The "RIGID_LINK" section with properties far above those of the other sections.
+    kySect GetRigidLinkSection() const;
+    // Rewrites member point and line loads and 4-node shell loads of every case in global axes.
+    void ConvertAllLocalLoadsToGlobalLoads();
+    // Area load conversion (CkyStructAreaLoads.cpp).
+    // Appends the line loads made from the area loads of one load case; false for a case out of range or when
+    // a warning was logged. Throws kyException, leaving the case as it was, on an invalid area load.
+    bool ConvertAreaLoads(int caseIndex, bool removeAreaLoads, bool mergeFirst);
+    // Unit conversion of the model and the input saved around a run (CkyStructUnits.cpp).
+    class kyInternalUnitsScope; // kyInternalUnitsScope.h: holds the model in internal units for one run
+protected:
+    // Sets m_bSuppressedDof from m_nModelType.
+    void FindSuppressedDofs();
+    // Replaces m_pSavedInput by a copy of this model's input.
+    void SaveInputData();
+    // Copies the saved input back; nothing without one.
+    void RestoreInputData();
+    // Multiplies every unit-bearing value, results included, by its category's factor; m_Unit is left alone.
+    // Throws kyException, changing nothing, when a unit index of either system is invalid.
+    void ConvertUnits(const kyUnit& from, const kyUnit& to);
+public:
+    // Model repair (CkyStructRepair.cpp).
+protected:
+    // Clears the results, adds the default records, drops records that refer to missing ones (one log
+    // line each) and resets out-of-range current indexes.
+    void RepaireData();
+public:
+    // Merging coincident nodes and duplicate elements (CkyStructMerge.cpp).
+    // Report mode 1 shows both summaries, 0 only those with a count that is not zero, others nothing.
+    void Merge(int report);
+    int MergeNodes();
+    int MergeBeams();
+    int MergeShell4s();
+    int MergeBricks();
+
+    // Input check before an analysis (CkyStructInputCheck.cpp).
+    // 1 when the model may be solved; analysisKind 1 for the frequency run; skipLengthRatios asks nothing
+    // about member and shell length variation.
+    int CheckInputData(int analysisKind, bool skipLengthRatios);
+
+    // Input checks before the design runs (CkyStructDesignInputCheck.cpp). 1 when the design may go ahead.
+    int CheckRcDesignInputData();
+    int CheckSteelDesignInputData();
+
+    // Whole-model selection (CkyStructSelect.cpp).
+    // select set: selects (toggle 0) or reverses (toggle set) nodes and elements only; select 0: clears or
+    // reverses every record with a status word. Frozen records are never touched.
+    void SelectAll(int select, int toggle);
+    // Removal of collapsed elements and unused nodes (CkyStructRemove.cpp).
+    // Assigns the numbers of members, 4-node shells and bricks removed.
+    void RemoveInvalidElements(int& nMembers, int& nShell4s, int& nBricks);
+    // Returns the number of nodes removed; clears the selection.
+    int RemoveOrphanedNodes();
+    // Node order reversal (CkyStructReverse.cpp): turns the selected elements around, then clears the selection.
+    void ReverseNodeOrder();
+
 protected:
     // Frees the equation numbers and load vectors kept between runs.
     void ClearSolverData();

@@ -11,6 +11,9 @@
 #include "kyIntTable.h"
 #include "kySparseSolver.h"
 
+// Sparse assembly store: smaller 0-based equation index, then the larger, to the value (one triangle only).
+using kySparseStore = std::map<int, std::map<int, double>>;
+
 struct kySolutionData {
     using double128 = kvsDouble128NS::double128;
 
@@ -34,8 +37,7 @@ struct kySolutionData {
     std::vector<double128> eigenStiffness128;
     std::vector<double> mass; // lumped, equations + 1 terms, used from 1
     std::vector<double128> mass128;
-    // Sparse assembly: smaller 0-based equation index, then the larger, to the value (one triangle only).
-    std::map<int, std::map<int, double>> sparseStore;
+    kySparseStore sparseStore;
     // Set by the frequency run: skyline storage even under the sparse solver setting.
     int bSkylineRequired = 0;
     kyLowerCsc sparseMatrix;

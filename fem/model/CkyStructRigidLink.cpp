@@ -1,0 +1,246 @@
+// The rigid-link section derived from the real sections, and member and shell loads rewritten in global axes.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "CkyStruct.h"
+#include "kvsPolygon.h"
+#include "kvsRecordLookup.h"
+#include "kyException.h"
+
+namespace {
+
+// Far above every real section, yet finite, so that the members stay well inside double range.
+constexpr double kRigidLinkScale = 100000.0;
+
+bool is_rigid_link(const kySect& s)
+{
+    return EqualNoCase(s.label, "RIGID_LINK");
+}
+
+using Axes = std::array<kyPoint, 3>;
+
+double component(const kyPoint& v, int i)
+{
+    return i == 0 ? v.x : i == 1 ? v.y : v.z;
+}
+
+bool is_zero(const kyPoint& v)
+{
+    return v.x == 0.0 && v.y == 0.0 && v.z == 0.0;
+}
+
+// The member's local axes as the beam group defines them: x from end i to end j, z = x cross global Y
+// (global Z for a member along Y), y = z cross x, then y and z turned about x by the roll angle.
+Axes member_axes(const kyPoint& pi, const kyPoint& pj, double angle)
+{
+    kyPoint x = pj - pi;
+    const double L = calc_distance(pi, pj);
+    kyPoint z(0.0, 0.0, 1.0);
+    if (std::fabs(pj.x - pi.x) > 5e-7 * L || std::fabs(pj.z - pi.z) > 5e-7 * L)
+        cross(z, x, kyPoint(0.0, 1.0, 0.0));
+    kyPoint y;
+    cross(y, z, x);
+    if (angle != 0.0) {
+        y = arbitrary_rotate(y, angle, x);
+        z = arbitrary_rotate(z, angle, x);
+    }
+    normalize(x);
+    normalize(y);
+    normalize(z);
+    return {x, y, z};
+}
+
+// The four-node shell's local axes as the shell group defines them, z normal to the shell.
+Axes shell_axes(const kyPoint (&p)[4], double angle)
+{
+    const kyPoint m41 = 0.5 * (p[0] + p[3]);
+    const kyPoint m23 = 0.5 * (p[1] + p[2]);
+    const kyPoint m12 = 0.5 * (p[0] + p[1]);
+    const kyPoint m34 = 0.5 * (p[2] + p[3]);
+    kyPoint x;
+    kyPoint z;
+    if (!is_rectangle(p[0], p[1], p[2], p[3])) {
+        cross(z, m23 - m41, m34 - m12);
+        normalize(z);
+        if (std::fabs(z.y - 1.0) < 0.001 || std::fabs(z.y + 1.0) < 0.001)
+            x = kyPoint(1.0, 0.0, 0.0);
+        else
+            cross(x, kyPoint(0.0, 1.0, 0.0), z);
+    } else {
+        x = m23 - m41;
+        cross(z, x, m34 - m12);
+    }
+    kyPoint y;
+    cross(y, z, x);
+    if (angle != 0.0) {
+        x = arbitrary_rotate(x, angle, z);
+        y = arbitrary_rotate(y, angle, z);
+    }
+    normalize(x);
+    normalize(y);
+    normalize(z);
+    return {x, y, z};
+}
+
+template <typename Load> void check_direction(const Load& load, int highest, const char* element)
+{
+    if (load.direction < 0 || load.direction > highest)
+        throw kyException(
+            kyFormat("Invalid direction %d of a %s on %s %d", load.direction, Load::name(), element, load.number));
+}
+
+// Appends one global copy of the load per nonzero component of the unit vector g.
+template <typename Load, typename Scale>
+void append_components(std::vector<Load>& out, const Load& load, const kyPoint& g, int directionBase, Scale scale)
+{
+    for (int i = 0; i < 3; ++i) {
+        const double gi = component(g, i);
+        if (gi == 0.0)
+            continue;
+        Load copy = load;
+        copy.coordinate_type = 1;
+        copy.direction = directionBase + i;
+        scale(copy, gi);
+        out.push_back(copy);
+    }
+}
+
+} // namespace
+
+bool CkyStruct::SafeCreateRigidLinkSection()
+{
+    int highest = 0;
+    for (const kySect& s : m_Sections) {
+        if (is_rigid_link(s))
+            return false;
+        highest = std::max(highest, s.number);
+    }
+    // Above every number in use, so the new section is unique and the vector stays sorted.
+    kySect rigid(-1);
+    rigid.number = highest + 1;
+    rigid.label = "RIGID_LINK";
+    rigid.A = rigid.Ay = rigid.Az = 0.0;
+    rigid.Iz = rigid.Iy = rigid.J = 0.0;
+    rigid.Cw = rigid.b = rigid.d = rigid.tf = rigid.tw = 0.0;
+    m_Sections.insert(std::upper_bound(m_Sections.begin(), m_Sections.end(), rigid), rigid);
+    return true;
+}
+
+kySect CkyStruct::GetRigidLinkSection() const
+{
+    kySect result(-1);
+    double maxArea = 0.0;
+    double maxInertia = 0.0;
+    for (const kySect& s : m_Sections) {
+        if (is_rigid_link(s)) {
+            result = s;
+            continue;
+        }
+        maxArea = std::max(maxArea, s.A);
+        maxInertia = std::max({maxInertia, s.Iz, s.Iy});
+    }
+    result.A = result.Ay = result.Az = kRigidLinkScale * maxArea;
+    result.Iz = result.Iy = result.J = kRigidLinkScale * maxInertia;
+    return result;
+}
+
+void CkyStruct::ConvertAllLocalLoadsToGlobalLoads()
+{
+    // Looks the member up as the beam group does, so that a member with a missing end, material or section
+    // fails here rather than converting loads that the analysis would reject.
+    auto memberAxes = [this](int number) {
+        kyBm member;
+        GetRecordById(member, m_Members, number);
+        kyNd ends[2];
+        GatherElementNodes(ends, m_Nodes, member);
+        kyMat material;
+        GetRecordById(material, m_Materials, member.mat);
+        kySect section;
+        GetRecordById(section, m_Sections, member.sect);
+        const Axes axes = member_axes(kyPoint(ends[0].x, ends[0].y, ends[0].z),
+                                      kyPoint(ends[1].x, ends[1].y, ends[1].z), member.angle);
+        // A member of no length has no axes: its loads would vanish instead of being converted.
+        if (is_zero(axes[0]))
+            throw kyException(kyFormat("Invalid member %d: zero length, its local loads have no direction", number));
+        return axes;
+    };
+    auto scalePoint = [](kyPtLoad& l, double f) { l.value *= f; };
+    auto scaleLine = [](kyLnLoad& l, double f) {
+        l.value1 *= f;
+        l.value2 *= f;
+    };
+    auto scaleShell = [](kyShellLoad& l, double f) { l.value *= f; };
+
+    for (kyCaseLoad& caseLoad : m_CaseLoads) {
+        std::vector<kyPtLoad> points;
+        for (const kyPtLoad& load : caseLoad.ptLoads) {
+            if (load.coordinate_type == 1) {
+                points.push_back(load);
+                continue;
+            }
+            check_direction(load, 5, "member");
+            const Axes axes = memberAxes(load.number);
+            const int base = load.direction >= 3 ? 3 : 0;
+            if (load.coordinate_type == 2) {
+                // A concentrated force or moment has no length to project: it is already a global one.
+                kyPtLoad copy = load;
+                copy.coordinate_type = 1;
+                points.push_back(copy);
+                continue;
+            }
+            append_components(points, load, axes[load.direction % 3], base, scalePoint);
+        }
+        std::stable_sort(points.begin(), points.end());
+        caseLoad.ptLoads.swap(points);
+
+        std::vector<kyLnLoad> lines;
+        for (const kyLnLoad& load : caseLoad.lnLoads) {
+            if (load.coordinate_type == 1) {
+                lines.push_back(load);
+                continue;
+            }
+            check_direction(load, 2, "member");
+            const Axes axes = memberAxes(load.number);
+            if (load.coordinate_type == 2) {
+                // A global intensity per length of the member's projection normal to the load: per length of
+                // the member it is smaller by the sine between the member and the load.
+                const double along = component(axes[0], load.direction);
+                const double ratio = std::sqrt(std::max(0.0, 1.0 - along * along));
+                if (ratio != 0.0) {
+                    kyLnLoad copy = load;
+                    copy.coordinate_type = 1;
+                    scaleLine(copy, ratio);
+                    lines.push_back(copy);
+                }
+                continue;
+            }
+            append_components(lines, load, axes[load.direction], 0, scaleLine);
+        }
+        std::stable_sort(lines.begin(), lines.end());
+        caseLoad.lnLoads.swap(lines);
+
+        std::vector<kyShellLoad> shells;
+        for (const kyShellLoad& load : caseLoad.shell4Loads) {
+            if (load.coordinate_type == 1) {
+                shells.push_back(load);
+                continue;
+            }
+            check_direction(load, 2, "shell4");
+            kyShell4 shell;
+            GetRecordById(shell, m_Shell4s, load.number);
+            kyNd corners[4];
+            GatherElementNodes(corners, m_Nodes, shell);
+            kyPoint p[4];
+            for (int i = 0; i < 4; ++i)
+                p[i] = kyPoint(corners[i].x, corners[i].y, corners[i].z);
+            const Axes axes = shell_axes(p, shell.angle);
+            if (is_zero(axes[load.direction]))
+                throw kyException(
+                    kyFormat("Invalid shell4 %d: no area, its local loads have no direction", load.number));
+            append_components(shells, load, axes[load.direction], 0, scaleShell);
+        }
+        std::stable_sort(shells.begin(), shells.end());
+        caseLoad.shell4Loads.swap(shells);
+    }
+}

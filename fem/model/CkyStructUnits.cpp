@@ -1,0 +1,556 @@
+// Unit conversion of the whole model and its results, the input kept around a run, and the suppressed
+// degrees of freedom of the model types.
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "CkyStruct.h"
+#include "kvsListText.h"
+#include "kyInternalUnitsScope.h"
+
+namespace {
+
+// The category factors with the powers of "Dimension" that sections need.
+struct kyFactors {
+    double f[kUnitCategoryCount];
+    double D2 = 1.0, D4 = 1.0, D6 = 1.0;
+
+    kyFactors(const kyUnit& from, const kyUnit& to)
+    {
+        GetConversionFactors(f, from, to);
+        const double d = f[UC_DIMENSION];
+        D2 = d * d;
+        D4 = D2 * D2;
+        D6 = D4 * D2;
+    }
+    double operator[](kyUnitCategory k) const { return f[k]; }
+};
+
+void scale(double* v, int n, double factor)
+{
+    for (int i = 0; i < n; ++i)
+        v[i] *= factor;
+}
+
+// Translations (forces) first, rotations (moments) after.
+void scale6(double (&v)[6], double first, double last)
+{
+    scale(v, 3, first);
+    scale(v + 3, 3, last);
+}
+
+// An envelope that nothing has reached yet holds +-DBL_MAX; scaled, it would overflow and no longer read
+// as empty.
+void scale_bound(double& v, double factor)
+{
+    if (std::fabs(v) != DBL_MAX)
+        v *= factor;
+}
+
+// Steel areas and stirrup spacings are -1 where the section is too small: a flag, not a quantity.
+void scale_unless_flag(double& v, double factor)
+{
+    if (!(v < 0.0))
+        v *= factor;
+}
+
+void scale_vmd(kyVMD& p, const kyFactors& k)
+{
+    p.Fx *= k[UC_FORCE];
+    p.Fy *= k[UC_FORCE];
+    p.Fz *= k[UC_FORCE];
+    p.Mx *= k[UC_MOMENT];
+    p.My *= k[UC_MOMENT];
+    p.Mz *= k[UC_MOMENT];
+    p.Dy *= k[UC_TRANSLATIONAL_DISPLACEMENT];
+    p.Dz *= k[UC_TRANSLATIONAL_DISPLACEMENT];
+}
+
+void scale_results6(std::vector<kyResult6Val>& results, double first, double last)
+{
+    for (kyResult6Val& r : results)
+        scale6(r.values, first, last);
+}
+
+// Direction 0-2 a force (or mass), above a moment (or mass moment of inertia).
+double by_direction(int direction, double translational, double rotational)
+{
+    return direction > 2 ? rotational : translational;
+}
+
+double read_number(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i < text.size() && text[i] == '+')
+        ++i;
+    double value = 0.0;
+    const auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    (void)ptr;
+    return ec == std::errc() ? value : 0.0;
+}
+
+// Three decimals as a span list has always been written, unless they would change the spacing (a small
+// spacing in metres would become "0.000"): then the shortest text that reads back exactly.
+std::string format_spacing(double value)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3);
+    if (r.ec == std::errc()) {
+        const double back = read_number(std::string_view(buf, r.ptr - buf));
+        if (std::fabs(back - value) <= 1e-12 * std::fabs(value))
+            return std::string(buf, r.ptr);
+    }
+    // Plain decimals read best in a list; an extreme value that would need too many falls back to an exponent.
+    r = std::to_chars(buf, buf + 32, value, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+std::string convert_span(const std::string& span, double factor)
+{
+    std::vector<std::string> counts, values;
+    if (!ParseList(counts, values, span) || values.empty())
+        return span;
+    std::string out;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        if (!counts[i].empty())
+            out += counts[i] + "@";
+        // An empty entry reads as nothing, not as a spacing of 0.
+        if (values[i].find_first_not_of(" \t") != std::string::npos)
+            out += format_spacing(read_number(values[i]) * factor);
+    }
+    return out;
+}
+
+void convert_case_load(kyCaseLoad& c, const kyFactors& k)
+{
+    for (kyNdLoad& l : c.ndLoads)
+        l.value *= by_direction(l.direction, k[UC_FORCE], k[UC_MOMENT]);
+    // Absolute positions are lengths; left alone, a model in feet would load its members at the wrong place.
+    for (kyPtLoad& l : c.ptLoads) {
+        l.value *= by_direction(l.direction, k[UC_FORCE], k[UC_MOMENT]);
+        if (l.distance_type != 0)
+            l.distance *= k[UC_LENGTH];
+    }
+    for (kyLnLoad& l : c.lnLoads) {
+        const double f = by_direction(l.direction, k[UC_LINEAR_FORCE], k[UC_LINEAR_MOMENT]);
+        l.value1 *= f;
+        l.value2 *= f;
+        if (l.distance_type != 0) {
+            l.distance1 *= k[UC_LENGTH];
+            l.distance2 *= k[UC_LENGTH];
+        }
+    }
+    for (auto* loads : {&c.memberThermalLoads, &c.shell4ThermalLoads, &c.brickThermalLoads})
+        for (kyThermalLoad& l : *loads)
+            l.temperature *= k[UC_TEMPERATURE];
+    for (auto* loads : {&c.shell3Loads, &c.shell4Loads})
+        for (kyShellLoad& l : *loads)
+            l.value *= k[UC_SURFACE_PRESSURE];
+    for (kyAreaload& l : c.areaLoads)
+        l.value *= k[UC_SURFACE_PRESSURE];
+}
+
+void convert_masses(std::vector<kyNdLoad>& masses, const kyFactors& k)
+{
+    const double mass = k[UC_FORCE] / k[UC_LENGTH];
+    const double inertia = k[UC_FORCE] * k[UC_LENGTH];
+    for (kyNdLoad& m : masses)
+        m.value *= by_direction(m.direction, mass, inertia);
+}
+
+void convert_shell_stress(kyShellStress& s, const kyFactors& k)
+{
+    for (auto& point : s.membrane)
+        scale(point, 3, k[UC_LINEAR_FORCE]);
+    for (auto& point : s.plate) {
+        scale(point, 3, k[UC_LINEAR_MOMENT]);
+        scale(point + 3, 2, k[UC_LINEAR_FORCE]);
+    }
+    for (auto& surface : s.stress)
+        for (auto& point : surface)
+            scale(point, 6, k[UC_STRESS]);
+    for (auto& node : s.membraneNodal)
+        scale(node, 2, k[UC_FORCE]);
+    for (auto& node : s.plateNodal) {
+        node[0] *= k[UC_FORCE];
+        scale(node + 1, 2, k[UC_MOMENT]);
+    }
+}
+
+void convert_comb_result(kyCombResult& r, const kyFactors& k)
+{
+    const double T = k[UC_TRANSLATIONAL_DISPLACEMENT], R = k[UC_ROTATIONAL_DISPLACEMENT];
+    const double F = k[UC_FORCE], M = k[UC_MOMENT], L = k[UC_LENGTH];
+    scale_results6(r.displacements, T, R);
+    scale_results6(r.reactions, F, M);
+    scale_results6(r.nodalSpringReactions, F, M);
+    scale_results6(r.coupledSpringReactions, F, M);
+    // Rotational line and surface springs give moments per length and per area.
+    scale_results6(r.lineSpringReactions, k[UC_LINEAR_FORCE], k[UC_LINEAR_MOMENT]);
+    scale_results6(r.shell3SpringReactions, k[UC_SURFACE_PRESSURE], k[UC_LINEAR_MOMENT] / L);
+    scale_results6(r.shell4SpringReactions, k[UC_SURFACE_PRESSURE], k[UC_LINEAR_MOMENT] / L);
+    for (kyMultiDofConstraintForce& c : r.constraintForces) {
+        c.value1 *= by_direction(c.dof1, F, M);
+        c.value2 *= by_direction(c.dof2, F, M);
+    }
+    for (auto* stresses : {&r.shell3Stresses, &r.shell4Stresses})
+        for (kyShellStress& s : *stresses)
+            convert_shell_stress(s, k);
+    for (kyBrickStress& s : r.brickStresses)
+        for (auto& point : s.stress)
+            scale(point, 6, k[UC_STRESS]);
+    for (kyFEM& f : r.fixedEndForces)
+        for (auto& end : f.fixedEndForces) {
+            scale(end, 3, F);
+            scale(end + 3, 3, M);
+        }
+    for (kyBmEndVMD& e : r.memberEndForces) {
+        scale_vmd(e.startForces, k);
+        scale_vmd(e.endForces, k);
+    }
+    for (kyBmVMD& d : r.memberDiagrams)
+        for (kyVMD& p : d.stations)
+            scale_vmd(p, k);
+}
+
+void convert_concrete_section(kyConcreteSection& s, const kyFactors& k)
+{
+    const double D = k[UC_DIMENSION];
+    for (double* v : {&s.width, &s.height, &s.webWidth, &s.flangeHeight, &s.cover, &s.clearSpacing})
+        *v *= D;
+    scale(s.centroid.data(), 2, D);
+    for (kyRcPoint& p : s.outline) {
+        p.x *= D;
+        p.y *= D;
+    }
+    for (auto& opening : s.openings)
+        for (kyRcPoint& p : opening) {
+            p.x *= D;
+            p.y *= D;
+        }
+    for (kyLineBar& b : s.lineBars)
+        for (double* v : {&b.x1, &b.y1, &b.x2, &b.y2})
+            *v *= D;
+    s.steelArea *= k.D2;
+    s.grossArea *= k.D2;
+    scale(s.inertia.data(), 3, k.D4);
+    scale(s.steelInertia.data(), 2, k.D4);
+    s.fc *= k[UC_MODULUS];
+    s.fy *= k[UC_MODULUS];
+}
+
+void convert_pm(P_M& p, const kyFactors& k)
+{
+    p.c *= k[UC_DIMENSION];
+    p.P *= k[UC_FORCE];
+    p.Mx *= k[UC_MOMENT];
+    p.My *= k[UC_MOMENT];
+}
+
+void convert_steel_result(kySteelResult& r, const kyFactors& k)
+{
+    for (double* v : {&r.length, &r.Lux, &r.Luy, &r.Luz, &r.connectorDistance, &r.Lb})
+        *v *= k[UC_LENGTH];
+    r.Fy *= k[UC_MODULUS];
+    for (kySteelSectionResult& s : r.sections) {
+        for (double* v : {&s.Pu, &s.Vux, &s.Vuy, &s.phiPn, &s.phiVnx, &s.phiVny})
+            *v *= k[UC_FORCE];
+        for (double* v : {&s.Mux, &s.Muy, &s.phiMnx, &s.phiMny})
+            *v *= k[UC_MOMENT];
+        for (double* v : {&s.totalDy, &s.liveDy, &s.totalDeflectionLimit, &s.liveDeflectionLimit})
+            *v *= k[UC_TRANSLATIONAL_DISPLACEMENT];
+    }
+}
+
+} // namespace
+
+void CkyStruct::FindSuppressedDofs()
+{
+    m_bSuppressedDof.fill(0);
+    auto suppress = [this](std::initializer_list<int> dofs) {
+        for (int d : dofs)
+            m_bSuppressedDof[d] = 1;
+    };
+    enum { UX, UY, UZ, RX, RY, RZ };
+    switch (m_nModelType) {
+    case 1:
+        suppress({UZ, RX, RY});
+        break;
+    case 2:
+    case 6:
+        suppress({RX, RY, RZ});
+        break;
+    case 3:
+    case 5:
+        suppress({UZ, RX, RY, RZ});
+        break;
+    case 4:
+        suppress({UX, UY, RZ});
+        break;
+    case 7:
+        suppress({UX, UZ, RY});
+        break;
+    default:
+        break;
+    }
+}
+
+void CkyStruct::SaveInputData()
+{
+    // The old copy goes only once the new one is complete. The copy receives copy_input alone, so it reads
+    // no rebar database.
+    auto saved = std::make_unique<CkyStruct>(kyNoFileInput);
+    saved->copy_input(*this);
+    m_pSavedInput = std::move(saved);
+}
+
+void CkyStruct::RestoreInputData()
+{
+    if (m_pSavedInput)
+        copy_input(*m_pSavedInput);
+}
+
+void CkyStruct::ConvertUnits(const kyUnit& from, const kyUnit& to)
+{
+    // Everything that can fail (bad unit indexes, allocations) happens before the first value changes,
+    // so a throw leaves the model as it was.
+    const kyFactors k(from, to);
+    const double L = k[UC_LENGTH], D = k[UC_DIMENSION], F = k[UC_FORCE], M = k[UC_MOMENT];
+    const double T = k[UC_TRANSLATIONAL_DISPLACEMENT], R = k[UC_ROTATIONAL_DISPLACEMENT];
+    const double nodalK = k[UC_NODAL_TRANSLATIONAL_SPRING], nodalKr = k[UC_NODAL_ROTATIONAL_SPRING];
+
+    std::array<std::string, 3> spans;
+    for (std::size_t i = 0; i < spans.size(); ++i)
+        spans[i] = convert_span(m_strGridSpan[i], L);
+
+    // Several nodes may share one equation (constrained nodes); its term is scaled once.
+    std::vector<double> equationFactors;
+    if (!m_ppEquationNumbers.empty() && !m_LoadVectors.empty() && m_nEquations > 0) {
+        equationFactors.assign(static_cast<std::size_t>(m_nEquations) + 1, 0.0);
+        const int low = m_ppEquationNumbers.low();
+        const int lastRow = low + m_ppEquationNumbers.rows() - 1;
+        const int lastColumn = low + m_ppEquationNumbers.columns() - 1;
+        for (int dof = std::max(1, low); dof <= std::min(6, lastRow); ++dof)
+            for (int node = low; node <= lastColumn; ++node) {
+                const int eq = m_ppEquationNumbers[dof][node];
+                if (eq >= 1 && eq <= m_nEquations && equationFactors[eq] == 0.0)
+                    equationFactors[eq] = dof <= 3 ? T : R;
+            }
+    }
+
+    // Settings, drawing grid and model tables.
+    m_GridOrigin.x *= L;
+    m_GridOrigin.y *= L;
+    m_GridOrigin.z *= L;
+    m_strGridSpan.swap(spans);
+    for (kyNd& p : m_GridPoints) {
+        p.x *= L;
+        p.y *= L;
+        p.z *= L;
+    }
+    m_dTolerance *= L;
+
+    for (kyMat& m : m_Materials) {
+        m.E *= k[UC_MODULUS];
+        m.Density *= k[UC_WEIGHT_DENSITY];
+        m.Alpha /= k[UC_TEMPERATURE];
+        m.fc *= k[UC_MODULUS];
+        m.fy *= k[UC_MODULUS];
+        m.fys *= k[UC_MODULUS];
+    }
+    for (kySect& s : m_Sections) {
+        for (double* v : {&s.A, &s.Ay, &s.Az})
+            *v *= k.D2;
+        for (double* v : {&s.Iz, &s.Iy, &s.J})
+            *v *= k.D4;
+        s.Cw *= k.D6;
+        for (double* v : {&s.b, &s.d, &s.tf, &s.tw})
+            *v *= D;
+    }
+    for (kyThick& t : m_Thicknesses)
+        t.fThick *= D;
+    for (kyLevel& l : m_Levels)
+        l.fElevation *= L;
+    for (kySupt& s : m_Supports)
+        scale6(s.displacement, T, R);
+    for (kyBmRcCrit& c : m_BmRcCrits) {
+        c.topCover *= D;
+        c.bottomCover *= D;
+    }
+    for (kyColRcCrit& c : m_ColRcCrits) {
+        scale(c.Lu, 2, L);
+        c.cover *= D;
+    }
+    for (kyPlateRcCrit& c : m_PlateRcCrits)
+        for (double* v : {&c.cover_x_bottom, &c.cover_y_bottom, &c.cover_x_top, &c.cover_y_top})
+            *v *= D;
+    m_dConnectorDistance *= L;
+    for (kySteelCrit& c : m_SteelCrits) {
+        c.Lb *= L;
+        scale(c.Lu, 3, L);
+    }
+    for (kyNd& n : m_Nodes) {
+        n.x *= L;
+        n.y *= L;
+        n.z *= L;
+    }
+    for (kyBm& b : m_Members)
+        b.axialForce *= F;
+    for (kySpring& s : m_NodalSprings)
+        scale6(s.K, nodalK, nodalKr);
+    for (kyCoupledSpring& s : m_CoupledSprings) {
+        // Upper triangle row by row: the term of (row, col) couples those two freedoms.
+        int t = 0;
+        for (int row = 0; row < 6; ++row)
+            for (int col = row; col < 6; ++col, ++t)
+                s.K[t] *= col < 3 ? nodalK : row < 3 ? F / R : nodalKr;
+    }
+    // Rotational stiffness per length of member and per area of shell.
+    for (kySpring& s : m_LineSprings)
+        scale6(s.K, k[UC_LINE_TRANSLATIONAL_SPRING], nodalKr / L);
+    for (auto* springs : {&m_Shell3Springs, &m_Shell4Springs})
+        for (kySpring& s : *springs)
+            scale6(s.K, k[UC_SURFACE_TRANSLATIONAL_SPRING], nodalKr / (L * L));
+    for (kyCaseLoad& c : m_CaseLoads)
+        convert_case_load(c, k);
+    convert_masses(m_Masses, k);
+    convert_masses(m_LoadMasses, k);
+    for (auto& [name, p] : m_Mesh.points) {
+        p.x *= L;
+        p.y *= L;
+        p.z *= L;
+    }
+    for (auto& [name, c] : m_Mesh.curves)
+        c.step *= L;
+    for (auto& [number, region] : m_Mesh.regions)
+        for (kyMeshInternalPoint& p : region.internalPoints)
+            for (double* v : {&p.x, &p.y, &p.z, &p.step, &p.radius})
+                *v *= L;
+
+    // Results.
+    if (!equationFactors.empty())
+        for (std::vector<double128>& v : m_LoadVectors) {
+            const std::size_t last = std::min(equationFactors.size(), v.size());
+            for (std::size_t eq = 1; eq < last; ++eq)
+                if (equationFactors[eq] != 0.0)
+                    v[eq] *= equationFactors[eq];
+        }
+    for (kyCombResult& r : m_CombResults)
+        convert_comb_result(r, k);
+    convert_comb_result(m_WorkResult, k);
+    for (kyResponseSpectrumResult& r : m_SpectrumResults)
+        for (int dir = 0; dir < 3; ++dir) {
+            scale_results6(r.modalDisplacements[dir], T, R);
+            scale_results6(r.inertialForces[dir], F, M);
+        }
+    scale6(m_SpectrumBaseShear.values, F, M);
+    for (kyMaxBmVMD& e : m_RcEnvelopes)
+        for (kyMaxVMD& p : e.stations) {
+            scale6(p.max, F, M);
+            scale6(p.min, F, M);
+        }
+    for (kyEnvelopeBmVMD& e : m_EnvelopeDiagrams)
+        for (kyEnvelopeVMD& p : e.stations)
+            for (int i = 0; i < 6; ++i) {
+                scale_bound(p.max[i], i < 3 ? F : M);
+                scale_bound(p.min[i], i < 3 ? F : M);
+            }
+    for (kyBmRcResult& r : m_BmRcResults) {
+        r.supportFaceStart *= L;
+        r.supportFaceEnd *= L;
+        for (kyBmReinf& s : r.stations) {
+            s.topMoment *= M;
+            s.bottomMoment *= M;
+            scale_unless_flag(s.topAs, k.D2);
+            scale_unless_flag(s.bottomAs, k.D2);
+        }
+    }
+    for (kyColRcResult& r : m_ColRcResults) {
+        r.P *= F;
+        r.Mz *= M;
+        r.My *= M;
+    }
+    for (kyRcShearResult& r : m_RcShearResults)
+        for (kyShearReinf& s : r.stations) {
+            scale_unless_flag(s.spacing, D);
+            s.phiVc *= F;
+            s.shear *= F;
+            s.axial *= F;
+        }
+    for (kyConcreteSection& s : m_ColumnSections)
+        convert_concrete_section(s, k);
+    for (P_M_Sect& s : m_PMSections)
+        for (auto& surface : s.surfaces)
+            for (P_M_Int& curve : surface) {
+                for (P_M& p : curve.keyPoints)
+                    convert_pm(p, k);
+                for (P_M& p : curve.points)
+                    convert_pm(p, k);
+            }
+    for (kyWoodArmerMoment& w : m_WoodArmerMoments)
+        for (auto& point : w.moment)
+            scale(point, 4, k[UC_LINEAR_MOMENT]);
+    for (kyPlateRcResult& r : m_PlateRcResults) {
+        r.extraThickness *= D;
+        for (auto& point : r.As)
+            for (double& as : point)
+                scale_unless_flag(as, k.D2 / L);
+    }
+    for (kySteelResult& r : m_SteelResults)
+        convert_steel_result(r, k);
+}
+
+CkyStruct::kyInternalUnitsScope::kyInternalUnitsScope(CkyStruct& model) : m_Model(model), m_UserUnit(model.m_Unit)
+{
+    if (m_Model.m_bInternalUnits)
+        return;
+    // The user may have switched off converting some categories; results must still come back in the
+    // model's units, so every category converts.
+    std::fill(std::begin(m_UserUnit.convert), std::end(m_UserUnit.convert), 1);
+    m_Model.SaveInputData();
+    m_Model.ConvertUnits(m_UserUnit, kyUnit());
+    m_Model.m_bInternalUnits = true;
+    m_bActive = true;
+}
+
+CkyStruct::kyInternalUnitsScope::~kyInternalUnitsScope()
+{
+    try {
+        Restore();
+    } catch (...) {
+        // Restore has already left the model in user units; a destructor must not throw.
+    }
+}
+
+void CkyStruct::kyInternalUnitsScope::Restore()
+{
+    if (!m_bActive)
+        return;
+    m_bActive = false;
+    // Converting everything back first means that even a copy interrupted half way leaves user units.
+    try {
+        m_Model.ConvertUnits(kyUnit(), m_UserUnit);
+    } catch (...) {
+        m_Model.RestoreInputData();
+        m_Model.ClearResult();
+        m_Model.m_LoadMasses.clear();
+        m_Model.m_bInternalUnits = false;
+        throw;
+    }
+    m_Model.m_bInternalUnits = false;
+    m_Model.RestoreInputData();
+}

@@ -1,0 +1,29 @@
+// Holds a model in internal units for the length of an analysis or design run. On entry the input is saved
+// and the whole model converted to the internal system; on leaving, however the run ends (a return, a
+// failed check, an exception, an abort), the results are converted back to the user's units and the input
+// is copied back exactly as it was.
+#pragma once
+
+#include "CkyStruct.h"
+
+class CkyStruct::kyInternalUnitsScope {
+public:
+    // Does nothing when the model is already in internal units: the scope that converted it restores it.
+    // Throws, leaving the model as it was, when the model's unit system holds an invalid unit index.
+    explicit kyInternalUnitsScope(CkyStruct& model);
+    ~kyInternalUnitsScope();
+
+    kyInternalUnitsScope(const kyInternalUnitsScope&) = delete;
+    kyInternalUnitsScope& operator=(const kyInternalUnitsScope&) = delete;
+
+    // Leaves internal units now; later calls and the destructor do nothing. Results that cannot be
+    // converted back are cleared rather than left in internal units, and the error is thrown on.
+    void Restore();
+    // True from a converting construction until Restore.
+    bool IsActive() const { return m_bActive; }
+
+private:
+    CkyStruct& m_Model;
+    kyUnit m_UserUnit; // the model's units with every category converted
+    bool m_bActive = false;
+};

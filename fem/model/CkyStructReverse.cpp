@@ -3,6 +3,7 @@
 #include <numbers>
 #include <utility>
 
+#include "CkyBmGroup.h"
 #include "CkyStruct.h"
 #include "kvsRecordLookup.h"
 
@@ -32,42 +33,21 @@ double mirrored(double distance, int distance_type, double length)
     return (distance_type == 0 ? 1.0 : length) - distance;
 }
 
-// The local axes of a member from a to b turned by angle about its x axis.
-void member_axes(kyPoint axes[3], kyPoint a, kyPoint b, double angle)
-{
-    const kyPoint x = b - a;
-    const double tol = 5e-7 * calc_distance(a, b);
-    kyPoint z(0.0, 0.0, 1.0);
-    if (std::fabs(x.x) > tol || std::fabs(x.z) > tol)
-        cross(z, x, kyPoint(0.0, 1.0, 0.0));
-    kyPoint y;
-    cross(y, z, x);
-    if (angle != 0.0) {
-        y = arbitrary_rotate(y, angle, x);
-        z = arbitrary_rotate(z, angle, x);
-    }
-    axes[0] = x;
-    axes[1] = y;
-    axes[2] = z;
-    for (int i = 0; i < 3; ++i)
-        normalize(axes[i]);
-}
-
 // Reversal flips x; the new angle keeps the section's y where it was, so z flips too. The unturned y stays
 // for a member off the vertical (the angle then changes sign) and flips for a vertical one (pi - angle).
 kyReversedMember reversal(const kyBm& m, kyPoint p1, kyPoint p2)
 {
     kyPoint base1[3], base2[3];
-    member_axes(base1, p1, p2, 0.0);
-    member_axes(base2, p2, p1, 0.0);
+    CkyBmGroup::GetLocalAxis(base1, p1, p2, 0.0);
+    CkyBmGroup::GetLocalAxis(base2, p2, p1, 0.0);
     double angle = dot(base1[1], base2[1]) > 0.0 ? 0.0 - m.angle : std::numbers::pi - m.angle;
     if (angle > std::numbers::pi)
         angle -= 2.0 * std::numbers::pi;
 
     kyReversedMember r{m.number, calc_distance(p1, p2), angle, {}};
     kyPoint before[3], after[3];
-    member_axes(before, p1, p2, m.angle);
-    member_axes(after, p2, p1, angle);
+    CkyBmGroup::GetLocalAxis(before, p1, p2, m.angle);
+    CkyBmGroup::GetLocalAxis(after, p2, p1, angle);
     for (int i = 0; i < 3; ++i) {
         const double c = dot(before[i], after[i]);
         if (std::fabs(std::fabs(c) - 1.0) > 1e-9)

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "CkyBmGroup.h"
 #include "CkyStruct.h"
 #include "kvsPolygon.h"
 #include "kvsRecordLookup.h"
@@ -28,27 +29,6 @@ double component(const kyPoint& v, int i)
 bool is_zero(const kyPoint& v)
 {
     return v.x == 0.0 && v.y == 0.0 && v.z == 0.0;
-}
-
-// The member's local axes as the beam group defines them: x from end i to end j, z = x cross global Y
-// (global Z for a member along Y), y = z cross x, then y and z turned about x by the roll angle.
-Axes member_axes(const kyPoint& pi, const kyPoint& pj, double angle)
-{
-    kyPoint x = pj - pi;
-    const double L = calc_distance(pi, pj);
-    kyPoint z(0.0, 0.0, 1.0);
-    if (std::fabs(pj.x - pi.x) > 5e-7 * L || std::fabs(pj.z - pi.z) > 5e-7 * L)
-        cross(z, x, kyPoint(0.0, 1.0, 0.0));
-    kyPoint y;
-    cross(y, z, x);
-    if (angle != 0.0) {
-        y = arbitrary_rotate(y, angle, x);
-        z = arbitrary_rotate(z, angle, x);
-    }
-    normalize(x);
-    normalize(y);
-    normalize(z);
-    return {x, y, z};
 }
 
 // The four-node shell's local axes as the shell group defines them, z normal to the shell.
@@ -158,8 +138,9 @@ void CkyStruct::ConvertAllLocalLoadsToGlobalLoads()
         GetRecordById(material, m_Materials, member.mat);
         kySect section;
         GetRecordById(section, m_Sections, member.sect);
-        const Axes axes = member_axes(kyPoint(ends[0].x, ends[0].y, ends[0].z),
-                                      kyPoint(ends[1].x, ends[1].y, ends[1].z), member.angle);
+        Axes axes;
+        CkyBmGroup::GetLocalAxis(axes.data(), kyPoint(ends[0].x, ends[0].y, ends[0].z),
+                                 kyPoint(ends[1].x, ends[1].y, ends[1].z), member.angle);
         // A member of no length has no axes: its loads would vanish instead of being converted.
         if (is_zero(axes[0]))
             throw kyException(kyFormat("Invalid member %d: zero length, its local loads have no direction", number));

@@ -6,43 +6,9 @@
 
 #include "CkyStruct.h"
 #include "kvsHost.h"
+#include "kyModelFixtures.h"
 
 namespace {
-
-kyNd node(int n, double x, double y = 0.0, double z = 0.0)
-{
-    kyNd r(n);
-    r.x = x;
-    r.y = y;
-    r.z = z;
-    return r;
-}
-
-kyBm member(int n, int i, int j)
-{
-    kyBm r(n);
-    r.node1 = i;
-    r.node2 = j;
-    return r;
-}
-
-kyShell4 shell(int n, int a, int b, int c, int d)
-{
-    kyShell4 r(n);
-    r.node1 = a;
-    r.node2 = b;
-    r.node3 = c;
-    r.node4 = d;
-    return r;
-}
-
-kyBrick brick(int n, std::array<int, 8> c)
-{
-    kyBrick r(n);
-    r.node1 = c[0], r.node2 = c[1], r.node3 = c[2], r.node4 = c[3];
-    r.node5 = c[4], r.node6 = c[5], r.node7 = c[6], r.node8 = c[7];
-    return r;
-}
 
 kySupt support(int n, const char* flags)
 {
@@ -65,14 +31,6 @@ kyRels release(int n, const char* end1, const char* end2)
     r.end1_Flag = end1;
     r.end2_Flag = end2;
     return r;
-}
-
-template <typename T> std::vector<int> numbers(const std::vector<T>& list)
-{
-    std::vector<int> out;
-    for (const T& r : list)
-        out.push_back(r.number);
-    return out;
 }
 
 std::vector<std::array<int, 2>> ends(const std::vector<kyBm>& members)
@@ -164,7 +122,7 @@ TEST_F(CkyStructMerge, MergeCasesWithTheirReports)
         {"shells: a rotated start is a duplicate, the reverse turning order is not",
          [](CkyStruct& s) {
              s.m_Nodes = {node(1, 0, 0), node(2, 1, 0), node(3, 1, 1), node(4, 0, 1)};
-             s.m_Shell4s = {shell(20, 1, 2, 3, 4), shell(21, 3, 4, 1, 2), shell(22, 4, 3, 2, 1)};
+             s.m_Shell4s = {shell4(20, 1, 2, 3, 4), shell4(21, 3, 4, 1, 2), shell4(22, 4, 3, 2, 1)};
              kyShellLoad load(21);
              load.value = 2.5;
              s.m_CaseLoads[0].shell4Loads = {load};
@@ -275,7 +233,7 @@ TEST_F(CkyStructMerge, EveryNodeReferenceFollowsTheStayingNode)
     kyShell3 s3(1);
     s3.node1 = 2, s3.node2 = 3, s3.node3 = 7;
     m_Model.m_Shell3s = {s3};
-    m_Model.m_Shell4s = {shell(1, 2, 3, 7, 4)};
+    m_Model.m_Shell4s = {shell4(1, 2, 3, 7, 4)};
     m_Model.m_Bricks = {brick(1, {8, 9, 10, 11, 12, 13, 7, 2})};
     for (kyCaseLoad& loads : m_Model.m_CaseLoads) {
         loads.ndLoads = {nodal(2, 0, 1.0), nodal(7, 1, 2.0)};

@@ -6,16 +6,9 @@
 #include <vector>
 
 #include "CkyStruct.h"
+#include "kyModelFixtures.h"
 
 namespace {
-
-kyBm member(int n, int i, int j)
-{
-    kyBm r(n);
-    r.node1 = i;
-    r.node2 = j;
-    return r;
-}
 
 kyShell3 shell3(int n, int a, int b, int c)
 {
@@ -23,30 +16,6 @@ kyShell3 shell3(int n, int a, int b, int c)
     r.node1 = a;
     r.node2 = b;
     r.node3 = c;
-    return r;
-}
-
-kyShell4 shell4(int n, int a, int b, int c, int d)
-{
-    kyShell4 r(n);
-    r.node1 = a;
-    r.node2 = b;
-    r.node3 = c;
-    r.node4 = d;
-    return r;
-}
-
-kyBrick brick(int n, const int (&c)[8])
-{
-    kyBrick r(n);
-    r.node1 = c[0];
-    r.node2 = c[1];
-    r.node3 = c[2];
-    r.node4 = c[3];
-    r.node5 = c[4];
-    r.node6 = c[5];
-    r.node7 = c[6];
-    r.node8 = c[7];
     return r;
 }
 
@@ -58,14 +27,6 @@ kyAreaload area_load(int n, int a, int b, int c, int d)
     r.node3 = c;
     r.node4 = d;
     return r;
-}
-
-template <typename T> std::vector<int> numbers(const std::vector<T>& records)
-{
-    std::vector<int> v;
-    for (const T& r : records)
-        v.push_back(r.number);
-    return v;
 }
 
 // Nodes 1..count on a line and two load cases.

@@ -6,6 +6,7 @@
 
 #include "CkyStruct.h"
 #include "kyException.h"
+#include "kyModelFixtures.h"
 
 namespace {
 
@@ -20,16 +21,6 @@ kySect section(int number, const char* label, double A, double Iz, double Iy)
     s.Iy = Iy;
     s.J = Iz + Iy;
     return s;
-}
-
-std::string thrown_by(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const kyException& e) {
-        return e.message;
-    }
-    return "";
 }
 
 TEST(GetRigidLinkSection, PropertiesFollowTheLargestOtherSection)

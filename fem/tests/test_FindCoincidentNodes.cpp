@@ -7,17 +7,9 @@
 
 #include "FindCoincidentNodes.h"
 #include "RemoveEmptyReleases.h"
+#include "kyModelFixtures.h"
 
 namespace {
-
-kyNd node(int n, double x, double y = 0.0, double z = 0.0)
-{
-    kyNd r(n);
-    r.x = x;
-    r.y = y;
-    r.z = z;
-    return r;
-}
 
 double gap(const kyNd& a, const kyNd& b)
 {
@@ -30,14 +22,6 @@ std::vector<kyNd> by_origin_distance(std::vector<kyNd> nodes)
         return a.x * a.x + a.y * a.y + a.z * a.z < b.x * b.x + b.y * b.y + b.z * b.z;
     });
     return nodes;
-}
-
-std::vector<int> numbers(const std::vector<kyNd>& nodes)
-{
-    std::vector<int> out;
-    for (const kyNd& n : nodes)
-        out.push_back(n.number);
-    return out;
 }
 
 // (removed node, replacing node) of every pair.

@@ -12,21 +12,13 @@
 #include "kyException.h"
 #include "kySkylineTesting.h"
 #include "kySolutionData.h"
+#include "kyModelFixtures.h"
 
 namespace {
 
 using double128 = kvsDouble128NS::double128;
 
 enum { UX, UY, UZ, RX, RY, RZ };
-
-kyNd node(int n, double x, double y, double z)
-{
-    kyNd r(n);
-    r.x = x;
-    r.y = y;
-    r.z = z;
-    return r;
-}
 
 kyDiaphragm diaphragm(int number, int type, int n1, int n2 = -1, int n3 = -1, int n4 = -1)
 {
@@ -37,16 +29,6 @@ kyDiaphragm diaphragm(int number, int type, int n1, int n2 = -1, int n3 = -1, in
     d.node3 = n3;
     d.node4 = n4;
     return d;
-}
-
-std::string thrown_by(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const kyException& e) {
-        return e.message;
-    }
-    return "";
 }
 
 std::vector<std::pair<int, int>> link_pairs(const CkyStruct& s)

@@ -7,33 +7,9 @@
 #include "kvsRecordLookup.h"
 #include "kyIntTable.h"
 #include "kyPropertyRecords.h"
+#include "kyModelFixtures.h"
 
 namespace {
-
-kyNd node(int n, double x)
-{
-    kyNd r(n);
-    r.x = x;
-    return r;
-}
-
-kyBm member(int n, int i, int j)
-{
-    kyBm r(n);
-    r.node1 = i;
-    r.node2 = j;
-    return r;
-}
-
-std::string thrown_by(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const kyException& e) {
-        return e.message;
-    }
-    return "";
-}
 
 TEST(FindRecordById, FindsOnlyNumbersPresent)
 {

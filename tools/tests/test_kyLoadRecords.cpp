@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kyLoadRecords.h"
+#include "kyRecordLineCases.h"
 
 static_assert(NumberedRecord<kyLoadCase> && NumberedRecord<kyNdLoad> && NumberedRecord<kyLnLoad>);
 // Known by label: the number-only comparison must not apply to them.
@@ -14,42 +15,7 @@ static_assert(!NumberedRecord<kyLoadComb> && !NumberedRecord<kyNamedSelection> &
 
 namespace {
 
-std::string tail(int n)
-{
-    std::string s;
-    for (int i = 0; i < n; ++i)
-        s += " 0";
-    return s + "\n";
-}
-
-template <typename R>
-std::string line_of(const R& r)
-{
-    std::ostringstream os;
-    os.precision(10);
-    os << r;
-    return os.str();
-}
-
-struct LineCase {
-    std::string name;
-    std::string written;
-    std::string expected;
-    bool readOk;
-    std::string rewritten; // after reading `written` into a record built without a number
-};
-
-template <typename R>
-LineCase line_case(std::string name, const R& r, std::string expected)
-{
-    LineCase c{std::move(name), line_of(r), std::move(expected), false, {}};
-    std::istringstream in(c.written);
-    R back;
-    in >> back;
-    c.readOk = !in.fail();
-    c.rewritten = line_of(back);
-    return c;
-}
+using namespace record_line_cases;
 
 // A failed read must leave the record as it was.
 template <typename R>

@@ -1,9 +1,14 @@
-// The beam group: the members of a structure and the rule that gives each its local axes.
+// The beam group: the members of a structure, their local axes, their stiffness in global axes, the
+// equivalent nodal loads of their member loads and their end forces from a solved displacement vector.
 #pragma once
 
+#include <string>
+
 #include "kyPoint.h"
+#include "kyResultRecords.h"
 
 class CkyStruct;
+struct kySolutionData;
 
 class CkyBmGroup {
 public:
@@ -13,7 +18,39 @@ public:
     // Local x from p1 to p2, z = x cross global Y (global Z for a member along Y), y = z cross x, then y and z
     // turned about x by angle; all three of unit length.
     static void GetLocalAxis(kyPoint axes[3], const kyPoint& p1, const kyPoint& p2, double angle);
+    // The member with its nodes, length, material, section and releases; local axes when bLocalAxes is set.
+    // A missing node, material or section throws "error finding %s %ld".
+    static void GetBeamEx(kyBmEx& ex, const kyBm& member, const CkyStruct& model, int bLocalAxes);
+    static void GetBeamEx(kyBmEx& ex, const kyBm& member, const CkyStruct* model, int bLocalAxes)
+    {
+        GetBeamEx(ex, member, *model, bLocalAxes);
+    }
+
+    // 12 x 12 local stiffness by rows; comb is the combination index, -1 outside a combination.
+    void ElemStiffness(double k[144], const kyBmEx& ex, int comb) const;
+    void TrussStiffness(double k[144], const kyBmEx& ex, int comb) const;
+    void BeamStiffness(double k[144], const kyBmEx& ex, int comb) const;
+    void ElasticElemStiffness(double k[144], const kyBmEx& ex, int comb) const;
+    // Unit terms, scaled by P / L only in a P-delta combination.
+    void GeoElemStiffness(double k[144], const kyBmEx& ex, int comb) const;
+    // The term that static condensation of the released DOFs subtracts from k. Released DOFs that leave
+    // the member a mechanism throw "Singular matrix in routine ludcmp".
+    static void ReleaseStiffness(double correction[144], const double k[144], const std::string& rel1,
+                                 const std::string& rel2);
+
+    // Adds the stiffness of every active member to the global matrix; comb -1 for the linear phase.
+    void ProcessStiffness(kySolutionData& data, int comb);
+    // Fixed-end forces of the combination's member loads into its kyFEM vector, and their equivalent nodal
+    // loads into its load vector.
+    void ProcessElemLoads(int comb);
+    // Forces on the member's ends in local axes from the combination's displacements.
+    void GetBeamEndForces(double f[12], kyBm member, int comb);
 
 private:
+    bool IsPDeltaComb(int comb) const;
+    // Removes from fem what released DOFs cannot carry (shear releases, thermal strain against an axial
+    // release), by the same condensation the stiffness uses.
+    void CondenseReleasedLoads(double fem[12], const kyBmEx& ex, int comb) const;
+
     CkyStruct* m_pStruct;
 };

@@ -110,6 +110,80 @@ public:
     void peek_msg();
 
     // Model tools, one group per source file (insert new groups below this line).
+    // Loads, springs, supports and constraints; static result recovery (CkyStructBoundary.cpp, CkyStructOutput.cpp).
+public:
+    // Stiffness of every element group and of the rigid diaphragms; comb -1 outside a nonlinear combination.
+    void ProcessElementGroupStiffness(struct kySolutionData& data, class CkyBmGroup& beams, int comb);
+    // Nodal and member loads of the combination, added into its load vector (which the caller zeroed).
+    void ProcessNodalAndElementLoads(int comb, class CkyBmGroup& beams);
+    void ProcessNdLoads(int comb);
+    // Imposed support displacements times the penalty into the combination's load vector.
+    void ProcessForcedDisplacements(struct kySolutionData& data, const double128& penalty, int comb);
+    // The largest diagonal term of the assembled stiffness, not below 0.
+    double ComputeMaxStiffnessTerm(const struct kySolutionData& data) const;
+    // Supports and constraints by the penalty, coupled springs and nodal, line and shell springs.
+    void ProcessBoundary(struct kySolutionData& data, const double128& penalty, int comb);
+    // Copies the diagonal for the stability check; kyException when a term is not above 0.
+    void CheckDiagonalStiffnessTerm(struct kySolutionData& data);
+    // True when the spring component is out of the current combination (and marks it when it just dropped).
+    bool IsSpringFailed(kySpring& spring, int dof, const kyResult6Val& previous, bool check);
+    // The full symmetric 6 x 6 matrix, by rows.
+    static void GetCoupledSpringStiffness(double k[36], const kyCoupledSpring& spring);
+    void Output_All(int comb, class CkyBmGroup& beams);
+    void AllDisplacement(int comb);
+    void AllSuptReactions(int comb, const double128& penalty);
+    void AllMultiDofConstraintForces(int comb, const double128& penalty);
+    void AllNodalSpringReactions(int comb);
+    void AllNodalCoupledSpringReactions(int comb);
+    void AllBeamSpringReactions(int comb);
+    void AllShell4SpringReactions(int comb);
+    void AllBeamEndForces(class CkyBmGroup& beams, int comb);
+    void AllBeamSegmental(int comb);
+    void _SuptReactions(double r[6], const kySupt& support, const double128& penalty, int comb) const;
+    void _MultiDofConstraintForces(kyMultiDofConstraintForce& out, const kyMultiDofConstraint& constraint,
+                                   const double128& penalty, int comb) const;
+    // nodes: sequence indices of the spring's count nodes; the reaction is per unit length or area for count > 1.
+    void _SpringReactions(double r[6], const int* nodes, int count, const kySpring& spring, int comb) const;
+    // The member's loads of the combination with its stored end forces as local point loads at the ends.
+    void GetBeamLoads(std::vector<kyPtLoad>& points, std::vector<kyLnLoad>& lines, int member, int comb) const;
+    // Equation numbering, skyline profile and lost digits (CkyStructProfile.cpp, CkyStructSolutionStability.cpp).
+public:
+    // Sequence indices 1..count in vector order for nodes and every element kind; numbers stay as they are.
+    void AutoRenumberNodesAndElements();
+    // Equation numbers, location vectors, heights and pointers; returns the number of skyline terms.
+    int ProcessElementConnectivity(struct kySolutionData& data);
+    // Fills m_ppEquationNumbers and m_nEquations node by node in node order.
+    void GetIds();
+    // Node number and freedom (1..6) of an equation; both unchanged when no freedom has it.
+    void FindDof(int& node, int& dof, int nodes, int equation) const;
+    // Skyline arrays of the solver setting's precision; kind 1 (frequency) adds the eigen copy.
+    void AllocateStiffnessMemory(struct kySolutionData& data, int kind, int terms);
+    // Lists the digits lost by the factorization; kyException when too many are lost and the run is not
+    // told to go on.
+    void CheckSolutionStability(struct kySolutionData& data);
+    // Static analysis run and its nonlinear stop test (CkyStructExecuteStatic.cpp).
+    // 1 when the run completed, 0 when the input check failed; kyException for every other failure. The
+    // model is back in the user's units with the input as entered however the run ends.
+    int ExecuteStatic();
+    // True when the iteration of a nonlinear combination is to end; also stores its displacements.
+    // converged, when given, tells whether the last iteration settled (not merely ran out of iterations).
+    bool CheckNonlinearStop(int iteration, int comb, class CkyBmGroup& beams, bool* converged = nullptr);
+    // The largest change of a member's axial force since the last iteration, relative to the largest force.
+    double GetBeamAverageAxialForce(int comb);
+    void SetNonlinearElementsFailed(int failed) { m_bNonlinearFailed = failed; }
+    // Member diagram reading and result envelopes (CkyStructDiagramAt.cpp, CkyStructEnvelopes.cpp).
+protected:
+    // The diagram at x (a fraction of the length), interpolated between stations; kyException outside it.
+    kyVMD GetVMD_At(const std::vector<kyVMD>& diagram, double x) const;
+    kyMaxVMD GetMaxVMD_At(const std::vector<kyMaxVMD>& diagram, double x) const;
+    // Envelopes over the combinations whose bit is set; empty when none is set or nothing was solved.
+    void CalcNodalDisplacementEnvelope(std::vector<kyEnvelopeValue6>& result, const std::vector<bool>& combs) const;
+    void CalcSupportReactionEnvelope(std::vector<kyEnvelopeValue6>& result, const std::vector<bool>& combs) const;
+    void CalcBeamEnvelopVMD(std::vector<kyEnvelopeBmVMD>& result, const std::vector<bool>& combs) const;
+    void CalcMaxBeamVMD(std::vector<kyMaxBmVMD>& result, const std::vector<bool>& combs);
+    // m_RcEnvelopes over the combinations marked for concrete design.
+    void CalcRcBeamEnvelop();
+public:
     // Rigid diaphragms and their links (CkyStructDiaphragms.cpp).
     // Rebuilds m_DiaphragmLinks; kyException for an invalid diaphragm, coincident linked nodes or a missing node.
     void CreateDiaphragmLinks();

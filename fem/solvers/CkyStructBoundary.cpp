@@ -1,0 +1,319 @@
+// Between numbering and factorization: element stiffness, load vectors, supports and constraints by the
+// penalty, coupled springs and the nodal, line and surface springs with their tension/compression-only parts.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "CkyBmGroup.h"
+#include "CkyStruct.h"
+#include "SkylineProfile.h"
+#include "kvsGeneralTools.h"
+#include "kvsRecordLookup.h"
+#include "kyException.h"
+#include "kyPoint.h"
+#include "kySolutionData.h"
+
+namespace {
+
+using double128 = kvsDouble128NS::double128;
+
+const char* const kDofNames[6] = {"X", "Y", "Z", "OX", "OY", "OZ"};
+
+// A code character of a support or spring; a short code leaves the missing freedoms free (linear).
+char code_at(const std::string& code, int dof)
+{
+    return dof < static_cast<int>(code.size()) ? code[static_cast<std::size_t>(dof)] : '0';
+}
+
+// Adds value to the skyline term at address in the precision the solver setting uses.
+void add_term(CkyStruct& s, kySolutionData& d, int address, const double128& value)
+{
+    if (s.m_nSolver == 0)
+        d.stiffness[static_cast<std::size_t>(address)] += static_cast<double>(value);
+    else
+        d.stiffness128[static_cast<std::size_t>(address)] += value;
+}
+
+// Upper triangle of a count x count matrix (by rows) through its location vector lv[0..count-1].
+void add_matrix(CkyStruct& s, kySolutionData& d, const int* lv, const double128* k, int count)
+{
+    for (int j = 0; j < count; ++j) {
+        const int c = lv[j];
+        if (c <= 0)
+            continue;
+        for (int i = 0; i < count; ++i) {
+            const int r = lv[i];
+            if (r <= 0 || r > c)
+                continue;
+            add_term(s, d, d.maxa[static_cast<std::size_t>(c)] + c - r, k[i * count + j]);
+        }
+    }
+}
+
+std::vector<double128>& load_vector(CkyStruct& s, int comb)
+{
+    if (comb < 0 || comb >= static_cast<int>(s.m_LoadVectors.size()) ||
+        s.m_LoadVectors[static_cast<std::size_t>(comb)].size() != static_cast<std::size_t>(s.m_nEquations) + 1)
+        throw kyException(kyFormat("The load vector of load combination %d has not been made", comb + 1));
+    return s.m_LoadVectors[static_cast<std::size_t>(comb)];
+}
+
+// Previous displacements of a node, zeros when it has none.
+kyResult6Val previous_of(const std::vector<kyResult6Val>& previous, int node)
+{
+    const auto it = std::lower_bound(previous.begin(), previous.end(), node,
+                                     [](const kyResult6Val& r, int n) { return r.number < n; });
+    if (it != previous.end() && it->number == node)
+        return *it;
+    return kyResult6Val(node);
+}
+
+} // namespace
+
+void CkyStruct::ProcessElementGroupStiffness(kySolutionData& data, CkyBmGroup& beams, int comb)
+{
+    // Without their groups these elements would silently carry no stiffness.
+    if (!m_Shell4s.empty() || !m_Bricks.empty())
+        throw kyException("Shell and brick elements are not supported by this version yet.");
+    if (!m_Members.empty()) {
+        auto ignored = [this] {
+            return std::count_if(m_Members.begin(), m_Members.end(), [](const kyBm& m) { return m.memberFlag != 0; });
+        };
+        const auto before = ignored();
+        list_msg("Calculating member elements stiffness", "...");
+        beams.ProcessStiffness(data, comb);
+        // A member dropped by the tension/compression test has a row of its own below ours: keep it.
+        if (ignored() != before)
+            list_msg("Calculating member elements stiffness", "OK");
+        else
+            list_msg0("Calculating member elements stiffness", "OK");
+    }
+    if (m_dDiaphragmFactor > 1e20 || m_dDiaphragmFactor < 0.0)
+        m_dDiaphragmFactor = 10000.0;
+    list_msg("Processing diaphragm stiffness", "...");
+    ProcessDiaphragmStiffness(data);
+    list_msg0("Processing diaphragm stiffness", "OK");
+}
+
+void CkyStruct::ProcessNodalAndElementLoads(int comb, CkyBmGroup& beams)
+{
+    if (!m_Shell4s.empty() || !m_Bricks.empty())
+        throw kyException("Shell and brick elements are not supported by this version yet.");
+    list_msg("Processing nodal loads", "...");
+    ProcessNdLoads(comb);
+    list_msg0("Processing nodal loads", "OK");
+    if (!m_Members.empty()) {
+        list_msg("Processing member loads", "...");
+        beams.ProcessElemLoads(comb);
+        list_msg0("Processing member loads", "OK");
+    }
+}
+
+void CkyStruct::ProcessNdLoads(int comb)
+{
+    std::vector<double128>& v = load_vector(*this, comb);
+    const kyLoadComb& combination = m_LoadCombs.at(static_cast<std::size_t>(comb));
+    for (const kyLoadCombItem& item : combination.items) {
+        const int index = FindCaseIndex(m_LoadCases, item.caseLabel);
+        // A term naming no case would drop its loads without a word.
+        if (index < 0 || index >= static_cast<int>(m_CaseLoads.size()))
+            throw kyException(kyFormat("Load case \"%s\" of load combination \"%s\" not found", item.caseLabel.c_str(),
+                                       combination.label.c_str()));
+        for (const kyNdLoad& load : m_CaseLoads[static_cast<std::size_t>(index)].ndLoads) {
+            if (load.direction < 0 || load.direction > 5)
+                throw kyException(kyFormat("Invalid direction %d of the nodal load at node %d in load case \"%s\"",
+                                           load.direction, load.number, item.caseLabel.c_str()));
+            const int e = m_ppEquationNumbers[load.direction + 1][GetNodeIndex(m_Nodes, load.number)];
+            if (e > 0)
+                v[static_cast<std::size_t>(e)] += double128(item.factor) * double128(load.value);
+        }
+    }
+}
+
+void CkyStruct::ProcessForcedDisplacements(kySolutionData&, const double128& penalty, int comb)
+{
+    std::vector<double128>& v = load_vector(*this, comb);
+    for (const kySupt& s : m_Supports) {
+        const int j = GetNodeIndex(m_Nodes, s.number);
+        for (int k = 0; k < 6; ++k) {
+            if (code_at(s.dofFlags, k) != '1' || s.displacement[k] == 0.0)
+                continue;
+            const int e = m_ppEquationNumbers[k + 1][j];
+            if (e > 0)
+                v[static_cast<std::size_t>(e)] += double128(s.displacement[k]) * penalty;
+        }
+    }
+}
+
+double CkyStruct::ComputeMaxStiffnessTerm(const kySolutionData& data) const
+{
+    double largest = 0.0;
+    for (int e = 1; e <= m_nEquations; ++e) {
+        const std::size_t a = static_cast<std::size_t>(data.maxa[static_cast<std::size_t>(e)]);
+        const double k = m_nSolver == 0 ? data.stiffness[a] : static_cast<double>(data.stiffness128[a]);
+        if (k > largest)
+            largest = k;
+    }
+    return largest;
+}
+
+void CkyStruct::ProcessBoundary(kySolutionData& data, const double128& penalty, int comb)
+{
+    const kyIntTable& eqs = m_ppEquationNumbers;
+    auto diagonal = [&](int e, const double128& value) {
+        if (e > 0)
+            add_term(*this, data, data.maxa[static_cast<std::size_t>(e)], value);
+    };
+
+    for (const kySupt& s : m_Supports) {
+        const int j = GetNodeIndex(m_Nodes, s.number);
+        for (int k = 0; k < 6; ++k)
+            if (code_at(s.dofFlags, k) == '1')
+                diagonal(eqs[k + 1][j], penalty);
+    }
+
+    for (std::size_t c = 0; c < m_MultiDofConstraints.size(); ++c) {
+        const kyMultiDofConstraint& r = m_MultiDofConstraints[c];
+        if (r.dof1 < 0 || r.dof1 > 5 || r.dof2 < 0 || r.dof2 > 5)
+            throw kyException(kyFormat("Invalid degree of freedom in multi-DOF constraint %d", r.number));
+        const double128 f1(r.factor1), f2(r.factor2);
+        const double128 k[4] = {penalty * f1 * f1, -(penalty * f1 * f2), -(penalty * f1 * f2), penalty * f2 * f2};
+        const int lv[2] = {data.constraintLM[static_cast<int>(c) + 1][1],
+                           data.constraintLM[static_cast<int>(c) + 1][2]};
+        add_matrix(*this, data, lv, k, 2);
+    }
+
+    for (std::size_t c = 0; c < m_CoupledSprings.size(); ++c) {
+        double k6[36];
+        GetCoupledSpringStiffness(k6, m_CoupledSprings[c]);
+        double128 k[36];
+        for (int i = 0; i < 36; ++i)
+            k[i] = double128(k6[i]);
+        int lv[6];
+        for (int i = 0; i < 6; ++i)
+            lv[i] = data.coupledSpringLM[static_cast<int>(c) + 1][i + 1];
+        add_matrix(*this, data, lv, k, 6);
+    }
+
+    std::vector<kyResult6Val> previous;
+    if (comb != -1 && comb >= 0 && comb < static_cast<int>(m_CombResults.size()))
+        previous = m_CombResults[static_cast<std::size_t>(comb)].displacements;
+    const bool check = !previous.empty();
+
+    // One node of a spring: each component that is still in, has stiffness and has an equation.
+    auto add_spring = [&](kySpring& s, const kyNd& node, double scale) {
+        const int j = GetNodeIndex(m_Nodes, node.number);
+        const kyResult6Val u = previous_of(previous, node.number);
+        for (int k = 0; k < 6; ++k) {
+            if (IsSpringFailed(s, k, u, check) || s.K[k] == 0.0)
+                continue;
+            diagonal(eqs[k + 1][j], double128(s.K[k] * scale));
+        }
+    };
+
+    for (kySpring& s : m_NodalSprings) {
+        kyNd node;
+        GetRecordById(node, m_Nodes, s.number);
+        add_spring(s, node, 1.0);
+    }
+
+    for (kySpring& s : m_LineSprings) {
+        kyBm member;
+        GetRecordById(member, m_Members, s.number);
+        // An inactive member carries nothing, its spring included (its reaction is reported as zero).
+        if (member.inactive)
+            continue;
+        kyNd ends[2];
+        GatherElementNodes(ends, m_Nodes, member);
+        const double L =
+            calc_distance(kyPoint(ends[0].x, ends[0].y, ends[0].z), kyPoint(ends[1].x, ends[1].y, ends[1].z));
+        for (const kyNd& n : ends)
+            add_spring(s, n, L * 0.5);
+    }
+
+    for (kySpring& s : m_Shell4Springs) {
+        kyShell4 shell;
+        GetRecordById(shell, m_Shell4s, s.number);
+        if (shell.inactive)
+            continue;
+        kyNd corners[4];
+        GatherElementNodes(corners, m_Nodes, shell);
+        // Half the cross product of the diagonals: the area of the quadrilateral in the shell's own plane.
+        const kyPoint d1{corners[2].x - corners[0].x, corners[2].y - corners[0].y, corners[2].z - corners[0].z};
+        const kyPoint d2{corners[3].x - corners[1].x, corners[3].y - corners[1].y, corners[3].z - corners[1].z};
+        kyPoint n;
+        cross(n, d1, d2);
+        const double A = 0.5 * std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        for (const kyNd& c : corners)
+            add_spring(s, c, A * 0.25);
+    }
+}
+
+bool CkyStruct::IsSpringFailed(kySpring& spring, int dof, const kyResult6Val& previous, bool check)
+{
+    if (spring.dofState[dof] == 1)
+        return true;
+    const char code = code_at(spring.dofFlags, dof);
+    if (!check) {
+        if (code == '1' || code == '2')
+            m_bNonlinearFailed = 1;
+        return false;
+    }
+    const double u = previous.values[dof];
+    const bool failed = (code == '1' && u > 0.0) || (code == '2' && u < 0.0);
+    if (!failed)
+        return false;
+    spring.dofState[dof] = 1;
+    m_bNonlinearFailed = 1;
+    if (m_Log.is_open())
+        m_Log << " *** spring @ node " << spring.number << " discarded for dof " << kDofNames[dof] << std::endl;
+    return true;
+}
+
+void CkyStruct::GetCoupledSpringStiffness(double k[36], const kyCoupledSpring& spring)
+{
+    std::fill(k, k + 36, 0.0);
+    int t = 0;
+    for (int i = 0; i < 6; ++i)
+        for (int j = i; j < 6; ++j) {
+            k[i * 6 + j] = spring.K[t];
+            k[j * 6 + i] = spring.K[t];
+            ++t;
+        }
+}
+
+void CkyStruct::CheckDiagonalStiffnessTerm(kySolutionData& data)
+{
+    const int n = m_nEquations;
+    if (m_nSolver == 0)
+        data.diagonalCopy.resize(std::max(data.diagonalCopy.size(), static_cast<std::size_t>(n) + 2));
+    else
+        data.diagonalCopy128.resize(std::max(data.diagonalCopy128.size(), static_cast<std::size_t>(n) + 2));
+    bool unstable = false;
+    for (int e = 1; e <= n; ++e) {
+        const std::size_t a = static_cast<std::size_t>(data.maxa[static_cast<std::size_t>(e)]);
+        bool positive;
+        if (m_nSolver == 0) {
+            data.diagonalCopy[static_cast<std::size_t>(e)] = data.stiffness[a];
+            positive = data.stiffness[a] > 0.0;
+        } else {
+            data.diagonalCopy128[static_cast<std::size_t>(e)] = data.stiffness128[a];
+            positive = data.stiffness128[a] > 0.0;
+        }
+        // A NaN term is not positive either.
+        if (!positive) {
+            unstable = true;
+            int node = 0, dof = 1;
+            FindDof(node, dof, static_cast<int>(m_Nodes.size()), e);
+            if (m_Log.is_open())
+                m_Log << "\nInstability " << kDofNames[std::clamp(dof, 1, 6) - 1] << " at Node " << node << std::endl;
+        }
+    }
+    if (unstable) {
+        list_msg("Processing boundary conditions", "NOT OK");
+        throw kyException("Structure is unstable, See log file for details.\nIf you believe the model is correct, "
+                          "try the 128-bit floating point solver in Run | Analysis Options...");
+    }
+    list_msg0("Processing boundary conditions", "OK");
+}

@@ -1,0 +1,369 @@
+// The static analysis run: the linear combinations on one factorization, the nonlinear ones (P-delta,
+// tension- or compression-only members and springs) by iteration until the stop test ends them.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "CkyBmGroup.h"
+#include "CkyStruct.h"
+#include "SkylineSolve.h"
+#include "kvsGeneralTools.h"
+#include "kvsHost.h"
+#include "kyException.h"
+#include "kyInternalUnitsScope.h"
+#include "kySolutionData.h"
+
+namespace {
+
+using double128 = kvsDouble128NS::double128;
+
+const char* const kUnstable = "Structure is unstable, See log file for details.\nIf you believe the model is correct, "
+                              "try the 128-bit floating point solver in Run | Analysis Options...";
+const char* const kDofNames[6] = {"X", "Y", "Z", "OX", "OY", "OZ"};
+const std::string kDashes(128, '-');
+
+// How a nonlinear combination ended; anything but Converged is reported at the end of the run.
+enum class kyCombEnd { Converged, Buckled, NotConverged, Failed };
+
+void log_line(CkyStruct& m, const std::string& text)
+{
+    if (m.m_Log.is_open())
+        m.m_Log << text << std::endl;
+}
+
+void log_seconds(CkyStruct& m, const char* what)
+{
+    log_line(m, kyFormat("time spent on %s = %d seconds", what, static_cast<int>(timer(1))));
+}
+
+void show_error(CkyStruct& m, const std::string& text)
+{
+    if (m.m_bInteractive)
+        GetHost().MessageBox(text, "", kyMB_OK, kyMB_ICONERROR, kyIDOK);
+}
+
+void zero_stiffness(kySolutionData& d)
+{
+    std::fill(d.stiffness.begin(), d.stiffness.end(), 0.0);
+    std::fill(d.stiffness128.begin(), d.stiffness128.end(), double128());
+}
+
+// Factorizes in the precision of the solver setting. Returns 0 when a non-positive pivot was tolerated; one
+// that is not tolerated is logged with its node and freedom and thrown as the instability message.
+int factorize(CkyStruct& m, kySolutionData& d, int comb, bool tolerate)
+{
+    try {
+        if (m.m_nSolver == 0)
+            return SkylineSolve(&m, d.stiffness.data(), nullptr, d.maxa.data(), m.m_nEquations, comb, 1, tolerate);
+        return SkylineSolve(&m, d.stiffness128.data(), nullptr, d.maxa.data(), m.m_nEquations, comb, 1, tolerate);
+    } catch (int equation) {
+        int node = 0, dof = 1;
+        m.FindDof(node, dof, static_cast<int>(m.m_Nodes.size()), equation);
+        log_line(m, std::string("\nInstability ") + kDofNames[std::clamp(dof, 1, 6) - 1] + " at Node " +
+                        std::to_string(node) + " during solution");
+        m.list_msg0("FACTORIZATION", "NOT OK");
+        throw kyException(kUnstable);
+    }
+}
+
+void reduce_and_back_substitute(CkyStruct& m, kySolutionData& d, int comb)
+{
+    double128* v = m.m_LoadVectors[comb].data();
+    m.list_msg("REDUCTION AND BACK-SUBSTITUTION", "...");
+    if (m.m_nSolver == 0)
+        SkylineSolve(&m, d.stiffness.data(), v, d.maxa.data(), m.m_nEquations, comb, 2, false);
+    else
+        SkylineSolve(&m, d.stiffness128.data(), v, d.maxa.data(), m.m_nEquations, comb, 2, false);
+    m.list_msg0("REDUCTION AND BACK-SUBSTITUTION", "OK");
+    log_seconds(m, "reduction and back-substitution");
+}
+
+std::string comb_title(const CkyStruct& m, int comb)
+{
+    return kyFormat("LOAD COMBINATION %d: %s", comb + 1, m.m_LoadCombs[comb].label.c_str());
+}
+
+// Refuses what this version cannot solve before anything in the model changes.
+void refuse_unsupported(CkyStruct& m)
+{
+    auto refuse = [&m](const std::string& text) {
+        m.list_msg(text, "NOT OK");
+        log_line(m, text);
+        throw kyException(text);
+    };
+    if (m.m_nSolver == 2)
+        refuse("The sparse solver is not supported by this version yet.\nChoose the 64-bit or 128-bit skyline "
+               "solver in Run | Analysis Options...");
+    // Three-node shells too: solving without them would drop their stiffness and loads without a word.
+    if (!m.m_Shell4s.empty() || !m.m_Shell3s.empty() || !m.m_Bricks.empty())
+        refuse("Shell and brick elements are not supported by this version yet.");
+    for (const kyLoadComb& c : m.m_LoadCombs)
+        if (c.responseSpectrumFactor != 0.0)
+            refuse("The model contains load combinations that have non-zero Response Spectrum Load Factor and "
+                   "require Response Spectrum Analysis. You must run Response Spectrum Analysis which will run "
+                   "Static Analysis automatically as well.");
+}
+
+} // namespace
+
+int CkyStruct::ExecuteStatic()
+{
+    refuse_unsupported(*this);
+    const auto start = std::chrono::steady_clock::now();
+    timer(1);
+
+    list_msg("START CHECKING INPUT", "...");
+    if (!CheckInputData(0, false)) {
+        const char* text = "Invalid input, please check log file for details.";
+        show_error(*this, text);
+        list_msg(text, "...");
+        RepaireData();
+        return 0;
+    }
+    list_msg("FINISHED CHECKING INPUT", "OK");
+    log_line(*this, "\nSolving...\n");
+
+    ClearStaticResult();
+    // Whatever ends the run, the model leaves it in the user's units with the input as entered.
+    kyInternalUnitsScope units(*this);
+
+    const int nCombs = static_cast<int>(m_LoadCombs.size());
+    m_LoadVectors.assign(nCombs, {});
+    m_CombResults.resize(nCombs);
+    if (m_nMaxIterations < 1)
+        m_nMaxIterations = 1;
+
+    AutoRenumberNodesAndElements();
+    CkyBmGroup beams(this);
+    kySolutionData data;
+    data.bSkylineRequired = 0;
+    const int terms = ProcessElementConnectivity(data);
+    AllocateStiffnessMemory(data, 0, terms);
+    const int n = m_nEquations;
+
+    if (m_nLinearCombs > 0) {
+        list_msg("", "");
+        list_msg_and_log("PROCESS LINEAR LOAD COMBINATIONS", "");
+        list_msg(kDashes, "");
+        InitializeComb(-1);
+        zero_stiffness(data);
+        try {
+            ProcessElementGroupStiffness(data, beams, -1);
+        } catch (const kyException& e) {
+            show_error(*this, e.message);
+            list_msg(e.message, "...");
+            throw kyException(e.message);
+        }
+        list_msg("Processing boundary conditions", "...");
+        m_Penalty = double128(ComputeMaxStiffnessTerm(data)) * 100000.0;
+        ProcessBoundary(data, m_Penalty, -1);
+        CheckDiagonalStiffnessTerm(data);
+        log_seconds(*this, "stiffness calculation");
+
+        list_msg("FACTORIZATION", "...");
+        factorize(*this, data, -1, false);
+        list_msg0("FACTORIZATION", "OK");
+        log_seconds(*this, "FACTORIZATION");
+        CheckSolutionStability(data);
+
+        for (int i = 0; i < nCombs; ++i) {
+            if (m_LoadCombs[i].pDelta || m_bNonlinearElements)
+                continue;
+            list_msg(comb_title(*this, i), "...");
+            m_LoadVectors[i].assign(n + 1, double128());
+            ProcessNodalAndElementLoads(i, beams);
+            ProcessForcedDisplacements(data, m_Penalty, i);
+            CheckNonzeroLoadVector(std::span<const double128>(m_LoadVectors[i]));
+            reduce_and_back_substitute(*this, data, i);
+            Output_All(i, beams);
+            log_seconds(*this, "output");
+        }
+    }
+
+    std::vector<kyCombEnd> ends(nCombs, kyCombEnd::Converged);
+    if (m_nLinearCombs != nCombs) {
+        if (m_nLinearCombs > 0)
+            list_msg("", "");
+        list_msg_and_log("PROCESS NONLINEAR LOAD COMBINATIONS", "");
+        list_msg(kDashes, "");
+        for (int i = 0; i < nCombs; ++i) {
+            const bool pDelta = m_LoadCombs[i].pDelta != 0;
+            if (!pDelta && !m_bNonlinearElements)
+                continue;
+            list_msg_and_log("", "...");
+            list_msg_and_log(comb_title(*this, i), "...");
+            InitializeComb(i);
+            m_LoadVectors[i].assign(n + 1, double128());
+            bool warned = false;
+            bool stopped = false;
+            bool converged = false;
+            const bool tolerate = pDelta && m_nMaxIterations != 1;
+            for (int g = 1; g < 10000 && !stopped; ++g) {
+                std::fill(m_LoadVectors[i].begin(), m_LoadVectors[i].end(), double128());
+                ProcessNodalAndElementLoads(i, beams);
+                zero_stiffness(data);
+                list_msg_and_log(kyFormat("************ Iteration %d ************", g), "...");
+                m_bNonlinearFailed = 0;
+                try {
+                    ProcessElementGroupStiffness(data, beams, i);
+                } catch (const kyException& e) {
+                    const std::string text =
+                        kyFormat("Error in solving load combination %d\n%s", i + 1, e.message.c_str());
+                    show_error(*this, text);
+                    list_msg(text, "...");
+                    log_line(*this, text);
+                    m_CombResults[i].clear();
+                    m_LoadVectors[i].clear();
+                    ends[i] = kyCombEnd::Failed;
+                    break;
+                }
+                list_msg("Processing boundary conditions", "...");
+                m_Penalty = double128(ComputeMaxStiffnessTerm(data)) * 10000.0;
+                ProcessBoundary(data, m_Penalty, i);
+                ProcessForcedDisplacements(data, m_Penalty, i);
+                CheckDiagonalStiffnessTerm(data);
+                log_seconds(*this, "stiffness calculation");
+
+                list_msg("FACTORIZATION", "...");
+                const bool buckledNow = factorize(*this, data, i, tolerate) == 0 && !warned;
+                warned = warned || buckledNow;
+                list_msg0("FACTORIZATION", warned ? "WARNING" : "OK");
+                // Listed after the row is rewritten, or the rewrite would overwrite the warning.
+                if (buckledNow) {
+                    const char* text = "structure buckled or excessive p-delta effect, check the results with caution.";
+                    show_error(*this, text);
+                    list_msg(text, "...");
+                    log_line(*this, text);
+                }
+                log_seconds(*this, "FACTORIZATION");
+                CheckSolutionStability(data);
+
+                const bool zero = CheckNonzeroLoadVector(std::span<const double128>(m_LoadVectors[i]));
+                reduce_and_back_substitute(*this, data, i);
+                if (zero)
+                    stopped = converged = true;
+                else
+                    stopped = CheckNonlinearStop(g, i, beams, &converged);
+            }
+            if (ends[i] == kyCombEnd::Failed)
+                continue;
+            if (!stopped || !converged)
+                ends[i] = kyCombEnd::NotConverged;
+            else if (warned)
+                ends[i] = kyCombEnd::Buckled;
+            timer(1);
+            Output_All(i, beams);
+            log_seconds(*this, "output");
+        }
+    }
+
+    CalcRcBeamEnvelop();
+    // No shells reach a run of this version, so there are no Wood-Armer moments to derive, and response
+    // spectrum combinations were refused at the start.
+
+    units.Restore();
+
+    // A combination that was not solved, or whose iteration did not settle, must never pass as completed.
+    int failed = 0, unsure = 0, buckled = 0;
+    for (int i = 0; i < nCombs; ++i) {
+        switch (ends[i]) {
+        case kyCombEnd::Failed:
+            list_msg_and_log(comb_title(*this, i) + " was not solved", "NOT OK");
+            ++failed;
+            break;
+        case kyCombEnd::NotConverged:
+            list_msg_and_log(comb_title(*this, i) + " did not converge", "NOT SURE");
+            ++unsure;
+            break;
+        case kyCombEnd::Buckled:
+            list_msg_and_log(comb_title(*this, i) + " buckled or has excessive p-delta effect", "WARNING");
+            ++buckled;
+            break;
+        case kyCombEnd::Converged:
+            break;
+        }
+    }
+    const long ms = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    const std::string total = kyFormat("total time spent on analysis %d seconds", static_cast<int>(ms / 1000));
+    if (failed + unsure + buckled == 0) {
+        list_msg(total, "Completed");
+    } else {
+        list_msg(total, failed ? "NOT OK" : unsure ? "NOT SURE" : "WARNING");
+        const std::string text =
+            kyFormat("The analysis ended, but %d load combination(s) were not solved, %d did not converge and %d "
+                     "buckled or have excessive p-delta effect.\nSee the solver window and the log file for details.",
+                     failed, unsure, buckled);
+        log_line(*this, text);
+        show_error(*this, text);
+    }
+
+    if (GetHost().GetProfileInt("Preferences", "LockModel", 0) == 1)
+        m_bLocked = 1;
+    return 1;
+}
+
+bool CkyStruct::CheckNonlinearStop(int iteration, int comb, CkyBmGroup& beams, bool* converged)
+{
+    const bool pDelta = m_LoadCombs[comb].pDelta != 0;
+    const unsigned g = static_cast<unsigned>(iteration);
+    double x = 0.0;
+    if ((pDelta || m_bNonlinearElements) && g <= m_nMaxIterations) {
+        AllBeamEndForces(beams, comb);
+        x = GetBeamAverageAxialForce(comb);
+    }
+    AllDisplacement(comb);
+
+    const double tolerance = m_dAxialTolerance / 100.0;
+    // Settled by the measures of the iteration, whatever the limit says.
+    const bool settled = !m_bNonlinearFailed && (!pDelta || x < tolerance);
+    if (converged)
+        *converged = settled;
+
+    if (g >= m_nMaxIterations) {
+        if (pDelta) {
+            const std::string text = kyFormat("Final p-delta axial force tolerance = %.3f%%", 100.0 * x);
+            list_msg(text, "NOT SURE");
+            log_line(*this, text);
+        }
+        list_msg("Nonlinear analysis stopped at maximum iterations", "NOT SURE");
+        log_line(*this, "Nonlinear analysis stopped at maximum iterations");
+        return true;
+    }
+    if (!pDelta)
+        return !m_bNonlinearFailed;
+    if (x < tolerance) {
+        const std::string text = kyFormat("Final P-Delta axial force tolerance between iterations = %.3f%%", 100.0 * x);
+        list_msg(text, "OK");
+        log_line(*this, text);
+        return !m_bNonlinearFailed && !(m_bNonlinearElements && iteration < 3);
+    }
+    const std::string text = kyFormat("P-Delta axial force tolerance between iterations = %.3f%%", 100.0 * x);
+    list_msg(text, "NOT OK");
+    log_line(*this, text);
+    return false;
+}
+
+double CkyStruct::GetBeamAverageAxialForce(int comb)
+{
+    const std::vector<kyBmEndVMD>& ends = m_CombResults[comb].memberEndForces;
+    const std::size_t count = std::min(ends.size(), m_Members.size());
+    std::vector<double> axial(count);
+    double largest = 0.0;
+    for (std::size_t k = 0; k < count; ++k) {
+        axial[k] = (ends[k].endForces.Fx - ends[k].startForces.Fx) / 2.0;
+        largest = std::max(largest, std::fabs(axial[k]));
+    }
+    if (count == 0 || largest == 0.0)
+        return 0.0;
+    double change = 0.0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const double old = m_Members[k].axialForce;
+        if (std::fabs(old) > 0.0 || std::fabs(axial[k]) > 0.0)
+            change = std::max(change, std::fabs(old - axial[k]) / largest);
+        m_Members[k].axialForce = axial[k];
+    }
+    return change;
+}

@@ -186,6 +186,9 @@ void CkyBmGroup::ProcessElemLoads(int comb)
     std::vector<kyLnLoad> lines;
     std::vector<kyThermalLoad> thermals;
     for (const kyBm& m : s.m_Members) {
+        // Not part of the structure: neither its weight nor its loads may reach the nodes.
+        if (m.inactive)
+            continue;
         points.clear();
         lines.clear();
         thermals.clear();

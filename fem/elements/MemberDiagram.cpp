@@ -18,24 +18,6 @@ bool opposite_signs(double a, double b)
     return (a < 0.0 && b > 0.0) || (a > 0.0 && b < 0.0);
 }
 
-double force(const kyVMD& v, int k)
-{
-    switch (k) {
-    case N_:
-        return v.Fx;
-    case V2_:
-        return v.Fy;
-    case V3_:
-        return v.Fz;
-    case T_:
-        return v.Mx;
-    case M2_:
-        return v.My;
-    default:
-        return v.Mz;
-    }
-}
-
 } // namespace
 
 void _VMD_POINT1(double P, double d, double s, double L, double& V, double& M)
@@ -322,49 +304,65 @@ void VMD(std::vector<kyVMD>& diagram, std::span<const kyPtLoad> ptLoads, std::sp
     }
 }
 
-void deflection(std::vector<kyVMD>& diagram, double L, double b, double c, double d, double e, int type)
+namespace {
+
+// Integrates D'' = M / EI and the shear strain V / GA from zero at the first station. Between stations M is the
+// cubic with the end values M and end slopes V (dM/ds = V): exact for point forces and linearly varying line
+// forces. Where V does not change there is no line force and M is straight, which keeps concentrated and distributed
+// moments (whose V is not the slope of M) exact. A very short segment is the one-sided station just past a point
+// load, where M may jump: there the right station's value and slope hold. A distributed moment on a segment that
+// also carries a line force breaks dM/ds = V; there the rule is only second order.
+void integrate_plane(std::vector<kyVMD>& diagram, double L, double r, double EI, double GA, int type,
+                     double kyVMD::*moment, double kyVMD::*shearForce, double kyVMD::*out)
 {
     const size_t n = diagram.size();
-    if (n < 2)
-        return;
-    const double r = L * diagram.back().position;
+    double theta = 0.0;
+    double w = 0.0; // bending less shear-strain deflection, both from zero at the first station
+    std::vector<double> raw(n);
+    for (size_t j = 0; j + 1 < n; ++j) {
+        const kyVMD& p = diagram[j];
+        const kyVMD& q = diagram[j + 1];
+        const double h = L * (q.position - p.position);
+        const double M1 = q.*moment;
+        double m0 = p.*moment, v0 = p.*shearForce, v1 = q.*shearForce;
+        double shear = h * (v0 + v1) / 2.0;
+        if (h <= 1e-5 * r) {
+            m0 = M1 - h * v1;
+            v0 = v1;
+            shear = h * v1;
+        } else if (v0 == v1) {
+            v0 = v1 = (M1 - m0) / h;
+        } else {
+            shear = M1 - m0;
+        }
+        // Hermite integrals of M over the segment, and of M times the distance to its end.
+        const double area = h * ((m0 + M1) / 2.0 + h * (v0 - v1) / 12.0);
+        const double lever = h * h * (7.0 * m0 + 3.0 * M1 + h * (v0 - 2.0 / 3.0 * v1)) / 20.0;
+        w += theta * h + lever / EI;
+        if (GA != 0.0)
+            w -= shear / GA;
+        theta += area / EI;
+        raw[j + 1] = w;
+    }
+    // The supports: type 0 pins both ends, type 1 fixes the last station, type 2 the first.
     for (size_t i = 0; i < n; ++i) {
         const double g = L * diagram[i].position;
-        double D2 = 0.0;
-        double D3 = 0.0;
-        for (size_t j = 0; j + 1 < n; ++j) {
-            const kyVMD& p = diagram[j];
-            const kyVMD& q = diagram[j + 1];
-            const double xi = L * (p.position + q.position) / 2.0;
-            const double h = L * (q.position - p.position);
-            // Moment m and shear o at xi of a unit load at g.
-            double m = 0.0;
-            double o = 0.0;
-            if (type == 1) {
-                if (xi > g) {
-                    m = xi - g;
-                    o = 1.0;
-                }
-            } else if (type == 2) {
-                if (xi <= g) {
-                    m = g - xi;
-                    o = -1.0;
-                }
-            } else if (xi <= g) {
-                m = -xi * (r - g) / r;
-                o = -(r - g) / r;
-            } else {
-                m = (xi / r - 1.0) * g;
-                o = g / r;
-            }
-            D2 += h * m * (force(p, M3_) + force(q, M3_)) / (2.0 * b);
-            if (d != 0.0)
-                D2 += h * o * (p.Fy + q.Fy) / (2.0 * d);
-            D3 += h * m * (force(p, M2_) + force(q, M2_)) / (2.0 * c);
-            if (e != 0.0)
-                D3 += h * o * (p.Fz + q.Fz) / (2.0 * e);
-        }
-        diagram[i].Dy = D2;
-        diagram[i].Dz = D3;
+        double D = raw[i];
+        if (type == 1)
+            D += -raw[n - 1] - theta * (g - r);
+        else if (type != 2)
+            D -= g / r * raw[n - 1];
+        diagram[i].*out = D;
     }
+}
+
+} // namespace
+
+void deflection(std::vector<kyVMD>& diagram, double L, double b, double c, double d, double e, int type)
+{
+    if (diagram.size() < 2)
+        return;
+    const double r = L * diagram.back().position;
+    integrate_plane(diagram, L, r, b, d, type, &kyVMD::Mz, &kyVMD::Fy, &kyVMD::Dy);
+    integrate_plane(diagram, L, r, c, e, type, &kyVMD::My, &kyVMD::Fz, &kyVMD::Dz);
 }

@@ -110,6 +110,56 @@ public:
     void peek_msg();
 
     // Model tools, one group per source file (insert new groups below this line).
+    // Response spectrum: inertia load cases, modal combination and its share in the combinations
+    // (CkyStructResponseSpectrum.cpp, CModalCombination.cpp).
+public:
+    friend class CModalCombination;
+    // Combines the inertia combinations' results into m_WorkResult; false without modal spectrum results.
+    bool GetResponseSpectrumResults();
+    // One "Earthquake-E" case and one combination per excited direction and mode, loaded at the mass DOFs.
+    void ConvertInertiaForces();
+    // Recomputes the spectrum result and adds it, times each factor, into the combinations.
+    void CalcModalCombinationResult();
+    // Adds the spectrum result as it stands; each call adds it once more. Always true.
+    bool AddResponseSpectrumResults();
+    bool HasResponseSpectrumLoadCombination() const;
+    bool IsResponseSpectrumLoadCombination(int comb) const;
+    bool IsPerformingSpectrumAnalysisInDirection(int direction) const { return m_dDirectionFactor[direction] != 0.0; }
+    // The settings m_WorkResult was combined with; a change of any of them makes the cache stale.
+    struct kySpectrumCombSettings {
+        int method = -1;
+        double damping = 0.0;
+        std::array<double, 3> factors{};
+        int dominantSign = 0;
+        bool operator==(const kySpectrumCombSettings&) const = default;
+    };
+    kySpectrumCombSettings m_SpectrumCombSettings;
+    // Brick results of a solved combination (CkyStructBrickStresses.cpp).
+public:
+    // One record per brick in brick order with its own stresses at nine points; zeros when inactive.
+    void AllBrickStresses(class CkyBrickGroup& bricks, int comb);
+    // Four-node shell results of a solved combination (CkyStructShell4Stresses.cpp).
+public:
+    // One record per shell in shell order with its own resultants and surface stresses; zeros when inactive.
+    void AllShell4Stresses(class CkyShell4Group& shells, int comb);
+    // Shell and brick stresses at nodes, Wood-Armer plate moments (CkyStructStresses.cpp).
+    // A shell's local axes from its record and its four corner nodes (CkyShell4Group::GetLocalAxis).
+    using kyShellAxesFn = void (*)(kyPoint (&axes)[3], const kyShell4& shell, const kyNd (&corners)[4]);
+protected:
+    // The element groups leave one record per shell (brick) with its own values in the combination's list;
+    // these turn it into the list of the stress averaging mode: mode 1 and 2 average, any other keeps the
+    // elements' own values. Inactive elements get records of zeros and add nothing to their neighbours.
+    void ShellStressesAtNodes(int comb, kyShellAxesFn localAxes);
+    void BrickStressesAtNodes(int comb);
+    // Corner values averaged over the active shells at each node; in mode 2 only over shells whose local axes
+    // agree. Centres become the mean of the four corners; surface stresses follow with each shell's thickness.
+    void AverageShellStresses(int comb, kyShellAxesFn localAxes);
+    // Node values averaged over the active bricks at each node; centres become the mean of the eight nodes.
+    void AverageBrickStresses(int comb);
+    // m_WoodArmerMoments: per shell and point the largest bottom and smallest top design moments over the
+    // combinations marked for concrete design, with the combination of each.
+    void CalcRcWoodArmerMoment();
+public:
     // Loads, springs, supports and constraints; static result recovery (CkyStructBoundary.cpp, CkyStructOutput.cpp).
 public:
     // Stiffness of every element group and of the rigid diaphragms; comb -1 outside a nonlinear combination.

@@ -30,6 +30,14 @@ void GatherElementNodes(kyNd (&out)[4], const std::vector<kyNd>& nodes, const ky
     GetRecordById(out[3], nodes, shell.node4);
 }
 
+void GatherElementNodes(kyNd (&out)[8], const std::vector<kyNd>& nodes, const kyBrick& brick)
+{
+    const int numbers[8] = {brick.node1, brick.node2, brick.node3, brick.node4,
+                            brick.node5, brick.node6, brick.node7, brick.node8};
+    for (int i = 0; i < 8; ++i)
+        GetRecordById(out[i], nodes, numbers[i]);
+}
+
 void CountNodeReferences(std::vector<kyNd>& nodes, const std::vector<kyBm>& members)
 {
     for (const kyBm& e : members)

@@ -49,6 +49,7 @@ template <typename T> bool GetRecordById(T& out, const std::vector<T>& records, 
 // "error finding node <number>"; the nodes found before it have been written.
 void GatherElementNodes(kyNd (&out)[2], const std::vector<kyNd>& nodes, const kyBm& member);
 void GatherElementNodes(kyNd (&out)[4], const std::vector<kyNd>& nodes, const kyShell4& shell);
+void GatherElementNodes(kyNd (&out)[8], const std::vector<kyNd>& nodes, const kyBrick& brick);
 
 // Adds 1 to newNumber of every node of every element (the caller zeroes it first); an element naming a node
 // twice counts it twice, missing nodes are skipped.

@@ -20,8 +20,10 @@ struct kyCombResult {
     std::vector<kyFEM> fixedEndForces;       // by member
     std::vector<kyBmEndVMD> memberEndForces; // by member
     std::vector<kyBmVMD> memberDiagrams;     // by member, each with its own stations
+    // The run gave up on the combination: its lists are empty on purpose, and envelopes leave it out.
+    bool unsolved = false;
 
-    // Empties every vector. The flat ones keep their capacity for the next combination; the diagrams,
-    // which own storage of their own, are released.
+    // Empties every vector and leaves unsolved as it is. The flat ones keep their capacity for the next
+    // combination; the diagrams, which own storage of their own, are released.
     void clear();
 };

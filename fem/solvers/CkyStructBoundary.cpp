@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "CkyBmGroup.h"
+#include "CkyBrickGroup.h"
+#include "CkyShell4Group.h"
 #include "CkyStruct.h"
 #include "SkylineProfile.h"
 #include "kvsGeneralTools.h"
+#include "kvsPolygon.h"
 #include "kvsRecordLookup.h"
 #include "kyException.h"
 #include "kyPoint.h"
@@ -73,9 +76,6 @@ kyResult6Val previous_of(const std::vector<kyResult6Val>& previous, int node)
 
 void CkyStruct::ProcessElementGroupStiffness(kySolutionData& data, CkyBmGroup& beams, int comb)
 {
-    // Without their groups these elements would silently carry no stiffness.
-    if (!m_Shell4s.empty() || !m_Bricks.empty())
-        throw kyException("Shell and brick elements are not supported by this version yet.");
     if (!m_Members.empty()) {
         auto ignored = [this] {
             return std::count_if(m_Members.begin(), m_Members.end(), [](const kyBm& m) { return m.memberFlag != 0; });
@@ -89,6 +89,16 @@ void CkyStruct::ProcessElementGroupStiffness(kySolutionData& data, CkyBmGroup& b
         else
             list_msg0("Calculating member elements stiffness", "OK");
     }
+    if (!m_Shell4s.empty()) {
+        list_msg("Calculating shell4 elements stiffness", "...");
+        CkyShell4Group(this).ProcessStiffness(data);
+        list_msg0("Calculating shell4 elements stiffness", "OK");
+    }
+    if (!m_Bricks.empty()) {
+        list_msg("Calculating brick elements stiffness", "...");
+        CkyBrickGroup(this).ProcessStiffness(data);
+        list_msg0("Calculating brick elements stiffness", "OK");
+    }
     if (m_dDiaphragmFactor > 1e20 || m_dDiaphragmFactor < 0.0)
         m_dDiaphragmFactor = 10000.0;
     list_msg("Processing diaphragm stiffness", "...");
@@ -98,8 +108,6 @@ void CkyStruct::ProcessElementGroupStiffness(kySolutionData& data, CkyBmGroup& b
 
 void CkyStruct::ProcessNodalAndElementLoads(int comb, CkyBmGroup& beams)
 {
-    if (!m_Shell4s.empty() || !m_Bricks.empty())
-        throw kyException("Shell and brick elements are not supported by this version yet.");
     list_msg("Processing nodal loads", "...");
     ProcessNdLoads(comb);
     list_msg0("Processing nodal loads", "OK");
@@ -107,6 +115,16 @@ void CkyStruct::ProcessNodalAndElementLoads(int comb, CkyBmGroup& beams)
         list_msg("Processing member loads", "...");
         beams.ProcessElemLoads(comb);
         list_msg0("Processing member loads", "OK");
+    }
+    if (!m_Shell4s.empty()) {
+        list_msg("Processing shell surface loads", "...");
+        CkyShell4Group(this).ProcessElemLoads(comb);
+        list_msg0("Processing shell surface loads", "OK");
+    }
+    if (!m_Bricks.empty()) {
+        list_msg("Processing brick loads", "...");
+        CkyBrickGroup(this).ProcessElemLoads(comb);
+        list_msg0("Processing brick loads", "OK");
     }
 }
 
@@ -239,12 +257,17 @@ void CkyStruct::ProcessBoundary(kySolutionData& data, const double128& penalty, 
             continue;
         kyNd corners[4];
         GatherElementNodes(corners, m_Nodes, shell);
-        // Half the cross product of the diagonals: the area of the quadrilateral in the shell's own plane.
-        const kyPoint d1{corners[2].x - corners[0].x, corners[2].y - corners[0].y, corners[2].z - corners[0].z};
-        const kyPoint d2{corners[3].x - corners[1].x, corners[3].y - corners[1].y, corners[3].z - corners[1].z};
-        kyPoint n;
-        cross(n, d1, d2);
-        const double A = 0.5 * std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        // The area in the shell's own plane, as its surface loads take it.
+        kyPoint p[4];
+        for (int i = 0; i < 4; ++i)
+            p[i] = kyPoint(corners[i].x, corners[i].y, corners[i].z);
+        kyPoint axes[3];
+        CkyShell4Group::GetLocalAxis(axes, p[0], p[1], p[2], p[3], shell.angle);
+        double T[3][3];
+        calc_cos(T, axes);
+        for (kyPoint& q : p)
+            transform_point(&q, T);
+        const double A = std::fabs(area(p, 4));
         for (const kyNd& c : corners)
             add_spring(s, c, A * 0.25);
     }

@@ -12,11 +12,12 @@ bool is_selected(const std::vector<bool>& combs, size_t j)
     return j < combs.size() && combs[j];
 }
 
+// The selected combinations that have a solution: one the run gave up on has nothing to compare.
 std::vector<size_t> selected_combs(const std::vector<kyCombResult>& results, const std::vector<bool>& combs)
 {
     std::vector<size_t> v;
     for (size_t j = 0; j < results.size(); ++j)
-        if (is_selected(combs, j))
+        if (is_selected(combs, j) && !results[j].unsolved)
             v.push_back(j);
     return v;
 }
@@ -39,8 +40,6 @@ void value_envelope(std::vector<kyEnvelopeValue6>& result, const std::vector<kyC
                     const std::vector<bool>& combs, std::vector<kyResult6Val> kyCombResult::*list, const char* what)
 {
     result.clear();
-    if (results.empty() || (results.front().*list).empty())
-        return;
     // No combination selected gives no envelope, rather than records holding the starting values.
     const std::vector<size_t> selected = selected_combs(results, combs);
     if (selected.empty())
@@ -73,10 +72,8 @@ void member_envelope(const CkyStruct& model, std::vector<Record>& result, const 
 {
     result.clear();
     const std::vector<kyCombResult>& results = model.m_CombResults;
-    if (results.empty() || results.front().memberDiagrams.empty())
-        return;
     const std::vector<size_t> selected = selected_combs(results, combs);
-    if (selected.empty())
+    if (selected.empty() || results[selected.front()].memberDiagrams.empty())
         return;
     result.reserve(model.m_Members.size());
     std::vector<const kyBmVMD*> diagrams(selected.size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,13 +98,60 @@ void refuse_unsupported(CkyStruct& m)
         refuse("The sparse solver is not supported by this version yet.\nChoose the 64-bit or 128-bit skyline "
                "solver in Run | Analysis Options...");
     // Three-node shells too: solving without them would drop their stiffness and loads without a word.
-    if (!m.m_Shell4s.empty() || !m.m_Shell3s.empty() || !m.m_Bricks.empty())
+    if (!m.m_Shell3s.empty())
         refuse("Shell and brick elements are not supported by this version yet.");
     for (const kyLoadComb& c : m.m_LoadCombs)
         if (c.responseSpectrumFactor != 0.0)
             refuse("The model contains load combinations that have non-zero Response Spectrum Load Factor and "
                    "require Response Spectrum Analysis. You must run Response Spectrum Analysis which will run "
                    "Static Analysis automatically as well.");
+}
+
+// Inactive elements take none of their loads; each element and case that had some is logged, lest the
+// loads vanish without a word.
+void report_loads_on_inactive(CkyStruct& m)
+{
+    auto inactive = [](const auto& elements) {
+        std::set<int> numbers;
+        for (const auto& e : elements)
+            if (e.inactive)
+                numbers.insert(e.number);
+        return numbers;
+    };
+    const std::set<int> members = inactive(m.m_Members), shells = inactive(m.m_Shell4s);
+    const std::set<int> bricks = inactive(m.m_Bricks);
+    if (members.empty() && shells.empty() && bricks.empty())
+        return;
+    bool any = false;
+    const std::size_t cases = std::min(m.m_LoadCases.size(), m.m_CaseLoads.size());
+    for (std::size_t c = 0; c < cases; ++c) {
+        const kyCaseLoad& loads = m.m_CaseLoads[c];
+        auto collect = [](std::set<int>& hit, const std::set<int>& off, const auto& records) {
+            for (const auto& r : records)
+                if (off.count(r.number))
+                    hit.insert(r.number);
+        };
+        auto report = [&](const char* kind, const std::set<int>& hit) {
+            for (int n : hit)
+                log_line(m, kyFormat("Loads on inactive %s %d in load case %s are ignored", kind, n,
+                                     m.m_LoadCases[c].label.c_str()));
+            any = any || !hit.empty();
+        };
+        std::set<int> hit;
+        collect(hit, members, loads.ptLoads);
+        collect(hit, members, loads.lnLoads);
+        collect(hit, members, loads.memberThermalLoads);
+        report("member", hit);
+        hit.clear();
+        collect(hit, shells, loads.shell4Loads);
+        collect(hit, shells, loads.shell4ThermalLoads);
+        report("shell", hit);
+        hit.clear();
+        collect(hit, bricks, loads.brickThermalLoads);
+        report("brick", hit);
+    }
+    if (any)
+        m.list_msg("Loads on inactive elements are ignored, see log file for details", "WARNING");
 }
 
 } // namespace
@@ -123,6 +171,7 @@ int CkyStruct::ExecuteStatic()
         return 0;
     }
     list_msg("FINISHED CHECKING INPUT", "OK");
+    report_loads_on_inactive(*this);
     log_line(*this, "\nSolving...\n");
 
     ClearStaticResult();
@@ -215,6 +264,7 @@ int CkyStruct::ExecuteStatic()
                     list_msg(text, "...");
                     log_line(*this, text);
                     m_CombResults[i].clear();
+                    m_CombResults[i].unsolved = true;
                     m_LoadVectors[i].clear();
                     ends[i] = kyCombEnd::Failed;
                     break;
@@ -259,9 +309,14 @@ int CkyStruct::ExecuteStatic()
         }
     }
 
+    // The design envelopes cover the solved combinations; each one left out is named.
+    for (int i = 0; i < nCombs; ++i)
+        if (m_LoadCombs[i].concreteDesign && m_CombResults[i].unsolved)
+            list_msg_and_log(comb_title(*this, i) + " has no solution and is left out of the design envelopes",
+                             "WARNING");
     CalcRcBeamEnvelop();
-    // No shells reach a run of this version, so there are no Wood-Armer moments to derive, and response
-    // spectrum combinations were refused at the start.
+    CalcRcWoodArmerMoment();
+    // Response spectrum combinations were refused at the start.
 
     units.Restore();
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "CkyBmGroup.h"
+#include "CkyBrickGroup.h"
+#include "CkyShell4Group.h"
 #include "CkyStruct.h"
 #include "MemberDiagram.h"
 #include "SkylineProfile.h"
@@ -100,9 +102,24 @@ void CkyStruct::Output_All(int comb, CkyBmGroup& beams)
             AllBeamEndForces(beams, comb);
             AllBeamSegmental(comb);
         });
-    // Shell and brick stresses belong to their groups, which refuse to run in this version.
-    if (!m_Shell4s.empty() || !m_Bricks.empty())
-        throw kyException("Shell and brick elements are not supported by this version yet.");
+    if (!m_Shell4s.empty()) {
+        const bool average = m_nStressAveraging == 1 || m_nStressAveraging == 2;
+        step(average ? "Outputting shell average stresses" : "Outputting shell stresses", [&] {
+            CkyShell4Group shells(this);
+            AllShell4Stresses(shells, comb);
+            ShellStressesAtNodes(comb, [](kyPoint(&axes)[3], const kyShell4& shell, const kyNd(&c)[4]) {
+                CkyShell4Group::GetLocalAxis(axes, kyPoint(c[0].x, c[0].y, c[0].z), kyPoint(c[1].x, c[1].y, c[1].z),
+                                             kyPoint(c[2].x, c[2].y, c[2].z), kyPoint(c[3].x, c[3].y, c[3].z),
+                                             shell.angle);
+            });
+        });
+    }
+    if (!m_Bricks.empty())
+        step("Outputting brick Stresses", [&] {
+            CkyBrickGroup bricks(this);
+            AllBrickStresses(bricks, comb);
+            BrickStressesAtNodes(comb);
+        });
 }
 
 void CkyStruct::AllDisplacement(int comb)

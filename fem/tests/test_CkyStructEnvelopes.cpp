@@ -42,6 +42,7 @@ TEST(CalcNodalDisplacementEnvelope, ExtremesAndTheirCombinations)
         std::vector<bool> selection;
         std::array<double, 6> max, min;
         std::array<int, 6> maxComb, minComb;
+        int unsolved = -1; // a combination the run gave up on, cleared
     };
     const Case cases[] = {
         // Ties keep the earlier combination.
@@ -70,11 +71,22 @@ TEST(CalcNodalDisplacementEnvelope, ExtremesAndTheirCombinations)
          {4, -1, 3, -7, 5, 2},
          {1, 1, 1, 1, 1, 1},
          {1, 1, 1, 1, 1, 1}},
+        {"first one unsolved",
+         {true, true, true},
+         {4, 6, 3, 0, 5, 9},
+         {-3, -1, 0, -7, 1, 2},
+         {1, 2, 1, 2, 1, 2},
+         {2, 1, 2, 1, 2, 1},
+         0},
     };
-    kyEnvelopeModel m;
-    three_displacements(m);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        kyEnvelopeModel m;
+        three_displacements(m);
+        if (c.unsolved >= 0) {
+            m.m_CombResults[c.unsolved].clear();
+            m.m_CombResults[c.unsolved].unsolved = true;
+        }
         std::vector<kyEnvelopeValue6> env;
         m.CalcNodalDisplacementEnvelope(env, c.selection);
         ASSERT_EQ(env.size(), 1u);

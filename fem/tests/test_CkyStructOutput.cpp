@@ -118,10 +118,10 @@ TEST(AllBeamSegmental, FixedBeamDiagramFromEndForcesAndLoads)
     EXPECT_NEAR(mid.Fy, 0.0, 1e-9 * L);
     const double x = 0.25 * L;
     EXPECT_NEAR(std::fabs(at(d, 0.25)->Mz), std::fabs(w * (6 * L * x - 6 * x * x - L * L) / 12), 1e-9 * L * L);
-    // Mid-span deflection wL^4 / (384 EI), as far as the integration over 20 stations goes; it follows 1/(E Iz cf).
+    // Mid-span deflection wL^4 / (384 EI); it follows 1/(E Iz cf).
     const double EI = 2.9e7 * 1.0;
     const double delta = std::fabs(w) * std::pow(L, 4) / (384 * EI);
-    EXPECT_NEAR(std::fabs(mid.Dy), delta, 0.05 * delta);
+    EXPECT_NEAR(std::fabs(mid.Dy), delta, 1e-6 * delta);
     const double dy = mid.Dy;
     m->m_bCrackedSections = 1;
     m->m_Members[0].cracking = 0.5;

@@ -367,8 +367,7 @@ TEST_F(ExecuteStatic, ClosedFormCasesAndEquilibrium)
         {"simply supported beam under uniform load",
          [&] { return beamUnderUniformLoad("111100", "011100", w); },
          {{What::MidMoment, 0, 0, w * L * L / 8},
-          // The diagram integrates its deflection by the midpoint rule over 40 stations.
-          {What::MidDeflection, 0, 0, 5 * w * std::pow(L, 4) / (384 * EI), 2e-3},
+          {What::MidDeflection, 0, 0, 5 * w * std::pow(L, 4) / (384 * EI), 1e-6},
           {What::Reaction, 1, UY, -w * L / 2},
           {What::Disp, 1, RZ, w * L * L * L / (24 * EI)}}},
         {"simply supported beam, node at mid-span",
@@ -635,6 +634,86 @@ TEST_F(ExecuteStatic, NonlinearCombinationWithAnElementErrorIsClearedAndReported
     EXPECT_NE(log.find("LOAD COMBINATION 1: C1 was not solved"), std::string::npos);
 }
 
+TEST_F(ExecuteStatic, FailedDesignCombinationIsLeftOutOfTheDesignEnvelope)
+{
+    // A cantilever whose tip rests on a tension-only bar with next to no shear area. Without axial force the
+    // bar is a truss; pulled, it is condensed as a beam at the second iteration, and its released end rotations
+    // are then a mechanism, so that combination fails. Pushed, it drops out and the cantilever alone is solved.
+    const double P = -1000.0;
+    auto build = [&](bool failedFirst) {
+        Model m = base({node(1, 0), node(2, L), node(3, L, -L)}, {member(1, 1, 2), member(2, 2, 3)},
+                       {support(1, "111111"), support(3, "111111")});
+        m->m_bShearDeformation = 1;
+        kySect bar = m->m_Sections[0];
+        bar.number = 2;
+        bar.Ay = bar.Az = 1e-12;
+        m->m_Sections.push_back(bar);
+        m->m_Members[1].sect = 2;
+        m->m_Members[1].nonlinear = 1;
+        kyRels r(2);
+        r.end1_Flag = "000011";
+        r.end2_Flag = "000111";
+        m->m_Releases = {r};
+        loads(*m).ndLoads = {nodalLoad(2, UY, P)};
+        kyLoadComb pull = m->m_LoadCombs[0];
+        pull.label = "PULL";
+        pull.items = {kyLoadCombItem("L1", -1.0)};
+        m->m_LoadCombs[0].label = "PUSH";
+        m->m_LoadCombs.insert(failedFirst ? m->m_LoadCombs.begin() : m->m_LoadCombs.end(), pull);
+        m->OnAddMoreLoadCombination();
+        for (kyLoadComb& c : m->m_LoadCombs)
+            c.concreteDesign = 1;
+        return m;
+    };
+    for (const bool failedFirst : {true, false}) {
+        SCOPED_TRACE(failedFirst ? "failed combination first" : "failed combination last");
+        m_Host.rows.clear();
+        Model m = build(failedFirst);
+        const int failed = failedFirst ? 0 : 1, solved = 1 - failed;
+        std::string log;
+        ASSERT_EQ(run(*m, &log), 1);
+        const std::string title = kyFormat("LOAD COMBINATION %d: PULL", failed + 1);
+        EXPECT_TRUE(hasRow(title + " was not solved", "NOT OK"));
+        const std::string skipped = title + " has no solution and is left out of the design envelopes";
+        EXPECT_TRUE(hasRow(skipped, "WARNING"));
+        const auto leftOut = [](const kyRecordingHost::Row& r) {
+            return r.message.find("left out") != std::string::npos;
+        };
+        EXPECT_EQ(std::count_if(m_Host.rows.begin(), m_Host.rows.end(), leftOut), 1);
+        EXPECT_NE(log.find(skipped), std::string::npos);
+
+        // The cantilever alone; the nonlinear run's supports are penalties only 1e4 times the stiffest term.
+        const double tip = P * (L * L * L / (3 * E * I) + L / (G * AS));
+        EXPECT_NEAR(displacement(*m, 2, UY, solved), tip, 2e-4 * std::fabs(tip));
+        EXPECT_TRUE(m->m_CombResults[failed].displacements.empty());
+
+        // Over the one solved combination the envelope is its own diagram, capped at zero from either side.
+        const std::vector<kyBmVMD>& diagrams = m->m_CombResults[solved].memberDiagrams;
+        ASSERT_EQ(m->m_RcEnvelopes.size(), diagrams.size());
+        ASSERT_EQ(diagrams.size(), 2u);
+        EXPECT_NE(diagrams[0].stations.at(0).Mz, 0.0);
+        for (std::size_t i = 0; i < diagrams.size(); ++i) {
+            const std::vector<kyMaxVMD>& env = m->m_RcEnvelopes[i].stations;
+            ASSERT_EQ(env.size(), diagrams[i].stations.size());
+            for (std::size_t k = 0; k < env.size(); ++k) {
+                const kyVMD& v = diagrams[i].stations[k];
+                const double f[6] = {v.Fx, v.Fy, v.Fz, v.Mx, v.My, v.Mz};
+                EXPECT_EQ(env[k].position, v.position);
+                for (int c = 0; c < 6; ++c) {
+                    EXPECT_EQ(env[k].max[c], std::max(f[c], 0.0)) << i << " " << k << " " << c;
+                    EXPECT_EQ(env[k].min[c], std::min(f[c], 0.0)) << i << " " << k << " " << c;
+                    if (f[c] > 0.0) {
+                        EXPECT_EQ(env[k].maxComb[c], solved);
+                    }
+                    if (f[c] < 0.0) {
+                        EXPECT_EQ(env[k].minComb[c], solved);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ExecuteStatic, MechanismIsRefusedWithTheNodeAndFreedomInTheLog)
 {
     struct Case {
@@ -725,14 +804,6 @@ TEST_F(ExecuteStatic, RefusesWhatThisVersionCannotSolveWithoutTouchingTheModel)
         std::string message;
     };
     const Case cases[] = {
-        {"four-node shell",
-         [](CkyStruct& m) {
-             m.m_Nodes.push_back(node(3, 0, 0, 10));
-             m.m_Nodes.push_back(node(4, L, 0, 10));
-             m.m_Shell4s = {shell4(1, 1, 2, 4, 3)};
-             m.m_Thicknesses = {kyThick(1)};
-         },
-         "Shell and brick elements are not supported by this version yet."},
         {"three-node shell",
          [](CkyStruct& m) {
              m.m_Nodes.push_back(node(3, 0, 0, 10));
@@ -742,13 +813,6 @@ TEST_F(ExecuteStatic, RefusesWhatThisVersionCannotSolveWithoutTouchingTheModel)
              s.node3 = 3;
              m.m_Shell3s = {s};
              m.m_Thicknesses = {kyThick(1)};
-         },
-         "Shell and brick elements are not supported by this version yet."},
-        {"brick",
-         [](CkyStruct& m) {
-             for (int k = 3; k <= 8; ++k)
-                 m.m_Nodes.push_back(node(k, k, 1, 1));
-             m.m_Bricks = {brick(1, {1, 2, 3, 4, 5, 6, 7, 8})};
          },
          "Shell and brick elements are not supported by this version yet."},
         {"response spectrum factor", [](CkyStruct& m) { m.m_LoadCombs[0].responseSpectrumFactor = 1.0; },
@@ -789,6 +853,40 @@ TEST_F(ExecuteStatic, InvalidInputReturnsZeroAndLockModelPreferenceLocks)
     m_Host.WriteProfileInt("Preferences", "LockModel", 1);
     EXPECT_EQ(run(*m), 1);
     EXPECT_EQ(m->m_bLocked, 1);
+}
+
+// An L-frame whose beam is inactive: its weight, line load and temperature must reach no node, so the
+// supports carry the column's weight alone and the beam's far support nothing.
+TEST_F(ExecuteStatic, InactiveMemberCarriesNeitherItsWeightNorItsLoads)
+{
+    const double gamma = 0.283, weight = gamma * A * L;
+    Model m = base({node(1, 0, 0), node(2, 0, L), node(3, L, L)}, {member(1, 1, 2), member(2, 2, 3)},
+                   {support(1, "111111"), support(3, "111111")});
+    m->m_Materials[0].Density = gamma;
+    m->m_nSelfWeightCase = 0;
+    m->m_dSelfWeightFactor = -1.0;
+    m->m_nGravityAxis = UY;
+    m->m_Members[1].inactive = 1;
+    kyThermalLoad t(2);
+    t.temperature = 50.0;
+    loads(*m).lnLoads = {uniformLoad(2, -10.0)};
+    loads(*m).memberThermalLoads = {t};
+    std::string log;
+    ASSERT_EQ(run(*m, &log), 1);
+
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_NEAR(reaction(*m, 1, k), k == UY ? weight : 0.0, 1e-9 * weight) << k;
+        EXPECT_NEAR(reaction(*m, 3, k), 0.0, 1e-9 * weight) << k;
+    }
+    const kyBmEndVMD& f = m->m_CombResults[0].memberEndForces.at(1);
+    for (const kyVMD& v : {f.startForces, f.endForces})
+        for (double x : {v.Fx, v.Fy, v.Fz, v.Mx, v.My, v.Mz})
+            EXPECT_EQ(x, 0.0);
+    const std::string line = "Loads on inactive member 2 in load case L1 are ignored";
+    const auto at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "logged once";
+    EXPECT_TRUE(hasRowStarting("Loads on inactive elements are ignored", "WARNING"));
 }
 
 } // namespace

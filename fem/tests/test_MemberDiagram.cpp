@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -124,6 +125,34 @@ TEST(BREAK_POINTS, DiagramAddsMomentZeroAndPeak)
         EXPECT_LT(s[i - 1], s[i]);
 }
 
+// A linearly varying force q along +y from x1 to x2 on a simply supported member. With M'' = q and EI D'' = M
+// (M = D'' = 0 at both ends), EI D = Q(s) + c3 s^3 / 6 + c1 s, where Q, the fourfold integral of q from 0, is
+// f(s - x1) - g(s - x2): f(u) = w1 u^4 / 24 + k u^5 / 120 for the load carried on past x2, g(u) = w2 u^4 / 24 +
+// k u^5 / 120 for that extension, k = (w2 - w1) / (x2 - x1).
+struct PinnedTrapezoid {
+    double x1, x2, w1, w2;
+    double k() const { return (w2 - w1) / (x2 - x1); }
+    // The n-th derivative of Q (n = 0, 2, 3).
+    double Q(double s, int n) const
+    {
+        auto part = [&](double w, double u) {
+            if (u <= 0.0)
+                return 0.0;
+            if (n == 0)
+                return w * std::pow(u, 4) / 24 + k() * std::pow(u, 5) / 120;
+            if (n == 2)
+                return w * u * u / 2 + k() * std::pow(u, 3) / 6;
+            return w * u + k() * u * u / 2;
+        };
+        return part(w1, s - x1) - part(w2, s - x2);
+    }
+    double c3() const { return -Q(L, 2) / L; }
+    double c1() const { return -(Q(L, 0) + c3() * L * L * L / 6) / L; }
+    double M(double s) const { return Q(s, 2) + c3() * s; }
+    double V(double s) const { return Q(s, 3) + c3(); }
+    double D(double s) const { return (Q(s, 0) + c3() * s * s * s / 6 + c1() * s) / EI; }
+};
+
 // Closed forms of a single member; the diagram is built as the result recovery builds it: VMD for 40
 // segments, then deflection.
 struct BeamCase {
@@ -133,17 +162,18 @@ struct BeamCase {
     int type;
     std::function<double(double)> M3; // of s
     std::function<double(double)> V2;
-    double deflectionAt;
-    double deflection;
-    double scale; // of the rule's error: the deflection of the curvature integrated
+    std::function<double(double)> D2;
 };
 
 TEST(VMD, ClosedFormBeams)
 {
     const double w = 0.05; // per unit length, downward (-y)
     const double P = 12.0; // downward
+    const double C = 400.0, mu = 3.0, x1 = 70.0, x2 = 150.0;
+    auto cube = [](double u) { return u > 0.0 ? u * u * u : 0.0; };
     const double a = 90.0, b = L - a;
     std::vector<kyPtLoad> fixedEnds = end_moments(-(w * L * L / 12), w * L * L / 12);
+    const PinnedTrapezoid trapezoid{50.0, 185.0, -0.02, -0.09};
     const BeamCase cases[] = {
         {"simply supported, uniform load",
          {},
@@ -151,9 +181,8 @@ TEST(VMD, ClosedFormBeams)
          0,
          [&](double s) { return w * s * (L - s) / 2; },
          [&](double s) { return w * (L / 2 - s); },
-         L / 2,
-         -5 * w * std::pow(L, 4) / (384 * EI),
-         5 * w * std::pow(L, 4) / (384 * EI)},
+         [&](double s) { return -w * s * (L * L * L - 2 * L * s * s + s * s * s) / (24 * EI); }},
+        // P a^2 b^2 / (3 EI L) under the load.
         {"simply supported, force at a",
          {pt(1, -P, a)},
          {},
@@ -161,19 +190,48 @@ TEST(VMD, ClosedFormBeams)
          [&](double s) { return s <= a ? P * b * s / L : P * a * (L - s) / L; },
          // The station at the load shows the shear before it, the one just past it the shear after it.
          [&](double s) { return s <= a + 1e-7 * L ? P * b / L : -P * a / L; },
-         a,
-         -P * a * a * b * b / (3 * EI * L),
-         P * a * a * b * b / (3 * EI * L)},
-        // Fixed at end i, P along +y at the tip: end moment Mz(i) = -P L acting on the member.
+         [&](double s) {
+             const double t = s <= a ? s : L - s, c = s <= a ? b : a;
+             return -P * c * t * (L * L - c * c - t * t) / (6 * EI * L);
+         }},
+        // M jumps by C at a; EI D = C s^3 / (6 L) - C (s - a)^2 / 2 past a + C (3 b^2 - L^2) s / (6 L).
+        {"simply supported, couple at a",
+         {pt(5, C, a)},
+         {},
+         0,
+         [&](double s) { return s <= a ? C * s / L : C * (s - L) / L; },
+         [&](double) { return C / L; },
+         [&](double s) {
+             const double past = s > a ? C * (s - a) * (s - a) / 2 : 0.0;
+             return (C * s * s * s / (6 * L) - past + C * (3 * b * b - L * L) * s / (6 * L)) / EI;
+         }},
+        // A distributed couple mu about z on [x1, x2]: M = mu D s / L - mu (s - x1) clipped to D, D = x2 - x1.
+        {"simply supported, partial distributed couple",
+         {},
+         {ln(5, x1, x2, mu, mu)},
+         0,
+         [&](double s) { return mu * (x2 - x1) * s / L - mu * std::clamp(s - x1, 0.0, x2 - x1); },
+         [&](double) { return mu * (x2 - x1) / L; },
+         [&](double s) {
+             auto F = [&](double t) { return (cube(t - x1) - cube(t - x2)) / 6; };
+             const double c1 = -(mu * (x2 - x1) * L * L / 6 - mu * F(L)) / L;
+             return (mu * (x2 - x1) * s * s * s / (6 * L) - mu * F(s) + c1 * s) / EI;
+         }},
+        {"simply supported, partial trapezoid",
+         {},
+         {ln(1, trapezoid.x1, trapezoid.x2, trapezoid.w1, trapezoid.w2)},
+         0,
+         [&](double s) { return trapezoid.M(s); },
+         [&](double s) { return trapezoid.V(s); },
+         [&](double s) { return trapezoid.D(s); }},
+        // Fixed at end i, P along +y at the tip: end moment Mz(i) = -P L acting on the member. P L^3 / (3 EI).
         {"cantilever, tip load",
          end_moments(-P * L, 0.0),
          {},
          2,
          [&](double s) { return P * (L - s); },
          [&](double) { return -P; },
-         L,
-         P * std::pow(L, 3) / (3 * EI),
-         P * std::pow(L, 3) / (3 * EI)},
+         [&](double s) { return P * s * s * (3 * L - s) / (6 * EI); }},
         // Fixed at end j, P along +y at end i: Mz(j) = +P L.
         {"cantilever fixed at end j",
          end_moments(0.0, P * L),
@@ -181,20 +239,15 @@ TEST(VMD, ClosedFormBeams)
          1,
          [&](double s) { return P * s; },
          [&](double) { return P; },
-         0.0,
-         P * std::pow(L, 3) / (3 * EI),
-         P * std::pow(L, 3) / (3 * EI)},
-        // Both ends fixed, uniform load w along +y: end moments -wL^2/12 at i and +wL^2/12 at j.
+         [&](double s) { return P * (L - s) * (L - s) * (2 * L + s) / (6 * EI); }},
+        // Both ends fixed, uniform load w along +y: end moments -wL^2/12 at i and +wL^2/12 at j. w L^4 / (384 EI).
         {"fixed ends, uniform load",
          fixedEnds,
          {ln(1, 0.0, L, w, w)},
          0,
          [&](double s) { return w * L * L / 12 - w * s * (L - s) / 2; },
          [&](double s) { return -w * (L / 2 - s); },
-         L / 2,
-         w * std::pow(L, 4) / (384 * EI),
-         // The net is a difference of the span and end-moment parts, each carrying the rule's error.
-         9 * w * std::pow(L, 4) / (384 * EI)},
+         [&](double s) { return w * s * s * (L - s) * (L - s) / (24 * EI); }},
     };
     for (const BeamCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,14 +255,16 @@ TEST(VMD, ClosedFormBeams)
         VMD(diagram, c.p, c.q, L, 40);
         deflection(diagram, L, EI, EI, 0.0, 0.0, c.type);
         ASSERT_GE(diagram.size(), 41u);
+        double peak = 0.0;
+        for (const kyVMD& v : diagram)
+            peak = std::max(peak, std::fabs(c.D2(v.position * L)));
         for (const kyVMD& v : diagram) {
             const double s = v.position * L;
             EXPECT_NEAR(v.Mz, c.M3(s), 1e-9 * P * L) << "s = " << s;
             EXPECT_NEAR(v.Fy, c.V2(s), 1e-9 * P) << "s = " << s;
+            EXPECT_NEAR(v.Dy, c.D2(s), 1e-6 * peak) << "s = " << s;
+            EXPECT_EQ(v.Dz, 0.0);
         }
-        // The midpoint rule is second order: (1/40)^2 of the member.
-        const double d = station_at(diagram, c.deflectionAt).Dy;
-        EXPECT_NEAR(d, c.deflection, 2e-3 * c.scale);
     }
 }
 
@@ -235,19 +290,36 @@ TEST(VMD, PointLoadPeakSitsOnAStation)
 
 TEST(deflection, ShearDeformationAddsMomentOverShearStiffness)
 {
-    // Simply supported, uniform load: shear adds M_mid / GA = w L^2 / (8 GA) at mid-span.
+    // Simply supported: the shear strain V / GA integrates to M / GA, so shear adds -M / GA at every station
+    // (w L^2 / (8 GA) at mid-span under a uniform load).
     const double w = 0.05, GA = 11200.0 * 5.0;
-    std::vector<kyVMD> bending, both;
-    const std::vector<kyLnLoad> q = {ln(1, 0.0, 1.0, -w, -w, 0)};
-    VMD(bending, {}, q, L, 40);
-    both = bending;
-    deflection(bending, L, EI, EI, 0.0, 0.0, 0);
-    deflection(both, L, EI, EI, GA, GA, 0);
-    const double shear = station_at(both, L / 2).Dy - station_at(bending, L / 2).Dy;
-    EXPECT_NEAR(shear, -w * L * L / (8 * GA), 1e-3 * w * L * L / (8 * GA));
-    // Supports stay at zero.
-    EXPECT_NEAR(both.front().Dy, 0.0, 1e-12);
-    EXPECT_NEAR(both.back().Dy, 0.0, 1e-12);
+    const PinnedTrapezoid trapezoid{50.0, 185.0, -0.02, -0.09};
+    struct Case {
+        const char* name;
+        kyLnLoad q;
+        std::function<double(double)> M3;
+    };
+    const Case cases[] = {
+        {"uniform", ln(1, 0.0, 1.0, -w, -w, 0), [&](double s) { return w * s * (L - s) / 2; }},
+        {"partial trapezoid", ln(1, trapezoid.x1, trapezoid.x2, trapezoid.w1, trapezoid.w2),
+         [&](double s) { return trapezoid.M(s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<kyVMD> bending, both;
+        const std::vector<kyLnLoad> q = {c.q};
+        VMD(bending, {}, q, L, 40);
+        both = bending;
+        deflection(bending, L, EI, EI, 0.0, 0.0, 0);
+        deflection(both, L, EI, EI, GA, GA, 0);
+        const double scale = std::fabs(c.M3(L / 2)) / GA;
+        for (size_t i = 0; i < both.size(); ++i) {
+            const double s = both[i].position * L;
+            EXPECT_NEAR(both[i].Dy - bending[i].Dy, -c.M3(s) / GA, 1e-6 * scale) << "s = " << s;
+        }
+        EXPECT_EQ(both.front().Dy, 0.0);
+        EXPECT_NEAR(both.back().Dy, 0.0, 1e-12 * scale);
+    }
 }
 
 TEST(deflection, LoadsAlongZBendAboutY)
@@ -260,7 +332,8 @@ TEST(deflection, LoadsAlongZBendAboutY)
     deflection(diagram, L, EI, EIy, 0.0, 0.0, 0);
     const kyVMD& mid = station_at(diagram, L / 2);
     EXPECT_NEAR(mid.My, w * L * L / 8, 1e-9);
-    EXPECT_NEAR(mid.Dz, -5 * w * std::pow(L, 4) / (384 * EIy), 2e-3 * 5 * w * std::pow(L, 4) / (384 * EIy));
+    const double delta = 5 * w * std::pow(L, 4) / (384 * EIy);
+    EXPECT_NEAR(mid.Dz, -delta, 1e-6 * delta);
     EXPECT_EQ(mid.Dy, 0.0);
 }
 

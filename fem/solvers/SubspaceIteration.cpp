@@ -1,0 +1,633 @@
+#include "SubspaceIteration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "CkyStruct.h"
+#include "kvsHost.h"
+#include "kvsText.h"
+#include "kyException.h"
+
+using kvsDouble128NS::double128;
+
+namespace {
+
+// Constants are formed in double and converted, so both twins start from the same values.
+template <typename T> T num(double x)
+{
+    return T(x);
+}
+
+inline double power(double a, double b)
+{
+    return std::pow(a, b);
+}
+inline double128 power(const double128& a, const double128& b)
+{
+    return kvsDouble128NS::pow(a, b);
+}
+inline double root(double a)
+{
+    return std::sqrt(a);
+}
+inline double128 root(const double128& a)
+{
+    return kvsDouble128NS::sqrt(a);
+}
+inline double magnitude(double a)
+{
+    return std::fabs(a);
+}
+inline double128 magnitude(const double128& a)
+{
+    return kvsDouble128NS::fabs(a);
+}
+inline double integer_part(double a)
+{
+    return static_cast<double>(static_cast<int>(a));
+}
+inline double128 integer_part(const double128& a)
+{
+    return double128(static_cast<int>(a));
+}
+inline bool is_nan(double a)
+{
+    return a != a;
+}
+inline bool is_nan(const double128& a)
+{
+    return a != a;
+}
+
+void show_percent(CkyStruct* model, int percent)
+{
+    if (model && model->has_solver_wnds())
+        GetHost().Progress(percent);
+}
+
+void list(CkyStruct* model, const std::string& text, const std::string& status)
+{
+    if (model)
+        model->list_msg(text, status);
+}
+
+// Position of (i, j) in an upper triangle of order n packed row by row.
+inline int packed(int i, int j, int n)
+{
+    if (i > j)
+        std::swap(i, j);
+    return (i - 1) * n - (i - 1) * (i - 2) / 2 + (j - i) + 1;
+}
+
+template <typename T> void decomp(CkyStruct* model, T* A, const int* MAXA, int NN, int ISH)
+{
+    // A single equation needs no elimination, but a pivot not above zero is still a mechanism; left
+    // untested it would come back as an infinite or NaN eigenvalue.
+    const bool talk = NN > 1;
+    if (talk)
+        list(model, "FACTORIZATION OF STIFFNESS MATRIX", "...");
+    int shown = 0;
+    for (int n = 1; n <= NN; ++n) {
+        if (talk && model) {
+            model->peek_msg();
+            const int p = static_cast<int>(100LL * n / NN);
+            if (p != shown) {
+                shown = p;
+                show_percent(model, p);
+            }
+        }
+        const int KN = MAXA[n];
+        const int KL = KN + 1;
+        const int KU = MAXA[n + 1] - 1;
+        const int KH = KU - KL;
+        if (KH > 0) {
+            int K = n - KH;
+            int KLT = KU;
+            for (int IC = 1; IC <= KH; ++IC, ++K) {
+                --KLT;
+                const int KI = MAXA[K];
+                const int ND = MAXA[K + 1] - KI - 1;
+                if (ND <= 0)
+                    continue;
+                const int KK = std::min(IC, ND);
+                T C = T(0);
+                for (int l = 1; l <= KK; ++l)
+                    C += A[KI + l] * A[KLT + l];
+                A[KLT] -= C;
+            }
+        }
+        if (KH >= 0) {
+            int K = n;
+            T B = T(0);
+            for (int KK = KL; KK <= KU; ++KK) {
+                --K;
+                const T C = A[KK] / A[MAXA[K]];
+                // A NaN multiplier fails too: the count of negative pivots would mean nothing after it.
+                if (!(magnitude(C) < num<T>(1e7)))
+                    throw kyException("STURM SEQUENCE CHECK FAILED IN DECOMP");
+                B += C * A[KK];
+                A[KK] = C;
+            }
+            A[KN] -= B;
+        }
+        if (!(A[KN] > T(0))) {
+            if (ISH == 0)
+                throw kyException("STIFFNESS MATRIX NOT POSITIVE DEFINITE IN DECOMP");
+            if (is_nan(A[KN]))
+                throw kyException("STURM SEQUENCE CHECK FAILED IN DECOMP");
+            if (A[KN] == T(0))
+                A[KN] = num<T>(-1e-16);
+        }
+    }
+}
+
+template <typename T> void reduce_back(const T* A, T* V, const int* MAXA, int NN)
+{
+    for (int n = 1; n <= NN; ++n) {
+        const int KL = MAXA[n] + 1;
+        const int KU = MAXA[n + 1] - 1;
+        if (KU < KL)
+            continue;
+        int K = n;
+        T C = T(0);
+        for (int KK = KL; KK <= KU; ++KK) {
+            --K;
+            C += A[KK] * V[K];
+        }
+        V[n] -= C;
+    }
+    for (int n = 1; n <= NN; ++n)
+        V[n] /= A[MAXA[n]];
+    if (NN == 1)
+        return;
+    for (int n = NN; n >= 2; --n) {
+        const int KL = MAXA[n] + 1;
+        const int KU = MAXA[n + 1] - 1;
+        int K = n;
+        for (int KK = KL; KK <= KU; ++KK) {
+            --K;
+            V[K] -= A[KK] * V[n];
+        }
+    }
+}
+
+template <typename T> void times_vector(T* TT, const T* B, const T* RR, const int* MAXA, int NN, int NWM)
+{
+    if (NN >= NWM) {
+        for (int i = 1; i <= NN; ++i)
+            TT[i] = B[i] * RR[i];
+        return;
+    }
+    for (int i = 1; i <= NN; ++i)
+        TT[i] = T(0);
+    for (int i = 1; i <= NN; ++i) {
+        int row = i;
+        for (int KK = MAXA[i]; KK < MAXA[i + 1]; ++KK, --row)
+            TT[row] += B[KK] * RR[i];
+    }
+    for (int i = 2; i <= NN; ++i) {
+        int row = i - 1;
+        T C = T(0);
+        for (int KK = MAXA[i] + 1; KK < MAXA[i + 1]; ++KK, --row)
+            C += B[KK] * RR[row];
+        TT[i] += C;
+    }
+}
+
+template <typename T> void jacobi(T* A, T* B, T** X, T* EIGV, T* D, int N, double RTOL, int NSMAX)
+{
+    auto a = [&](int i, int j) -> T& { return A[packed(i, j, N)]; };
+    auto b = [&](int i, int j) -> T& { return B[packed(i, j, N)]; };
+    for (int i = 1; i <= N; ++i) {
+        if (!(a(i, i) > T(0) && b(i, i) > T(0)))
+            throw kyException("MATRICES NOT POSITIVE DEFINITE IN JACOBI [1]");
+        D[i] = EIGV[i] = a(i, i) / b(i, i);
+    }
+    for (int i = 1; i <= N; ++i)
+        for (int j = 1; j <= N; ++j)
+            X[i][j] = T(i == j ? 1 : 0);
+    // A single vector is still scaled to B: the convergence measure of the iteration assumes M-normalised
+    // vectors, and without it a lone eigenvalue below 1 would never be seen as converged.
+    if (N == 1) {
+        X[1][1] = T(1) / root(b(1, 1));
+        return;
+    }
+
+    const T tol = num<T>(RTOL);
+    const T tol2 = tol * tol;
+    for (int NSWEEP = 1;; ++NSWEEP) {
+        const T EPS = num<T>(std::pow(0.01, 2.0 * NSWEEP));
+        for (int j = 1; j < N; ++j)
+            for (int k = j + 1; k <= N; ++k) {
+                const T EPTOLA = (a(j, k) / a(j, j)) * (a(j, k) / a(k, k));
+                const T EPTOLB = (b(j, k) / b(j, j)) * (b(j, k) / b(k, k));
+                if (EPTOLA < EPS && EPTOLB < EPS)
+                    continue;
+                const T AKK = a(k, k) * b(j, k) - b(k, k) * a(j, k);
+                const T AJJ = a(j, j) * b(j, k) - b(j, j) * a(j, k);
+                const T AB = a(j, j) * b(k, k) - a(k, k) * b(j, j);
+                const T SCALE = a(k, k) * b(k, k);
+                const T ABCH = AB / SCALE;
+                const T AKKCH = AKK / SCALE;
+                const T AJJCH = AJJ / SCALE;
+                const T CHECK = (ABCH * ABCH + num<T>(4.0) * AKKCH * AJJCH) / num<T>(4.0);
+                if (CHECK < T(0))
+                    throw kyException("MATRICES NOT POSITIVE DEFINITE IN JACOBI [2]");
+                const T SQCH = SCALE * root(CHECK);
+                const T D1 = AB / num<T>(2.0) + SQCH;
+                const T D2 = AB / num<T>(2.0) - SQCH;
+                const T DEN = magnitude(D2) > magnitude(D1) ? D2 : D1;
+                T CA, CG;
+                if (DEN != T(0)) {
+                    CA = AKK / DEN;
+                    CG = -AJJ / DEN;
+                } else {
+                    CA = T(0);
+                    CG = -a(j, k) / a(k, k);
+                }
+                for (int i = 1; i <= N; ++i) {
+                    if (i == j || i == k)
+                        continue;
+                    const T aj = a(i, j), ak = a(i, k);
+                    a(i, j) = aj + CG * ak;
+                    a(i, k) = ak + CA * aj;
+                    const T bj = b(i, j), bk = b(i, k);
+                    b(i, j) = bj + CG * bk;
+                    b(i, k) = bk + CA * bj;
+                }
+                const T akk = a(k, k), bkk = b(k, k);
+                a(k, k) = akk + num<T>(2.0) * CA * a(j, k) + CA * CA * a(j, j);
+                b(k, k) = bkk + num<T>(2.0) * CA * b(j, k) + CA * CA * b(j, j);
+                a(j, j) = a(j, j) + num<T>(2.0) * CG * a(j, k) + CG * CG * akk;
+                b(j, j) = b(j, j) + num<T>(2.0) * CG * b(j, k) + CG * CG * bkk;
+                a(j, k) = T(0);
+                b(j, k) = T(0);
+                for (int i = 1; i <= N; ++i) {
+                    const T xj = X[i][j], xk = X[i][k];
+                    X[i][j] = xj + CG * xk;
+                    X[i][k] = xk + CA * xj;
+                }
+            }
+
+        for (int i = 1; i <= N; ++i) {
+            if (!(a(i, i) > T(0) && b(i, i) > T(0)))
+                throw kyException("MATRICES NOT POSITIVE DEFINITE IN JACOBI [3]");
+            EIGV[i] = a(i, i) / b(i, i);
+        }
+        bool converged = true;
+        for (int i = 1; i <= N && converged; ++i)
+            converged = magnitude(EIGV[i] - D[i]) <= tol * D[i];
+        for (int j = 1; j < N && converged; ++j)
+            for (int k = j + 1; k <= N && converged; ++k) {
+                const T EPSA = (a(j, k) / a(j, j)) * (a(j, k) / a(k, k));
+                const T EPSB = (b(j, k) / b(j, j)) * (b(j, k) / b(k, k));
+                converged = EPSA < tol2 && EPSB < tol2;
+            }
+        if (converged || NSWEEP >= NSMAX)
+            break;
+        for (int i = 1; i <= N; ++i)
+            D[i] = EIGV[i];
+    }
+    for (int j = 1; j <= N; ++j) {
+        const T s = root(b(j, j));
+        for (int i = 1; i <= N; ++i)
+            X[i][j] /= s;
+    }
+}
+
+template <typename T>
+void sturm_check(const T* EIGV, const T* RTOLV, T* BUP, T* BLO, T* BUPC, int* NEIV, int NC, int& NEI, double RTOL,
+                 T& SHIFT)
+{
+    const T up = T(1) + num<T>(0.01);
+    const T down = T(1) - num<T>(0.01);
+    for (int i = 1; i <= NC; ++i) {
+        BUP[i] = up * EIGV[i];
+        BLO[i] = down * EIGV[i];
+    }
+    int NR = 0;
+    for (int i = 1; i <= NC; ++i)
+        if (RTOLV[i] < RTOL)
+            ++NR;
+    if (NC < 1 || NR == 0)
+        throw kyException("ERROR, SOLUTION STOP IN QTALLY, NO EIGENVAULES FOUND");
+    for (int i = 1; i <= NR; ++i)
+        NEIV[i] = 1;
+
+    int L = 1, I = 2;
+    if (NR == 1) {
+        BUPC[1] = BUP[1];
+    } else {
+        for (;;) {
+            while (I <= NR && BUP[I - 1] > BLO[I]) {
+                ++NEIV[L];
+                ++I;
+            }
+            BUPC[L] = BUP[I - 1];
+            if (I > NR)
+                break;
+            ++L;
+            ++I;
+            if (I > NR) {
+                BUPC[L] = BUP[I - 1];
+                break;
+            }
+        }
+    }
+    // Unconverged vectors just above the last cluster that overlap it widen it, so that the shift does not
+    // land inside an eigenvalue cluster.
+    while (NR < NC && BUP[I - 1] > BLO[I] && RTOLV[I] <= RTOL) {
+        BUPC[L] = BUP[I];
+        ++NEIV[L];
+        ++NR;
+        ++I;
+    }
+    const int clusters = L;
+    for (int l = clusters; l >= 2; --l)
+        for (int m = 1; m < l; ++m)
+            NEIV[l] += NEIV[m];
+    int chosen = clusters;
+    for (int l = 1; l <= clusters; ++l)
+        if (NEIV[l] >= NR) {
+            chosen = l;
+            break;
+        }
+    SHIFT = BUPC[chosen];
+    NEI = NEIV[chosen];
+}
+
+template <typename T>
+void subspace(CkyStruct* model, const T* Ksaved, T* K, const T* M, const int* MAXA, T** R, T* EIGV, T* TT, T* W, T* AR,
+              T* BR, T** VEC, T* D, T* RTOLV, T* BUP, T* BLO, T* BUPC, T* Q, int NN, int NWK, int NWM, int NROOT,
+              double RTOL, int NC, int NNC, int NITEM, int& IFSS, double* errorNorms)
+{
+    // Sizes the work arrays were not made for would be written past their ends.
+    if (NN < 1 || NC < 1 || NROOT > NC || NNC != NC * (NC + 1) / 2 || NWK < NN)
+        throw std::invalid_argument("SubspaceIteration: inconsistent sizes");
+
+    const double TOLJ = std::min(1e-12, RTOL * RTOL);
+    int ICONV = 0;
+    const int NSMAX = std::max(12, NITEM);
+    for (int i = 1; i <= NC; ++i)
+        D[i] = T(0);
+
+    const int ND = NN / NC;
+    int massDofs = 0;
+    for (int j = 1; j <= NN; ++j) {
+        R[j][1] = M[j];
+        W[j] = M[j] / K[MAXA[j]];
+        if (M[j] > T(0))
+            ++massDofs;
+    }
+    if (massDofs < NC)
+        throw kyException("\nNC IS LARGER THAN THE NUMBER OF MASS DEGREES OF FREEDOM");
+
+    // Unit vectors at the freedoms with the largest mass to stiffness ratio, spread over the equations.
+    for (int j = 2; j <= NC; ++j)
+        for (int i = 1; i <= NN; ++i)
+            R[i][j] = T(0);
+    int L = NN - ND;
+    for (int j = 2; j <= NC; ++j) {
+        T RT = T(0);
+        int IJ = 0;
+        for (int i = 1; i <= L; ++i)
+            if (W[i] >= RT) {
+                RT = W[i];
+                IJ = i;
+            }
+        for (int i = L; i <= NN; ++i)
+            if (W[i] > RT) {
+                RT = W[i];
+                IJ = i;
+            }
+        // A NaN ratio (no stiffness, no mass) can leave nothing chosen; the factorization below rejects it.
+        if (IJ > 0) {
+            R[IJ][j] = T(1);
+            W[IJ] = T(0);
+        }
+        L -= ND;
+    }
+    T XX = num<T>(0.5);
+    for (int k = 1; k <= NN; ++k) {
+        XX = power(num<T>(3.141592654) + XX, num<T>(5));
+        XX = XX - integer_part(XX);
+        R[k][NC] += XX;
+    }
+
+    decomp(model, K, MAXA, NN, 0);
+    list(model, "START SUBSPACE ITERATION", "...");
+
+    for (int NITE = 1;; ++NITE) {
+        if (model) {
+            model->peek_msg();
+            model->status_msg(kyFormat("ITERATION %d", NITE));
+        }
+        int ij = 0;
+        for (int j = 1; j <= NC; ++j) {
+            for (int k = 1; k <= NN; ++k)
+                TT[k] = R[k][j];
+            reduce_back(K, TT, MAXA, NN);
+            for (int i = j; i <= NC; ++i) {
+                T ART = T(0);
+                for (int k = 1; k <= NN; ++k)
+                    ART += R[k][i] * TT[k];
+                AR[++ij] = ART;
+            }
+            for (int k = 1; k <= NN; ++k)
+                R[k][j] = TT[k];
+        }
+        ij = 0;
+        for (int j = 1; j <= NC; ++j) {
+            for (int k = 1; k <= NN; ++k)
+                Q[k] = R[k][j];
+            times_vector(TT, M, Q, MAXA, NN, NN);
+            for (int i = j; i <= NC; ++i) {
+                T BRT = T(0);
+                for (int k = 1; k <= NN; ++k)
+                    BRT += R[k][i] * TT[k];
+                BR[++ij] = BRT;
+            }
+            if (ICONV == 0)
+                for (int k = 1; k <= NN; ++k)
+                    R[k][j] = TT[k];
+        }
+
+        jacobi(AR, BR, VEC, EIGV, W, NC, TOLJ, NSMAX);
+
+        for (bool swapped = true; swapped;) {
+            swapped = false;
+            for (int i = 1; i < NC; ++i) {
+                if (!(EIGV[i + 1] < EIGV[i]))
+                    continue;
+                swapped = true;
+                std::swap(EIGV[i], EIGV[i + 1]);
+                std::swap(BR[packed(i, i, NC)], BR[packed(i + 1, i + 1, NC)]);
+                for (int k = 1; k <= NC; ++k)
+                    std::swap(VEC[k][i], VEC[k][i + 1]);
+            }
+        }
+
+        for (int i = 1; i <= NN; ++i) {
+            for (int j = 1; j <= NC; ++j)
+                TT[j] = R[i][j];
+            for (int k = 1; k <= NC; ++k) {
+                T RT = T(0);
+                for (int l = 1; l <= NC; ++l)
+                    RT += TT[l] * VEC[l][k];
+                R[i][k] = RT;
+            }
+        }
+
+        for (int i = 1; i <= NC; ++i) {
+            T VDOT = T(0);
+            for (int j = 1; j <= NC; ++j)
+                VDOT += VEC[i][j] * VEC[i][j];
+            const T EIGV2 = EIGV[i] * EIGV[i];
+            const T DIF = VDOT - EIGV2;
+            const T least = num<T>(1e-24) * EIGV2;
+            RTOLV[i] = root((DIF > least ? DIF : least) / EIGV2);
+        }
+
+        if (ICONV > 0)
+            break;
+
+        int firstOpen = 0;
+        for (int i = 1; i <= NROOT && firstOpen == 0; ++i)
+            if (!(RTOLV[i] <= RTOL))
+                firstOpen = i;
+        // The measure presumes M-orthonormal iteration vectors, which the starting vectors are not: on the
+        // first pass it can call a vector converged that is far from any mode.
+        if (NROOT < 1 || (firstOpen == 0 && NITE > 1)) {
+            ICONV = 1;
+        } else if (NITE >= NITEM) {
+            list(model, "NO CONVERGENCE IN MAXIMUM NUMBER OF ITERATION PERMITTED", "WARNING");
+            ICONV = 2;
+            IFSS = 0;
+        }
+    }
+
+    list(model, "FINISHED SUBSPACE ITERATION", "...");
+    const int NWKterms = MAXA[NN + 1] - 1;
+    std::copy(Ksaved + 1, Ksaved + 1 + NWKterms, K + 1);
+
+    for (int l = 1; l <= NROOT; ++l) {
+        for (int k = 1; k <= NN; ++k)
+            Q[k] = R[k][l];
+        times_vector(TT, K, Q, MAXA, NN, NWK);
+        T VNORM = T(0);
+        for (int k = 1; k <= NN; ++k)
+            VNORM += TT[k] * TT[k];
+        VNORM = root(VNORM);
+        times_vector(W, M, Q, MAXA, NN, NWM);
+        T WNORM = T(0);
+        for (int k = 1; k <= NN; ++k) {
+            TT[k] -= EIGV[l] * W[k];
+            WNORM += TT[k] * TT[k];
+        }
+        WNORM = root(WNORM);
+        D[l] = WNORM / VNORM;
+        if (errorNorms)
+            errorNorms[l] = static_cast<double>(D[l]);
+    }
+
+    if (IFSS == 0)
+        return;
+
+    std::vector<int> NEIV(static_cast<std::size_t>(NC) + 1, 0);
+    int NEI = 0;
+    T SHIFT = T(0);
+    sturm_check(EIGV, RTOLV, BUP, BLO, BUPC, NEIV.data(), NC, NEI, RTOL, SHIFT);
+    std::copy(Ksaved + 1, Ksaved + 1 + NWKterms, K + 1);
+    for (int j = 1; j <= NN; ++j)
+        K[MAXA[j]] -= SHIFT * M[j];
+    decomp(model, K, MAXA, NN, 1);
+    long NSCH = 0;
+    for (int j = 1; j <= NN; ++j)
+        if (K[MAXA[j]] < T(0))
+            ++NSCH;
+    if (NSCH == NEI)
+        list(model, kyFormat("WE FOUND THE LOWEST %ld EIGENVALUES", NSCH), "OK");
+    else
+        list(model, kyFormat("THERE ARE %ld EIGENVALUES MISSING", NSCH - NEI), "WARNING");
+}
+
+} // namespace
+
+kyMatrixT<double128> alloc_matrix128(int rows, int cols)
+{
+    try {
+        return kyMatrixT<double128>(rows, cols, 1);
+    } catch (const std::bad_alloc&) {
+        return kyMatrixT<double128>();
+    }
+}
+
+void DECOMP(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH)
+{
+    decomp(model, A, MAXA, NN, ISH);
+}
+void DECOMP(CkyStruct* model, double128* A, const int* MAXA, int NN, int ISH)
+{
+    decomp(model, A, MAXA, NN, ISH);
+}
+
+void ReduceBackSubstitute(const double* A, double* V, const int* MAXA, int NN)
+{
+    reduce_back(A, V, MAXA, NN);
+}
+void ReduceBackSubstitute(const double128* A, double128* V, const int* MAXA, int NN)
+{
+    reduce_back(A, V, MAXA, NN);
+}
+
+void MatrixTimesVector(double* TT, const double* B, const double* RR, const int* MAXA, int NN, int NWM)
+{
+    times_vector(TT, B, RR, MAXA, NN, NWM);
+}
+void MatrixTimesVector(double128* TT, const double128* B, const double128* RR, const int* MAXA, int NN, int NWM)
+{
+    times_vector(TT, B, RR, MAXA, NN, NWM);
+}
+
+void JACOBI(double* A, double* B, double** X, double* EIGV, double* D, int N, int, double RTOL, int NSMAX)
+{
+    jacobi(A, B, X, EIGV, D, N, RTOL, NSMAX);
+}
+void JACOBI(double128* A, double128* B, double128** X, double128* EIGV, double128* D, int N, int, double RTOL,
+            int NSMAX)
+{
+    jacobi(A, B, X, EIGV, D, N, RTOL, NSMAX);
+}
+
+void SturmSequenceCheck(const double* EIGV, const double* RTOLV, double* BUP, double* BLO, double* BUPC, int* NEIV,
+                        int NC, int& NEI, double RTOL, double& SHIFT)
+{
+    sturm_check(EIGV, RTOLV, BUP, BLO, BUPC, NEIV, NC, NEI, RTOL, SHIFT);
+}
+void SturmSequenceCheck(const double128* EIGV, const double128* RTOLV, double128* BUP, double128* BLO, double128* BUPC,
+                        int* NEIV, int NC, int& NEI, double RTOL, double128& SHIFT)
+{
+    sturm_check(EIGV, RTOLV, BUP, BLO, BUPC, NEIV, NC, NEI, RTOL, SHIFT);
+}
+
+void SubspaceIteration(CkyStruct* model, const double* Ksaved, double* K, const double* M, const int* MAXA, double** R,
+                       double* EIGV, double* TT, double* W, double* AR, double* BR, double** VEC, double* D,
+                       double* RTOLV, double* BUP, double* BLO, double* BUPC, double* Q, int NN, int, int NWK, int NWM,
+                       int NROOT, double RTOL, int NC, int NNC, int NITEM, int& IFSS, double* errorNorms)
+{
+    subspace(model, Ksaved, K, M, MAXA, R, EIGV, TT, W, AR, BR, VEC, D, RTOLV, BUP, BLO, BUPC, Q, NN, NWK, NWM, NROOT,
+             RTOL, NC, NNC, NITEM, IFSS, errorNorms);
+}
+void SubspaceIteration(CkyStruct* model, const double128* Ksaved, double128* K, const double128* M, const int* MAXA,
+                       double128** R, double128* EIGV, double128* TT, double128* W, double128* AR, double128* BR,
+                       double128** VEC, double128* D, double128* RTOLV, double128* BUP, double128* BLO, double128* BUPC,
+                       double128* Q, int NN, int, int NWK, int NWM, int NROOT, double RTOL, int NC, int NNC, int NITEM,
+                       int& IFSS, double* errorNorms)
+{
+    subspace(model, Ksaved, K, M, MAXA, R, EIGV, TT, W, AR, BR, VEC, D, RTOLV, BUP, BLO, BUPC, Q, NN, NWK, NWM, NROOT,
+             RTOL, NC, NNC, NITEM, IFSS, errorNorms);
+}

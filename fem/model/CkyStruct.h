@@ -110,6 +110,14 @@ public:
     void peek_msg();
 
     // Model tools, one group per source file (insert new groups below this line).
+    // Frequency analysis run (CkyStructExecuteFrequency.cpp; masses and modes in CkyStructModalResults.cpp).
+public:
+    // 1 when the run completed (massesOnly: after the masses calculated from loads were built), 0 when the input
+    // was invalid or no mass exists; kyException for every other failure. The model is back in the user's units
+    // with the input as entered however the run ends.
+    int ExecuteFrequency(bool massesOnly);
+    // Set by the response spectrum command before ExecuteFrequency: each mode's spectrum response follows.
+    int m_bResponseSpectrumRequested = 0;
     // Response spectrum: inertia load cases, modal combination and its share in the combinations
     // (CkyStructResponseSpectrum.cpp, CModalCombination.cpp).
 public:

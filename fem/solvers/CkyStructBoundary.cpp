@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CModalCombination.h"
 #include "CkyBmGroup.h"
 #include "CkyBrickGroup.h"
 #include "CkyShell4Group.h"
@@ -151,6 +152,11 @@ void CkyStruct::ProcessNdLoads(int comb)
 
 void CkyStruct::ProcessForcedDisplacements(kySolutionData&, const double128& penalty, int comb)
 {
+    // An inertia combination is one mode's response to its inertia forces alone; a settlement in it would be
+    // combined over the modes and added to every spectrum combination as if it were seismic.
+    if (comb >= 0 && comb < static_cast<int>(m_LoadCombs.size()) &&
+        CModalCombination::IsInertiaCombLabel(m_LoadCombs[static_cast<std::size_t>(comb)].label))
+        return;
     std::vector<double128>& v = load_vector(*this, comb);
     for (const kySupt& s : m_Supports) {
         const int j = GetNodeIndex(m_Nodes, s.number);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CModalCombination.h"
 #include "CkyBmGroup.h"
 #include "CkyStruct.h"
 #include "SkylineSolve.h"
@@ -100,11 +101,22 @@ void refuse_unsupported(CkyStruct& m)
     // Three-node shells too: solving without them would drop their stiffness and loads without a word.
     if (!m.m_Shell3s.empty())
         refuse("Shell and brick elements are not supported by this version yet.");
+    // A spectrum factor needs modal results and every inertia combination they call for; without them the
+    // spectrum share would be missing from the combination, or zero, without a word.
+    bool needsSpectrum = false;
     for (const kyLoadComb& c : m.m_LoadCombs)
-        if (c.responseSpectrumFactor != 0.0)
-            refuse("The model contains load combinations that have non-zero Response Spectrum Load Factor and "
-                   "require Response Spectrum Analysis. You must run Response Spectrum Analysis which will run "
-                   "Static Analysis automatically as well.");
+        if (c.responseSpectrumFactor != 0.0 && !CModalCombination::IsInertiaCombLabel(c.label))
+            needsSpectrum = true;
+    bool inertiaMissing = m.m_SpectrumResults.empty();
+    const int modes = static_cast<int>(m.m_SpectrumResults.size());
+    for (int d = 0; d < 3; ++d)
+        for (int k = 1; m.m_dDirectionFactor[d] != 0.0 && k <= modes; ++k)
+            if (FindCombIndex(m.m_LoadCombs, CModalCombination::InertiaCombLabel(d, k)) < 0)
+                inertiaMissing = true;
+    if (needsSpectrum && inertiaMissing)
+        refuse("The model contains load combinations that have non-zero Response Spectrum Load Factor and "
+               "require Response Spectrum Analysis. You must run Response Spectrum Analysis which will run "
+               "Static Analysis automatically as well.");
 }
 
 // Inactive elements take none of their loads; each element and case that had some is logged, lest the
@@ -316,7 +328,7 @@ int CkyStruct::ExecuteStatic()
                              "WARNING");
     CalcRcBeamEnvelop();
     CalcRcWoodArmerMoment();
-    // Response spectrum combinations were refused at the start.
+    CalcModalCombinationResult();
 
     units.Restore();
 

@@ -1,0 +1,270 @@
+// The frequency run: the stiffness of the mass load combination (iterated first when it is nonlinear), the
+// lumped masses from its loads and the additional masses, then the modes and, on request, their spectrum
+// response. Also the read-only table of masses calculated from loads.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "CkyBmGroup.h"
+#include "CkyStruct.h"
+#include "ModalResults.h"
+#include "SkylineSolve.h"
+#include "kvsGeneralTools.h"
+#include "kvsHost.h"
+#include "kyException.h"
+#include "kyInternalUnitsScope.h"
+#include "kySolutionData.h"
+
+namespace {
+
+using double128 = kvsDouble128NS::double128;
+
+const char* const kDofNames[6] = {"X", "Y", "Z", "OX", "OY", "OZ"};
+
+void log_line(CkyStruct& m, const std::string& text)
+{
+    if (m.m_Log.is_open())
+        m.m_Log << text << std::endl;
+}
+
+void log_seconds(CkyStruct& m, const char* what)
+{
+    log_line(m, kyFormat("time spent on %s = %d seconds", what, static_cast<int>(timer(1))));
+}
+
+void show_error(CkyStruct& m, const std::string& text)
+{
+    if (m.m_bInteractive)
+        GetHost().MessageBox(text, "", kyMB_OK, kyMB_ICONERROR, kyIDOK);
+}
+
+// Every solver setting but 0 runs the 128-bit arrays (the sparse setting too: the modes need the skyline).
+bool wide(const CkyStruct& m)
+{
+    return m.m_nSolver != 0;
+}
+
+// Returns 0 when a non-positive pivot was tolerated; one that is not is logged and thrown as instability.
+int factorize(CkyStruct& m, kySolutionData& d, int comb, bool tolerate)
+{
+    try {
+        if (!wide(m))
+            return SkylineSolve(&m, d.stiffness.data(), nullptr, d.maxa.data(), m.m_nEquations, comb, 1, tolerate);
+        return SkylineSolve(&m, d.stiffness128.data(), nullptr, d.maxa.data(), m.m_nEquations, comb, 1, tolerate);
+    } catch (int equation) {
+        int node = 0, dof = 1;
+        m.FindDof(node, dof, static_cast<int>(m.m_Nodes.size()), equation);
+        log_line(m, std::string("\nInstability ") + kDofNames[std::clamp(dof, 1, 6) - 1] + " at Node " +
+                        std::to_string(node) + " during solution");
+        m.list_msg0("FACTORIZATION", "NOT OK");
+        throw kyException("Structure is unstable, See log file for details.\nIf you believe the model is correct, "
+                          "try the 128-bit floating point solver in Run | Analysis Options...");
+    }
+}
+
+std::string no_mass_text(const CkyStruct& m, bool validComb)
+{
+    if (!validComb)
+        return "No masses are defined.\nThe frequency load combination does not exist; choose one from menu Run | "
+               "Frequency Analysis.";
+    if (m.m_bLoadsToMasses) {
+        const int axis = std::clamp(m.m_nGravityAxis, 0, 2);
+        return kyFormat("No masses are defined.\nNo gravity [%s-direction] loads in load combination [%s] can be "
+                        "converted to masses.",
+                        kDofNames[axis], m.m_LoadCombs[static_cast<std::size_t>(m.m_nFrequencyComb)].label.c_str()) +
+               "\nTo change the gravity direction and self weight multiplier, go to menu Loads | Self Weights.  Also "
+               "make sure element self weights are not excluded.";
+    }
+    return "No masses are defined.\nMasses may be converted from the frequency load combination from menu Run | "
+           "Frequency Analysis.\nAlternatively, masses may be assigned from menu Loads | Additional Masses.";
+}
+
+} // namespace
+
+int CkyStruct::ExecuteFrequency(bool massesOnly)
+{
+    // Three-node shells are not analysed: modes without their stiffness and mass would be wrong.
+    if (!m_Shell3s.empty()) {
+        const char* text = "Shell and brick elements are not supported by this version yet.";
+        list_msg(text, "NOT OK");
+        log_line(*this, text);
+        throw kyException(text);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    timer(1);
+
+    list_msg("START CHECKING INPUT", "...");
+    if (!CheckInputData(1, false)) {
+        const char* text = "Invalid input, please check log file for details.";
+        show_error(*this, text);
+        list_msg(text, "...");
+        RepaireData();
+        return 0;
+    }
+    list_msg("FINISHED CHECKING INPUT", "OK");
+    log_line(*this, "\nSolving...\n");
+    ClearSolverData();
+    if (!massesOnly) {
+        m_EigenResults.clear();
+        m_SpectrumResults.clear();
+        m_WorkResult.clear();
+    }
+
+    // Whatever ends the run, the model leaves it in the user's units with the input as entered.
+    kyInternalUnitsScope units(*this);
+
+    const int nCombs = static_cast<int>(m_LoadCombs.size());
+    m_LoadVectors.assign(static_cast<std::size_t>(nCombs), {});
+    m_CombResults.resize(static_cast<std::size_t>(nCombs));
+    if (m_nMaxIterations < 1)
+        m_nMaxIterations = 1;
+
+    AutoRenumberNodesAndElements();
+    CkyBmGroup beams(this);
+    kySolutionData data;
+    data.bSkylineRequired = 1;
+    const int terms = ProcessElementConnectivity(data);
+    AllocateStiffnessMemory(data, 1, terms);
+    const int n = m_nEquations;
+
+    const int comb = m_nFrequencyComb;
+    const bool validComb = comb >= 0 && comb < nCombs;
+    int massDofs = 0;
+    bool warned = false, settled = true;
+    if (validComb) {
+        const std::size_t c = static_cast<std::size_t>(comb);
+        const bool pDelta = m_LoadCombs[c].pDelta != 0;
+        const int limit = pDelta || m_bNonlinearElements ? 10000 : 2;
+        const bool tolerate = pDelta && m_nMaxIterations != 1;
+        list_msg(kyFormat("PROCESS MASS LOAD COMBINATION (%s)", m_LoadCombs[c].label.c_str()), "...");
+        InitializeComb(comb);
+        std::vector<double128>& load = m_LoadVectors[c];
+        load.assign(static_cast<std::size_t>(n) + 1, double128());
+        for (int i = 1; i < limit; ++i) {
+            std::fill(load.begin(), load.end(), double128());
+            ProcessNodalAndElementLoads(comb, beams);
+            std::fill(data.stiffness.begin(), data.stiffness.end(), 0.0);
+            std::fill(data.stiffness128.begin(), data.stiffness128.end(), double128());
+            if (limit > 2)
+                list_msg(kyFormat("************ Iteration %d ************", i), "...");
+            m_bNonlinearFailed = 0;
+            try {
+                ProcessElementGroupStiffness(data, beams, comb);
+            } catch (const kyException& e) {
+                // The stiffness and masses of an earlier pass belong to another state of the structure:
+                // modes from them would be wrong without a word, so the run stops here.
+                const std::string text = kyFormat("Error in solving mass load combination\n%s", e.message.c_str());
+                show_error(*this, text);
+                list_msg(text, "...");
+                log_line(*this, text);
+                m_CombResults[c].clear();
+                m_CombResults[c].unsolved = true;
+                throw kyException(text);
+            }
+            list_msg("Processing boundary conditions", "...");
+            m_Penalty = double128(ComputeMaxStiffnessTerm(data)) * 10000.0;
+            ProcessBoundary(data, m_Penalty, comb);
+            CheckDiagonalStiffnessTerm(data);
+            log_seconds(*this, "stiffness calculation");
+
+            // Masses come from the loads alone: the penalty terms of imposed displacements, added next for the
+            // static solution, would otherwise turn into huge masses at the supports.
+            if (wide(*this)) {
+                data.eigenStiffness128 = data.stiffness128;
+                massDofs = BuildMassVector(data.mass128, m_LoadMasses, m_Masses, m_bLoadsToMasses, m_Nodes, n,
+                                           m_ppEquationNumbers, load, m_nGravityAxis);
+            } else {
+                data.eigenStiffness = data.stiffness;
+                massDofs = BuildMassVector(data.mass, m_LoadMasses, m_Masses, m_bLoadsToMasses, m_Nodes, n,
+                                           m_ppEquationNumbers, load, m_nGravityAxis);
+            }
+            ProcessForcedDisplacements(data, m_Penalty, comb);
+            if (i + 1 == limit || massesOnly)
+                break;
+
+            list_msg("FACTORIZATION", "...");
+            const bool buckledNow = factorize(*this, data, comb, tolerate) == 0 && !warned;
+            warned = warned || buckledNow;
+            list_msg0("FACTORIZATION", warned ? "WARNING" : "OK");
+            if (buckledNow) {
+                const char* text = "structure buckled or excessive p-delta effect, check the results with caution.";
+                show_error(*this, text);
+                list_msg(text, "...");
+                log_line(*this, text);
+            }
+            log_seconds(*this, "FACTORIZATION");
+            CheckSolutionStability(data);
+
+            list_msg("REDUCTION AND BACK-SUBSTITUTION", "...");
+            if (wide(*this))
+                SkylineSolve(this, data.stiffness128.data(), load.data(), data.maxa.data(), n, comb, 2, false);
+            else
+                SkylineSolve(this, data.stiffness.data(), load.data(), data.maxa.data(), n, comb, 2, false);
+            list_msg0("REDUCTION AND BACK-SUBSTITUTION", "OK");
+            log_seconds(*this, "reduction and back-substitution");
+            bool converged = false;
+            const bool stop = CheckNonlinearStop(i, comb, beams, &converged);
+            if (stop) {
+                settled = converged;
+                break;
+            }
+            settled = false;
+        }
+    }
+
+    if (!massesOnly) {
+        if (massDofs == 0) {
+            const std::string text = no_mass_text(*this, validComb);
+            show_error(*this, text);
+            list_msg(text, "...");
+            return 0;
+        }
+        if (massDofs < m_nModes) {
+            m_nModes = massDofs;
+            list_msg("Number of eigen modes requested is greater than mass DOFs", "WARNING");
+        }
+        kyEigenSettings s;
+        s.NC = std::min(massDofs, std::max({m_nIterationVectors, m_nModes, 8}));
+        s.NROOT = std::min(s.NC, m_nModes);
+        s.RTOL = m_dEigenTolerance;
+        s.NITEM = m_nMaxSubspaceIterations;
+        s.IFSS = 1;
+        list_msg(kyFormat("Number of mass degrees of freedom: %d", massDofs), "OK");
+        list_msg(kyFormat("Number of eigen modes to be solved for: %d", s.NROOT), "OK");
+        list_msg(kyFormat("Number of subspace iteration vectors used: %d", s.NC), "OK");
+        for (int d = 0; d < 3; ++d) {
+            const double f = m_dDirectionFactor[static_cast<std::size_t>(d)];
+            s.directions[static_cast<std::size_t>(d)] = f != 0.0 || std::isnan(f) ? 1 : 0;
+        }
+        s.spectrum = m_bResponseSpectrumRequested;
+        std::vector<double> errorNorms;
+        if (wide(*this))
+            SolveModesAndSpectrum(*this, m_EigenResults, m_SpectrumResults, m_Nodes, m_ppEquationNumbers,
+                                  data.eigenStiffness128, data.mass128, data.maxa, n, terms, s, errorNorms, m_Spectra);
+        else
+            SolveModesAndSpectrum(*this, m_EigenResults, m_SpectrumResults, m_Nodes, m_ppEquationNumbers,
+                                  data.eigenStiffness, data.mass, data.maxa, n, terms, s, errorNorms, m_Spectra);
+    }
+
+    units.Restore();
+
+    const long ms = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    const std::string total = kyFormat("total time spent on analysis %d seconds", static_cast<int>(ms / 1000));
+    // Modes of a mass combination whose iteration did not settle, or that buckled, are not a clean result.
+    if (!settled) {
+        list_msg("The mass load combination did not converge; the modes use the stiffness of its last iteration",
+                 "NOT SURE");
+        list_msg(total, "NOT SURE");
+    } else if (warned) {
+        list_msg(total, "WARNING");
+    } else {
+        list_msg(total, "Completed");
+    }
+
+    if (GetHost().GetProfileInt("Preferences", "LockModel", 0) == 1)
+        m_bLocked = 1;
+    return 1;
+}

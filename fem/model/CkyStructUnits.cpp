@@ -452,6 +452,9 @@ void CkyStruct::ConvertUnits(const kyUnit& from, const kyUnit& to)
     for (kyCombResult& r : m_CombResults)
         convert_comb_result(r, k);
     convert_comb_result(m_WorkResult, k);
+    // Eigenvalues are 1/s^2 in any system; the shapes follow the displacements they are read as.
+    for (kyEigenResult& r : m_EigenResults)
+        scale_results6(r.shape, T, R);
     for (kyResponseSpectrumResult& r : m_SpectrumResults)
         for (int dir = 0; dir < 3; ++dir) {
             scale_results6(r.modalDisplacements[dir], T, R);

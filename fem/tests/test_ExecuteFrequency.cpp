@@ -372,6 +372,68 @@ TEST_F(ExecuteFrequency, TwoStoreyShearFrameModesParticipationAndSpectrumRespons
     }
 }
 
+// ConvertUnits is for the runs; a test converts a model it already built.
+struct kyUnitConverter : CkyStruct {
+    static void convert(CkyStruct& m, const kyUnit& from, const kyUnit& to)
+    {
+        (m.*(&kyUnitConverter::ConvertUnits))(from, to);
+    }
+};
+void convertUnits(CkyStruct& m, const kyUnit& from, const kyUnit& to) { kyUnitConverter::convert(m, from, to); }
+
+// The same frame entered in feet: periods do not change, mode-shape and spectrum translations come back in feet.
+TEST_F(ExecuteFrequency, AModelInFeetGetsItsModeShapesInFeet)
+{
+    kySpectrum flat;
+    flat.label = "flat";
+    flat.points = {{0.0, 0.4}, {100.0, 0.4}};
+    const auto spectrumRun = [&](Model& m) {
+        m->m_bResponseSpectrumRequested = 1;
+        m->m_dDirectionFactor = {1.0, 0.0, 0.0};
+        m->m_Spectra = {flat, flat, flat};
+        ASSERT_EQ(run(*m), 1);
+        ASSERT_EQ(m->m_EigenResults.size(), 2u);
+        ASSERT_EQ(m->m_SpectrumResults.size(), 2u);
+    };
+    Model inches = twoStoreys();
+    spectrumRun(inches);
+
+    Model feet = twoStoreys();
+    kyUnit ft;
+    ft.unitIndex[UC_LENGTH] = 1;
+    ft.unitIndex[UC_TRANSLATIONAL_DISPLACEMENT] = 1;
+    convertUnits(*feet, kyUnit(), ft);
+    feet->m_Unit = ft;
+    spectrumRun(feet);
+    EXPECT_NEAR(feet->m_Nodes[2].y, 2 * H / 12, 1e-12);
+
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(omega2(*feet, static_cast<int>(i)), omega2(*inches, static_cast<int>(i)),
+                    1e-9 * omega2(*inches, static_cast<int>(i)));
+        const kyResult6Val& in = inches->m_EigenResults[i].shape.at(2);
+        const kyResult6Val& f = feet->m_EigenResults[i].shape.at(2);
+        ASSERT_NE(in.values[UX], 0.0);
+        EXPECT_NEAR(f.values[UX], in.values[UX] / 12, 1e-9 * std::fabs(in.values[UX]));
+        const double uIn = inches->m_SpectrumResults[i].modalDisplacements[0].at(2).values[UX];
+        const double uFt = feet->m_SpectrumResults[i].modalDisplacements[0].at(2).values[UX];
+        EXPECT_NEAR(uFt, uIn / 12, 1e-9 * std::fabs(uIn));
+    }
+
+    // There and back restores the shapes.
+    const std::vector<kyEigenResult> before = feet->m_EigenResults;
+    convertUnits(*feet, ft, kyUnit());
+    EXPECT_NEAR(feet->m_EigenResults[0].shape[2].values[UX], 12 * before[0].shape[2].values[UX],
+                1e-12 * std::fabs(12 * before[0].shape[2].values[UX]));
+    convertUnits(*feet, kyUnit(), ft);
+    for (std::size_t i = 0; i < 2; ++i)
+        for (std::size_t n = 0; n < 3; ++n)
+            for (int d = 0; d < 6; ++d) {
+                const double v = before[i].shape[n].values[d];
+                EXPECT_NEAR(feet->m_EigenResults[i].shape[n].values[d], v, 1e-12 * std::fabs(v));
+            }
+}
+
 TEST_F(ExecuteFrequency, AnAssemblyErrorInALaterPassStopsTheRun)
 {
     // A cantilever whose tip rests on a tension-only bar with next to no shear area: pulled, the bar is a truss

@@ -1,0 +1,165 @@
+// The frequency run end to end on generated 3-D frames: n x n bays, m storeys, fixed base, a gravity weight
+// on every floor node that becomes its lumped mass. Prints equations, subspace iterations, run time and peak
+// memory (the process high-water mark, so a run after a larger one shows the larger).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "CkyStruct.h"
+#include "kvsHost.h"
+
+namespace {
+
+void build_frame(CkyStruct& m, int bays, int storeys)
+{
+    m.m_bInteractive = false;
+    kyMat mat(1);
+    mat.E = 2.9e7;
+    mat.Density = 0.0;
+    kySect s(1);
+    s.A = 20.0;
+    s.Ay = s.Az = 10.0;
+    s.Iz = s.Iy = 800.0;
+    s.J = 50.0;
+    m.m_Materials = {mat};
+    m.m_Sections = {s};
+
+    const int side = bays + 1;
+    auto id = [&](int i, int j, int k) { return 1 + i + side * (j + side * k); };
+    for (int k = 0; k <= storeys; ++k)
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i) {
+                kyNd n(id(i, j, k));
+                n.x = 240.0 * i;
+                n.y = 144.0 * k;
+                n.z = 240.0 * j;
+                m.m_Nodes.push_back(n);
+            }
+    int number = 0;
+    auto add = [&](int a, int b) {
+        kyBm r(++number);
+        r.node1 = a;
+        r.node2 = b;
+        m.m_Members.push_back(r);
+    };
+    for (int k = 1; k <= storeys; ++k)
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i) {
+                add(id(i, j, k - 1), id(i, j, k));
+                if (i > 0)
+                    add(id(i - 1, j, k), id(i, j, k));
+                if (j > 0)
+                    add(id(i, j - 1, k), id(i, j, k));
+            }
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            kySupt r(id(i, j, 0));
+            r.dofFlags = "222222";
+            m.m_Supports.push_back(r);
+        }
+
+    kyLoadCase lc(1);
+    lc.label = "L1";
+    m.m_LoadCases = {lc};
+    m.OnAddMoreLoadCase();
+    for (int k = 1; k <= storeys; ++k)
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i) {
+                kyNdLoad l(id(i, j, k));
+                l.direction = 1;
+                l.value = -10000.0;
+                m.m_CaseLoads[0].ndLoads.push_back(l);
+            }
+    kyLoadComb c("C1");
+    c.items = {kyLoadCombItem("L1", 1.0)};
+    m.m_LoadCombs = {c};
+    m.OnAddMoreLoadCombination();
+    m.m_nGravityAxis = 1;
+    m.m_nFrequencyComb = 0;
+}
+
+// The subspace iteration reports each iteration's number on the status line.
+int iterations(const kyRecordingHost& host)
+{
+    int n = 0;
+    for (const std::string& s : host.statuses)
+        if (s.rfind("ITERATION ", 0) == 0)
+            n = std::max(n, std::atoi(s.c_str() + 10));
+    return n;
+}
+
+void run(benchmark::State& state, int solver, int bays, int storeys, int modes)
+{
+    for (auto _ : state) {
+        kyRecordingHost host;
+        kyScopedHost scoped(host);
+        CkyStruct m(kyNoFileInput);
+        build_frame(m, bays, storeys);
+        m.m_nSolver = solver;
+        m.m_nModes = modes;
+        m.set_solver_wnds();
+        const auto t = std::chrono::steady_clock::now();
+        if (m.ExecuteFrequency(false) != 1)
+            state.SkipWithError("frequency run failed");
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+        state.SetIterationTime(seconds);
+
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const double peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        const int n = m.m_nEquations;
+        const int its = iterations(host);
+        const bool converged = std::none_of(host.rows.begin(), host.rows.end(), [](const kyRecordingHost::Row& r) {
+            return r.message == "NO CONVERGENCE IN MAXIMUM NUMBER OF ITERATION PERMITTED";
+        });
+        state.counters["equations"] = n;
+        state.counters["iterations"] = its;
+        state.counters["peak_MB"] = peak;
+        const double T1 = m.m_EigenResults.empty() ? 0.0 : 6.283185308 / std::sqrt(m.m_EigenResults[0].eigenvalue);
+        std::printf("%-7s %2dx%-2d bays x %3d storeys, %2d modes: %7d equations, %2d iterations%s, %8.2f s, "
+                    "peak %8.1f MB, T1 %.4f s\n",
+                    solver == 0 ? "64-bit" : "128-bit", bays, bays, storeys, modes, n, its,
+                    converged ? "" : " (limit)", seconds, peak, T1);
+        std::fflush(stdout);
+    }
+}
+
+struct Size {
+    int bays, storeys;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Each size kept under about a minute; 50 modes cost about six times 12.
+    const std::vector<Size> sizes12 = {{3, 10}, {5, 20}, {8, 30}, {10, 50}};
+    const std::vector<Size> sizes50 = {{3, 10}, {5, 20}, {8, 30}};
+    for (const int modes : {12, 50})
+        for (const Size& s : modes == 12 ? sizes12 : sizes50)
+            benchmark::RegisterBenchmark(("frequency64/" + std::to_string(s.bays) + "x" + std::to_string(s.storeys) +
+                                          "/" + std::to_string(modes))
+                                             .c_str(),
+                                         [s, modes](benchmark::State& st) { run(st, 0, s.bays, s.storeys, modes); })
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    for (const int modes : {12, 50})
+        benchmark::RegisterBenchmark(("frequency128/3x10/" + std::to_string(modes)).c_str(),
+                                     [modes](benchmark::State& st) { run(st, 1, 3, 10, modes); })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,8 +3,6 @@
 // memory (the process high-water mark, so a run after a larger one shows the larger).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "CkyStruct.h"
+#include "kvsBenchFrames.h"
 #include "kvsHost.h"
 
 namespace {
@@ -32,40 +31,10 @@ void build_frame(CkyStruct& m, int bays, int storeys)
     m.m_Materials = {mat};
     m.m_Sections = {s};
 
-    const int side = bays + 1;
-    auto id = [&](int i, int j, int k) { return 1 + i + side * (j + side * k); };
-    for (int k = 0; k <= storeys; ++k)
-        for (int j = 0; j < side; ++j)
-            for (int i = 0; i < side; ++i) {
-                kyNd n(id(i, j, k));
-                n.x = 240.0 * i;
-                n.y = 144.0 * k;
-                n.z = 240.0 * j;
-                m.m_Nodes.push_back(n);
-            }
-    int number = 0;
-    auto add = [&](int a, int b) {
-        kyBm r(++number);
-        r.node1 = a;
-        r.node2 = b;
-        m.m_Members.push_back(r);
-    };
-    for (int k = 1; k <= storeys; ++k)
-        for (int j = 0; j < side; ++j)
-            for (int i = 0; i < side; ++i) {
-                add(id(i, j, k - 1), id(i, j, k));
-                if (i > 0)
-                    add(id(i - 1, j, k), id(i, j, k));
-                if (j > 0)
-                    add(id(i, j - 1, k), id(i, j, k));
-            }
-    for (int j = 0; j < side; ++j)
-        for (int i = 0; i < side; ++i) {
-            kySupt r(id(i, j, 0));
-            r.dofFlags = "222222";
-            m.m_Supports.push_back(r);
-        }
+    kvsBenchFrames::add_frame(m, bays, storeys);
 
+    const int side = bays + 1;
+    auto id = [&](int i, int j, int k) { return kvsBenchFrames::frame_node(bays, i, j, k); };
     kyLoadCase lc(1);
     lc.label = "L1";
     m.m_LoadCases = {lc};
@@ -112,9 +81,7 @@ void run(benchmark::State& state, int solver, int bays, int storeys, int modes)
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
         state.SetIterationTime(seconds);
 
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        const double peak = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        const double peak = kvsBenchFrames::peak_mb();
         const int n = m.m_nEquations;
         const int its = iterations(host);
         const bool converged = std::none_of(host.rows.begin(), host.rows.end(), [](const kyRecordingHost::Row& r) {

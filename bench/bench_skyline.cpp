@@ -5,8 +5,6 @@
 // (flops = sum of squared column heights).
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -14,48 +12,12 @@
 
 #include "CkyStruct.h"
 #include "SkylineSolve.h"
+#include "kvsBenchFrames.h"
 #include "kySolutionData.h"
 
 namespace {
 
 using kvsDouble128NS::double128;
-
-void build_frame(CkyStruct& m, int bays, int storeys)
-{
-    const int side = bays + 1;
-    auto id = [&](int i, int j, int k) { return 1 + i + side * (j + side * k); };
-    for (int k = 0; k <= storeys; ++k)
-        for (int j = 0; j < side; ++j)
-            for (int i = 0; i < side; ++i) {
-                kyNd n(id(i, j, k));
-                n.x = 240.0 * i;
-                n.y = 144.0 * k;
-                n.z = 240.0 * j;
-                m.m_Nodes.push_back(n);
-            }
-    int number = 0;
-    auto add = [&](int a, int b) {
-        kyBm r(++number);
-        r.node1 = a;
-        r.node2 = b;
-        m.m_Members.push_back(r);
-    };
-    for (int k = 1; k <= storeys; ++k)
-        for (int j = 0; j < side; ++j)
-            for (int i = 0; i < side; ++i) {
-                add(id(i, j, k - 1), id(i, j, k));
-                if (i > 0)
-                    add(id(i - 1, j, k), id(i, j, k));
-                if (j > 0)
-                    add(id(i, j - 1, k), id(i, j, k));
-            }
-    for (int j = 0; j < side; ++j)
-        for (int i = 0; i < side; ++i) {
-            kySupt s(id(i, j, 0));
-            s.dofFlags = "222222";
-            m.m_Supports.push_back(s);
-        }
-}
 
 template <typename T> void assemble(std::vector<T>& K, const kySolutionData& data)
 {
@@ -90,7 +52,7 @@ template <typename T> void run(benchmark::State& state, int bays, int storeys)
     for (auto _ : state) {
         CkyStruct m(kyNoFileInput);
         m.m_nSolver = sizeof(T) == sizeof(double) ? 0 : 1;
-        build_frame(m, bays, storeys);
+        kvsBenchFrames::add_frame(m, bays, storeys);
         m.AutoRenumberNodesAndElements();
         kySolutionData data;
         const int terms = m.ProcessElementConnectivity(data);
@@ -111,18 +73,17 @@ template <typename T> void run(benchmark::State& state, int bays, int storeys)
         const double solve = seconds_since(t);
         state.SetIterationTime(factor + solve);
 
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
+        const double peak = kvsBenchFrames::peak_mb();
         state.counters["equations"] = n;
         state.counters["terms"] = terms;
         state.counters["factor_s"] = factor;
         state.counters["solve_s"] = solve;
-        state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.counters["peak_MB"] = peak;
         state.counters["GFLOP/s"] = flops / factor * 1e-9;
         std::printf("%-8s %3dx%-3d bays x %3d storeys: %7d equations, %11d terms, factor %8.3f s, solve %7.3f s, "
                     "peak %8.1f MB, %6.3f GFLOP/s\n",
                     sizeof(T) == sizeof(double) ? "64-bit" : "128-bit", bays, bays, storeys, n, terms, factor, solve,
-                    static_cast<double>(usage.ru_maxrss) / 1024.0, flops / factor * 1e-9);
+                    peak, flops / factor * 1e-9);
         std::fflush(stdout);
     }
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "CkyBmGroup.h"
+#include "CkyShell4Group.h"
 #include "CkyStruct.h"
-#include "kvsPolygon.h"
 #include "kvsRecordLookup.h"
 #include "kyException.h"
 
@@ -29,38 +29,6 @@ double component(const kyPoint& v, int i)
 bool is_zero(const kyPoint& v)
 {
     return v.x == 0.0 && v.y == 0.0 && v.z == 0.0;
-}
-
-// The four-node shell's local axes as the shell group defines them, z normal to the shell.
-Axes shell_axes(const kyPoint (&p)[4], double angle)
-{
-    const kyPoint m41 = 0.5 * (p[0] + p[3]);
-    const kyPoint m23 = 0.5 * (p[1] + p[2]);
-    const kyPoint m12 = 0.5 * (p[0] + p[1]);
-    const kyPoint m34 = 0.5 * (p[2] + p[3]);
-    kyPoint x;
-    kyPoint z;
-    if (!is_rectangle(p[0], p[1], p[2], p[3])) {
-        cross(z, m23 - m41, m34 - m12);
-        normalize(z);
-        if (std::fabs(z.y - 1.0) < 0.001 || std::fabs(z.y + 1.0) < 0.001)
-            x = kyPoint(1.0, 0.0, 0.0);
-        else
-            cross(x, kyPoint(0.0, 1.0, 0.0), z);
-    } else {
-        x = m23 - m41;
-        cross(z, x, m34 - m12);
-    }
-    kyPoint y;
-    cross(y, z, x);
-    if (angle != 0.0) {
-        x = arbitrary_rotate(x, angle, z);
-        y = arbitrary_rotate(y, angle, z);
-    }
-    normalize(x);
-    normalize(y);
-    normalize(z);
-    return {x, y, z};
 }
 
 template <typename Load> void check_direction(const Load& load, int highest, const char* element)
@@ -215,7 +183,8 @@ void CkyStruct::ConvertAllLocalLoadsToGlobalLoads()
             kyPoint p[4];
             for (int i = 0; i < 4; ++i)
                 p[i] = kyPoint(corners[i].x, corners[i].y, corners[i].z);
-            const Axes axes = shell_axes(p, shell.angle);
+            Axes axes;
+            CkyShell4Group::GetLocalAxis(axes.data(), p[0], p[1], p[2], p[3], shell.angle);
             if (is_zero(axes[load.direction]))
                 throw kyException(
                     kyFormat("Invalid shell4 %d: no area, its local loads have no direction", load.number));

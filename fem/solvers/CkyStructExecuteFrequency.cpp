@@ -16,52 +16,22 @@
 #include "kyException.h"
 #include "kyInternalUnitsScope.h"
 #include "kySolutionData.h"
+#include "kvsRunSteps.h"
 
 namespace {
 
 using double128 = kvsDouble128NS::double128;
 
-const char* const kDofNames[6] = {"X", "Y", "Z", "OX", "OY", "OZ"};
-
-void log_line(CkyStruct& m, const std::string& text)
-{
-    if (m.m_Log.is_open())
-        m.m_Log << text << std::endl;
-}
-
-void log_seconds(CkyStruct& m, const char* what)
-{
-    log_line(m, kyFormat("time spent on %s = %d seconds", what, static_cast<int>(timer(1))));
-}
-
-void show_error(CkyStruct& m, const std::string& text)
-{
-    if (m.m_bInteractive)
-        GetHost().MessageBox(text, "", kyMB_OK, kyMB_ICONERROR, kyIDOK);
-}
+using kvsRunSteps::factorize;
+using kvsRunSteps::kDofNames;
+using kvsRunSteps::log_line;
+using kvsRunSteps::log_seconds;
+using kvsRunSteps::show_error;
 
 // Every solver setting but 0 runs the 128-bit arrays (the sparse setting too: the modes need the skyline).
 bool wide(const CkyStruct& m)
 {
     return m.m_nSolver != 0;
-}
-
-// Returns 0 when a non-positive pivot was tolerated; one that is not is logged and thrown as instability.
-int factorize(CkyStruct& m, kySolutionData& d, int comb, bool tolerate)
-{
-    try {
-        if (!wide(m))
-            return SkylineSolve(&m, d.stiffness.data(), nullptr, d.maxa.data(), m.m_nEquations, comb, 1, tolerate);
-        return SkylineSolve(&m, d.stiffness128.data(), nullptr, d.maxa.data(), m.m_nEquations, comb, 1, tolerate);
-    } catch (int equation) {
-        int node = 0, dof = 1;
-        m.FindDof(node, dof, static_cast<int>(m.m_Nodes.size()), equation);
-        log_line(m, std::string("\nInstability ") + kDofNames[std::clamp(dof, 1, 6) - 1] + " at Node " +
-                        std::to_string(node) + " during solution");
-        m.list_msg0("FACTORIZATION", "NOT OK");
-        throw kyException("Structure is unstable, See log file for details.\nIf you believe the model is correct, "
-                          "try the 128-bit floating point solver in Run | Analysis Options...");
-    }
 }
 
 std::string no_mass_text(const CkyStruct& m, bool validComb)

@@ -16,58 +16,27 @@
 #include "kyException.h"
 #include "kyInternalUnitsScope.h"
 #include "kySolutionData.h"
+#include "kvsRunSteps.h"
 
 namespace {
 
 using double128 = kvsDouble128NS::double128;
 
-const char* const kUnstable = "Structure is unstable, See log file for details.\nIf you believe the model is correct, "
-                              "try the 128-bit floating point solver in Run | Analysis Options...";
-const char* const kDofNames[6] = {"X", "Y", "Z", "OX", "OY", "OZ"};
+using kvsRunSteps::factorize;
+using kvsRunSteps::kDofNames;
+using kvsRunSteps::log_line;
+using kvsRunSteps::log_seconds;
+using kvsRunSteps::show_error;
+
 const std::string kDashes(128, '-');
 
 // How a nonlinear combination ended; anything but Converged is reported at the end of the run.
 enum class kyCombEnd { Converged, Buckled, NotConverged, Failed };
 
-void log_line(CkyStruct& m, const std::string& text)
-{
-    if (m.m_Log.is_open())
-        m.m_Log << text << std::endl;
-}
-
-void log_seconds(CkyStruct& m, const char* what)
-{
-    log_line(m, kyFormat("time spent on %s = %d seconds", what, static_cast<int>(timer(1))));
-}
-
-void show_error(CkyStruct& m, const std::string& text)
-{
-    if (m.m_bInteractive)
-        GetHost().MessageBox(text, "", kyMB_OK, kyMB_ICONERROR, kyIDOK);
-}
-
 void zero_stiffness(kySolutionData& d)
 {
     std::fill(d.stiffness.begin(), d.stiffness.end(), 0.0);
     std::fill(d.stiffness128.begin(), d.stiffness128.end(), double128());
-}
-
-// Factorizes in the precision of the solver setting. Returns 0 when a non-positive pivot was tolerated; one
-// that is not tolerated is logged with its node and freedom and thrown as the instability message.
-int factorize(CkyStruct& m, kySolutionData& d, int comb, bool tolerate)
-{
-    try {
-        if (m.m_nSolver == 0)
-            return SkylineSolve(&m, d.stiffness.data(), nullptr, d.maxa.data(), m.m_nEquations, comb, 1, tolerate);
-        return SkylineSolve(&m, d.stiffness128.data(), nullptr, d.maxa.data(), m.m_nEquations, comb, 1, tolerate);
-    } catch (int equation) {
-        int node = 0, dof = 1;
-        m.FindDof(node, dof, static_cast<int>(m.m_Nodes.size()), equation);
-        log_line(m, std::string("\nInstability ") + kDofNames[std::clamp(dof, 1, 6) - 1] + " at Node " +
-                        std::to_string(node) + " during solution");
-        m.list_msg0("FACTORIZATION", "NOT OK");
-        throw kyException(kUnstable);
-    }
 }
 
 void reduce_and_back_substitute(CkyStruct& m, kySolutionData& d, int comb)

@@ -1,0 +1,65 @@
+// The generated 3-D frames and the memory reading the benchmarks share, so that every benchmark measures the
+// same models the same way.
+#pragma once
+
+#include <sys/resource.h>
+
+#include "CkyStruct.h"
+
+namespace kvsBenchFrames {
+
+// Nodes are numbered from 1, x fastest, then z, then storey by storey upwards.
+inline int frame_node(int bays, int i, int j, int k)
+{
+    const int side = bays + 1;
+    return 1 + i + side * (j + side * k);
+}
+
+// Nodes 240 apart in plan and 144 per storey, a column and two beams ending at every node above the base, and a
+// fixed support at every base node.
+inline void add_frame(CkyStruct& m, int bays, int storeys)
+{
+    const int side = bays + 1;
+    auto id = [&](int i, int j, int k) { return frame_node(bays, i, j, k); };
+    for (int k = 0; k <= storeys; ++k)
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i) {
+                kyNd n(id(i, j, k));
+                n.x = 240.0 * i;
+                n.y = 144.0 * k;
+                n.z = 240.0 * j;
+                m.m_Nodes.push_back(n);
+            }
+    int number = 0;
+    auto add = [&](int a, int b) {
+        kyBm r(++number);
+        r.node1 = a;
+        r.node2 = b;
+        m.m_Members.push_back(r);
+    };
+    for (int k = 1; k <= storeys; ++k)
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i) {
+                add(id(i, j, k - 1), id(i, j, k));
+                if (i > 0)
+                    add(id(i - 1, j, k), id(i, j, k));
+                if (j > 0)
+                    add(id(i, j - 1, k), id(i, j, k));
+            }
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            kySupt s(id(i, j, 0));
+            s.dofFlags = "222222";
+            m.m_Supports.push_back(s);
+        }
+}
+
+// The process high-water mark in MB, so a run after a larger one shows the larger.
+inline double peak_mb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+} // namespace kvsBenchFrames

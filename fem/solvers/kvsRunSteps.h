@@ -1,0 +1,54 @@
+// Steps the static and the frequency runs take alike, so that both log, refuse and factorize the same way.
+#pragma once
+
+#include <algorithm>
+#include <string>
+
+#include "CkyStruct.h"
+#include "SkylineSolve.h"
+#include "kvsGeneralTools.h"
+#include "kvsHost.h"
+#include "kyException.h"
+#include "kySolutionData.h"
+
+namespace kvsRunSteps {
+
+inline const char* const kDofNames[6] = {"X", "Y", "Z", "OX", "OY", "OZ"};
+
+inline void log_line(CkyStruct& m, const std::string& text)
+{
+    if (m.m_Log.is_open())
+        m.m_Log << text << std::endl;
+}
+
+inline void log_seconds(CkyStruct& m, const char* what)
+{
+    log_line(m, kyFormat("time spent on %s = %d seconds", what, static_cast<int>(timer(1))));
+}
+
+inline void show_error(CkyStruct& m, const std::string& text)
+{
+    if (m.m_bInteractive)
+        GetHost().MessageBox(text, "", kyMB_OK, kyMB_ICONERROR, kyIDOK);
+}
+
+// Factorizes in the precision of the solver setting. Returns 0 when a non-positive pivot was tolerated; one
+// that is not tolerated is logged with its node and freedom and thrown as the instability message.
+inline int factorize(CkyStruct& m, kySolutionData& d, int comb, bool tolerate)
+{
+    try {
+        if (m.m_nSolver == 0)
+            return SkylineSolve(&m, d.stiffness.data(), nullptr, d.maxa.data(), m.m_nEquations, comb, 1, tolerate);
+        return SkylineSolve(&m, d.stiffness128.data(), nullptr, d.maxa.data(), m.m_nEquations, comb, 1, tolerate);
+    } catch (int equation) {
+        int node = 0, dof = 1;
+        m.FindDof(node, dof, static_cast<int>(m.m_Nodes.size()), equation);
+        log_line(m, std::string("\nInstability ") + kDofNames[std::clamp(dof, 1, 6) - 1] + " at Node " +
+                        std::to_string(node) + " during solution");
+        m.list_msg0("FACTORIZATION", "NOT OK");
+        throw kyException("Structure is unstable, See log file for details.\nIf you believe the model is correct, "
+                          "try the 128-bit floating point solver in Run | Analysis Options...");
+    }
+}
+
+} // namespace kvsRunSteps

@@ -1,0 +1,4 @@
+// PLACEHOLDER
+#include "CMainDoc.h"
+bool CMainDoc::WriteStaticResultsText(const std::string&) { return false; }
+bool CMainDoc::WriteEigenResultsText(const std::string&) { return false; }

@@ -1,0 +1,46 @@
+// Line-by-line reading of a model file: every line goes through one line stream, and every line read
+// anywhere is counted, so that an error names the line that failed.
+#pragma once
+
+#include <istream>
+#include <sstream>
+#include <string>
+
+#include "kyException.h"
+
+class kyModelFileReader {
+public:
+    // Longest line the file may hold (characters, without the line end).
+    static constexpr std::size_t kMaxLine = 2559;
+
+    explicit kyModelFileReader(std::istream& file);
+
+    // Throws kyException "input error" when the last line could not be read as asked.
+    void CheckLine() const;
+    // CheckLine, then the next line (CR LF or LF stripped) into the line stream, counted.
+    // False at the end of the file. A line longer than kMaxLine throws "input error".
+    bool NextLine();
+    // NextLine that throws "input error" at the end of the file.
+    void RequireLine();
+    const std::string& Line() const { return m_strLine; }
+    std::istringstream& Stream() { return m_LineStream; }
+    bool AtEnd() const;
+    // The next whitespace-separated number of the file itself (the two design blocks read across lines);
+    // "input error" when there is none.
+    template <class T> void ReadFromFile(T& value);
+
+    std::istream& m_File;
+    int m_nLine = 0;
+    double m_dVersion = 0.0;
+    int m_nSideFileMarker = 1;
+
+private:
+    std::string m_strLine;
+    std::istringstream m_LineStream;
+};
+
+template <class T> void kyModelFileReader::ReadFromFile(T& value)
+{
+    if (!(m_File >> value))
+        throw kyException("input error");
+}

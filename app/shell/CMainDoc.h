@@ -1,0 +1,147 @@
+// The model document: one structural model with its display settings, the inputs of the stand-alone
+// calculators, undo and redo, the model file and its companion files, and the runs. It needs no window:
+// the program's document/view class wraps it through CMainDocFrame, batch runs use it bare.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "CUndo.h"
+#include "CViewSetting.h"
+#include "CkyStruct.h"
+#include "kyCalculatorInputs.h"
+#include "kyReport.h"
+
+class kyModelFileReader;
+
+using COLORREF = std::uint32_t; // 0x00BBGGRR
+
+// One text comment placed in the model.
+struct CommentEntry {
+    std::string text; // at most 255 characters
+    double x = 0.0, y = 0.0, z = 0.0;
+    int alignment = 1; // 0 left, 1 right, 2 center
+    bool operator==(const CommentEntry&) const = default;
+};
+
+// One captured view image: the suffix that names its file after the base path, and its caption.
+struct ViewImageInfo {
+    std::string suffix;
+    std::string caption;
+    bool operator==(const ViewImageInfo&) const = default;
+};
+
+// What the document needs of the window system; the batch run and the tests have none.
+class CMainDocFrame {
+public:
+    virtual ~CMainDocFrame() = default;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void UpdateAllViews(int hint) = 0;
+    // The display settings of the document's first view, saved with the model; null when there is none.
+    virtual const CViewSetting* FirstViewSetting() = 0;
+    // The load cases changed: every view resizes its per-case flags (new ones from the case labels).
+    virtual void OnLoadCasesChanged() = 0;
+};
+
+inline constexpr int kColorCount = 54;
+inline constexpr double kModelFileVersion = 1800.0;
+
+class CMainDoc : public CkyStruct, public CUndo {
+public:
+    CMainDoc();
+    ~CMainDoc() override;
+
+    // Framework side (shell/CMainDoc.cpp).
+    void SetFrame(CMainDocFrame* frame) { m_pFrame = frame; }
+    bool OnNewDocument();
+    void DeleteContents() override;
+    bool OnOpenDocument(const std::string& path);
+    bool OnSaveDocument(const std::string& path);
+    // Reads a model without window or undo checkpoint (batch runs).
+    bool OpenModelFile(const std::string& path);
+    // The model through the model file writer to the base path + ".kxm.kxm".
+    bool WriteBackupCopy();
+    void SetModifiedFlag(bool modified = true);
+    bool IsModified() const { return m_bModified; }
+    const std::string& GetTitle() const { return m_strTitle; }
+    const std::string& GetPathName() const { return m_strPathName; }
+    void SetPathName(const std::string& path) { m_strPathName = path; }
+    // Red, green, blue (0..1) and alpha 1 of a load case; nothing written for an index out of range.
+    void GetLoadCaseColor(int index, double rgba[4]);
+    void NotifyModelEdited(int hint);
+    void NotifyFrequencyInputEdited(int hint);
+    void NotifyConcreteInputEdited(int hint);
+    void NotifySteelInputEdited(int hint);
+    int RestoreSnapshot(const CkyStruct* snapshot) override;
+    int StoreSnapshot(CkyStruct* snapshot) override;
+    void OnAddMoreLoadCase() override;
+    void OnAddMoreLoadCombination() override;
+    void GenerateGridPoints();
+    // The path without the extension of its last component.
+    static std::string BasePathOf(const std::string& path);
+
+    // Model file (files/CMainDocWriter.cpp, files/CMainDocReader.cpp, files/CMainDocSettingsBlocks.cpp).
+    // 1 when the whole file reached the stream, 0 when the stream failed.
+    int WriteModelFile(std::ostream& os);
+    // Throws kyException "input error" or "Error reading block %s, line = %d".
+    int ReadModelFile(std::istream& is);
+
+    // Result side files (files/CMainDocSideFiles.cpp).
+    bool WriteStaticResultFile(const std::string& path, double version);
+    bool ReadStaticResultFile(const std::string& path, double version);
+    bool WriteFrequencyResultFile(const std::string& path, double version);
+    bool ReadFrequencyResultFile(const std::string& path, double version);
+    bool WriteConcreteResultFile(const std::string& path, double version);
+    bool ReadConcreteResultFile(const std::string& path, double version);
+    bool WriteSteelResultFile(const std::string& path, double version);
+    bool ReadSteelResultFile(const std::string& path, double version);
+
+    // Batch text results (files/CMainDocTextResults.cpp).
+    bool WriteStaticResultsText(const std::string& fileName);
+    bool WriteEigenResultsText(const std::string& fileName);
+
+    // Analysis runs (commands/CMainDocRuns.cpp).
+    void RunStaticAnalysis(bool checkpoint);
+    void RunFrequencyAnalysis(bool checkpoint, int option, bool mayShowOptions);
+    void RunResponseSpectrumAnalysis(bool checkpoint);
+
+public:
+    int m_bBatchMode = 0;
+    CViewSetting m_ViewSetting;
+    std::array<double, 3> m_ptBoxMin{}, m_ptBoxMax{};
+    kyComputeKInput m_ComputeKDlg;
+    kyComputeRectAsInput m_ComputeRectAsDlg;
+    kyComputeTeeAsInput m_ComputeTeeAsDlg;
+    kySteelBeamColumnCheckInput m_SteelBeamColumnCheckDlg;
+    kySteelBeamColumnDesignInput m_SteelBeamColumnDesignDlg;
+    int m_nPrintBackground = 1;
+    int m_bUseMaterialColorCue = 1;
+    std::array<COLORREF, kColorCount> m_Colors{};
+    std::vector<COLORREF> m_LoadCaseColors;
+    std::vector<CommentEntry> m_Comments;
+    std::vector<ViewImageInfo> m_ViewImages;
+    std::string m_strLastCommand;
+    std::string m_strCurrentCommand;
+    std::string m_strPrompt = "Command: ";
+    std::vector<std::string> m_CommandHistory;
+    std::vector<kyNd> m_EnteredNodes;
+    std::array<double, 3> m_ptLastPoint{};
+    std::string m_strCreator;
+    std::array<double, 2> m_dUnityRange{0.0, 1.0};
+    std::string m_strMeshSelectionName;
+    std::array<double, 3> m_ptBasePoint{};
+    kyReport m_Report; // report section selection, saved in "[REPORT]"
+
+private:
+    CMainDocFrame* m_pFrame = nullptr;
+    bool m_bModified = false;
+    std::string m_strPathName; // the model file; empty until opened or saved
+    std::string m_strTitle;
+};
+
+// The program's name and version, as the model file's program line.
+const char* OstrelProgramName();

@@ -1,0 +1,49 @@
+// Undo and redo by whole-model snapshots. The owner (the model document) copies its input into and out of
+// the snapshots through the two hooks; the stack allocates and frees them.
+#pragma once
+
+#include <list>
+#include <memory>
+
+class CkyStruct;
+
+class CUndo {
+public:
+    explicit CUndo(long levels = 10, long second = 0x8000);
+    virtual ~CUndo();
+    CUndo(const CUndo&) = delete;
+    CUndo& operator=(const CUndo&) = delete;
+
+    int CanUndo() const { return m_Undo.size() > 1 ? 1 : 0; }
+    int CanRedo() const { return m_Redo.empty() ? 0 : 1; }
+    // Stores the owner's current input as the newest state and empties the redo list.
+    void CheckPoint();
+    void Undo();
+    void Redo();
+    // Keeps at most n earlier states besides the current one.
+    void SetUndoLevels(int n);
+    int GetUndoLevels() const { return m_nLevels; }
+    void DisableCheckPoint() { ++m_nDisable; }
+    void EnableCheckPoint()
+    {
+        if (m_nDisable > 0)
+            --m_nDisable;
+    }
+    std::size_t UndoCount() const { return m_Undo.size(); }
+    std::size_t RedoCount() const { return m_Redo.size(); }
+
+    virtual int RestoreSnapshot(const CkyStruct* snapshot) = 0;
+    virtual int StoreSnapshot(CkyStruct* snapshot) = 0;
+    virtual void DeleteContents() = 0;
+
+private:
+    void AddUndo(std::unique_ptr<CkyStruct> snapshot);
+    void AddRedo(std::unique_ptr<CkyStruct> snapshot);
+    void ClearRedoList();
+
+    std::list<std::unique_ptr<CkyStruct>> m_Undo; // front: the current state
+    std::list<std::unique_ptr<CkyStruct>> m_Redo; // front: the state undone last
+    int m_nSecond;
+    int m_nLevels;
+    int m_nDisable = 0;
+};

@@ -1,12 +1,99 @@
-// PLACEHOLDER
 #include "CUndo.h"
+
+#include <exception>
+#include <new>
+#include <string>
+
 #include "CkyStruct.h"
+#include "kvsHost.h"
+
 CUndo::CUndo(long levels, long second) : m_nSecond(static_cast<int>(second)), m_nLevels(static_cast<int>(levels)) {}
-CUndo::~CUndo() = default;
-void CUndo::CheckPoint() {}
-void CUndo::Undo() {}
-void CUndo::Redo() {}
-void CUndo::SetUndoLevels(int n) { m_nLevels = n; }
-void CUndo::AddUndo(std::unique_ptr<CkyStruct>) {}
-void CUndo::AddRedo(std::unique_ptr<CkyStruct>) {}
-void CUndo::ClearRedoList() {}
+
+CUndo::~CUndo()
+{
+    m_Undo.clear();
+    m_Redo.clear();
+}
+
+void CUndo::CheckPoint()
+{
+    if (m_nDisable > 0)
+        return;
+    std::string error;
+    try {
+        // A snapshot only ever receives the owner's input, so it reads no rebar file of its own.
+        auto snapshot = std::make_unique<CkyStruct>(kyNoFileInput);
+        StoreSnapshot(snapshot.get());
+        AddUndo(std::move(snapshot));
+        ClearRedoList();
+        return;
+    } catch (const std::bad_alloc&) {
+        error = "Out of memory!";
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "Out of memory!";
+    }
+    GetHost().MessageBox(error, "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
+}
+
+void CUndo::Undo()
+{
+    if (m_Undo.size() < 2)
+        return;
+    // Splicing allocates nothing, so a failed restore can put the lists back as they were.
+    m_Redo.splice(m_Redo.begin(), m_Undo, m_Undo.begin());
+    try {
+        RestoreSnapshot(m_Undo.front().get());
+    } catch (...) {
+        m_Undo.splice(m_Undo.begin(), m_Redo, m_Redo.begin());
+        throw;
+    }
+}
+
+void CUndo::Redo()
+{
+    if (m_Redo.empty())
+        return;
+    m_Undo.splice(m_Undo.begin(), m_Redo, m_Redo.begin());
+    try {
+        RestoreSnapshot(m_Undo.front().get());
+    } catch (...) {
+        m_Redo.splice(m_Redo.begin(), m_Undo, m_Undo.begin());
+        throw;
+    }
+    TrimUndoList();
+}
+
+void CUndo::SetUndoLevels(int n)
+{
+    m_nLevels = n;
+    TrimUndoList();
+}
+
+void CUndo::AddUndo(std::unique_ptr<CkyStruct> snapshot)
+{
+    // Pushing first keeps the list whole when the push itself fails.
+    m_Undo.push_front(std::move(snapshot));
+    TrimUndoList();
+}
+
+void CUndo::AddRedo(std::unique_ptr<CkyStruct> snapshot)
+{
+    m_Redo.push_front(std::move(snapshot));
+}
+
+void CUndo::ClearRedoList()
+{
+    m_Redo.clear();
+}
+
+void CUndo::TrimUndoList()
+{
+    // A negative level count keeps every state; the current one is never dropped.
+    if (m_nLevels < 0)
+        return;
+    const std::size_t keep = static_cast<std::size_t>(m_nLevels) + 1;
+    while (m_Undo.size() > keep)
+        m_Undo.pop_back();
+}

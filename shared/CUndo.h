@@ -20,7 +20,7 @@ public:
     void CheckPoint();
     void Undo();
     void Redo();
-    // Keeps at most n earlier states besides the current one.
+    // Keeps at most n earlier states besides the current one; a negative n keeps every state.
     void SetUndoLevels(int n);
     int GetUndoLevels() const { return m_nLevels; }
     void DisableCheckPoint() { ++m_nDisable; }
@@ -40,6 +40,8 @@ private:
     void AddUndo(std::unique_ptr<CkyStruct> snapshot);
     void AddRedo(std::unique_ptr<CkyStruct> snapshot);
     void ClearRedoList();
+    // Drops the oldest states beyond the level count.
+    void TrimUndoList();
 
     std::list<std::unique_ptr<CkyStruct>> m_Undo; // front: the current state
     std::list<std::unique_ptr<CkyStruct>> m_Redo; // front: the state undone last

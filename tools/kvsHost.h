@@ -31,6 +31,8 @@ public:
     virtual void StatusMessage(const std::string& text) = 0;
     // Whether a solver window is attached (the engine's messages are visible).
     virtual bool HasSolverWindow() const = 0;
+    // Empties the solver window's list; each run starts with an empty one.
+    virtual void ClearSolverWindow() {}
     // True once when the user pressed Escape since the last poll.
     virtual bool PollEscape() = 0;
     // Progress of a long phase, 0 to 100.
@@ -97,6 +99,7 @@ public:
     void ListMessage0(const std::string& message, const std::string& status) override;
     void StatusMessage(const std::string& text) override;
     bool HasSolverWindow() const override { return solverWindow; }
+    void ClearSolverWindow() override { rows.clear(); }
     bool PollEscape() override;
     void Progress(int percent) override { progress.push_back(percent); }
     std::filesystem::path ProgramDataFolder() override;

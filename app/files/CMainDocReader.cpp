@@ -1,10 +1,370 @@
-// PLACEHOLDER
+// The model file reader: the main loop over the block headers, the record blocks, the load cases and
+// combinations, the loads, the list blocks and the repairs after reading.
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
 #include "CMainDoc.h"
+#include "CMainDocBlocks.h"
+#include "kvsHost.h"
+#include "kvsText.h"
 #include "kyException.h"
+#include "kyModelFileBlocks.h"
 #include "kyModelFileReader.h"
-int CMainDoc::ReadModelFile(std::istream&) { throw kyException("not built yet"); }
-kyModelFileReader::kyModelFileReader(std::istream& file) : m_File(file) {}
-void kyModelFileReader::CheckLine() const {}
-bool kyModelFileReader::NextLine() { throw kyException("not built yet"); }
-void kyModelFileReader::RequireLine() { throw kyException("not built yet"); }
-bool kyModelFileReader::AtEnd() const { return true; }
+
+namespace {
+
+using namespace kyModelFileBlocks;
+
+[[noreturn]] void InputError() { throw kyException("input error"); }
+
+bool IsCommentOrEmpty(const std::string& line) { return line.empty() || line.rfind("//", 0) == 0; }
+
+bool IsEndOf(const std::string& line, const char* header)
+{
+    return line.find(header) != std::string::npos && line.find("End") != std::string::npos;
+}
+
+// The count at the start of a line, read as atoi reads it (no digits: 0). The file must be able to hold
+// that many items of at least one byte each; a negative or larger count is not a count of this file.
+int CountOf(kyModelFileReader& in, const std::string& text)
+{
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value < 0 || value > INT_MAX || value > in.RemainingBytes())
+        InputError();
+    return static_cast<int>(value);
+}
+
+int ReadCountLine(kyModelFileReader& in)
+{
+    in.RequireLine();
+    return CountOf(in, in.Line());
+}
+
+template <typename R> R NewRecord()
+{
+    if constexpr (std::is_constructible_v<R, int>)
+        return R(-1);
+    else
+        return R();
+}
+
+// One record block after its header: record lines until the end line or the end of the file. A line
+// that does not read as a record ends the reading with "input error", or with the block message.
+template <typename R>
+void ReadRecordBlock(kyModelFileReader& in, std::vector<R>& records, const char* header, bool blockMessage)
+{
+    while (in.NextLine()) {
+        const std::string& line = in.Line();
+        if (IsEndOf(line, header))
+            break;
+        if (IsCommentOrEmpty(line))
+            continue;
+        R record = NewRecord<R>();
+        if (!(in.Stream() >> record)) {
+            if (blockMessage)
+                throw kyException(kyFormat("Error reading block %s, line = %d", header, in.m_nLine));
+            InputError();
+        }
+        records.push_back(std::move(record));
+    }
+    if constexpr (std::is_same_v<R, kyNamedView>)
+        std::stable_sort(records.begin(), records.end(), [](const kyNamedView& a, const kyNamedView& b) {
+            return utf8_to_utf16(a.label) < utf8_to_utf16(b.label);
+        });
+    else
+        std::stable_sort(records.begin(), records.end());
+}
+
+template <typename R>
+void ReadRecords(kyModelFileReader& in, std::vector<R>& records, const char* header, bool emptyFirst,
+                 bool blockMessage)
+{
+    if (emptyFirst)
+        records.clear();
+    ReadRecordBlock(in, records, header, blockMessage);
+}
+
+void ReadVersionBlock(kyModelFileReader& in, CMainDoc& doc, bool& newerShown)
+{
+    in.RequireLine();
+    doc.m_strCreator = file_text_to_utf8(in.Line());
+    in.RequireLine();
+    std::istringstream& s = in.Stream();
+    s >> in.m_dVersion;
+    if (s && in.m_dVersion >= 430)
+        s >> in.m_nSideFileMarker;
+    if (s && in.m_dVersion > kModelFileVersion && !newerShown) {
+        newerShown = true;
+        GetHost().MessageBox("You are trying to open a newer version file with an older version program.\n",
+                             "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
+    }
+}
+
+void ReadSectionPool(kyModelFileReader& in, CMainDoc& doc)
+{
+    const int count = ReadCountLine(in);
+    if (count < 1)
+        return;
+    doc.m_SectionPool.clear();
+    for (int i = 0; i < count; ++i) {
+        in.RequireLine();
+        doc.m_SectionPool.insert(file_text_to_utf8(in.Line()));
+    }
+}
+
+void ReadCaseCombo(kyModelFileReader& in, CMainDoc& doc)
+{
+    const int cases = ReadCountLine(in);
+    if (cases > 0) {
+        doc.m_LoadCases.assign(cases, kyLoadCase(-1));
+        for (kyLoadCase& c : doc.m_LoadCases) {
+            in.RequireLine();
+            if (!(in.Stream() >> c))
+                InputError();
+        }
+    }
+    const int combs = ReadCountLine(in);
+    if (combs > 0) {
+        doc.m_LoadCombs.assign(combs, kyLoadComb("Default"));
+        for (kyLoadComb& comb : doc.m_LoadCombs) {
+            in.RequireLine();
+            std::istringstream& s = in.Stream();
+            read_text_token(s, comb.label, kLabelChars);
+            s >> comb.pDelta >> comb.steelDesign >> comb.concreteDesign >> comb.inReport >>
+                comb.sustainedLoadFactor >> comb.checkTotalLoadDeflection >> comb.checkLiveLoadDeflection >>
+                comb.responseSpectrumFactor;
+            if (!s)
+                InputError();
+            const int items = ReadCountLine(in);
+            comb.items.assign(items, kyLoadCombItem("", 0.0));
+            for (kyLoadCombItem& item : comb.items) {
+                in.RequireLine();
+                read_text_token(in.Stream(), item.caseLabel, kLabelChars);
+                if (!(in.Stream() >> item.factor))
+                    InputError();
+            }
+        }
+    }
+    doc.m_CombResults.clear();
+    doc.m_CombResults.resize(doc.m_LoadCombs.size());
+}
+
+struct LoadSubBlock {
+    const char* header;
+    double fromVersion;
+    std::function<void(kyModelFileReader&, kyCaseLoad&, const char*)> read;
+};
+
+template <typename R> auto SubBlockReader(std::vector<R> kyCaseLoad::*vector, bool blockMessage)
+{
+    return [vector, blockMessage](kyModelFileReader& in, kyCaseLoad& loads, const char* header) {
+        ReadRecordBlock(in, loads.*vector, header, blockMessage);
+    };
+}
+
+// The sub-blocks stand at fixed positions, one set per load case. Blank and comment lines between them are
+// passed over; "End [Load Block]" ends the loads early (the remaining cases have none); any other line is
+// not the sub-block due there and ends the reading.
+void ReadLoadBlock(kyModelFileReader& in, CMainDoc& doc)
+{
+    static const LoadSubBlock kSubBlocks[] = {
+        {kNodalLoad, 0, SubBlockReader(&kyCaseLoad::ndLoads, true)},
+        {kPointLoad, 0, SubBlockReader(&kyCaseLoad::ptLoads, false)},
+        {kLineLoad, 0, SubBlockReader(&kyCaseLoad::lnLoads, false)},
+        {kShell3Load, 0, SubBlockReader(&kyCaseLoad::shell3Loads, false)},
+        {kShell4Load, 0, SubBlockReader(&kyCaseLoad::shell4Loads, false)},
+        {kAreaLoad, 461, SubBlockReader(&kyCaseLoad::areaLoads, false)},
+        {kMemberThermalLoad, 1303, SubBlockReader(&kyCaseLoad::memberThermalLoads, true)},
+        {kShell4ThermalLoad, 1303, SubBlockReader(&kyCaseLoad::shell4ThermalLoads, true)},
+        {kBrickThermalLoad, 1303, SubBlockReader(&kyCaseLoad::brickThermalLoads, true)},
+    };
+    const std::string endLine = std::string("End ") + kLoad;
+    doc.m_CaseLoads.resize(doc.m_LoadCases.size());
+    for (kyCaseLoad& loads : doc.m_CaseLoads)
+        for (const LoadSubBlock& sub : kSubBlocks) {
+            if (in.m_dVersion < sub.fromVersion)
+                continue;
+            do {
+                if (!in.NextLine())
+                    return;
+            } while (IsCommentOrEmpty(in.Line()));
+            if (in.Line() == endLine)
+                return;
+            if (in.Line() != sub.header)
+                InputError();
+            sub.read(in, loads, sub.header);
+        }
+}
+
+void ReadNamedSelections(kyModelFileReader& in, CMainDoc& doc)
+{
+    const int count = ReadCountLine(in);
+    if (count < 1)
+        return;
+    doc.m_NamedSelections.assign(count, kyNamedSelection("Default"));
+    for (kyNamedSelection& selection : doc.m_NamedSelections) {
+        in.RequireLine();
+        std::istringstream& s = in.Stream();
+        read_text_token(s, selection.label, kLabelChars);
+        int sizes[5] = {};
+        for (int& n : sizes)
+            s >> n;
+        if (!s)
+            InputError();
+        long long total = 0;
+        for (int n : sizes) {
+            if (n < 0)
+                InputError();
+            total += n;
+        }
+        if (total > in.RemainingBytes())
+            InputError();
+        std::vector<int>* lists[] = {&selection.nodes, &selection.members, &selection.shell3s,
+                                     &selection.shell4s, &selection.bricks};
+        for (int k = 0; k < 5; ++k) {
+            lists[k]->assign(sizes[k], 0);
+            for (int& id : *lists[k]) {
+                in.RequireLine();
+                if (!(in.Stream() >> id))
+                    InputError();
+            }
+        }
+    }
+}
+
+struct BlockReader {
+    const char* header;
+    std::function<void(kyModelFileReader&, CMainDoc&)> read;
+};
+
+template <typename R>
+BlockReader Records(const char* header, std::vector<R> CkyStruct::*vector, bool emptyFirst, bool blockMessage)
+{
+    return {header, [=](kyModelFileReader& in, CMainDoc& doc) {
+                ReadRecords(in, doc.*vector, header, emptyFirst, blockMessage);
+            }};
+}
+
+// Resets an index into a list of the given size that points outside it.
+void KeepIndexIn(int& index, std::size_t size)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= size)
+        index = 0;
+}
+
+} // namespace
+
+int CMainDoc::ReadModelFile(std::istream& is)
+{
+    DeleteContents();
+    kyModelFileReader in(is);
+    bool newerShown = false;
+
+    // Block order of the file; every record block reader says whether it replaces the defaults and
+    // which message a bad line gives.
+    const BlockReader readers[] = {
+        {kVersion, [&](kyModelFileReader& r, CMainDoc& doc) { ReadVersionBlock(r, doc, newerShown); }},
+        {kUnit, ReadUnitBlock},
+        {kGrid, ReadGridBlock},
+        Records(kNode, &CkyStruct::m_Nodes, false, true),
+        Records(kBeam, &CkyStruct::m_Members, false, true),
+        Records(kShell3, &CkyStruct::m_Shell3s, false, true),
+        Records(kShell4, &CkyStruct::m_Shell4s, false, true),
+        Records(kBrick, &CkyStruct::m_Bricks, false, false),
+        Records(kMaterial, &CkyStruct::m_Materials, true, true),
+        Records(kSection, &CkyStruct::m_Sections, true, false),
+        Records(kThickness, &CkyStruct::m_Thicknesses, true, false),
+        Records(kLevel, &CkyStruct::m_Levels, true, false),
+        Records(kBeamRcCrit, &CkyStruct::m_BmRcCrits, true, false),
+        Records(kColumnRcCrit, &CkyStruct::m_ColRcCrits, true, false),
+        Records(kPlateRcCrit, &CkyStruct::m_PlateRcCrits, true, false),
+        Records(kSteelCrit, &CkyStruct::m_SteelCrits, true, true),
+        {kSteelSectionPool, ReadSectionPool},
+        Records(kSupport, &CkyStruct::m_Supports, false, false),
+        Records(kDiaphragm, &CkyStruct::m_Diaphragms, true, false),
+        Records(kMultiDofConstraint, &CkyStruct::m_MultiDofConstraints, true, false),
+        Records(kNodalSpring, &CkyStruct::m_NodalSprings, false, false),
+        Records(kNodalCoupledSpring, &CkyStruct::m_CoupledSprings, false, false),
+        Records(kLineSpring, &CkyStruct::m_LineSprings, false, false),
+        Records(kShell3Spring, &CkyStruct::m_Shell3Springs, false, false),
+        Records(kShell4Spring, &CkyStruct::m_Shell4Springs, false, false),
+        Records(kRelease, &CkyStruct::m_Releases, false, false),
+        {kCaseCombo, ReadCaseCombo},
+        {kLoad, ReadLoadBlock},
+        Records(kMass, &CkyStruct::m_Masses, true, true),
+        {kConcreteDesign, ReadConcreteDesignBlock},
+        {kSteelDesign, ReadSteelDesignBlock},
+        {kResponseSpectrum, ReadResponseSpectrumBlock},
+        {kMiscellaneous, ReadMiscellaneousBlock},
+        {kEnvelopeReport, ReadEnvelopeReportBlock},
+        {kViewSetting, ReadViewSettingBlock},
+        {kReport, ReadReportBlock},
+        {kNamedSelection, ReadNamedSelections},
+        {kComment, ReadCommentBlock},
+        Records(kNamedView, &CkyStruct::m_NamedViews, true, false),
+        {kColor, ReadColorBlock},
+        {kViewImage, ReadViewImageBlock},
+        {kSteelCheck, ReadSteelCheckBlock},
+        {kSteelDesignCalc, ReadSteelDesignCalcBlock},
+        {kConcreteTool, ReadConcreteToolBlock},
+        {kMesh, ReadMeshBlock},
+        {kMeshParameter, ReadMeshParameterBlock},
+    };
+
+    while (in.NextLine()) {
+        const std::string line = in.Line();
+        for (const BlockReader& block : readers)
+            if (EqualNoCase(line, block.header)) {
+                block.read(in, *this);
+                break;
+            }
+    }
+    in.CheckLine();
+
+    // Settings a file may hold out of range.
+    if (m_nUndoLevels < 50)
+        m_nUndoLevels = 100;
+    KeepIndexIn(m_nCurrentLoadCase, m_LoadCases.size());
+    KeepIndexIn(m_nFrequencyComb, m_LoadCombs.size());
+    KeepIndexIn(m_ViewSetting.m_nComb, m_LoadCombs.size());
+    KeepIndexIn(m_nCurrentMaterial, m_Materials.size());
+    KeepIndexIn(m_nCurrentSection, m_Sections.size());
+    KeepIndexIn(m_nCurrentThickness, m_Thicknesses.size());
+    KeepIndexIn(m_nCurrentBmRcCrit, m_BmRcCrits.size());
+    KeepIndexIn(m_nCurrentColRcCrit, m_ColRcCrits.size());
+    KeepIndexIn(m_nCurrentPlateRcCrit, m_PlateRcCrits.size());
+    KeepIndexIn(m_nCurrentSteelCrit, m_SteelCrits.size());
+    // Every load case has its loads, also when the file held no load block.
+    if (m_CaseLoads.size() < m_LoadCases.size())
+        m_CaseLoads.resize(m_LoadCases.size());
+
+    // Companion files are named after the base path; a document without one has none.
+    if (m_strPath.empty())
+        return 1;
+    if (m_ViewImages.empty())
+        for (int i = 0; i < 100; ++i) {
+            const std::string suffix = kyFormat("_%d.jpg", i);
+            if (std::ifstream(m_strPath + suffix, std::ios::binary))
+                m_ViewImages.push_back({suffix, ""});
+        }
+    if (in.m_nSideFileMarker == 2) {
+        const double version = in.m_dVersion;
+        if (version >= 296 && !ReadStaticResultFile(m_strPath + ".rst", version))
+            ClearStaticResult();
+        if (!ReadFrequencyResultFile(m_strPath + ".dyn", version))
+            ClearFrequencyResult();
+        if (!ReadConcreteResultFile(m_strPath + ".rcd", version))
+            ClearConcreteResult();
+        if (!ReadSteelResultFile(m_strPath + ".rsd", version))
+            ClearSteelResult();
+    }
+    return 1;
+}

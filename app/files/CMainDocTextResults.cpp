@@ -1,4 +1,174 @@
-// PLACEHOLDER
+// Plain text results of a command-line batch run, for other programs to read: the static results of every
+// load combination and the modes of the frequency analysis.
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <ostream>
+#include <span>
+#include <string>
+#include <system_error>
+
 #include "CMainDoc.h"
-bool CMainDoc::WriteStaticResultsText(const std::string&) { return false; }
-bool CMainDoc::WriteEigenResultsText(const std::string&) { return false; }
+
+namespace {
+
+std::ofstream open_text(const std::string& fileName)
+{
+    std::ofstream os;
+    os.imbue(std::locale::classic());
+    os.open(fileName, std::ios::out | std::ios::trunc);
+    os << std::scientific;
+    os.precision(6);
+    return os;
+}
+
+void remove_file(const std::string& fileName)
+{
+    std::error_code ec;
+    std::filesystem::remove(fileName, ec);
+}
+
+// Whether everything reached the file; a partial file is removed so that no reader takes it for complete.
+bool finish(std::ofstream& os, const std::string& fileName)
+{
+    os.close();
+    if (os.fail()) {
+        remove_file(fileName);
+        return false;
+    }
+    return true;
+}
+
+void write_values(std::ostream& os, std::span<const double> values)
+{
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (k)
+            os << ',';
+        os << values[k];
+    }
+    os << '\n';
+}
+
+void write_six(std::ostream& os, const kyResult6Val& r)
+{
+    os << r.number << ',';
+    write_values(os, r.values);
+}
+
+void write_six_list(std::ostream& os, const std::vector<kyResult6Val>& list, const char* what, std::size_t comb)
+{
+    os << list.size() << ", [" << what << " under load combination " << comb << "]\n";
+    for (const kyResult6Val& r : list)
+        write_six(os, r);
+}
+
+void write_constraint_forces(std::ostream& os, const std::vector<kyMultiDofConstraintForce>& list, std::size_t comb)
+{
+    os << list.size() << ", [number of multi-dof constraint forces under load combination " << comb << "]\n";
+    for (const kyMultiDofConstraintForce& f : list)
+        os << f.number << ',' << f.node1 << ',' << f.dof1 << ',' << f.value1 << ',' << f.node2 << ',' << f.dof2
+           << ',' << f.value2 << '\n';
+}
+
+void write_shell_stresses(std::ostream& os, const std::vector<kyShellStress>& list, std::size_t comb)
+{
+    os << list.size() << ", [number of shells for shell stress under load combination " << comb << "]\n";
+    for (const kyShellStress& s : list) {
+        os << s.number << ",[shell id]\n";
+        for (const auto& row : s.membrane)
+            write_values(os, row);
+        for (const auto& row : s.plate)
+            write_values(os, row);
+        for (const auto& surface : s.stress)
+            for (const auto& row : surface)
+                write_values(os, row);
+        // Per corner: the in-plane nodal forces, then the out-of-plane ones.
+        for (int node = 0; node < 4; ++node) {
+            const double corner[5] = {s.membraneNodal[node][0], s.membraneNodal[node][1], s.plateNodal[node][0],
+                                      s.plateNodal[node][1], s.plateNodal[node][2]};
+            write_values(os, corner);
+        }
+    }
+}
+
+void write_brick_stresses(std::ostream& os, const std::vector<kyBrickStress>& list, std::size_t comb)
+{
+    os << list.size() << ", [number of bricks for brick stress under load combination " << comb << "]\n";
+    for (const kyBrickStress& b : list) {
+        os << b.number << ",[brick id]\n";
+        for (const auto& row : b.stress)
+            write_values(os, row);
+    }
+}
+
+void write_member_diagrams(std::ostream& os, const std::vector<kyBmVMD>& list, std::size_t comb)
+{
+    os << list.size() << ",[number of members for member segmental forces, moments and local deflection under load "
+                         "combination "
+       << comb << "]\n";
+    for (const kyBmVMD& d : list) {
+        os << d.number << ',' << d.stations.size() << ", [member id, number of segmental points]\n";
+        for (const kyVMD& p : d.stations)
+            os << p.position << ", " << p.Fx << ',' << p.Fy << ',' << p.Fz << ',' << p.Mx << ',' << p.My << ','
+               << p.Mz << ',' << p.Dy << ',' << p.Dz << '\n';
+    }
+}
+
+} // namespace
+
+bool CMainDoc::WriteStaticResultsText(const std::string& fileName)
+{
+    std::ofstream os = open_text(fileName);
+    if (!os.is_open())
+        return false;
+
+    os << m_CombResults.size() << ", [Number of load combinations]\n\n";
+    if (!m_CombResults.empty() && m_CombResults.front().displacements.empty()) {
+        os.close();
+        remove_file(fileName);
+        return false;
+    }
+
+    for (std::size_t i = 0; i < m_CombResults.size(); ++i) {
+        const kyCombResult& r = m_CombResults[i];
+        write_six_list(os, r.displacements, "number of nodes for nodal displacements", i);
+        write_six_list(os, r.reactions, "number of nodes for support reactions", i);
+        write_constraint_forces(os, r.constraintForces, i);
+        write_six_list(os, r.nodalSpringReactions, "number of nodes for nodal spring reactions", i);
+        write_six_list(os, r.coupledSpringReactions, "number of nodes for nodal coupled spring reactions", i);
+        write_six_list(os, r.lineSpringReactions, "number of members for member spring reactions", i);
+        write_six_list(os, r.shell4SpringReactions, "number of shells for shell spring reactions", i);
+        write_shell_stresses(os, r.shell4Stresses, i);
+        write_brick_stresses(os, r.brickStresses, i);
+        write_member_diagrams(os, r.memberDiagrams, i);
+        os << '\n';
+    }
+    return finish(os, fileName);
+}
+
+bool CMainDoc::WriteEigenResultsText(const std::string& fileName)
+{
+    std::ofstream os = open_text(fileName);
+    if (!os.is_open())
+        return false;
+
+    if (m_EigenResults.empty()) {
+        os.close();
+        remove_file(fileName);
+        return false;
+    }
+
+    os << m_EigenResults.size() << ", [number of eigen values]\n\n";
+    for (const kyEigenResult& e : m_EigenResults) {
+        os << e.eigenvalue << ',' << e.errorMeasure << ", [eigen value, error measure]\n";
+        // One entry per node is expected; a shorter shape is written as far as it goes, with its own count.
+        const std::size_t n = std::min(m_Nodes.size(), e.shape.size());
+        os << n << ",[number of nodes in eigen vector for eigen value " << e.eigenvalue << "]\n";
+        for (std::size_t k = 0; k < n; ++k)
+            write_six(os, e.shape[k]);
+        os << '\n';
+    }
+    return finish(os, fileName);
+}

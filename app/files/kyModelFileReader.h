@@ -28,6 +28,9 @@ public:
     // The next whitespace-separated number of the file itself (the two design blocks read across lines);
     // "input error" when there is none.
     template <class T> void ReadFromFile(T& value);
+    // Bytes of the file not yet read, the bound of every count the file gives (each counted item takes
+    // at least one byte); a large fixed bound when the stream cannot tell its size.
+    std::streamoff RemainingBytes() const;
 
     std::istream& m_File;
     int m_nLine = 0;
@@ -37,6 +40,7 @@ public:
 private:
     std::string m_strLine;
     std::istringstream m_LineStream;
+    std::streamoff m_nFileEnd = -1; // -1: not known
 };
 
 template <class T> void kyModelFileReader::ReadFromFile(T& value)

@@ -13,12 +13,11 @@
 #include "CUndo.h"
 #include "CViewSetting.h"
 #include "CkyStruct.h"
+#include "kvsColorDefaults.h"
 #include "kyCalculatorInputs.h"
 #include "kyReport.h"
 
 class kyModelFileReader;
-
-using COLORREF = std::uint32_t; // 0x00BBGGRR
 
 // One text comment placed in the model.
 struct CommentEntry {
@@ -61,6 +60,16 @@ public:
     void DeleteContents() override;
     bool OnOpenDocument(const std::string& path);
     bool OnSaveDocument(const std::string& path);
+    // File > Save and File > Save As without their dialogs. An unnamed document cannot be saved by
+    // OnFileSave: it makes the current data folder the working folder (where the name is asked for) and
+    // returns false; the caller then asks for a name and calls OnFileSaveAs.
+    bool OnFileSave();
+    bool OnFileSaveAs(const std::string& newPath);
+    // Application-wide: the number of documents made by OnNewDocument so far, and the folder models are
+    // saved to and opened from (empty until set; then read from "Folders"/"Data Folder").
+    static int GetNewDocumentCount();
+    static const std::string& GetCurrentDataFolder();
+    static void SetCurrentDataFolder(const std::string& folder);
     // Reads a model without window or undo checkpoint (batch runs).
     bool OpenModelFile(const std::string& path);
     // The model through the model file writer to the base path + ".kxm.kxm".
@@ -81,6 +90,8 @@ public:
     void OnAddMoreLoadCase() override;
     void OnAddMoreLoadCombination() override;
     void GenerateGridPoints();
+    // The suppressed degrees of freedom from the structural model type (the model file reader's step).
+    void UpdateSuppressedDofs() { FindSuppressedDofs(); }
     // The path without the extension of its last component.
     static std::string BasePathOf(const std::string& path);
 

@@ -1,0 +1,69 @@
+#include "kyModelFileReader.h"
+
+#include <locale>
+
+kyModelFileReader::kyModelFileReader(std::istream& file) : m_File(file)
+{
+    m_File.imbue(std::locale::classic());
+    m_LineStream.imbue(std::locale::classic());
+    if (m_File.good()) {
+        const std::streampos start = m_File.tellg();
+        if (start != std::streampos(-1) && m_File.seekg(0, std::ios::end)) {
+            const std::streampos end = m_File.tellg();
+            if (end != std::streampos(-1))
+                m_nFileEnd = end;
+        }
+        m_File.clear();
+        if (start != std::streampos(-1))
+            m_File.seekg(start);
+        else
+            m_nFileEnd = -1;
+    }
+}
+
+std::streamoff kyModelFileReader::RemainingBytes() const
+{
+    constexpr std::streamoff kUnknownBound = 100'000'000;
+    if (!m_File.good())
+        return 0;
+    if (m_nFileEnd < 0)
+        return kUnknownBound;
+    const std::streampos at = m_File.tellg();
+    if (at == std::streampos(-1)) {
+        m_File.clear(m_File.rdstate() & ~std::ios::failbit);
+        return kUnknownBound;
+    }
+    return m_nFileEnd - std::streamoff(at);
+}
+
+void kyModelFileReader::CheckLine() const
+{
+    // The last value of a line may leave the stream at its end; only a failed extraction is an error.
+    if (m_LineStream.fail())
+        throw kyException("input error");
+}
+
+bool kyModelFileReader::NextLine()
+{
+    CheckLine();
+    std::string line;
+    if (!std::getline(m_File, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    ++m_nLine;
+    if (line.size() > kMaxLine)
+        throw kyException("input error");
+    m_strLine = std::move(line);
+    m_LineStream.clear();
+    m_LineStream.str(m_strLine);
+    return true;
+}
+
+void kyModelFileReader::RequireLine()
+{
+    if (!NextLine())
+        throw kyException("input error");
+}
+
+bool kyModelFileReader::AtEnd() const { return !m_File.good(); }

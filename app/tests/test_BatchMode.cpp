@@ -1,0 +1,151 @@
+// Command-line batch mode in the process: the words of the command line, the exit codes, and a host that
+// never waits for anybody.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../../fem/tests/kyTestFolder.h"
+#include "CMainApp.h"
+#include "kvsHost.h"
+#include "kyBatchModels.h"
+
+namespace {
+
+TEST(ParseBatchCommandLine, WordsAndPath)
+{
+    struct Case {
+        const char* line;
+        kyBatchCommandLine want;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"/[file] a.kxm", {false, true, false, "a.kxm"}}, // not batch mode
+        {"/[batch]", {true, false, false, ""}},
+        {"/[batch] /[file] a.kxm", {true, true, false, "a.kxm"}},
+        {"/[batch] /[freq] /[file] a.kxm", {true, true, true, "a.kxm"}},
+        {"/[freq] /[file] dir/b c.kxm /[batch]", {true, true, true, "dir/b c.kxm /[batch]"}},
+        // The path runs to the end of the line: a word after it becomes part of it.
+        {"/[batch] /[file] a.kxm /[freq]", {true, true, true, "a.kxm /[freq]"}},
+        {"/[batch] /[file]   my model.kxm \t ", {true, true, false, "my model.kxm"}},
+        {"/[batch] /[file]\ta.kxm\r\n", {true, true, false, "a.kxm"}},
+        {"/[batch] /[file] \"a.kxm\"", {true, true, false, "\"a.kxm\""}},
+        {"/[batch] /[file]", {true, true, false, ""}},
+        {"/[batch]/[file]a.kxm", {true, true, false, "a.kxm"}},
+        {"/[BATCH] /[File] a.kxm /[Freq]", {}}, // the words are case-sensitive
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const kyBatchCommandLine got = ParseBatchCommandLine(c.line);
+        EXPECT_EQ(got.batch, c.want.batch);
+        EXPECT_EQ(got.hasFile, c.want.hasFile);
+        EXPECT_EQ(got.frequency, c.want.frequency);
+        EXPECT_EQ(got.path, c.want.path);
+    }
+}
+
+TEST(BatchHost, MessagesGoToStderrAndTheOpenLogAndNeverWait)
+{
+    kyTestFolder folder;
+    std::ofstream log;
+    kyBatchHost host(&log);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(host.MessageBox("before the log", "", kyMB_OK, kyMB_ICONNONE, kyIDOK), kyIDOK);
+    log.open(folder.path() / "m.log");
+    EXPECT_EQ(host.MessageBox("Continue?", "Ostrel", kyMB_YESNO, kyMB_ICONQUESTION, kyIDNO), kyIDNO);
+    EXPECT_EQ(host.MessageBox("Continue?", "Ostrel", kyMB_YESNO, kyMB_ICONQUESTION, kyIDYES), kyIDYES);
+    log.close();
+    EXPECT_EQ(host.MessageBox("after the log", "Ostrel", kyMB_OK, kyMB_ICONNONE, kyIDOK), kyIDOK);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(err, "Ostrel: before the log\nOstrel: Continue?\nOstrel: Continue?\nOstrel: after the log\n");
+    EXPECT_EQ(kyTestFolder::read(folder.path() / "m.log"), "Continue?\nContinue?\n");
+}
+
+struct BatchMode : testing::Test {
+    kyRecordingHost host; // must see nothing: the batch run installs its own
+    kyScopedHost scope{host};
+    kyTestFolder folder;
+    CMainApp app;
+
+    std::string model(const char* name, batch_models::Doc doc)
+    {
+        const std::filesystem::path p = folder.path() / name;
+        EXPECT_TRUE(batch_models::writeModel(*doc, p));
+        return p.string();
+    }
+    // The exit code, with what the run wrote to stderr.
+    int run(const std::string& line, std::string* err = nullptr)
+    {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(app.RunCommandLineBatch(line));
+        const std::string text = testing::internal::GetCapturedStderr();
+        if (err)
+            *err = text;
+        return app.m_nExitCode;
+    }
+};
+
+TEST_F(BatchMode, NotAskedLeavesEverythingAlone)
+{
+    EXPECT_FALSE(app.RunCommandLineBatch(""));
+    EXPECT_FALSE(app.RunCommandLineBatch("/[file] " + model("a.kxm", batch_models::cantilever())));
+    EXPECT_EQ(app.m_nExitCode, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "a.kxm.txt"));
+}
+
+TEST_F(BatchMode, ExitCodes)
+{
+    const std::string beam = model("beam.kxm", batch_models::cantilever());
+    const std::string modes = model("modes.kxm", batch_models::modalCantilever());
+    std::string err;
+
+    EXPECT_EQ(run("/[batch]"), -1);
+    EXPECT_EQ(run("/[batch] /[freq]"), -1);
+
+    EXPECT_EQ(run("/[batch] /[file] " + (folder.path() / "none.kxm").string(), &err), -2);
+    EXPECT_NE(err.find("Error opening file " + (folder.path() / "none.kxm").string()), std::string::npos) << err;
+    EXPECT_EQ(run("/[batch] /[file] \"" + beam + "\""), -2);
+    EXPECT_EQ(run("/[batch] /[file] " + beam + " /[freq]"), -2);
+    EXPECT_EQ(run("/[batch] /[file] "), -2);
+
+    EXPECT_EQ(run("/[batch] /[file] " + beam), 0);
+    EXPECT_EQ(kyTestFolder::read(beam + ".txt").rfind("1, [Number of load combinations]\n\n", 0), 0u);
+    EXPECT_EQ(run("/[batch] /[freq] /[file]  " + modes + "  "), 0);
+    EXPECT_EQ(kyTestFolder::read(modes + ".txt").rfind("3, [number of eigen values]\n\n", 0), 0u);
+    // Loads across gravity only: no masses, no modes, nothing to write.
+    const std::string plate = model("plate.kxm", batch_models::plate());
+    EXPECT_EQ(run("/[batch] /[freq] /[file] " + plate, &err), -3);
+    EXPECT_FALSE(std::filesystem::exists(plate + ".txt"));
+    EXPECT_NE(err.find("No masses are defined."), std::string::npos) << err;
+
+    // The results file cannot be created: a folder stands in its place.
+    std::filesystem::remove(beam + ".txt");
+    std::filesystem::create_directory(beam + ".txt");
+    EXPECT_EQ(run("/[batch] /[file] " + beam), -3);
+
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// A model that cannot be solved: the run's messages reach stderr and the model's log, nothing waits for an
+// answer, no results file remains.
+TEST_F(BatchMode, UnsolvableModelReportsThroughStderrAndLog)
+{
+    batch_models::Doc d = batch_models::cantilever();
+    d->m_Supports.clear();
+    const std::string path = model("loose.kxm", std::move(d));
+    std::ofstream(path + ".txt") << "old results";
+
+    std::string err;
+    EXPECT_EQ(run("/[batch] /[file] " + path, &err), -3);
+    EXPECT_FALSE(std::filesystem::exists(path + ".txt"));
+    EXPECT_EQ(err, "Ostrel: Invalid input, please check log file for details.\n");
+    const std::string log = kyTestFolder::read(folder.path() / "loose.log");
+    EXPECT_NE(log.find("No boundary conditions defined"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nInvalid input, please check log file for details.\n"), std::string::npos) << log;
+    EXPECT_TRUE(host.messages.empty());
+}
+
+} // namespace

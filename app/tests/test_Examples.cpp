@@ -1,0 +1,441 @@
+// The bundled example models: built here, solved through the document with the loads checked against the
+// reactions, and the files in examples/ read back and solved. With OSTREL_WRITE_EXAMPLES set to a folder,
+// the models are also written there (that is how the files in examples/ are made).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../fem/tests/kyModelFixtures.h"
+#include "../../fem/tests/kyTestFolder.h"
+#include "CMainDoc.h"
+#include "kvsHost.h"
+
+namespace {
+
+enum { UX, UY, UZ, RX, RY, RZ };
+using Doc = std::unique_ptr<CMainDoc>;
+
+kySupt support(int n, const char* flags)
+{
+    kySupt s(n);
+    s.dofFlags = flags;
+    return s;
+}
+
+kyNdLoad nodal(int n, int dof, double value)
+{
+    kyNdLoad l(n);
+    l.direction = dof;
+    l.value = value;
+    return l;
+}
+
+kyShellLoad pressure(int shell, double value)
+{
+    kyShellLoad l(shell);
+    l.coordinate_type = 1;
+    l.direction = UY;
+    l.value = value;
+    return l;
+}
+
+kyMat material(int n, const char* label, double E, double nu, double density, double alpha, double fy = 60000.0)
+{
+    kyMat m(n);
+    m.fy = m.fys = fy;
+    m.label = label;
+    m.E = E;
+    m.Poisson = nu;
+    m.Density = density;
+    m.Alpha = alpha;
+    return m;
+}
+
+// Wide-flange properties in inches: area, shear areas, strong and weak moments of inertia, torsion constant.
+kySect shape(int n, const char* label, double A, double d, double tw, double bf, double tf, double Ix, double Iy,
+             double J)
+{
+    kySect s(n);
+    s.label = label;
+    s.A = A;
+    s.Ay = d * tw;
+    s.Az = 5.0 / 6.0 * 2.0 * bf * tf;
+    s.Iz = Ix;
+    s.Iy = Iy;
+    s.J = J;
+    s.b = bf;
+    s.d = d;
+    s.tf = tf;
+    s.tw = tw;
+    return s;
+}
+
+kyLoadCase loadCase(int n, const char* label, const char* type)
+{
+    kyLoadCase c(n);
+    c.label = label;
+    c.type = type;
+    return c;
+}
+
+kyLoadComb combination(const char* label, std::vector<kyLoadCombItem> items, bool pDelta = false)
+{
+    kyLoadComb c(label);
+    c.items = std::move(items);
+    c.pDelta = pDelta;
+    return c;
+}
+
+// A new document in kip, ft (sections in inches, pressures in lb/ft^2), Y up, the dead case carrying the
+// self weight.
+Doc newDocument(const char* name, int modelType)
+{
+    Doc d = std::make_unique<CMainDoc>();
+    d->m_Unit.SetEnglish();
+    d->m_strModelName = name;
+    d->m_strCompany = "Ostrel examples";
+    d->m_nModelType = modelType;
+    d->m_nGravityAxis = UY;
+    d->m_nSelfWeightCase = 0;
+    d->m_dSelfWeightFactor = -1.0;
+    d->m_Releases.clear();
+    d->m_Levels.clear();
+    d->m_Masses.clear();
+    d->m_Diaphragms.clear();
+    d->m_MasterSlaves.clear();
+    d->m_MultiDofConstraints.clear();
+    d->m_NodalSprings.clear();
+    d->m_LineSprings.clear();
+    d->m_Shell3s.clear();
+    d->m_Shell4s.clear();
+    d->m_Bricks.clear();
+    // Every element refers to criteria 1 and thickness 1.
+    d->m_Thicknesses = {kyThick(1)};
+    d->m_BmRcCrits = {kyBmRcCrit(1)};
+    d->m_ColRcCrits = {kyColRcCrit(1)};
+    d->m_PlateRcCrits = {kyPlateRcCrit(1)};
+    d->m_SteelCrits = {kySteelCrit(1)};
+    return d;
+}
+
+void setCases(CMainDoc& d, std::vector<kyLoadCase> cases, std::vector<kyLoadComb> combs)
+{
+    d.m_LoadCases = std::move(cases);
+    d.m_CaseLoads.clear();
+    d.OnAddMoreLoadCase();
+    d.m_LoadCombs = std::move(combs);
+    d.m_CombResults.clear();
+    d.OnAddMoreLoadCombination();
+}
+
+// What a model's combinations put on it along one axis, worked out by hand from the input: each case's
+// total, then the combinations' factors.
+struct Totals {
+    std::vector<double> perCase; // kip along the axis
+    double of(const CMainDoc& d, int comb) const
+    {
+        double sum = 0.0;
+        for (const kyLoadCombItem& it : d.m_LoadCombs[comb].items)
+            for (std::size_t c = 0; c < d.m_LoadCases.size(); ++c)
+                if (d.m_LoadCases[c].label == it.caseLabel)
+                    sum += it.factor * perCase[c];
+        return sum;
+    }
+};
+
+struct Example {
+    std::string file;
+    Doc doc;
+    Totals vertical, lateral; // along Y and X
+};
+
+// Three storeys of 12 ft on a 2 x 2 grid of 20 ft bays: W14x90 columns fixed at the base, W21x44 girders
+// along X and W18x35 beams along Z, and a 6 in concrete slab meshed in 5 ft four-node shells on every floor.
+Example threeStoreyFrame()
+{
+    Doc d = newDocument("Three-storey steel frame with concrete slabs", 0);
+    constexpr int kMesh = 8; // shells per floor side
+    constexpr double kBay = 20.0, kStorey = 12.0, kCell = 2.0 * kBay / kMesh, kSlab = 6.0;
+    d->m_Materials = {material(1, "A992", 29000.0, 0.3, 490.0, 6.5e-6, 50000.0),
+                      material(2, "Concrete4ksi", 3605.0, 0.2, 150.0, 5.5e-6)};
+    d->m_Materials[1].fc = 4000.0;
+    d->m_Sections = {shape(1, "W14X90", 26.5, 14.0, 0.44, 14.5, 0.71, 999.0, 362.0, 4.06),
+                     shape(2, "W21X44", 13.0, 20.7, 0.35, 6.5, 0.45, 843.0, 20.7, 0.77),
+                     shape(3, "W18X35", 10.3, 17.7, 0.30, 6.0, 0.425, 510.0, 15.3, 0.506)};
+    kyThick slab(1);
+    slab.label = "Slab6in";
+    slab.fThick = kSlab;
+    d->m_Thicknesses = {slab};
+
+    auto base = [](int ci, int ck) { return 1 + ci + 3 * ck; };
+    auto at = [](int floor, int i, int k) { return floor * 100 + k * (kMesh + 1) + i + 1; };
+    d->m_Nodes.clear();
+    for (int ck = 0; ck < 3; ++ck)
+        for (int ci = 0; ci < 3; ++ci)
+            d->m_Nodes.push_back(node(base(ci, ck), ci * kBay, 0.0, ck * kBay));
+    d->m_Supports.clear();
+    for (const kyNd& n : d->m_Nodes)
+        d->m_Supports.push_back(support(n.number, "111111"));
+    for (int f = 1; f <= 3; ++f)
+        for (int k = 0; k <= kMesh; ++k)
+            for (int i = 0; i <= kMesh; ++i)
+                d->m_Nodes.push_back(node(at(f, i, k), i * kCell, f * kStorey, k * kCell));
+
+    d->m_Members.clear();
+    auto add = [&](int from, int to, int sect, const char* rcClass) {
+        kyBm b = member(static_cast<int>(d->m_Members.size()) + 1, from, to);
+        b.sect = sect;
+        b.rcClass = rcClass;
+        d->m_Members.push_back(b);
+    };
+    const int step = kMesh / 2;
+    for (int f = 1; f <= 3; ++f)
+        for (int ck = 0; ck < 3; ++ck)
+            for (int ci = 0; ci < 3; ++ci)
+                add(f == 1 ? base(ci, ck) : at(f - 1, ci * step, ck * step), at(f, ci * step, ck * step), 1, "C");
+    for (int f = 1; f <= 3; ++f) {
+        for (int k = 0; k <= kMesh; k += step)
+            for (int i = 0; i < kMesh; ++i)
+                add(at(f, i, k), at(f, i + 1, k), 2, "B");
+        for (int i = 0; i <= kMesh; i += step)
+            for (int k = 0; k < kMesh; ++k)
+                add(at(f, i, k), at(f, i, k + 1), 3, "B");
+    }
+
+    d->m_Shell4s.clear();
+    for (int f = 1; f <= 3; ++f)
+        for (int k = 0; k < kMesh; ++k)
+            for (int i = 0; i < kMesh; ++i) {
+                // Corners turning from Z to X: the normal points up.
+                kyShell4 s = shell4(static_cast<int>(d->m_Shell4s.size()) + 1, at(f, i, k), at(f, i, k + 1),
+                                    at(f, i + 1, k + 1), at(f, i + 1, k));
+                s.mat = 2;
+                s.thickness = 1;
+                d->m_Shell4s.push_back(s);
+            }
+
+    setCases(*d,
+             {loadCase(1, "D", "Dead"), loadCase(2, "L", "Live"), loadCase(3, "Lr", "RoofLive"),
+              loadCase(4, "W", "Wind")},
+             {combination("1.4D", {{"D", 1.4}}), combination("1.2D+1.6L+0.5Lr", {{"D", 1.2}, {"L", 1.6}, {"Lr", 0.5}}),
+              combination("1.2D+1.6Lr+1.0L", {{"D", 1.2}, {"Lr", 1.6}, {"L", 1.0}}),
+              combination("1.2D+1.0W+1.0L+0.5Lr", {{"D", 1.2}, {"W", 1.0}, {"L", 1.0}, {"Lr", 0.5}}),
+              combination("0.9D+1.0W", {{"D", 0.9}, {"W", 1.0}}),
+              combination("1.2D+1.0W+1.0L+0.5Lr_PDelta", {{"D", 1.2}, {"W", 1.0}, {"L", 1.0}, {"Lr", 0.5}}, true),
+              combination("D+L", {{"D", 1.0}, {"L", 1.0}})});
+    for (kyLoadComb& c : d->m_LoadCombs)
+        c.steelDesign = c.label != "D+L";
+    d->m_LoadCombs.back().checkTotalLoadDeflection = 1;
+    // Modes from the mass of the dead load.
+    d->m_nFrequencyComb = 0;
+    d->m_nModes = 6;
+
+    // Superimposed dead 15 psf everywhere; live 50 psf on the floors, roof live 20 psf.
+    const int perFloor = kMesh * kMesh;
+    for (const kyShell4& s : d->m_Shell4s) {
+        const bool roof = s.number > 2 * perFloor;
+        d->m_CaseLoads[0].shell4Loads.push_back(pressure(s.number, -15.0));
+        d->m_CaseLoads[roof ? 2 : 1].shell4Loads.push_back(pressure(s.number, roof ? -20.0 : -50.0));
+    }
+    // Wind of 20 psf on the 40 ft face at x = 0, shared by the three column lines of each floor.
+    const double floorWind = 20.0 * kStorey * 2.0 * kBay / 1000.0;
+    for (int f = 1; f <= 3; ++f)
+        for (int ck = 0; ck < 3; ++ck)
+            d->m_CaseLoads[3].ndLoads.push_back(nodal(at(f, 0, ck * step), UX, (f == 3 ? 0.5 : 1.0) * floorWind / 3.0));
+
+    const double floorArea = 4.0 * kBay * kBay;
+    double steel = 0.0;
+    for (const kyBm& b : d->m_Members) {
+        const double length = b.sect == 1 ? kStorey : kCell;
+        steel += 490.0 * d->m_Sections[b.sect - 1].A / 144.0 * length;
+    }
+    const double concrete = 3.0 * 150.0 * kSlab / 12.0 * floorArea;
+    Example e{"three-storey-frame.kxm", std::move(d), {}, {}};
+    e.vertical.perCase = {-(steel + concrete + 3.0 * 15.0 * floorArea) / 1000.0, -2.0 * 50.0 * floorArea / 1000.0,
+                          -20.0 * floorArea / 1000.0, 0.0};
+    e.lateral.perCase = {0.0, 0.0, 0.0, 2.5 * floorWind};
+    return e;
+}
+
+// A single-bay portal in the X-Y plane: W12x50 columns of 15 ft, fixed at the base, a W16x40 beam of 30 ft.
+Example portalFrame()
+{
+    Doc d = newDocument("Portal frame", 1);
+    const double H = 15.0, S = 30.0;
+    d->m_Materials = {material(1, "A992", 29000.0, 0.3, 490.0, 6.5e-6, 50000.0)};
+    d->m_Sections = {shape(1, "W12X50", 14.6, 12.2, 0.37, 8.08, 0.64, 391.0, 56.3, 1.71),
+                     shape(2, "W16X40", 11.8, 16.0, 0.305, 7.0, 0.505, 518.0, 28.9, 0.794)};
+    d->m_Nodes = {node(1, 0.0), node(2, 0.0, H), node(3, S, H), node(4, S)};
+    d->m_Members = {member(1, 1, 2), member(2, 2, 3), member(3, 4, 3)};
+    d->m_Members[1].sect = 2;
+    d->m_Members[1].rcClass = "B";
+    d->m_Supports = {support(1, "111111"), support(4, "111111")};
+    setCases(*d, {loadCase(1, "D", "Dead"), loadCase(2, "L", "Live"), loadCase(3, "W", "Wind")},
+             {combination("1.4D", {{"D", 1.4}}), combination("1.2D+1.6L", {{"D", 1.2}, {"L", 1.6}}),
+              combination("1.2D+1.0L+1.0W", {{"D", 1.2}, {"L", 1.0}, {"W", 1.0}}),
+              combination("0.9D+1.0W", {{"D", 0.9}, {"W", 1.0}})});
+    auto uniform = [](double w) {
+        kyLnLoad l(2);
+        l.coordinate_type = 1;
+        l.direction = UY;
+        l.distance1 = 0.0;
+        l.distance2 = 1.0;
+        l.value1 = l.value2 = w;
+        return l;
+    };
+    d->m_CaseLoads[0].lnLoads = {uniform(-0.6)};
+    d->m_CaseLoads[1].lnLoads = {uniform(-1.0)};
+    d->m_CaseLoads[2].ndLoads = {nodal(2, UX, 4.5)};
+
+    double steel = 0.0;
+    for (const kyBm& b : d->m_Members)
+        steel += 490.0 * d->m_Sections[b.sect - 1].A / 144.0 * (b.sect == 1 ? H : S);
+    Example e{"portal-frame.kxm", std::move(d), {}, {}};
+    e.vertical.perCase = {-steel / 1000.0 - 0.6 * S, -1.0 * S, 0.0};
+    e.lateral.perCase = {0.0, 0.0, 4.5};
+    return e;
+}
+
+// An 8 in concrete slab of 20 ft by 20 ft in 2.5 ft four-node shells, pinned along its four edges.
+Example squarePlate()
+{
+    Doc d = newDocument("Simply supported square slab", 0);
+    constexpr int n = 8;
+    const double a = 20.0, t = 8.0, cell = a / n;
+    d->m_Materials = {material(1, "Concrete4ksi", 3605.0, 0.2, 150.0, 5.5e-6)};
+    d->m_Materials[0].fc = 4000.0;
+    kyThick slab(1);
+    slab.label = "Slab8in";
+    slab.fThick = t;
+    d->m_Thicknesses = {slab};
+    auto id = [](int i, int k) { return k * (n + 1) + i + 1; };
+    d->m_Nodes.clear();
+    d->m_Supports.clear();
+    for (int k = 0; k <= n; ++k)
+        for (int i = 0; i <= n; ++i) {
+            d->m_Nodes.push_back(node(id(i, k), i * cell, 0.0, k * cell));
+            if (i == 0 || k == 0 || i == n || k == n)
+                d->m_Supports.push_back(support(id(i, k), "111000"));
+        }
+    d->m_Members.clear();
+    d->m_Shell4s.clear();
+    for (int k = 0; k < n; ++k)
+        for (int i = 0; i < n; ++i)
+            d->m_Shell4s.push_back(
+                shell4(static_cast<int>(d->m_Shell4s.size()) + 1, id(i, k), id(i, k + 1), id(i + 1, k + 1), id(i + 1, k)));
+    setCases(*d, {loadCase(1, "D", "Dead"), loadCase(2, "L", "Live")},
+             {combination("1.4D", {{"D", 1.4}}), combination("1.2D+1.6L", {{"D", 1.2}, {"L", 1.6}})});
+    for (const kyShell4& s : d->m_Shell4s)
+        d->m_CaseLoads[1].shell4Loads.push_back(pressure(s.number, -100.0));
+    Example e{"square-plate.kxm", std::move(d), {}, {}};
+    e.vertical.perCase = {-150.0 * t / 12.0 * a * a / 1000.0, -100.0 * a * a / 1000.0};
+    e.lateral.perCase = {0.0, 0.0};
+    return e;
+}
+
+// A 2 ft square concrete pier of 8 ft in four bricks, fixed at its foot, pushed sideways at its head.
+Example brickPier()
+{
+    Doc d = newDocument("Concrete pier of bricks", 6);
+    constexpr int n = 4;
+    const double b = 2.0, h = 8.0, P = 10.0;
+    d->m_Materials = {material(1, "Concrete4ksi", 3605.0, 0.2, 150.0, 5.5e-6)};
+    d->m_Materials[0].fc = 4000.0;
+    // Each level's corners turn about +Y, so that the second face follows the first by the right hand.
+    const double xs[4] = {0.0, 0.0, b, b}, zs[4] = {0.0, b, b, 0.0};
+    auto id = [](int level, int j) { return 4 * level + j + 1; };
+    d->m_Nodes.clear();
+    d->m_Supports.clear();
+    for (int level = 0; level <= n; ++level)
+        for (int j = 0; j < 4; ++j) {
+            d->m_Nodes.push_back(node(id(level, j), xs[j], level * h / n, zs[j]));
+            if (level == 0)
+                d->m_Supports.push_back(support(id(level, j), "111000"));
+        }
+    d->m_Members.clear();
+    d->m_Bricks.clear();
+    for (int k = 0; k < n; ++k)
+        d->m_Bricks.push_back(brick(k + 1, {id(k, 0), id(k, 1), id(k, 2), id(k, 3), id(k + 1, 0), id(k + 1, 1),
+                                            id(k + 1, 2), id(k + 1, 3)}));
+    setCases(*d, {loadCase(1, "D", "Dead"), loadCase(2, "H", "Other")},
+             {combination("1.4D", {{"D", 1.4}}), combination("1.2D+1.0H", {{"D", 1.2}, {"H", 1.0}})});
+    for (int j = 0; j < 4; ++j)
+        d->m_CaseLoads[1].ndLoads.push_back(nodal(id(n, j), UX, P / 4.0));
+    Example e{"brick-pier.kxm", std::move(d), {}, {}};
+    e.vertical.perCase = {-150.0 * b * b * h / 1000.0, 0.0};
+    e.lateral.perCase = {0.0, P};
+    return e;
+}
+
+using Builder = std::function<Example()>;
+const Builder kExamples[] = {threeStoreyFrame, portalFrame, squarePlate, brickPier};
+
+class Examples : public testing::Test {
+protected:
+    kyTestFolder m_Folder;
+    kyRecordingHost m_Host;
+    kyScopedHost m_Scoped{m_Host};
+};
+
+TEST_F(Examples, EverySolvedCombinationIsInEquilibriumWithTheLoadsWorkedOutByHand)
+{
+    const char* out = std::getenv("OSTREL_WRITE_EXAMPLES");
+    for (const Builder& build : kExamples) {
+        Example e = build();
+        SCOPED_TRACE(e.file);
+        CMainDoc& d = *e.doc;
+        if (out && *out) {
+            std::ofstream os(std::filesystem::path(out) / e.file, std::ios::binary);
+            ASSERT_EQ(d.WriteModelFile(os), 1);
+        }
+        d.m_strPath = (m_Folder.path() / "model").string();
+        d.RunStaticAnalysis(false);
+        for (const auto& m : m_Host.messages)
+            ADD_FAILURE() << m.text;
+        m_Host.messages.clear();
+        ASSERT_TRUE(d.HasStaticSolution());
+        for (int c = 0; c < static_cast<int>(d.m_LoadCombs.size()); ++c) {
+            SCOPED_TRACE(d.m_LoadCombs[c].label);
+            double ry = 0.0, rx = 0.0;
+            for (const kyResult6Val& r : d.m_CombResults[c].reactions) {
+                rx += r.values[UX];
+                ry += r.values[UY];
+            }
+            const double fy = e.vertical.of(d, c), fx = e.lateral.of(d, c);
+            const double scale = 1e-4 * (std::fabs(fy) + std::fabs(fx));
+            EXPECT_NEAR(ry, -fy, scale);
+            EXPECT_NEAR(rx, -fx, scale);
+        }
+    }
+}
+
+// The files in examples/ read back and solve as the program's batch run would.
+TEST_F(Examples, BundledFilesReadAndSolve)
+{
+    const std::filesystem::path folder = std::filesystem::path(OSTREL_SOURCE_DIR) / "examples";
+    for (const Builder& build : kExamples) {
+        const std::string file = build().file;
+        SCOPED_TRACE(file);
+        std::ifstream in(folder / file, std::ios::binary);
+        ASSERT_TRUE(in) << "missing " << (folder / file);
+        CMainDoc d;
+        ASSERT_NO_THROW(d.ReadModelFile(in));
+        d.m_strPath = (m_Folder.path() / "model").string();
+        d.ClearResult();
+        d.RunStaticAnalysis(false);
+        for (const auto& m : m_Host.messages)
+            ADD_FAILURE() << m.text;
+        m_Host.messages.clear();
+        EXPECT_TRUE(d.HasStaticSolution());
+        EXPECT_EQ(d.m_CombResults.size(), d.m_LoadCombs.size());
+    }
+}
+
+} // namespace

@@ -97,7 +97,7 @@ public:
         m_bReleases = m_bSupports = m_bCaseLoads = false;
     }
 
-    bool RestoredCaseLoads() const { return m_bAreaLoads; }
+    bool HadAreaLoads() const { return m_bAreaLoads; }
 
 private:
     CkyStruct& m_Model;
@@ -166,7 +166,7 @@ void CMainDoc::RunStaticAnalysis(bool checkpoint)
     input.Restore();
     // Repairing the user's own input (not the run's temporary one) leaves nothing that refers to a record
     // the repair removed; a run that stopped at the input check repaired the temporary input only.
-    if (end == kyRunEnd::EngineError || (result == 0 && input.RestoredCaseLoads()))
+    if (end == kyRunEnd::EngineError || (result == 0 && input.HadAreaLoads()))
         RepaireData();
     else if (end == kyRunEnd::OtherError)
         ClearStaticResult();
@@ -199,19 +199,16 @@ void CMainDoc::RunFrequencyAnalysis(bool checkpoint, int option, bool)
         show(e.message);
         end = kyRunEnd::EngineError;
     } catch (const std::exception& e) {
+        ClearFrequencyResult();
         show(std::string("*ERROR*: ") + e.what());
-        end = kyRunEnd::OtherError;
     } catch (...) {
         ClearFrequencyResult();
         show("Frequency Solver terminated abnormally.");
-        end = kyRunEnd::OtherError;
     }
 
     input.Restore();
     if (end == kyRunEnd::EngineError)
         RepaireData();
-    else if (end == kyRunEnd::OtherError)
-        ClearFrequencyResult();
 
     m_Log.close();
     if (checkpoint)

@@ -6,12 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <new>
 #include <type_traits>
-#include <utility>
 
 #include "CMainDoc.h"
 #include "kvsBinaryIO.h"

@@ -256,6 +256,9 @@ void CMainDoc::DeleteContents()
     m_Mesh = kyMesh{-1};
     m_NodeMembers.clear();
     m_GridPoints.clear();
+    // The document's own lists of the model's placed comments and captured images.
+    m_Comments.clear();
+    m_ViewImages.clear();
     // Results directly: ClearResult would also delete the ".uni" file of a model about to be read.
     ClearSolverData();
     m_CombResults.clear();

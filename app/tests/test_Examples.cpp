@@ -221,15 +221,15 @@ Example threeStoreyFrame()
                 d->m_Shell4s.push_back(s);
             }
 
-    setCases(*d,
-             {loadCase(1, "D", "Dead"), loadCase(2, "L", "Live"), loadCase(3, "Lr", "RoofLive"),
-              loadCase(4, "W", "Wind")},
-             {combination("1.4D", {{"D", 1.4}}), combination("1.2D+1.6L+0.5Lr", {{"D", 1.2}, {"L", 1.6}, {"Lr", 0.5}}),
-              combination("1.2D+1.6Lr+1.0L", {{"D", 1.2}, {"Lr", 1.6}, {"L", 1.0}}),
-              combination("1.2D+1.0W+1.0L+0.5Lr", {{"D", 1.2}, {"W", 1.0}, {"L", 1.0}, {"Lr", 0.5}}),
-              combination("0.9D+1.0W", {{"D", 0.9}, {"W", 1.0}}),
-              combination("1.2D+1.0W+1.0L+0.5Lr_PDelta", {{"D", 1.2}, {"W", 1.0}, {"L", 1.0}, {"Lr", 0.5}}, true),
-              combination("D+L", {{"D", 1.0}, {"L", 1.0}})});
+    setCases(
+        *d,
+        {loadCase(1, "D", "Dead"), loadCase(2, "L", "Live"), loadCase(3, "Lr", "RoofLive"), loadCase(4, "W", "Wind")},
+        {combination("1.4D", {{"D", 1.4}}), combination("1.2D+1.6L+0.5Lr", {{"D", 1.2}, {"L", 1.6}, {"Lr", 0.5}}),
+         combination("1.2D+1.6Lr+1.0L", {{"D", 1.2}, {"Lr", 1.6}, {"L", 1.0}}),
+         combination("1.2D+1.0W+1.0L+0.5Lr", {{"D", 1.2}, {"W", 1.0}, {"L", 1.0}, {"Lr", 0.5}}),
+         combination("0.9D+1.0W", {{"D", 0.9}, {"W", 1.0}}),
+         combination("1.2D+1.0W+1.0L+0.5Lr_PDelta", {{"D", 1.2}, {"W", 1.0}, {"L", 1.0}, {"Lr", 0.5}}, true),
+         combination("D+L", {{"D", 1.0}, {"L", 1.0}})});
     for (kyLoadComb& c : d->m_LoadCombs)
         c.steelDesign = c.label != "D+L";
     d->m_LoadCombs.back().checkTotalLoadDeflection = 1;
@@ -328,8 +328,8 @@ Example squarePlate()
     d->m_Shell4s.clear();
     for (int k = 0; k < n; ++k)
         for (int i = 0; i < n; ++i)
-            d->m_Shell4s.push_back(
-                shell4(static_cast<int>(d->m_Shell4s.size()) + 1, id(i, k), id(i, k + 1), id(i + 1, k + 1), id(i + 1, k)));
+            d->m_Shell4s.push_back(shell4(static_cast<int>(d->m_Shell4s.size()) + 1, id(i, k), id(i, k + 1),
+                                          id(i + 1, k + 1), id(i + 1, k)));
     setCases(*d, {loadCase(1, "D", "Dead"), loadCase(2, "L", "Live")},
              {combination("1.4D", {{"D", 1.4}}), combination("1.2D+1.6L", {{"D", 1.2}, {"L", 1.6}})});
     for (const kyShell4& s : d->m_Shell4s)
@@ -362,8 +362,8 @@ Example brickPier()
     d->m_Members.clear();
     d->m_Bricks.clear();
     for (int k = 0; k < n; ++k)
-        d->m_Bricks.push_back(brick(k + 1, {id(k, 0), id(k, 1), id(k, 2), id(k, 3), id(k + 1, 0), id(k + 1, 1),
-                                            id(k + 1, 2), id(k + 1, 3)}));
+        d->m_Bricks.push_back(brick(
+            k + 1, {id(k, 0), id(k, 1), id(k, 2), id(k, 3), id(k + 1, 0), id(k + 1, 1), id(k + 1, 2), id(k + 1, 3)}));
     setCases(*d, {loadCase(1, "D", "Dead"), loadCase(2, "H", "Other")},
              {combination("1.4D", {{"D", 1.4}}), combination("1.2D+1.0H", {{"D", 1.2}, {"H", 1.0}})});
     for (int j = 0; j < 4; ++j)

@@ -571,6 +571,28 @@ TEST(ModelFileWriter, UnwritableLabelFailsTheWrite)
     }
 }
 
+// A target that stops taking bytes (a full disk) fails the write as well.
+TEST(ModelFileWriter, FullTargetFailsTheWrite)
+{
+    struct FullAfter : std::streambuf {
+        std::streamsize room;
+        explicit FullAfter(std::streamsize n) : room(n) {}
+        int_type overflow(int_type c) override { return room-- > 0 ? c : traits_type::eof(); }
+        std::streamsize xsputn(const char*, std::streamsize n) override
+        {
+            const std::streamsize taken = std::min(n, std::max<std::streamsize>(room, 0));
+            room -= taken;
+            return taken;
+        }
+    };
+    Fixture f;
+    f.doc.DeleteContents();
+    FullAfter full(200);
+    std::ostream os(&full);
+    EXPECT_EQ(f.doc.WriteModelFile(os), 0);
+    EXPECT_TRUE(os.fail());
+}
+
 TEST(ModelFileRoundTrip, PortalFrameWithLoadsInTheSecondCase)
 {
     RoundTrip t;

@@ -36,7 +36,7 @@ struct RecordingFrame : CMainDocFrame {
 struct Props {
     double E, nu, A, As, I, J;
 };
-constexpr Props kInch{2.9e7, 0.3, 10.0, 8.0, 100.0, 200.0};          // lb, in
+constexpr Props kInch{2.9e7, 0.3, 10.0, 8.0, 100.0, 200.0};         // lb, in
 constexpr Props kMetre{2.0e8, 0.3, 6.0e-3, 4.0e-3, 4.0e-5, 8.0e-5}; // N, m
 
 kySupt support(int n, const char* flags)
@@ -153,6 +153,8 @@ void expectLoadsReferToExistingRecords(const CkyStruct& m)
     for (const kyCaseLoad& c : m.m_CaseLoads) {
         for (const kyNdLoad& l : c.ndLoads)
             EXPECT_TRUE(hasNode(l.number)) << "nodal load on node " << l.number;
+        for (const kyPtLoad& l : c.ptLoads)
+            EXPECT_TRUE(hasMember(l.number)) << "point load on member " << l.number;
         for (const kyLnLoad& l : c.lnLoads)
             EXPECT_TRUE(hasMember(l.number)) << "line load on member " << l.number;
         for (const kyAreaload& a : c.areaLoads)
@@ -318,8 +320,7 @@ TEST_F(Runs, FailingStaticRunReportsAndLeavesTheInputAndNoResults)
         std::string message;
     };
     const Case cases[] = {
-        {"pinned only: free to spin about its axis",
-         [](CMainDoc& d) { d.m_Supports = {support(1, "111000")}; },
+        {"pinned only: free to spin about its axis", [](CMainDoc& d) { d.m_Supports = {support(1, "111000")}; },
          "Structure is unstable, See log file for details.\nIf you believe the model is correct, try the 128-bit "
          "floating point solver in Run | Analysis Options..."},
         {"member to a missing node", [](CMainDoc& d) { d.m_Members[0].node2 = 99; }, "error finding node 99"},
@@ -374,40 +375,47 @@ TEST_F(Runs, AreaLoadOnAMissingNodeIsReportedWithItsCaseAndRemovedByTheRepair)
     EXPECT_NE(kyTestFolder::read(logPath()).find("Removed area load 1 in load case L1"), std::string::npos);
 }
 
-// The input check repairs the model the run prepared; the loads put back afterwards must not refer to a
-// member that the repair removed.
-TEST_F(Runs, FailedInputCheckWithAreaLoadsLeavesNoLoadOnARemovedMember)
+// A failed run is repaired after the user's loads are back, or loads would come back on a record that the
+// repair removed. A missing section stops the stiffness step; a material without stiffness fails the input
+// check, whose repair drops the point load on a missing member.
+TEST_F(Runs, FailedRunWithAreaLoadsLeavesNoLoadOnARemovedRecord)
 {
-    const double a = 48.0, b = 72.0;
-    base(kInch, false);
-    CMainDoc& d = *m_Doc;
-    d.m_Nodes = {node(1, 0, 0, 0), node(2, a, 0, 0), node(3, a, 0, -b), node(4, 0, 0, -b)};
-    d.m_Members = {member(1, 1, 2), member(2, 2, 3), member(3, 3, 4), member(4, 4, 1)};
-    d.m_Members[1].sect = 7; // no such section
-    d.m_Supports = {support(1, "111111"), support(2, "111111"), support(3, "111111"), support(4, "111111")};
-    kyAreaload load(1);
-    load.node1 = 1;
-    load.node2 = 2;
-    load.node3 = 3;
-    load.node4 = 4;
-    load.coordinate_type = 1;
-    load.direction = UY;
-    load.value = -0.5;
-    d.m_CaseLoads[0].areaLoads = {load};
-    kyPtLoad point(2);
-    point.direction = UY;
-    point.distance = 0.5;
-    point.value = -100.0;
-    d.m_CaseLoads[0].ptLoads = {point};
+    for (const bool section : {true, false}) {
+        SCOPED_TRACE(section ? "missing section" : "failed input check");
+        SetUp();
+        m_Host.messages.clear();
+        const double a = 48.0, b = 72.0;
+        base(kInch, false);
+        CMainDoc& d = *m_Doc;
+        d.m_Nodes = {node(1, 0, 0, 0), node(2, a, 0, 0), node(3, a, 0, -b), node(4, 0, 0, -b)};
+        d.m_Members = {member(1, 1, 2), member(2, 2, 3), member(3, 3, 4), member(4, 4, 1)};
+        if (section)
+            d.m_Members[1].sect = 7;
+        else
+            d.m_Materials[0].E = 0.0;
+        d.m_Supports = {support(1, "111111"), support(2, "111111"), support(3, "111111"), support(4, "111111")};
+        kyAreaload load(1);
+        load.node1 = 1;
+        load.node2 = 2;
+        load.node3 = 3;
+        load.node4 = 4;
+        load.coordinate_type = 1;
+        load.direction = UY;
+        load.value = -0.5;
+        d.m_CaseLoads[0].areaLoads = {load};
+        kyPtLoad point(section ? 2 : 99);
+        point.direction = UY;
+        point.distance = 0.5;
+        point.value = -100.0;
+        d.m_CaseLoads[0].ptLoads = {point};
 
-    d.RunStaticAnalysis(false);
+        d.RunStaticAnalysis(false);
 
-    EXPECT_FALSE(m_Host.messages.empty());
-    EXPECT_FALSE(d.HasStaticSolution());
-    for (const kyPtLoad& l : d.m_CaseLoads[0].ptLoads)
-        EXPECT_TRUE(std::any_of(d.m_Members.begin(), d.m_Members.end(), [&](const kyBm& m) { return m.number == l.number; }))
-            << "point load on member " << l.number;
-    expectLoadsReferToExistingRecords(d);
+        EXPECT_FALSE(m_Host.messages.empty());
+        EXPECT_FALSE(d.HasStaticSolution());
+        EXPECT_EQ(d.m_CaseLoads[0].areaLoads.size(), 1u);
+        expectLoadsReferToExistingRecords(d);
+    }
 }
 
 TEST_F(Runs, UnwritableLogStopsTheRunBeforeAnything)

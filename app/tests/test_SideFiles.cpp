@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -441,9 +440,7 @@ TEST_F(SideFiles, EveryResultComesBackAsWritten)
     }
     ASSERT_EQ(b.m_ColumnSections.size(), 1u);
     {
-        const kyConcreteSection &a0 = a.m_ColumnSections[0], &b0 = b.m_ColumnSections[0];
-        const auto& x = a0;
-        const auto& y = b0;
+        const kyConcreteSection &x = a.m_ColumnSections[0], &y = b.m_ColumnSections[0];
         EXPECT_EQ(y.id, x.id);
         EXPECT_EQ(y.name, x.name);
         EXPECT_EQ(y.shape, x.shape);

@@ -1,6 +1,11 @@
 // The batch text results, from results filled in by hand and compared with the whole expected text.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
@@ -200,6 +205,26 @@ TEST_F(TextResults, StaticFileWithoutSolutionOrCombinations)
     EXPECT_FALSE(doc.WriteStaticResultsText(nowhere));
     EXPECT_FALSE(std::filesystem::exists(nowhere));
     EXPECT_TRUE(host.messages.empty());
+}
+
+// A file cut short (here by a file size limit in a child process) is not passed off as the results.
+TEST_F(TextResults, FileCutShortIsRemovedAndReported)
+{
+    doc.m_CombResults.resize(1);
+    doc.m_CombResults[0].displacements.assign(2000, result(1, {1, 2, 3, 4, 5, 6}));
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const bool written = doc.WriteStaticResultsText(file);
+        _exit(written ? 1 : std::filesystem::exists(file) ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported as written, 2: partial file left";
 }
 
 TEST_F(TextResults, EigenFileWritesTheEntriesEachModeHas)

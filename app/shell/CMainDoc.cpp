@@ -500,52 +500,42 @@ void CMainDoc::GetLoadCaseColor(int index, double rgba[4])
     rgba[3] = 1.0;
 }
 
-void CMainDoc::NotifyModelEdited(int hint)
+// Every edit: the model is no longer the untouched default, the edit is undoable, and the results it
+// invalidates go; the views rebuild everything when results were on show.
+void CMainDoc::NotifyEdited(int hint, bool resultsShown, void (CkyStruct::*clear)())
 {
     m_bEmptyDocument = false;
     SetModifiedFlag(true);
     CheckPoint();
-    if ((!m_CombResults.empty() && !m_CombResults.front().displacements.empty()) || EigenSolution())
+    if (resultsShown)
         hint = -1;
-    ClearResult();
+    (this->*clear)();
     if (m_pFrame)
         m_pFrame->UpdateAllViews(hint);
+}
+
+void CMainDoc::NotifyModelEdited(int hint)
+{
+    NotifyEdited(hint, (!m_CombResults.empty() && !m_CombResults.front().displacements.empty()) || EigenSolution(),
+                 &CkyStruct::ClearResult);
 }
 
 void CMainDoc::NotifyFrequencyInputEdited(int hint)
 {
-    m_bEmptyDocument = false;
-    SetModifiedFlag(true);
-    CheckPoint();
-    if (EigenSolution())
-        hint = -1;
-    ClearFrequencyResult();
-    if (m_pFrame)
-        m_pFrame->UpdateAllViews(hint);
+    NotifyEdited(hint, EigenSolution(), &CkyStruct::ClearFrequencyResult);
 }
 
 void CMainDoc::NotifyConcreteInputEdited(int hint)
 {
-    m_bEmptyDocument = false;
-    SetModifiedFlag(true);
-    CheckPoint();
-    if (!m_BmRcResults.empty() || !m_ColRcResults.empty() || !m_RcShearResults.empty() || !m_PlateRcResults.empty())
-        hint = -1;
-    ClearConcreteResult();
-    if (m_pFrame)
-        m_pFrame->UpdateAllViews(hint);
+    NotifyEdited(hint,
+                 !m_BmRcResults.empty() || !m_ColRcResults.empty() || !m_RcShearResults.empty() ||
+                     !m_PlateRcResults.empty(),
+                 &CkyStruct::ClearConcreteResult);
 }
 
 void CMainDoc::NotifySteelInputEdited(int hint)
 {
-    m_bEmptyDocument = false;
-    SetModifiedFlag(true);
-    CheckPoint();
-    if (!m_SteelResults.empty())
-        hint = -1;
-    ClearSteelResult();
-    if (m_pFrame)
-        m_pFrame->UpdateAllViews(hint);
+    NotifyEdited(hint, !m_SteelResults.empty(), &CkyStruct::ClearSteelResult);
 }
 
 int CMainDoc::RestoreSnapshot(const CkyStruct* snapshot)

@@ -148,6 +148,8 @@ public:
     kyReport m_Report; // report section selection, saved in "[REPORT]"
 
 private:
+    void NotifyEdited(int hint, bool resultsShown, void (CkyStruct::*clear)());
+
     CMainDocFrame* m_pFrame = nullptr;
     bool m_bModified = false;
     std::string m_strPathName; // the model file; empty until opened or saved

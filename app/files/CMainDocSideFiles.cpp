@@ -12,6 +12,8 @@
 #include <type_traits>
 
 #include "CMainDoc.h"
+#include "kvsHost.h"
+#include "kvsText.h"
 #include "kvsBinaryIO.h"
 #include "kyException.h"
 
@@ -596,19 +598,25 @@ bool read_side_file(const std::string& path, Body body)
 {
     std::ifstream is(path, std::ios::binary);
     if (!is.is_open())
-        return false;
+        return false; // no results were saved with the model
+    std::string why;
     try {
         kyBinaryReader rd(is);
         body(rd);
         // Bytes beyond the layout mean the file was written with another layout than the version says.
-        if (rd.left() != 0)
-            return false;
-        return true;
-    } catch (const kyException&) {
-        return false;
+        if (rd.left() == 0)
+            return true;
+        why = "bytes left over after the last record";
+    } catch (const kyException& e) {
+        why = e.message;
     } catch (const std::bad_alloc&) {
-        return false;
+        why = "out of memory";
     }
+    // A saved result that is dropped is said, so that no one takes the model for unsolved by mistake.
+    GetHost().MessageBox(kyFormat("The results in %s were not read: they do not fit this model (%s).",
+                                  path.c_str(), why.c_str()),
+                         "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
+    return false;
 }
 
 // Layout gates, by the version of the model file.

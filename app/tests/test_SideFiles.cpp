@@ -633,9 +633,14 @@ TEST_F(SideFiles, FileOfAnotherModelIsRefusedAndLeavesNoResults)
         c.change(counts);
         CMainDoc b;
         build_model(b, counts);
+        kyRecordingHost host;
+        kyScopedHost scoped(host);
         EXPECT_FALSE(b.ReadStaticResultFile(file(".rst"), kVersion));
         EXPECT_FALSE(b.HasStaticSolution());
         EXPECT_EQ(b.m_CombResults.size(), b.m_LoadCombs.size());
+        // The refusal is said, naming the file.
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].text.find("The results in " + file(".rst") + " were not read"), std::string::npos);
     }
 
     // Modes of another node list.
@@ -691,7 +696,11 @@ TEST_F(SideFiles, TruncatedFilesAreRefused)
     EXPECT_TRUE(b.m_EigenResults.empty());
     EXPECT_TRUE(b.m_ColumnSections.empty());
     EXPECT_TRUE(b.m_SteelResults.empty());
+    // A model saved without results has no side file: nothing to say.
+    kyRecordingHost host;
+    kyScopedHost scoped(host);
     EXPECT_FALSE(b.ReadStaticResultFile((m_Folder.path() / "missing.rst").string(), kVersion));
+    EXPECT_TRUE(host.messages.empty());
 }
 
 // Counts that are negative, that the rest of the file cannot hold, or that the layout does not allow.

@@ -11,6 +11,8 @@
 #include <new>
 #include <type_traits>
 
+#include <algorithm>
+
 #include "CMainDoc.h"
 #include "kvsHost.h"
 #include "kvsText.h"
@@ -643,7 +645,11 @@ bool CMainDoc::WriteStaticResultFile(const std::string& path, double version)
     return write_side_file(path, [&](kyBinaryWriter& w) {
         const std::size_t C = m_CombResults.size();
         w.i32(static_cast<std::int32_t>(C));
-        if (C > 0 && m_CombResults.front().displacements.empty())
+        // Nothing solved, nothing to keep; a first combination the run gave up on does not cost the
+        // others their results.
+        const bool solved = std::any_of(m_CombResults.begin(), m_CombResults.end(),
+                                        [](const kyCombResult& r) { return !r.displacements.empty(); });
+        if (C > 0 && !solved)
             return false;
         for (const kyCombResult& r : m_CombResults) {
             write_list<Result6ValImage>(w, r.displacements);

@@ -339,7 +339,12 @@ void CMainDoc::DeleteContents()
 bool CMainDoc::OpenModelFile(const std::string& path)
 {
     m_strPath = BasePathOf(path);
-    std::ifstream is(path, std::ios::binary);
+    // Only a plain file: a folder opens as an empty stream (a default model would pass for the user's) and
+    // a pipe would block the open for ever.
+    std::error_code ec;
+    std::ifstream is;
+    if (std::filesystem::is_regular_file(path, ec))
+        is.open(path, std::ios::binary);
     if (!is.is_open()) {
         show_message(kyFormat("Error opening file %s", path.c_str()));
         return false;

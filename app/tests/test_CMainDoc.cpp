@@ -364,6 +364,18 @@ TEST_F(MainDocTest, OpenFailuresAreReportedAndFail)
     EXPECT_EQ(Texts(), std::vector<std::string>{"Error opening file " + missing});
     EXPECT_EQ(host.messages[0].caption, "Ostrel");
 
+    // Neither a folder nor a pipe is a model: one would read as the default model, the other never return.
+    const std::string dir = Path("dir.kxm");
+    fs::create_directory(dir);
+    const std::string fifo = Path("pipe.kxm");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& p : {dir, fifo}) {
+        SCOPED_TRACE(p);
+        host.messages.clear();
+        EXPECT_FALSE(doc.OpenModelFile(p));
+        EXPECT_EQ(Texts(), std::vector<std::string>{"Error opening file " + p});
+    }
+
     host.messages.clear();
     const std::string bad =
         folder.write("bad.kxm", "[VERSION Block]\r\nOstrel\r\n1800 2\r\n[Node Block]\r\n1 x\r\nEnd [Node Block]\r\n")

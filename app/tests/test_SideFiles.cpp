@@ -553,6 +553,18 @@ TEST_F(SideFiles, UnsolvedCombinationDoesNotCostTheOthersTheirResults)
     EXPECT_FALSE(b.m_CombResults[0].unsolved);
     EXPECT_EQ(b.m_RcEnvelopes.size(), 1u); // from the solved one
 
+    // The same with the first combination the one given up on.
+    CMainDoc c, d;
+    build_model(c);
+    build_model(d);
+    fill_static(c, v);
+    c.m_CombResults[0].clear();
+    c.m_CombResults[0].unsolved = true;
+    ASSERT_TRUE(c.WriteStaticResultFile(file(".rst"), kVersion));
+    ASSERT_TRUE(d.ReadStaticResultFile(file(".rst"), kVersion));
+    same_static(c, d);
+    EXPECT_TRUE(d.m_CombResults[0].unsolved);
+
     // Only all lists empty means unsolved: a combination with displacements but short of reactions is not.
     a.m_CombResults[1] = a.m_CombResults[0];
     a.m_CombResults[1].reactions.clear();

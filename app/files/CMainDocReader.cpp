@@ -48,6 +48,15 @@ int ReadCountLine(kyModelFileReader& in)
     return CountOf(in, in.Line());
 }
 
+// A count whose zero or negative value keeps what the document has: a negative one reads as 0.
+int ReadCountLineOrNone(kyModelFileReader& in)
+{
+    in.RequireLine();
+    if (std::strtoll(in.Line().c_str(), nullptr, 10) < 0)
+        return 0;
+    return CountOf(in, in.Line());
+}
+
 template <typename R> R NewRecord()
 {
     if constexpr (std::is_constructible_v<R, int>)
@@ -65,8 +74,18 @@ void ReadRecordBlock(kyModelFileReader& in, std::vector<R>& records, const char*
         const std::string& line = in.Line();
         if (IsEndOf(line, header))
             break;
-        if (IsCommentOrEmpty(line))
+        if (IsCommentOrEmpty(line)) {
+            // A view's label may itself begin with "//": such a line is a view when it reads as a whole one.
+            if constexpr (std::is_same_v<R, kyNamedView>) {
+                kyNamedView view = NewRecord<R>();
+                if (!line.empty() && (in.Stream() >> view)) {
+                    records.push_back(std::move(view));
+                    continue;
+                }
+                in.Stream().clear();
+            }
             continue;
+        }
         R record = NewRecord<R>();
         if (!(in.Stream() >> record)) {
             if (blockMessage)
@@ -110,7 +129,7 @@ void ReadVersionBlock(kyModelFileReader& in, CMainDoc& doc, bool& newerShown)
 
 void ReadSectionPool(kyModelFileReader& in, CMainDoc& doc)
 {
-    const int count = ReadCountLine(in);
+    const int count = ReadCountLineOrNone(in);
     if (count < 1)
         return;
     doc.m_SectionPool.clear();
@@ -122,7 +141,7 @@ void ReadSectionPool(kyModelFileReader& in, CMainDoc& doc)
 
 void ReadCaseCombo(kyModelFileReader& in, CMainDoc& doc)
 {
-    const int cases = ReadCountLine(in);
+    const int cases = ReadCountLineOrNone(in);
     if (cases > 0) {
         doc.m_LoadCases.assign(cases, kyLoadCase(-1));
         for (kyLoadCase& c : doc.m_LoadCases) {
@@ -131,7 +150,7 @@ void ReadCaseCombo(kyModelFileReader& in, CMainDoc& doc)
                 InputError();
         }
     }
-    const int combs = ReadCountLine(in);
+    const int combs = ReadCountLineOrNone(in);
     if (combs > 0) {
         doc.m_LoadCombs.assign(combs, kyLoadComb("Default"));
         for (kyLoadComb& comb : doc.m_LoadCombs) {
@@ -206,7 +225,7 @@ void ReadLoadBlock(kyModelFileReader& in, CMainDoc& doc)
 
 void ReadNamedSelections(kyModelFileReader& in, CMainDoc& doc)
 {
-    const int count = ReadCountLine(in);
+    const int count = ReadCountLineOrNone(in);
     if (count < 1)
         return;
     doc.m_NamedSelections.assign(count, kyNamedSelection("Default"));

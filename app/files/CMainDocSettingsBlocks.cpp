@@ -397,7 +397,7 @@ void WriteMiscellaneousBlock(std::ostream& os, const CMainDoc& doc)
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = notes.find('\n', start);
-        os << notes.substr(start, end == std::string::npos ? std::string::npos : end - start) << kEol;
+        os << FitLine(notes.substr(start, end == std::string::npos ? std::string::npos : end - start)) << kEol;
         if (end == std::string::npos)
             break;
         start = end + 1;
@@ -523,9 +523,11 @@ void WriteCommentBlock(std::ostream& os, const CMainDoc& doc)
 
 void ReadCommentBlock(kyModelFileReader& in, CMainDoc& doc)
 {
-    const long long n = ReadCount(in, 2);
+    long long n = 0;
+    ReadLine(in, n);
     if (n < 1)
-        return;
+        return; // a count below 1 keeps the comments
+    CheckCount(in, n, 2);
     doc.m_Comments.resize(static_cast<std::size_t>(n));
     for (CommentEntry& c : doc.m_Comments) {
         ReadLine(in, c.x, c.y, c.z, c.alignment);

@@ -338,14 +338,11 @@ TEST(ModelFileReader, CountsOutOfRangeAreInputErrors)
 {
     const std::string caseLine = RecordLine(kyLoadCase(1));
     const std::vector<std::vector<std::string>> blocks = {
-        {"[CASE_COMBO]", "-1", "0", "End [CASE_COMBO]"},
         {"[CASE_COMBO]", "2000000000", caseLine, "0", "End [CASE_COMBO]"},
         {"[CASE_COMBO]", "99999999999999999999", "0", "End [CASE_COMBO]"},
-        {"[CASE_COMBO]", "1", caseLine, "-3", "End [CASE_COMBO]"},
         {"[CASE_COMBO]", "1", caseLine, "1", "C1 0 0 0 0 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0", "-1", "End [CASE_COMBO]"},
         {"[CASE_COMBO]", "1", caseLine, "1", "C1 0 0 0 0 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0", "500000000",
          "End [CASE_COMBO]"},
-        {"[Named_Selection Block]", "-2", "End [Named_Selection Block]"},
         {"[Named_Selection Block]", "1000000", "End [Named_Selection Block]"},
         {"[Named_Selection Block]", "1", "S1 1 -1 0 0 0  0 0 0 0 0 0 0 0 0 0 0", "4 0 0 0",
          "End [Named_Selection Block]"},
@@ -353,7 +350,6 @@ TEST(ModelFileReader, CountsOutOfRangeAreInputErrors)
          "End [Named_Selection Block]"},
         {"[Named_Selection Block]", "1", "S1 2 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0", "4 0 0 0",
          "End [Named_Selection Block]"},
-        {"[SteelSectionPool Block]", "-1", "End [SteelSectionPool Block]"},
         {"[SteelSectionPool Block]", "3", "W8X10"},
     };
     for (const auto& block : blocks) {
@@ -931,17 +927,21 @@ TEST(ModelFileReader, SettingsOutOfRangeAreRepaired)
 // Counts of 0 leave what the new model has; the result list still follows the combinations.
 TEST(ModelFileReader, ZeroCountsKeepTheDefaults)
 {
-    Fixture f;
-    f.Read(Lines(VersionBlock() + std::vector<std::string>{"[CASE_COMBO]", "0", "0", "End [CASE_COMBO]",
-                                                           "[Named_Selection Block]", "0",
-                                                           "End [Named_Selection Block]", "[SteelSectionPool Block]",
-                                                           "0", "End [SteelSectionPool Block]"}));
-    ASSERT_EQ(f.doc.m_LoadCases.size(), 1u);
-    EXPECT_EQ(f.doc.m_LoadCases[0].label, "Default");
-    ASSERT_EQ(f.doc.m_LoadCombs.size(), 1u);
-    EXPECT_EQ(f.doc.m_LoadCombs[0].label, "Default");
-    EXPECT_EQ(f.doc.m_CombResults.size(), 1u);
-    EXPECT_EQ(f.doc.m_CaseLoads.size(), 1u);
+    for (const char* zero : {"0", "-1", "-3"}) {
+        SCOPED_TRACE(zero);
+        Fixture f;
+        f.Read(Lines(VersionBlock() + std::vector<std::string>{"[CASE_COMBO]", zero, zero, "End [CASE_COMBO]",
+                                                               "[Named_Selection Block]", zero,
+                                                               "End [Named_Selection Block]",
+                                                               "[SteelSectionPool Block]", zero,
+                                                               "End [SteelSectionPool Block]"}));
+        ASSERT_EQ(f.doc.m_LoadCases.size(), 1u);
+        EXPECT_EQ(f.doc.m_LoadCases[0].label, "Default");
+        ASSERT_EQ(f.doc.m_LoadCombs.size(), 1u);
+        EXPECT_EQ(f.doc.m_LoadCombs[0].label, "Default");
+        EXPECT_EQ(f.doc.m_CombResults.size(), 1u);
+        EXPECT_EQ(f.doc.m_CaseLoads.size(), 1u);
+    }
 }
 
 // The static results come back from the side file only when the version line carries the marker 2;
@@ -995,4 +995,22 @@ TEST(ModelFileReader, SideFilesFollowTheVersionLine)
             EXPECT_DOUBLE_EQ(f.doc.m_CombResults.at(0).displacements.at(1).values[1], tip);
         }
     }
+}
+
+// A view's label may begin with "//", like a comment line; the view must still come back.
+TEST(ModelFileRoundTrip, NamedViewWhoseLabelLooksLikeAComment)
+{
+    Fixture f;
+    f.doc.DeleteContents();
+    kyNamedView view;
+    view.label = "//top";
+    view.Rx = -90;
+    f.doc.m_NamedViews = {view};
+    const std::string text = f.Write();
+    Fixture g;
+    g.Read(text);
+    ASSERT_EQ(g.doc.m_NamedViews.size(), 1u);
+    EXPECT_EQ(g.doc.m_NamedViews[0].label, "//top");
+    EXPECT_DOUBLE_EQ(g.doc.m_NamedViews[0].Rx, -90.0);
+    EXPECT_EQ(g.Write(), text);
 }

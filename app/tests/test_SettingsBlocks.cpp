@@ -368,6 +368,19 @@ TEST_F(SettingsBlocks, MiscellaneousTextsOfOldFilesAndOverlongTexts)
         EXPECT_EQ(LineOf(text, 8), "End [Miscellaneous]\r\n");
     }
     {
+        SCOPED_TRACE("a description line of wide characters stays within the line the reader takes");
+        CMainDoc src, doc;
+        std::string wide;
+        for (int i = 0; i < 900; ++i)
+            wide += "\xE6\xA8\xA1"; // a three-byte character
+        src.m_strNotes = wide;
+        const std::string text = Write(kMisc, src);
+        Read(kMisc, text, doc);
+        EXPECT_LE(doc.m_strNotes.size(), kyModelFileReader::kMaxLine);
+        EXPECT_EQ(doc.m_strNotes.size() % 3, 0u); // whole characters only
+        EXPECT_EQ(wide.compare(0, doc.m_strNotes.size(), doc.m_strNotes), 0);
+    }
+    {
         SCOPED_TRACE("a line break in a one-line text does not split the block");
         CMainDoc src, doc;
         src.m_strModelName = "two\nlines";
@@ -420,8 +433,10 @@ TEST_F(SettingsBlocks, CommentBlockRoundTripsAndKeepsCommentsOnZeroCount)
     EXPECT_EQ(dst.m_Comments[0], src.m_Comments[0]);
     EXPECT_EQ(dst.m_Comments[1], src.m_Comments[1]);
 
-    Read(kComment, "[Comment Block]\r\n0 \r\nEnd [Comment Block]\r\n", dst);
-    EXPECT_EQ(dst.m_Comments.size(), 2u);
+    for (const char* count : {"0 ", "-2"}) {
+        Read(kComment, std::string("[Comment Block]\r\n") + count + "\r\nEnd [Comment Block]\r\n", dst);
+        EXPECT_EQ(dst.m_Comments.size(), 2u) << count;
+    }
 
     Read(kComment, "[Comment Block]\r\n1\r\n0 0 0 1\r\n" + std::string(300, 'x') + "\r\nEnd [Comment Block]\r\n", dst);
     ASSERT_EQ(dst.m_Comments.size(), 1u);
@@ -720,7 +735,6 @@ TEST_F(SettingsBlocks, DamagedBlocksAreInputErrors)
         {"miscellaneous line 1 damaged", kMisc, "[Miscellaneous]\r\n0 0 0.01 two hundred\r\n"},
         {"negative envelope count", kEnvelope, "[ENVELOP_REPORT]\r\nEnv\r\n-1\r\n"},
         {"report flag that is a word", kReport, "[REPORT]\r\n1 1 1 yes 1 1 1 1\r\n"},
-        {"negative comment count", kComment, "[Comment Block]\r\n-2\r\n"},
         {"comment position damaged", kComment, "[Comment Block]\r\n1\r\n0 0 z 1\r\ntext\r\n"},
         {"colour that is a word", kColor, "[Color Block]\r\n1 1\r\n54\r\nred\r\n"},
         {"absurd colour count", kColor, "[Color Block]\r\n1 1\r\n1099511627776\r\n"},

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "CMainDoc.h"
+#include "kvsReplaceFile.h"
 #include "kvsHost.h"
 #include "kvsText.h"
 #include "kvsBinaryIO.h"
@@ -557,41 +558,19 @@ void read_list_equal(kyBinaryReader& rd, std::vector<typename Image::Record>& li
 // Writes through a temporary file beside the target that replaces it only when everything was written.
 // body returns false when there is nothing to keep: the target is then removed. A failure removes the
 // target too, so that no results older than the model are left to be read back with it.
+// body writes the file and returns false when there is nothing to keep, which removes the file. A failed
+// write removes the old file too: stale results could pass the count checks of the model.
 template <class Body>
 bool write_side_file(const std::string& path, Body body)
 {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    const mode_t mode = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : 0644;
-    bool ok = ::fchmod(fd, mode) == 0;
-    ::close(fd);
-
-    bool keep = true;
-    {
-        std::ofstream os(temp, std::ios::binary | std::ios::trunc);
-        ok = ok && os.is_open();
-        if (ok) {
-            kyBinaryWriter w(os);
-            try {
-                keep = body(w);
-            } catch (...) {
-                os.close();
-                ::unlink(temp.c_str());
-                throw;
-            }
-            ok = w.flush();
-            os.close();
-            ok = ok && !os.fail();
-        }
-    }
-    if (ok && keep && std::rename(temp.c_str(), path.c_str()) == 0)
-        return true;
-    ::unlink(temp.c_str());
-    std::remove(path.c_str());
-    return ok && !keep;
+    const kyReplaceResult r = ReplaceFile(path, true, [&body](std::ostream& os) {
+        kyBinaryWriter w(os);
+        const bool keep = body(w);
+        if (!w.flush())
+            return kyReplaceBody::Failed;
+        return keep ? kyReplaceBody::Keep : kyReplaceBody::NothingToKeep;
+    });
+    return r == kyReplaceResult::Replaced || r == kyReplaceResult::Removed;
 }
 
 // body reads the whole file and throws kyException on anything it cannot accept.

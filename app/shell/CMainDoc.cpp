@@ -14,6 +14,7 @@
 #include "kvsGenerators.h"
 #include "kvsHost.h"
 #include "kvsLabelTables.h"
+#include "kvsReplaceFile.h"
 #include "kvsListText.h"
 #include "kvsText.h"
 #include "kyException.h"
@@ -83,61 +84,21 @@ double scale_from_text(const std::string& text)
     return value;
 }
 
-enum class WriteResult { Ok, OpenFailed, WriteFailed };
-
-// Writes a file that replaces the user's one only when it is whole: a temporary file in the same folder is
-// written, closed and synced, and only then renamed over the target. Any failure leaves the target as it was.
-template <class Body> WriteResult write_replacing(const std::string& target, Body body)
+// The whole model through the writer, replacing the file only when it is whole; false, and said, otherwise.
+bool write_model_replacing(CMainDoc& doc, const std::string& path, const char* openFailedFormat)
 {
-    std::error_code ec;
-    // A link keeps pointing at the model: the file it names is the one replaced.
-    std::string path = target;
-    if (std::filesystem::is_symlink(target, ec)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
-        if (!ec)
-            path = resolved.string();
+    switch (ReplaceFile(path, false, [&doc](std::ostream& os) {
+        return doc.WriteModelFile(os) == 1 ? kyReplaceBody::Keep : kyReplaceBody::Failed;
+    })) {
+    case kyReplaceResult::OpenFailed:
+        show_message(kyFormat(openFailedFormat, path.c_str()));
+        return false;
+    case kyReplaceResult::WriteFailed:
+        show_message(kyFormat("Error writing file %s", path.c_str()));
+        return false;
+    default:
+        return true;
     }
-
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return WriteResult::OpenFailed;
-    struct stat st {};
-    mode_t mode;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0;
-    ::close(fd);
-
-    if (ok) {
-        std::ofstream os(temp, std::ios::binary | std::ios::trunc);
-        os.imbue(std::locale::classic());
-        ok = os.is_open();
-        if (ok) {
-            try {
-                ok = body(os);
-            } catch (const std::exception&) {
-                ok = false;
-            }
-            os.close();
-            ok = ok && !os.fail();
-        }
-    }
-    if (ok) {
-        const int sync = ::open(temp.c_str(), O_RDONLY);
-        ok = sync >= 0 && ::fsync(sync) == 0;
-        if (sync >= 0)
-            ::close(sync);
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0)
-        return WriteResult::Ok;
-    ::unlink(temp.c_str());
-    return WriteResult::WriteFailed;
 }
 
 } // namespace
@@ -381,16 +342,8 @@ bool CMainDoc::OnSaveDocument(const std::string& path)
         if (const CViewSetting* first = m_pFrame->FirstViewSetting())
             m_ViewSetting = *first;
 
-    switch (write_replacing(path, [this](std::ostream& os) { return WriteModelFile(os) == 1; })) {
-    case WriteResult::OpenFailed:
-        show_message(kyFormat("Error opening file %s", path.c_str()));
+    if (!write_model_replacing(*this, path, "Error opening file %s"))
         return false;
-    case WriteResult::WriteFailed:
-        show_message(kyFormat("Error writing file %s", path.c_str()));
-        return false;
-    case WriteResult::Ok:
-        break;
-    }
 
     bool saved = true;
     const std::string rst = newBase + ".rst", dyn = newBase + ".dyn", rcd = newBase + ".rcd", rsd = newBase + ".rsd";
@@ -465,17 +418,7 @@ bool CMainDoc::OnFileSaveAs(const std::string& newPath)
 bool CMainDoc::WriteBackupCopy()
 {
     const std::string path = m_strPath + ".kxm.kxm";
-    switch (write_replacing(path, [this](std::ostream& os) { return WriteModelFile(os) == 1; })) {
-    case WriteResult::OpenFailed:
-        show_message(kyFormat("Error opening file %s.", path.c_str()));
-        return false;
-    case WriteResult::WriteFailed:
-        show_message(kyFormat("Error writing file %s", path.c_str()));
-        return false;
-    case WriteResult::Ok:
-        break;
-    }
-    return true;
+    return write_model_replacing(*this, path, "Error opening file %s.");
 }
 
 void CMainDoc::SetModifiedFlag(bool modified)

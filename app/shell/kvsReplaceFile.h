@@ -1,0 +1,24 @@
+// Writing a file that replaces one of the user's: a temporary file in the same folder is written, closed and
+// synced, and only then renamed over the target, so a full disk or a failed write never destroys what was there.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+enum class kyReplaceResult {
+    Replaced,    // the target now holds what the body wrote
+    Removed,     // the body had nothing to keep: the target is gone
+    OpenFailed,  // no temporary file could be made beside the target
+    WriteFailed, // the body or the stream failed
+};
+
+// What the body says of the stream it was given.
+enum class kyReplaceBody { Keep, NothingToKeep, Failed };
+
+// The stream is binary and in the classic locale. A target that is a link keeps pointing at the file it
+// names, which is the one replaced. With removeOnFailure the old target goes too when writing fails (results
+// that might pass for the new ones); otherwise it stays as it was. Exceptions of the body pass on after the
+// temporary file is removed.
+kyReplaceResult ReplaceFile(const std::string& target, bool removeOnFailure,
+                            const std::function<kyReplaceBody(std::ostream&)>& body);

@@ -286,3 +286,20 @@ void CMainDoc::RunResponseSpectrumAnalysis(bool checkpoint)
     if (m_pFrame)
         m_pFrame->UpdateAllViews(-1);
 }
+
+void CMainDoc::OnStaticAnalysis()
+{
+    if (HasResponseSpectrumLoadCombination()) {
+        show("The model contains load combinations that have non-zero Response Spectrum Load Factor and require "
+             "Response Spectrum Analysis. You must run Response Spectrum Analysis which will run Static Analysis "
+             "automatically as well.");
+        return;
+    }
+    RunStaticAnalysis(true);
+}
+
+void CMainDoc::OnFrequencyAnalysis()
+{
+    m_bResponseSpectrumRequested = 0;
+    RunFrequencyAnalysis(true, 0, true);
+}

@@ -119,6 +119,10 @@ public:
     void RunStaticAnalysis(bool checkpoint);
     void RunFrequencyAnalysis(bool checkpoint, int option, bool mayShowOptions);
     void RunResponseSpectrumAnalysis(bool checkpoint);
+    // Analysis > Static Analysis: a model whose combinations need the spectrum analysis is refused before
+    // anything changes. Analysis > Frequency Analysis: the modes only, without the spectrum step.
+    void OnStaticAnalysis();
+    void OnFrequencyAnalysis();
 
 public:
     int m_bBatchMode = 0;

@@ -514,3 +514,38 @@ TEST_F(Runs, ResponseSpectrumBaseShearIsSpectralAccelerationTimesWeight)
 }
 
 } // namespace
+
+// The Static Analysis command refuses a model that needs the spectrum analysis and keeps its results;
+// the Frequency Analysis command runs the modes without the spectrum step.
+TEST_F(Runs, AnalysisCommandsRefuseOrRunAsAsked)
+{
+    cantilever(kInch, 120.0, 1000.0, true);
+    m_Doc->RunStaticAnalysis(false);
+    ASSERT_TRUE(m_Doc->HasStaticSolution());
+    const double tip = m_Doc->m_CombResults[0].displacements.at(1).values[UY];
+    m_Doc->m_LoadCombs[0].responseSpectrumFactor = 1.0;
+    m_Host.messages.clear();
+
+    m_Doc->OnStaticAnalysis();
+
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].rfind("The model contains load combinations that have non-zero Response Spectrum", 0),
+              0u);
+    ASSERT_TRUE(m_Doc->HasStaticSolution());
+    EXPECT_EQ(m_Doc->m_CombResults[0].displacements.at(1).values[UY], tip);
+
+    m_Doc->m_LoadCombs[0].responseSpectrumFactor = 0.0;
+    m_Host.messages.clear();
+    m_Doc->OnStaticAnalysis();
+    EXPECT_TRUE(messages().empty()) << messages().front();
+    EXPECT_TRUE(m_Doc->HasStaticSolution());
+
+    m_Doc->m_bResponseSpectrumRequested = 1;
+    m_Doc->m_Masses = {kyNdLoad(2)};
+    m_Doc->m_Masses[0].direction = UY;
+    m_Doc->m_Masses[0].value = 1.0;
+    m_Doc->OnFrequencyAnalysis();
+    EXPECT_EQ(m_Doc->m_bResponseSpectrumRequested, 0);
+    EXPECT_TRUE(m_Doc->EigenSolution()) << (messages().empty() ? "" : messages().front());
+    EXPECT_FALSE(m_Doc->ResponseSpectrumSolution());
+}

@@ -65,15 +65,10 @@ int CkyStruct::ExecuteFrequency(bool massesOnly)
     const auto start = std::chrono::steady_clock::now();
     timer(1);
 
-    list_msg("START CHECKING INPUT", "...");
-    if (!CheckInputData(1, false)) {
-        const char* text = "Invalid input, please check log file for details.";
-        show_error(*this, text);
-        list_msg(text, "...");
+    if (!kvsRunSteps::input_is_valid(*this, 1)) {
         RepaireData();
         return 0;
     }
-    list_msg("FINISHED CHECKING INPUT", "OK");
     log_line(*this, "\nSolving...\n");
     ClearSolverData();
     if (!massesOnly) {

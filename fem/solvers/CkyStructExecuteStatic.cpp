@@ -143,15 +143,10 @@ int CkyStruct::ExecuteStatic()
     const auto start = std::chrono::steady_clock::now();
     timer(1);
 
-    list_msg("START CHECKING INPUT", "...");
-    if (!CheckInputData(0, false)) {
-        const char* text = "Invalid input, please check log file for details.";
-        show_error(*this, text);
-        list_msg(text, "...");
+    if (!kvsRunSteps::input_is_valid(*this, 0)) {
         RepaireData();
         return 0;
     }
-    list_msg("FINISHED CHECKING INPUT", "OK");
     report_loads_on_inactive(*this);
     log_line(*this, "\nSolving...\n");
 

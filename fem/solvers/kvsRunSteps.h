@@ -32,6 +32,21 @@ inline void show_error(CkyStruct& m, const std::string& text)
         GetHost().MessageBox(text, "", kyMB_OK, kyMB_ICONERROR, kyIDOK);
 }
 
+// The input check that opens both runs (analysisKind 1 for the frequency run); false, and said, when the
+// model cannot be solved.
+inline bool input_is_valid(CkyStruct& m, int analysisKind)
+{
+    m.list_msg("START CHECKING INPUT", "...");
+    if (!m.CheckInputData(analysisKind, false)) {
+        const char* text = "Invalid input, please check log file for details.";
+        show_error(m, text);
+        m.list_msg(text, "...");
+        return false;
+    }
+    m.list_msg("FINISHED CHECKING INPUT", "OK");
+    return true;
+}
+
 // Factorizes in the precision of the solver setting. Returns 0 when a non-positive pivot was tolerated; one
 // that is not tolerated is logged with its node and freedom and thrown as the instability message.
 inline int factorize(CkyStruct& m, kySolutionData& d, int comb, bool tolerate)

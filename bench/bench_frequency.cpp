@@ -93,8 +93,8 @@ void run(benchmark::State& state, int solver, int bays, int storeys, int modes)
         const double T1 = m.m_EigenResults.empty() ? 0.0 : 6.283185308 / std::sqrt(m.m_EigenResults[0].eigenvalue);
         std::printf("%-7s %2dx%-2d bays x %3d storeys, %2d modes: %7d equations, %2d iterations%s, %8.2f s, "
                     "peak %8.1f MB, T1 %.4f s\n",
-                    solver == 0 ? "64-bit" : "128-bit", bays, bays, storeys, modes, n, its,
-                    converged ? "" : " (limit)", seconds, peak, T1);
+                    solver == 0 ? "64-bit" : "128-bit", bays, bays, storeys, modes, n, its, converged ? "" : " (limit)",
+                    seconds, peak, T1);
         std::fflush(stdout);
     }
 }

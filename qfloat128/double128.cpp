@@ -7,15 +7,13 @@
 
 #include "double128Quad.h"
 
-namespace kvsDouble128NS
-{
+namespace kvsDouble128NS {
 
 using detail::fromQuad;
 using detail::fromWords;
 using detail::toQuad;
 
-namespace
-{
+namespace {
 
 // 10^50 rounded to nearest: the big step of the power of ten, so that its rounding is fixed.
 __float128 tenTo50()
@@ -36,8 +34,7 @@ constexpr long long kExponentCap = 1000000000LL;
 // Significant digits handed to the exact conversion; the rest only decide a sticky digit.
 constexpr std::size_t kKeptDigits = 120;
 
-struct ScannedNumber
-{
+struct ScannedNumber {
     bool negative = false;
     const char* intBegin = nullptr;
     const char* intEnd = nullptr;
@@ -51,53 +48,40 @@ struct ScannedNumber
 ScannedNumber scanNumber(const char* s)
 {
     ScannedNumber n;
-    while (*s == ' ' || *s == '\t')
-    {
+    while (*s == ' ' || *s == '\t') {
         ++s;
     }
-    if (*s == '-')
-    {
+    if (*s == '-') {
         n.negative = true;
         ++s;
-    }
-    else if (*s == '+')
-    {
+    } else if (*s == '+') {
         ++s;
     }
     n.intBegin = s;
-    while (isDigit(*s))
-    {
+    while (isDigit(*s)) {
         ++s;
     }
     n.intEnd = s;
     n.fracBegin = n.fracEnd = s;
-    if (*s == '.')
-    {
+    if (*s == '.') {
         ++s;
         n.fracBegin = s;
-        while (isDigit(*s))
-        {
+        while (isDigit(*s)) {
             ++s;
         }
         n.fracEnd = s;
     }
-    if (*s == 'e' || *s == 'E')
-    {
+    if (*s == 'e' || *s == 'E') {
         ++s;
         n.hasExponent = true;
-        if (*s == '-')
-        {
+        if (*s == '-') {
             n.exponentNegative = true;
             ++s;
-        }
-        else if (*s == '+')
-        {
+        } else if (*s == '+') {
             ++s;
         }
-        for (; isDigit(*s); ++s)
-        {
-            if (n.exponent < kExponentCap)
-            {
+        for (; isDigit(*s); ++s) {
+            if (n.exponent < kExponentCap) {
                 n.exponent = n.exponent * 10 + (*s - '0');
             }
         }
@@ -111,39 +95,32 @@ __float128 readStepwise(const ScannedNumber& n)
 {
     const __float128 ten = 10;
     __float128 v = 0;
-    for (const char* c = n.intBegin; c != n.intEnd; ++c)
-    {
+    for (const char* c = n.intBegin; c != n.intEnd; ++c) {
         v = v * ten;
         v = v + static_cast<__float128>(*c - '0');
     }
     __float128 w = ten;
-    for (const char* c = n.fracBegin; c != n.fracEnd; ++c)
-    {
+    for (const char* c = n.fracBegin; c != n.fracEnd; ++c) {
         v = v + static_cast<__float128>(*c - '0') / w;
         w = w * ten;
     }
     long long e = n.exponent;
     __float128 p = 1;
-    if (e >= 50)
-    {
+    if (e >= 50) {
         const __float128 big = tenTo50();
-        for (long long k = e / 50; k > 0; --k)
-        {
+        for (long long k = e / 50; k > 0; --k) {
             p = p * big;
         }
         e %= 50;
     }
-    if (e >= 8)
-    {
+    if (e >= 8) {
         const __float128 step = 100000000;
-        for (long long k = e / 8; k > 0; --k)
-        {
+        for (long long k = e / 8; k > 0; --k) {
             p = p * step;
         }
         e %= 8;
     }
-    for (; e > 0; --e)
-    {
+    for (; e > 0; --e) {
         p = p * ten;
     }
     return (n.hasExponent && n.exponentNegative) ? v / p : v * p;
@@ -160,36 +137,28 @@ __float128 readExact(const ScannedNumber& n)
     long long dropped = 0;
     bool sticky = false;
     auto take = [&](char c) {
-        if (used == 0 && c == '0')
-        {
+        if (used == 0 && c == '0') {
             return;
         }
-        if (used < kKeptDigits)
-        {
+        if (used < kKeptDigits) {
             text[used++] = c;
-        }
-        else
-        {
+        } else {
             ++dropped;
             sticky = sticky || c != '0';
         }
     };
-    for (const char* c = n.intBegin; c != n.intEnd; ++c)
-    {
+    for (const char* c = n.intBegin; c != n.intEnd; ++c) {
         take(*c);
     }
-    for (const char* c = n.fracBegin; c != n.fracEnd; ++c)
-    {
+    for (const char* c = n.fracBegin; c != n.fracEnd; ++c) {
         take(*c);
     }
-    if (used == 0)
-    {
+    if (used == 0) {
         return 0;
     }
     const long long fracDigits = n.fracEnd - n.fracBegin;
     long long exponent = (n.exponentNegative ? -n.exponent : n.exponent) - fracDigits + dropped;
-    if (sticky)
-    {
+    if (sticky) {
         // A non-zero tail only has to pull the value off a tie; one more digit does that.
         text[used++] = '1';
         --exponent;
@@ -198,20 +167,17 @@ __float128 readExact(const ScannedNumber& n)
     constexpr long long kBound = 100000;
     exponent = exponent > kBound ? kBound : (exponent < -kBound ? -kBound : exponent);
     text[used++] = 'e';
-    if (exponent < 0)
-    {
+    if (exponent < 0) {
         text[used++] = '-';
         exponent = -exponent;
     }
     char digits[8];
     int count = 0;
-    do
-    {
+    do {
         digits[count++] = static_cast<char>('0' + exponent % 10);
         exponent /= 10;
     } while (exponent > 0);
-    while (count > 0)
-    {
+    while (count > 0) {
         text[used++] = digits[--count];
     }
     text[used] = '\0';
@@ -220,8 +186,7 @@ __float128 readExact(const ScannedNumber& n)
 
 __float128 readDecimal(const char* text)
 {
-    if (text == nullptr)
-    {
+    if (text == nullptr) {
         return 0;
     }
     const ScannedNumber n = scanNumber(text);
@@ -233,22 +198,19 @@ __float128 readDecimal(const char* text)
 }
 
 // Bounded text assembly: never writes past the capacity, always leaves a terminated text.
-class TextOut
-{
+class TextOut {
 public:
     TextOut(char* buffer, std::size_t capacity) : m_buffer(buffer), m_capacity(capacity) { m_buffer[0] = '\0'; }
     void put(char c)
     {
-        if (m_used + 1 < m_capacity)
-        {
+        if (m_used + 1 < m_capacity) {
             m_buffer[m_used++] = c;
             m_buffer[m_used] = '\0';
         }
     }
     void put(const char* s)
     {
-        while (*s != '\0')
-        {
+        while (*s != '\0') {
             put(*s++);
         }
     }
@@ -264,110 +226,86 @@ private:
 void quadToString(char* buffer, std::size_t capacity, __float128 x, int count, bool scientific)
 {
     TextOut out(buffer, capacity);
-    if (x != x)
-    {
+    if (x != x) {
         out.put("NAN");
         return;
     }
-    if (fabsq(x) > toQuad(fromWords(0x7FFEFFFFFFFFFFFFULL, 0xFFFFFFFFFFFFFFFFULL)))
-    {
+    if (fabsq(x) > toQuad(fromWords(0x7FFEFFFFFFFFFFFFULL, 0xFFFFFFFFFFFFFFFFULL))) {
         out.put(x > 0 ? "INF" : "-INF");
         return;
     }
-    if (x == 0)
-    {
+    if (x == 0) {
         out.put('0');
-        if (count > 0)
-        {
+        if (count > 0) {
             out.put('.');
-            for (int i = 0; i < count; ++i)
-            {
+            for (int i = 0; i < count; ++i) {
                 out.put('0');
             }
         }
-        if (scientific)
-        {
+        if (scientific) {
             out.put("E+0000");
         }
         return;
     }
     __float128 m = x;
-    if (x < 0)
-    {
+    if (x < 0) {
         out.put('-');
         m = -x;
     }
     const __float128 ten = 10;
     int e = static_cast<int>(log10q(m));
     // log10 may round across a power of ten; keep the leading digit within 1..9 for values from 1 up.
-    if (e > 0 && m < powq(ten, e))
-    {
+    if (e > 0 && m < powq(ten, e)) {
         --e;
-    }
-    else if (e >= 0 && m >= powq(ten, e + 1))
-    {
+    } else if (e >= 0 && m >= powq(ten, e + 1)) {
         ++e;
     }
     const bool sci = scientific || e >= 31 || (x < 0 && e >= 18) || e <= -18;
     int first = 0;
-    if (sci)
-    {
-        if (e < 0)
-        {
+    if (sci) {
+        if (e < 0) {
             --e;
         }
-        if (e < -4900)
-        {
+        if (e < -4900) {
             // 10^e itself would be subnormal or zero: scale up first.
             const int shift = 100;
             m = m * powq(ten, shift);
             m = m / powq(ten, e + shift);
-        }
-        else
-        {
+        } else {
             m = m / powq(ten, e);
         }
-        if (m >= ten)
-        {
+        if (m >= ten) {
             m = m / ten;
             ++e;
         }
-    }
-    else
-    {
+    } else {
         first = e > 0 ? e : 0;
     }
-    for (int n = first; n >= -count; --n)
-    {
+    for (int n = first; n >= -count; --n) {
         const __float128 p = powq(ten, n);
         const __float128 q = floorq(m / p);
         // Rounding of the power and the division can leave the digit just outside 0..9.
         const int d = q >= 0 ? (q <= 9 ? static_cast<int>(q) : 9) : 0;
         m = m - static_cast<__float128>(d) * p;
         out.put(static_cast<char>('0' + d));
-        if (n == 0 && count > 0)
-        {
+        if (n == 0 && count > 0) {
             out.put('.');
         }
     }
-    if (sci)
-    {
+    if (sci) {
         out.put('E');
         out.put(e >= 0 ? '+' : '-');
         int a = e >= 0 ? e : -e;
         char digits[12];
         int used = 0;
-        do
-        {
+        do {
             digits[used++] = static_cast<char>('0' + a % 10);
             a /= 10;
         } while (a > 0);
-        for (int i = used; i < 4; ++i)
-        {
+        for (int i = used; i < 4; ++i) {
             out.put('0');
         }
-        while (used > 0)
-        {
+        while (used > 0) {
             out.put(digits[--used]);
         }
     }
@@ -388,38 +326,32 @@ void quadToStringRounded(char* buffer, __float128 x, int digits, bool scientific
     digits = digits < 0 ? 0 : (digits > kMaxDigits ? kMaxDigits : digits);
     char t[128];
     quadToString(t, sizeof t, x, kMaxDigits + 1, scientific);
-    if (isSpecialText(t))
-    {
+    if (isSpecialText(t)) {
         std::memcpy(buffer, t, std::strlen(t) + 1);
         return;
     }
     const char* point = std::strchr(t, '.');
-    if (point == nullptr || point[digits + 1] < '5')
-    {
+    if (point == nullptr || point[digits + 1] < '5') {
         quadToString(buffer, kStrBytes, x, digits, scientific);
         return;
     }
     char increment[128];
     TextOut inc(increment, sizeof increment);
     inc.put("0.");
-    for (int i = 0; i < digits; ++i)
-    {
+    for (int i = 0; i < digits; ++i) {
         inc.put('0');
     }
     inc.put('5');
-    if (const char* exponent = std::strchr(t, 'E'))
-    {
+    if (const char* exponent = std::strchr(t, 'E')) {
         inc.put(exponent);
     }
     __float128 half = readDecimal(increment);
-    if (x < 0)
-    {
+    if (x < 0) {
         half = -half;
     }
     char u[kStrBytes];
     quadToString(u, sizeof u, x + half, digits, scientific);
-    if (isSpecialText(u))
-    {
+    if (isSpecialText(u)) {
         // The increment overflowed: cut instead of rounding.
         quadToString(buffer, kStrBytes, x, digits, scientific);
         return;
@@ -467,8 +399,7 @@ void* double128::copyMemoryToQuad(void* destination) const
 
 char* double128::str(char* buffer, int digits, bool scientific) const
 {
-    if (buffer != nullptr)
-    {
+    if (buffer != nullptr) {
         quadToStringRounded(buffer, toQuad(*this), digits, scientific);
     }
     return buffer;

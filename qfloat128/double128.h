@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace kvsDouble128NS
-{
+namespace kvsDouble128NS {
 
-class double128
-{
+class double128 {
 public:
     double128() : m_low(0), m_high(0) {}
     double128(double x);

@@ -4,15 +4,13 @@
 
 #include "double128Quad.h"
 
-namespace kvsDouble128NS
-{
+namespace kvsDouble128NS {
 
 using detail::fromQuad;
 using detail::fromWords;
 using detail::toQuad;
 
-namespace
-{
+namespace {
 
 // Mixed operands are widened exactly before the operation, so a mixed operation rounds once, like the
 // operation on two double128 values.
@@ -30,7 +28,6 @@ inline __float128 q(int x)
 }
 
 } // namespace
-
 
 double128& double128::operator+=(const double128& x)
 {
@@ -400,8 +397,7 @@ double128 ceil(const double128& x)
     return fromQuad(ceilq(q(x)));
 }
 
-namespace
-{
+namespace {
 
 // libquadmath's sqrtq is off by one ulp for about a quarter of all arguments (sqrt 2 among them), while
 // IEEE 754 requires the correctly rounded root. Its result is within one ulp, so testing it against its
@@ -409,24 +405,20 @@ namespace
 __float128 correctlyRoundedSqrt(__float128 x)
 {
     const __float128 smallestNormal = q(quadMin());
-    if (!(x > 0) || isinfq(x))
-    {
+    if (!(x > 0) || isinfq(x)) {
         return sqrtq(x); // zeros, negatives, infinities and NaN as the platform gives them
     }
-    if (x < smallestNormal)
-    {
+    if (x < smallestNormal) {
         // Scaling by even powers of two is exact and keeps the root in the normal range.
         return correctlyRoundedSqrt(ldexpq(x, 226)) * ldexpq(1, -113);
     }
     const __float128 r = sqrtq(x);
     const __float128 below = nextafterq(r, 0);
-    if (fmaq(r, below, -x) >= 0)
-    {
+    if (fmaq(r, below, -x) >= 0) {
         return below; // r * below >= x: the root lies below the midpoint under r
     }
     const __float128 above = nextafterq(r, 2 * r);
-    if (fmaq(r, above, -x) < 0)
-    {
+    if (fmaq(r, above, -x) < 0) {
         return above; // r * above < x: the root lies above the midpoint over r
     }
     return r;
@@ -579,16 +571,13 @@ double128 quadEpsilon()
     return fromWords(0x3F8F000000000000ULL, 0);
 }
 
-namespace
-{
+namespace {
 
 // Each term is rounded, then added with a second rounding, in index order.
-template <typename Op>
-double128 reduce(const double128* a, const double128* b, int n, Op op)
+template <typename Op> double128 reduce(const double128* a, const double128* b, int n, Op op)
 {
     __float128 s = 0;
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         const __float128 t = op(q(a[i]), q(b[i]));
         s = s + t;
     }

@@ -7,8 +7,7 @@
 
 #include "double128.h"
 
-namespace kvsDouble128NS::detail
-{
+namespace kvsDouble128NS::detail {
 
 static_assert(std::endian::native == std::endian::little, "the words are stored low word first");
 static_assert(sizeof(__float128) == sizeof(double128), "binary128 layout differs from double128");

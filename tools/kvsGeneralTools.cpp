@@ -12,8 +12,7 @@
 #include "kyException.h"
 #include "kyPoint.h"
 
-namespace
-{
+namespace {
 
 constexpr double kZeroLoad = 5e-7;
 constexpr double kDegreesPerRadian = 57.29577951;
@@ -40,37 +39,27 @@ std::atomic<std::chrono::steady_clock::rep> g_timerStart{std::chrono::steady_clo
 void LocalizeLoads(std::vector<kyPtLoad>& pointLoads, std::vector<kyLnLoad>& lineLoads, const double T[6][6])
 {
     // Checked before anything moves, so that a bad record leaves the member's loads as they were.
-    for (const kyPtLoad& p : pointLoads)
-    {
-        if (p.coordinate_type == 1 && !valid_direction(p.direction))
-        {
-            throw kyException(kyFormat("Point load on member %d has an invalid direction %d.", p.number,
-                                       p.direction));
+    for (const kyPtLoad& p : pointLoads) {
+        if (p.coordinate_type == 1 && !valid_direction(p.direction)) {
+            throw kyException(kyFormat("Point load on member %d has an invalid direction %d.", p.number, p.direction));
         }
     }
-    for (const kyLnLoad& l : lineLoads)
-    {
-        if (l.coordinate_type == 1 && !valid_direction(l.direction))
-        {
-            throw kyException(kyFormat("Line load on member %d has an invalid direction %d.", l.number,
-                                       l.direction));
+    for (const kyLnLoad& l : lineLoads) {
+        if (l.coordinate_type == 1 && !valid_direction(l.direction)) {
+            throw kyException(kyFormat("Line load on member %d has an invalid direction %d.", l.number, l.direction));
         }
     }
 
     std::vector<kyPtLoad> points = std::exchange(pointLoads, {});
-    for (const kyPtLoad& p : points)
-    {
-        if (p.coordinate_type != 1)
-        {
+    for (const kyPtLoad& p : points) {
+        if (p.coordinate_type != 1) {
             pointLoads.push_back(p);
             continue;
         }
         double local[6];
         to_local(local, T, p.direction, p.value);
-        for (int k = 0; k < 6; ++k)
-        {
-            if (std::fabs(local[k]) > kZeroLoad)
-            {
+        for (int k = 0; k < 6; ++k) {
+            if (std::fabs(local[k]) > kZeroLoad) {
                 kyPtLoad q = p;
                 q.direction = k;
                 q.value = local[k];
@@ -80,10 +69,8 @@ void LocalizeLoads(std::vector<kyPtLoad>& pointLoads, std::vector<kyLnLoad>& lin
     }
 
     std::vector<kyLnLoad> lines = std::exchange(lineLoads, {});
-    for (const kyLnLoad& l : lines)
-    {
-        if (l.coordinate_type != 1)
-        {
+    for (const kyLnLoad& l : lines) {
+        if (l.coordinate_type != 1) {
             lineLoads.push_back(l);
             continue;
         }
@@ -91,10 +78,8 @@ void LocalizeLoads(std::vector<kyPtLoad>& pointLoads, std::vector<kyLnLoad>& lin
         double local2[6];
         to_local(local1, T, l.direction, l.value1);
         to_local(local2, T, l.direction, l.value2);
-        for (int k = 0; k < 6; ++k)
-        {
-            if (std::fabs(local1[k]) > kZeroLoad || std::fabs(local2[k]) > kZeroLoad)
-            {
+        for (int k = 0; k < 6; ++k) {
+            if (std::fabs(local1[k]) > kZeroLoad || std::fabs(local2[k]) > kZeroLoad) {
                 kyLnLoad q = l;
                 q.direction = k;
                 q.value1 = local1[k];
@@ -107,10 +92,8 @@ void LocalizeLoads(std::vector<kyPtLoad>& pointLoads, std::vector<kyLnLoad>& lin
 
 int FindCaseIndex(const std::vector<kyLoadCase>& cases, const std::string& label)
 {
-    for (std::size_t i = 0; i < cases.size(); ++i)
-    {
-        if (EqualNoCase(cases[i].label, label))
-        {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (EqualNoCase(cases[i].label, label)) {
             return static_cast<int>(i);
         }
     }
@@ -119,10 +102,8 @@ int FindCaseIndex(const std::vector<kyLoadCase>& cases, const std::string& label
 
 int FindCombIndex(const std::vector<kyLoadComb>& combs, const std::string& label)
 {
-    for (std::size_t i = 0; i < combs.size(); ++i)
-    {
-        if (EqualNoCase(combs[i].label, label))
-        {
+    for (std::size_t i = 0; i < combs.size(); ++i) {
+        if (EqualNoCase(combs[i].label, label)) {
             return static_cast<int>(i);
         }
     }
@@ -132,12 +113,10 @@ int FindCombIndex(const std::vector<kyLoadComb>& combs, const std::string& label
 double calc_rect_J(double a, double b)
 {
     // The approximation holds with the longer side as a; taking it so also keeps b/a finite.
-    if (std::fabs(a) < std::fabs(b))
-    {
+    if (std::fabs(a) < std::fabs(b)) {
         std::swap(a, b);
     }
-    if (a == 0.0)
-    {
+    if (a == 0.0) {
         return 0.0;
     }
     const double k = b / a;
@@ -164,8 +143,7 @@ void GetNiceBound(double& step, int& countBelow, int& countAbove, double minValu
     step = 1.0;
     countBelow = 0;
     countAbove = 1;
-    if (!std::isfinite(minValue) || !std::isfinite(maxValue))
-    {
+    if (!std::isfinite(minValue) || !std::isfinite(maxValue)) {
         return; // the scaling loops below would never end
     }
     const double hi = maxValue == minValue ? minValue + 1 : maxValue;
@@ -173,63 +151,63 @@ void GetNiceBound(double& step, int& countBelow, int& countAbove, double minValu
 
     double r = std::max(std::fabs(hi), std::fabs(lo));
     double scale = 1.0;
-    while (r > 100)
-    {
+    while (r > 100) {
         r /= 10;
         scale *= 10;
     }
-    while (r < 10)
-    {
+    while (r < 10) {
         r *= 10;
         scale /= 10;
     }
 
     const int q = static_cast<int>(r) / 10;
     double top = 10.0 * q;
-    if (r - top != 0)
-    {
+    if (r - top != 0) {
         top = q < 5 && r - top <= 5 ? 10.0 * q + 5 : 10.0 * q + 10;
     }
 
     const int t = static_cast<int>(top) / 10;
     int divisions = 10;
-    if (t < 5 && top - 10.0 * t > 1)
-    {
+    if (t < 5 && top - 10.0 * t > 1) {
         divisions = 2 * t + 1;
-    }
-    else
-    {
-        switch (t)
-        {
-        case 2: divisions = 4; break;
+    } else {
+        switch (t) {
+        case 2:
+            divisions = 4;
+            break;
         case 3:
-        case 6: divisions = 6; break;
+        case 6:
+            divisions = 6;
+            break;
         case 4:
-        case 8: divisions = 8; break;
-        case 7: divisions = 7; break;
-        case 9: divisions = 9; break;
-        default: divisions = 10; break;
+        case 8:
+            divisions = 8;
+            break;
+        case 7:
+            divisions = 7;
+            break;
+        case 9:
+            divisions = 9;
+            break;
+        default:
+            divisions = 10;
+            break;
         }
     }
 
     const double s = top / divisions * scale;
-    if (!(s > 0) || !std::isfinite(s))
-    {
+    if (!(s > 0) || !std::isfinite(s)) {
         return; // a range near the smallest doubles scales to a zero step
     }
     step = s;
     countAbove = 0;
-    if (hi > 0)
-    {
-        for (double sum = 0; sum < hi; sum += step)
-        {
+    if (hi > 0) {
+        for (double sum = 0; sum < hi; sum += step) {
             ++countAbove;
         }
     }
-    if (lo < 0)
-    {
-        for (double sum = 0; sum > lo; sum -= step)
-        {
+    if (lo < 0) {
+        for (double sum = 0; sum > lo; sum -= step) {
             ++countBelow;
         }
     }
@@ -237,12 +215,10 @@ void GetNiceBound(double& step, int& countBelow, int& countAbove, double minValu
 
 double round_off(double value, double tol)
 {
-    if (!(tol <= 1e-6))
-    {
+    if (!(tol <= 1e-6)) {
         tol = 1e-6;
     }
-    if (tol < 1e-300)
-    {
+    if (tol < 1e-300) {
         tol = 1e-300;
     }
     return tol > std::fabs(value) ? 0.0 : value;
@@ -259,8 +235,7 @@ std::string format_number(double value, int precision)
     char buffer[kMaxDecimals + 320];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                                       scientific ? std::chars_format::scientific : std::chars_format::fixed, p);
-    if (result.ec != std::errc())
-    {
+    if (result.ec != std::errc()) {
         return std::string();
     }
     return std::string(buffer, result.ptr);
@@ -270,8 +245,7 @@ double timer(int reset)
 {
     const std::chrono::steady_clock::rep now = std::chrono::steady_clock::now().time_since_epoch().count();
     const std::chrono::steady_clock::duration elapsed(now - g_timerStart.load());
-    if (reset != 0)
-    {
+    if (reset != 0) {
         g_timerStart.store(now);
     }
     return std::chrono::duration<double>(elapsed).count();
@@ -280,8 +254,7 @@ double timer(int reset)
 std::string GetExecutablePath()
 {
     std::string folder = GetProgramFolder().string();
-    if (folder.empty() || folder.back() != '/')
-    {
+    if (folder.empty() || folder.back() != '/') {
         folder += '/';
     }
     return folder;

@@ -17,8 +17,7 @@ int kyHeadlessHost::MessageBox(const std::string& text, const std::string& capti
     return nonInteractive;
 }
 
-std::string kyHeadlessHost::GetProfileString(const std::string& section, const std::string& key,
-                                             const std::string& def)
+std::string kyHeadlessHost::GetProfileString(const std::string& section, const std::string& key, const std::string& def)
 {
     const auto it = m_Profile.find(section + "/" + key);
     return it == m_Profile.end() ? def : it->second;
@@ -134,11 +133,20 @@ kyHost& GetHost()
     return h ? *h : headless_host();
 }
 
-void SetHost(kyHost* host) { installed_host() = host; }
+void SetHost(kyHost* host)
+{
+    installed_host() = host;
+}
 
-kyScopedHost::kyScopedHost(kyHost& host) : m_pPrevious(installed_host()) { installed_host() = &host; }
+kyScopedHost::kyScopedHost(kyHost& host) : m_pPrevious(installed_host())
+{
+    installed_host() = &host;
+}
 
-kyScopedHost::~kyScopedHost() { installed_host() = m_pPrevious; }
+kyScopedHost::~kyScopedHost()
+{
+    installed_host() = m_pPrevious;
+}
 
 std::filesystem::path GetProgramFolder()
 {

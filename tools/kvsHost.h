@@ -11,8 +11,13 @@
 
 // Buttons and answers of message boxes, with the values the rest of the program stores and compares.
 enum kyMsgButtons { kyMB_OK = 0, kyMB_OKCANCEL = 1, kyMB_YESNOCANCEL = 3, kyMB_YESNO = 4 };
-enum kyMsgIcon { kyMB_ICONNONE = 0, kyMB_ICONERROR = 0x10, kyMB_ICONQUESTION = 0x20, kyMB_ICONWARNING = 0x30,
-                 kyMB_ICONINFORMATION = 0x40 };
+enum kyMsgIcon {
+    kyMB_ICONNONE = 0,
+    kyMB_ICONERROR = 0x10,
+    kyMB_ICONQUESTION = 0x20,
+    kyMB_ICONWARNING = 0x30,
+    kyMB_ICONINFORMATION = 0x40
+};
 enum kyMsgAnswer { kyIDOK = 1, kyIDCANCEL = 2, kyIDYES = 6, kyIDNO = 7 };
 
 class kyHost {
@@ -85,11 +90,11 @@ public:
     };
 
     std::vector<Message> messages;
-    std::vector<Row> rows;              // the solver window's list as it stands
-    std::vector<std::string> statuses;  // every status line set
+    std::vector<Row> rows;             // the solver window's list as it stands
+    std::vector<std::string> statuses; // every status line set
     std::vector<int> progress;
-    std::deque<int> answers;            // scripted message box answers
-    int escapePresses = 0;              // PollEscape returns true this many times
+    std::deque<int> answers; // scripted message box answers
+    int escapePresses = 0;   // PollEscape returns true this many times
     bool solverWindow = true;
     std::filesystem::path programData, userData; // empty: the headless folders
 

@@ -26,8 +26,8 @@ std::string check(const std::string& text, bool allowComma)
     if (utf8_length(text) > kLabelChars)
         return kyFormat("exceed %d letters.", static_cast<int>(kLabelChars));
     for (char32_t c : utf8_to_utf16(text)) {
-        const bool ok = is_alnum(c) || c == '_' || c == '.' || c == '/' || c == '-' || c == '+' ||
-                        (allowComma && c == ',');
+        const bool ok =
+            is_alnum(c) || c == '_' || c == '.' || c == '/' || c == '-' || c == '+' || (allowComma && c == ',');
         if (!ok)
             return allowComma ? "contain characters A-Z, 0-9, underscore(_), period(.), slash(/), minus(-) or "
                                 "plus(+) or comma(,)."
@@ -38,5 +38,11 @@ std::string check(const std::string& text, bool allowComma)
 
 } // namespace
 
-std::string IsValidLabel(const std::string& label) { return check(label, false); }
-std::string IsValidSectionPrefix(const std::string& prefix) { return check(prefix, true); }
+std::string IsValidLabel(const std::string& label)
+{
+    return check(label, false);
+}
+std::string IsValidSectionPrefix(const std::string& prefix)
+{
+    return check(prefix, true);
+}

@@ -8,8 +8,7 @@
 #include "kvsText.h"
 #include "kyException.h"
 
-namespace
-{
+namespace {
 
 bool is_blank(char c)
 {
@@ -28,27 +27,22 @@ double text_to_double(std::string_view text)
 int text_to_int(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && is_blank(text[i]))
-    {
+    while (i < text.size() && is_blank(text[i])) {
         ++i;
     }
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-    {
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
     long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    {
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-        {
+        if (value > static_cast<long long>(INT_MAX) + 1) {
             value = static_cast<long long>(INT_MAX) + 1;
         }
     }
-    if (negative)
-    {
+    if (negative) {
         return static_cast<int>(-value < INT_MIN ? INT_MIN : -value);
     }
     return static_cast<int>(value > INT_MAX ? INT_MAX : value);
@@ -56,12 +50,10 @@ int text_to_int(std::string_view text)
 
 std::string_view trim(std::string_view s)
 {
-    while (!s.empty() && is_blank(s.front()))
-    {
+    while (!s.empty() && is_blank(s.front())) {
         s.remove_prefix(1);
     }
-    while (!s.empty() && is_blank(s.back()))
-    {
+    while (!s.empty() && is_blank(s.back())) {
         s.remove_suffix(1);
     }
     return s;
@@ -72,11 +64,9 @@ std::vector<std::string_view> cut_at(std::string_view text, char delimiter)
 {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
-    for (;;)
-    {
+    for (;;) {
         const std::size_t pos = text.find(delimiter, start);
-        if (pos == std::string_view::npos)
-        {
+        if (pos == std::string_view::npos) {
             fields.push_back(text.substr(start));
             return fields;
         }
@@ -89,19 +79,16 @@ std::vector<std::string_view> cut_at(std::string_view text, char delimiter)
 std::size_t char_length(std::string_view s, std::size_t i)
 {
     const auto lead = static_cast<unsigned char>(s[i]);
-    const std::size_t n = lead < 0x80              ? 1
+    const std::size_t n = lead < 0x80             ? 1
                           : (lead & 0xE0) == 0xC0 ? 2
                           : (lead & 0xF0) == 0xE0 ? 3
                           : (lead & 0xF8) == 0xF0 ? 4
                                                   : 1;
-    if (i + n > s.size())
-    {
+    if (i + n > s.size()) {
         return 1;
     }
-    for (std::size_t k = 1; k < n; ++k)
-    {
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-        {
+    for (std::size_t k = 1; k < n; ++k) {
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
             return 1;
         }
     }
@@ -119,76 +106,59 @@ std::string quoted_item(std::string_view item)
 bool read_xyz_from_string(double& x, double& y, double& z, const std::string& text, kyPoint base)
 {
     x = y = z = 0.0;
-    if (text.empty() || text.find_first_not_of("0123456789eE.,@<-+") != std::string::npos)
-    {
+    if (text.empty() || text.find_first_not_of("0123456789eE.,@<-+") != std::string::npos) {
         return false;
     }
     std::string_view s = text;
     const bool relative = s.front() == '@';
-    if (relative)
-    {
+    if (relative) {
         s.remove_prefix(1);
     }
 
     const std::size_t lt = s.find('<');
-    if (lt != std::string_view::npos)
-    {
+    if (lt != std::string_view::npos) {
         const double r = text_to_double(s.substr(0, lt));
         const std::string_view angleText = s.substr(lt + 1);
-        if (angleText.empty() || r == 0.0)
-        {
+        if (angleText.empty() || r == 0.0) {
             return false;
         }
         // The rounded pi is what typed polar points have always used.
         const double a = text_to_double(angleText) * 3.141592654 / 180;
         x = r * std::cos(a);
         y = r * std::sin(a);
-    }
-    else
-    {
+    } else {
         // A comma in first or last place separates nothing; a third comma ends z.
         std::size_t c1 = std::string_view::npos;
         std::size_t c2 = std::string_view::npos;
-        for (std::size_t i = 1; i + 1 < s.size(); ++i)
-        {
-            if (s[i] != ',')
-            {
+        for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+            if (s[i] != ',') {
                 continue;
             }
-            if (c1 == std::string_view::npos)
-            {
+            if (c1 == std::string_view::npos) {
                 c1 = i;
-            }
-            else
-            {
+            } else {
                 c2 = i;
                 break;
             }
         }
-        if (c1 == std::string_view::npos)
-        {
+        if (c1 == std::string_view::npos) {
             return false;
         }
         x = text_to_double(s.substr(0, c1));
-        if (c2 != std::string_view::npos)
-        {
+        if (c2 != std::string_view::npos) {
             y = text_to_double(s.substr(c1 + 1, c2 - c1 - 1));
             z = text_to_double(s.substr(c2 + 1));
-        }
-        else
-        {
+        } else {
             y = text_to_double(s.substr(c1 + 1));
         }
     }
 
-    if (relative)
-    {
+    if (relative) {
         x += base.x;
         y += base.y;
         z += base.z;
     }
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
-    {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
         x = y = z = 0.0;
         return false;
     }
@@ -197,15 +167,12 @@ bool read_xyz_from_string(double& x, double& y, double& z, const std::string& te
 
 bool read_nodes_from_string(std::vector<int>& nodes, const std::string& text)
 {
-    if (text.find_first_not_of("0123456789,") != std::string::npos)
-    {
+    if (text.find_first_not_of("0123456789,") != std::string::npos) {
         return false;
     }
     std::size_t start = 0;
-    for (std::size_t i = 1; i + 1 < text.size(); ++i)
-    {
-        if (text[i] == ',')
-        {
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == ',') {
             nodes.push_back(text_to_int(std::string_view(text).substr(start, i - start)));
             start = i + 1;
         }
@@ -217,25 +184,21 @@ bool read_nodes_from_string(std::vector<int>& nodes, const std::string& text)
 int ParseList(std::vector<double>& values, const std::string& text)
 {
     values.clear();
-    if (text.empty())
-    {
+    if (text.empty()) {
         return 0;
     }
-    for (const std::string_view item : cut_at(text, ','))
-    {
+    for (const std::string_view item : cut_at(text, ',')) {
         const std::size_t at = item.find('@');
         const std::string_view countText = at == std::string_view::npos ? std::string_view() : item.substr(0, at);
         const std::string_view valueText = at == std::string_view::npos ? item : item.substr(at + 1);
         const int count = text_to_int(countText);
         const std::size_t repeat = count >= 1 ? static_cast<std::size_t>(count) : 1;
         const double value = text_to_double(valueText);
-        if (!std::isfinite(value))
-        {
+        if (!std::isfinite(value)) {
             values.clear();
             throw kyException(kyFormat("The list item %s is not a finite number.", quoted_item(item).c_str()));
         }
-        if (repeat > kMaxListValues - values.size())
-        {
+        if (repeat > kMaxListValues - values.size()) {
             values.clear();
             throw kyException(kyFormat("The list item %s gives too many values (at most %zu in one list).",
                                        quoted_item(item).c_str(), kMaxListValues));
@@ -247,20 +210,15 @@ int ParseList(std::vector<double>& values, const std::string& text)
 
 int ParseList(std::vector<std::string>& counts, std::vector<std::string>& values, const std::string& text)
 {
-    if (text.empty())
-    {
+    if (text.empty()) {
         return 0;
     }
-    for (const std::string_view item : cut_at(text, ','))
-    {
+    for (const std::string_view item : cut_at(text, ',')) {
         const std::size_t at = item.find('@');
-        if (at == std::string_view::npos)
-        {
+        if (at == std::string_view::npos) {
             counts.emplace_back();
             values.emplace_back(item);
-        }
-        else
-        {
+        } else {
             counts.emplace_back(item.substr(0, at));
             values.emplace_back(item.substr(at + 1));
         }
@@ -270,12 +228,10 @@ int ParseList(std::vector<std::string>& counts, std::vector<std::string>& values
 
 int ParseList(std::vector<std::string>& items, const std::string& text)
 {
-    if (text.empty())
-    {
+    if (text.empty()) {
         return 0;
     }
-    for (const std::string_view item : cut_at(text, ','))
-    {
+    for (const std::string_view item : cut_at(text, ',')) {
         items.emplace_back(trim(item));
     }
     return 1;
@@ -283,18 +239,15 @@ int ParseList(std::vector<std::string>& items, const std::string& text)
 
 void split(std::vector<std::string>& items, const std::string& text)
 {
-    for (const std::string_view field : cut_at(text, ','))
-    {
+    for (const std::string_view field : cut_at(text, ',')) {
         items.emplace_back(field);
     }
 }
 
 void split(std::vector<std::string>& items, std::string text, char delimiter, bool skipEmpty)
 {
-    for (const std::string_view field : cut_at(text, delimiter))
-    {
-        if (!skipEmpty || !field.empty())
-        {
+    for (const std::string_view field : cut_at(text, delimiter)) {
+        if (!skipEmpty || !field.empty()) {
             items.emplace_back(field);
         }
     }
@@ -304,18 +257,15 @@ void split(std::vector<std::string>& items, const std::string& text, const std::
 {
     // Delimiters are whole characters: a byte shared with another character must not cut it.
     std::vector<std::string_view> delims;
-    for (std::size_t i = 0; i < delimiters.size();)
-    {
+    for (std::size_t i = 0; i < delimiters.size();) {
         const std::size_t n = char_length(delimiters, i);
         delims.push_back(std::string_view(delimiters).substr(i, n));
         i += n;
     }
     const std::string_view s = text;
     auto delimiterAt = [&](std::size_t i) -> std::size_t {
-        for (const std::string_view d : delims)
-        {
-            if (s.substr(i).starts_with(d))
-            {
+        for (const std::string_view d : delims) {
+            if (s.substr(i).starts_with(d)) {
                 return d.size();
             }
         }
@@ -323,24 +273,19 @@ void split(std::vector<std::string>& items, const std::string& text, const std::
     };
 
     std::size_t i = 0;
-    while (i < s.size())
-    {
-        while (i < s.size())
-        {
+    while (i < s.size()) {
+        while (i < s.size()) {
             const std::size_t n = delimiterAt(i);
-            if (n == 0)
-            {
+            if (n == 0) {
                 break;
             }
             i += n;
         }
         const std::size_t start = i;
-        while (i < s.size() && delimiterAt(i) == 0)
-        {
+        while (i < s.size() && delimiterAt(i) == 0) {
             i += char_length(s, i);
         }
-        if (i > start)
-        {
+        if (i > start) {
             items.emplace_back(s.substr(start, i - start));
         }
     }
@@ -354,22 +299,18 @@ void safe_strncpy(std::string& dst, std::string_view src, std::size_t count)
 void safe_strncpy(char16_t* dst, const char16_t* src, std::size_t count)
 {
     std::size_t n = 0;
-    while (n < count && src[n] != 0)
-    {
+    while (n < count && src[n] != 0) {
         dst[n] = src[n];
         ++n;
     }
     const bool full = n == count;
-    if (full && src[n] != 0 && n > 0 && dst[n - 1] >= 0xD800 && dst[n - 1] <= 0xDBFF)
-    {
+    if (full && src[n] != 0 && n > 0 && dst[n - 1] >= 0xD800 && dst[n - 1] <= 0xDBFF) {
         --n; // a high surrogate without its partner would become a replacement character
     }
-    for (std::size_t k = n; k < count; ++k)
-    {
+    for (std::size_t k = n; k < count; ++k) {
         dst[k] = 0;
     }
-    if (full)
-    {
+    if (full) {
         dst[count] = 0;
     }
 }

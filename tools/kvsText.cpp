@@ -92,9 +92,10 @@ void append_utf8(std::string& out, char32_t cp)
 }
 
 // Windows-1252 0x80-0x9F; 0 where the code page leaves the byte undefined.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char32_t fold_case(char32_t c)
 {
@@ -233,7 +234,10 @@ std::istream& read_text_token(std::istream& is, std::string& out, std::size_t ma
     return is;
 }
 
-std::ostream& write_text_token(std::ostream& os, const std::string& text) { return os << text; }
+std::ostream& write_text_token(std::ostream& os, const std::string& text)
+{
+    return os << text;
+}
 
 int CompareNoCase(std::string_view a, std::string_view b)
 {
@@ -254,4 +258,7 @@ int CompareNoCase(std::string_view a, std::string_view b)
     return 0;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    return CompareNoCase(a, b) == 0;
+}

@@ -8,36 +8,50 @@
 
 namespace {
 
-void put(std::ostream& os, int v) { os << v << ' '; }
-void put(std::ostream& os, double v) { os << v << ' '; }
-void put(std::ostream& os, const std::string& text) { put_text_field(os, text, kLabelChars); }
-template <typename T, std::size_t N>
-void put(std::ostream& os, const T (&values)[N])
+void put(std::ostream& os, int v)
+{
+    os << v << ' ';
+}
+void put(std::ostream& os, double v)
+{
+    os << v << ' ';
+}
+void put(std::ostream& os, const std::string& text)
+{
+    put_text_field(os, text, kLabelChars);
+}
+template <typename T, std::size_t N> void put(std::ostream& os, const T (&values)[N])
 {
     for (const T& v : values)
         put(os, v);
 }
 
-template <typename... F>
-std::ostream& put_line(std::ostream& os, int tail, const F&... fields)
+template <typename... F> std::ostream& put_line(std::ostream& os, int tail, const F&... fields)
 {
     kyClassicNumbers numbers(os);
     (put(os, fields), ...);
     return write_reserved_tail(os, tail);
 }
 
-void get(std::istream& is, int& v) { is >> v; }
-void get(std::istream& is, double& v) { is >> v; }
-void get(std::istream& is, std::string& text) { read_text_token(is, text, kLabelChars); }
-template <typename T, std::size_t N>
-void get(std::istream& is, T (&values)[N])
+void get(std::istream& is, int& v)
+{
+    is >> v;
+}
+void get(std::istream& is, double& v)
+{
+    is >> v;
+}
+void get(std::istream& is, std::string& text)
+{
+    read_text_token(is, text, kLabelChars);
+}
+template <typename T, std::size_t N> void get(std::istream& is, T (&values)[N])
 {
     for (T& v : values)
         get(is, v);
 }
 
-template <typename R, typename... F>
-std::istream& get_line(std::istream& is, R& record, F R::*... fields)
+template <typename R, typename... F> std::istream& get_line(std::istream& is, R& record, F R::*... fields)
 {
     return read_record_line(is, record, [&](std::istream& in, R& r) { (get(in, r.*fields), ...); });
 }
@@ -89,9 +103,8 @@ std::ostream& operator<<(std::ostream& os, const kyBmRcCrit& r)
 
 std::istream& operator>>(std::istream& is, kyBmRcCrit& r)
 {
-    return get_line(is, r, &kyBmRcCrit::number, &kyBmRcCrit::label, &kyBmRcCrit::topCover,
-                    &kyBmRcCrit::bottomCover, &kyBmRcCrit::stirrupLegs, &kyBmRcCrit::stirrupBarIndex,
-                    &kyBmRcCrit::beamValues);
+    return get_line(is, r, &kyBmRcCrit::number, &kyBmRcCrit::label, &kyBmRcCrit::topCover, &kyBmRcCrit::bottomCover,
+                    &kyBmRcCrit::stirrupLegs, &kyBmRcCrit::stirrupBarIndex, &kyBmRcCrit::beamValues);
 }
 
 std::ostream& operator<<(std::ostream& os, const kyColRcCrit& r)

@@ -60,8 +60,8 @@ struct kySteelCrit {
     std::string label = "Default";
     std::string sectionPrefix = "Default"; // limits the candidate shapes; may list prefixes separated by commas
     int sway[2] = {1, 1};
-    double Lb = 0.0; // 0: the member length, or nothing when continuously braced
-    double Cb = 1.0; // 0: computed; otherwise in [1, 3]
+    double Lb = 0.0;                // 0: the member length, or nothing when continuously braced
+    double Cb = 1.0;                // 0: computed; otherwise in [1, 3]
     double Lu[3] = {0.0, 0.0, 0.0}; // 0: the member length
     double K[3] = {1.0, 1.0, 1.0};
     double Cm[2] = {1.0, 1.0};

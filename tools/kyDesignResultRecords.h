@@ -57,8 +57,8 @@ struct kyShearReinf {
     double position = 0.0;
     double spacing = 0.0; // 0 no stirrup needed, -1 section too small
     double phiVc = 0.0;
-    double shear = 0.0; // the larger magnitude of the station's extreme major shears
-    double axial = 0.0; // 0 for beams
+    double shear = 0.0;       // the larger magnitude of the station's extreme major shears
+    double axial = 0.0;       // 0 for beams
     double combination = 0.0; // index of the governing combination, -1 for none (kept as a double in the file)
     double reserved[2] = {};
 };

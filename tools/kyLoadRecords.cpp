@@ -14,29 +14,45 @@ struct LoadCaseType {
 };
 
 constexpr LoadCaseType kLoadCaseTypes[] = {
-    {"Dead", "D", "Dead-D"},       {"Live", "L", "Live-L"},     {"RoofLive", "Lr", "RoofLive-Lr"},
-    {"Snow", "S", "Snow-S"},       {"Wind", "W", "Wind-W"},     {"Earthquake", "E", "Earthquake-E"},
+    {"Dead", "D", "Dead-D"}, {"Live", "L", "Live-L"}, {"RoofLive", "Lr", "RoofLive-Lr"},
+    {"Snow", "S", "Snow-S"}, {"Wind", "W", "Wind-W"}, {"Earthquake", "E", "Earthquake-E"},
     {"Rain", "R", "Rain-R"},
 };
 
-void put(std::ostream& os, int v) { os << v << ' '; }
-void put(std::ostream& os, double v) { os << v << ' '; }
-void put(std::ostream& os, const std::string& text) { put_text_field(os, text, kLabelChars); }
+void put(std::ostream& os, int v)
+{
+    os << v << ' ';
+}
+void put(std::ostream& os, double v)
+{
+    os << v << ' ';
+}
+void put(std::ostream& os, const std::string& text)
+{
+    put_text_field(os, text, kLabelChars);
+}
 
-template <typename... F>
-std::ostream& put_line(std::ostream& os, int tail, const F&... fields)
+template <typename... F> std::ostream& put_line(std::ostream& os, int tail, const F&... fields)
 {
     kyClassicNumbers numbers(os);
     (put(os, fields), ...);
     return write_reserved_tail(os, tail);
 }
 
-void get(std::istream& is, int& v) { is >> v; }
-void get(std::istream& is, double& v) { is >> v; }
-void get(std::istream& is, std::string& text) { read_text_token(is, text, kLabelChars); }
+void get(std::istream& is, int& v)
+{
+    is >> v;
+}
+void get(std::istream& is, double& v)
+{
+    is >> v;
+}
+void get(std::istream& is, std::string& text)
+{
+    read_text_token(is, text, kLabelChars);
+}
 
-template <typename R, typename... F>
-std::istream& get_line(std::istream& is, R& record, F R::*... fields)
+template <typename R, typename... F> std::istream& get_line(std::istream& is, R& record, F R::*... fields)
 {
     return read_record_line(is, record, [&](std::istream& in, R& r) { (get(in, r.*fields), ...); });
 }
@@ -125,6 +141,6 @@ std::ostream& operator<<(std::ostream& os, const kyNamedView& r)
 
 std::istream& operator>>(std::istream& is, kyNamedView& r)
 {
-    return get_line(is, r, &kyNamedView::label, &kyNamedView::Tx, &kyNamedView::Ty, &kyNamedView::Rx,
-                    &kyNamedView::Ry, &kyNamedView::Rz, &kyNamedView::Zoom);
+    return get_line(is, r, &kyNamedView::label, &kyNamedView::Tx, &kyNamedView::Ty, &kyNamedView::Rx, &kyNamedView::Ry,
+                    &kyNamedView::Rz, &kyNamedView::Zoom);
 }

@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 constexpr double kTol = 5e-7;
 
 // Relative to the sum, so NaN and opposite values never agree.
-bool agree(double a, double b) { return std::fabs(a - b) <= kTol * std::fabs(a + b); }
+bool agree(double a, double b)
+{
+    return std::fabs(a - b) <= kTol * std::fabs(a + b);
+}
 
-double length(const kyPoint& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+double length(const kyPoint& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 
 bool same_direction(kyPoint a, kyPoint b)
 {
@@ -21,9 +26,15 @@ bool same_direction(kyPoint a, kyPoint b)
 }
 } // namespace
 
-bool operator==(const kyPoint& a, const kyPoint& b) { return agree(a.x, b.x) && agree(a.y, b.y) && agree(a.z, b.z); }
+bool operator==(const kyPoint& a, const kyPoint& b)
+{
+    return agree(a.x, b.x) && agree(a.y, b.y) && agree(a.z, b.z);
+}
 
-double calc_distance(kyPoint a, kyPoint b) { return std::sqrt(square_distance(a, b)); }
+double calc_distance(kyPoint a, kyPoint b)
+{
+    return std::sqrt(square_distance(a, b));
+}
 
 double square_distance(kyPoint a, kyPoint b)
 {
@@ -83,14 +94,20 @@ double CalcSignedAngle2D(const kyPoint& a, const kyPoint& b)
     return a.x * b.y - a.y * b.x < 0.0 ? -angle : angle;
 }
 
-double dot(kyPoint a, kyPoint b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double dot(kyPoint a, kyPoint b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 void cross(kyPoint& out, kyPoint a, kyPoint b)
 {
     out = kyPoint(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
-void normal(kyPoint& out, kyPoint a, kyPoint b, kyPoint c) { cross(out, c - b, a - b); }
+void normal(kyPoint& out, kyPoint a, kyPoint b, kyPoint c)
+{
+    cross(out, c - b, a - b);
+}
 
 void normalize(kyPoint& v)
 {
@@ -99,8 +116,14 @@ void normalize(kyPoint& v)
         v = v / l;
 }
 
-kyPoint add(kyPoint a, kyPoint b) { return a + b; }
-kyPoint subtract(kyPoint a, kyPoint b) { return a - b; }
+kyPoint add(kyPoint a, kyPoint b)
+{
+    return a + b;
+}
+kyPoint subtract(kyPoint a, kyPoint b)
+{
+    return a - b;
+}
 
 void subtract_points(kyPoint* pts, int n, kyPoint origin)
 {
@@ -108,20 +131,35 @@ void subtract_points(kyPoint* pts, int n, kyPoint origin)
         pts[i] = pts[i] - origin;
 }
 
-kyPoint scalePoint(const kyPoint& p, double s) { return s * p; }
+kyPoint scalePoint(const kyPoint& p, double s)
+{
+    return s * p;
+}
 
-void pt_interpolate(kyPoint& out, const kyPoint& a, const kyPoint& b, double t) { out = a + t * (b - a); }
+void pt_interpolate(kyPoint& out, const kyPoint& a, const kyPoint& b, double t)
+{
+    out = a + t * (b - a);
+}
 
-void extend_point(kyPoint* out, kyPoint base, kyPoint d, double t) { *out = base + t * d; }
+void extend_point(kyPoint* out, kyPoint base, kyPoint d, double t)
+{
+    *out = base + t * d;
+}
 
 void extend_point(kyPoint* out, kyPoint base, kyPoint d1, kyPoint d2, double t1, double t2)
 {
     *out = base + t1 * d1 + t2 * d2;
 }
 
-bool is_parallel(kyPoint a, kyPoint b) { return same_direction(a, b); }
+bool is_parallel(kyPoint a, kyPoint b)
+{
+    return same_direction(a, b);
+}
 
-bool is_parallel_two_ways(kyPoint a, kyPoint b) { return same_direction(a, b) || same_direction(a, -b); }
+bool is_parallel_two_ways(kyPoint a, kyPoint b)
+{
+    return same_direction(a, b) || same_direction(a, -b);
+}
 
 double clamp(double x, double lo, double hi)
 {
@@ -142,8 +180,7 @@ void transform_point(kyPoint* p, const double m[3][3])
 
 void calc_cos(double m[3][3], const kyPoint axes[3])
 {
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         m[i][0] = axes[i].x;
         m[i][1] = axes[i].y;
         m[i][2] = axes[i].z;
@@ -163,8 +200,7 @@ void cos_matrix(double* T, const double m[3][3], int n)
 void matrix_times_vector(double* out, const double* A, const double* v, int lastRow, int lastColumn)
 {
     const int columns = lastColumn + 1;
-    for (int i = 0; i <= lastRow; ++i)
-    {
+    for (int i = 0; i <= lastRow; ++i) {
         out[i] = 0.0;
         for (int j = 0; j < columns; ++j)
             out[i] += A[i * columns + j] * v[j];
@@ -182,23 +218,17 @@ void rotate(kyPoint* pts, int n, double angle, int axis)
     if (std::fabs(s) < kTol)
         s = 0.0;
     double R[9];
-    if (axis == 0)
-    {
+    if (axis == 0) {
         const double r[9] = {1, 0, 0, 0, c, -s, 0, s, c};
         std::copy(r, r + 9, R);
-    }
-    else if (axis == 1)
-    {
+    } else if (axis == 1) {
         const double r[9] = {c, 0, s, 0, 1, 0, -s, 0, c};
         std::copy(r, r + 9, R);
-    }
-    else
-    {
+    } else {
         const double r[9] = {c, -s, 0, s, c, 0, 0, 0, 1};
         std::copy(r, r + 9, R);
     }
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         const double v[3] = {pts[i].x, pts[i].y, pts[i].z};
         double out[3];
         matrix_times_vector(out, R, v, 2, 2);

@@ -16,11 +16,26 @@ struct kyPoint {
 // Each component pair agrees within 5e-7 of its sum: two zeros are equal, 0 and 1e-20 are not.
 bool operator==(const kyPoint& a, const kyPoint& b);
 
-inline kyPoint operator+(const kyPoint& a, const kyPoint& b) { return kyPoint(a.x + b.x, a.y + b.y, a.z + b.z); }
-inline kyPoint operator-(const kyPoint& a, const kyPoint& b) { return kyPoint(a.x - b.x, a.y - b.y, a.z - b.z); }
-inline kyPoint operator*(double s, const kyPoint& p) { return kyPoint(s * p.x, s * p.y, s * p.z); }
-inline kyPoint operator*(const kyPoint& p, double s) { return kyPoint(s * p.x, s * p.y, s * p.z); }
-inline kyPoint operator/(const kyPoint& p, double s) { return kyPoint(p.x / s, p.y / s, p.z / s); }
+inline kyPoint operator+(const kyPoint& a, const kyPoint& b)
+{
+    return kyPoint(a.x + b.x, a.y + b.y, a.z + b.z);
+}
+inline kyPoint operator-(const kyPoint& a, const kyPoint& b)
+{
+    return kyPoint(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+inline kyPoint operator*(double s, const kyPoint& p)
+{
+    return kyPoint(s * p.x, s * p.y, s * p.z);
+}
+inline kyPoint operator*(const kyPoint& p, double s)
+{
+    return kyPoint(s * p.x, s * p.y, s * p.z);
+}
+inline kyPoint operator/(const kyPoint& p, double s)
+{
+    return kyPoint(p.x / s, p.y / s, p.z / s);
+}
 
 double calc_distance(kyPoint a, kyPoint b);
 double square_distance(kyPoint a, kyPoint b);

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
-bool is_equal(double a, double b, double tol) { return std::fabs(a + b) * tol >= std::fabs(a - b); }
+bool is_equal(double a, double b, double tol)
+{
+    return std::fabs(a + b) * tol >= std::fabs(a - b);
+}
 
 bool is_equal_accurate(double a, double b, double tol)
 {

@@ -7,15 +7,22 @@
 
 // Records compare and sort by their number only.
 template <typename R>
-concept NumberedRecord = requires(const R& r) {
-    { r.number } -> std::convertible_to<int>;
-    { R::name() };
+concept NumberedRecord = requires(const R& r)
+{
+    {
+        r.number
+        } -> std::convertible_to<int>;
+    {R::name()};
 };
 
-template <NumberedRecord R>
-bool operator==(const R& a, const R& b) { return a.number == b.number; }
-template <NumberedRecord R>
-bool operator<(const R& a, const R& b) { return a.number < b.number; }
+template <NumberedRecord R> bool operator==(const R& a, const R& b)
+{
+    return a.number == b.number;
+}
+template <NumberedRecord R> bool operator<(const R& a, const R& b)
+{
+    return a.number < b.number;
+}
 
 // Relative test on the sum: |a + b| * tol >= |a - b|.
 bool is_equal(double a, double b, double tol);

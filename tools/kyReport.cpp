@@ -2,7 +2,7 @@
 
 static_assert(sizeof(kyReport) == 54 * sizeof(int), "the report selections are 54 ints and nothing else");
 
-int kyReport::* const kyReport::flagFields[kFlagCount] = {
+int kyReport::*const kyReport::flagFields[kFlagCount] = {
     &kyReport::bGeneralInfo,
     &kyReport::bUnits,
     &kyReport::bMaterials,

@@ -72,13 +72,13 @@ struct kyReport {
     void SelectAll();
 
     // The section flags in dialog order, with the dialog's entry for each.
-    static int kyReport::* const flagFields[kFlagCount];
+    static int kyReport::*const flagFields[kFlagCount];
     static const char* const flagTexts[kFlagCount];
 };
 
 // Settings of a member force envelope report.
 struct kyEnvelopeReport {
-    std::string label = "Envelope";       // at most kLabelChars characters; the dialog takes 80
+    std::string label = "Envelope";        // at most kLabelChars characters; the dialog takes 80
     std::vector<std::string> combinations; // labels of the load combinations in the envelope
     int selectedOnly = 1;
     int chartOne = 5; // diagram codes 0..5, Vx Vy Vz Mx My Mz

@@ -130,9 +130,9 @@ struct kyMaxBmVMD {
 // 968 bytes (the number, padding, 120 doubles).
 struct kyShellStress {
     int number = -1;
-    double membrane[5][3] = {};  // Fxx, Fyy, Fxy per unit width
-    double plate[5][5] = {};     // Mxx, Myy, Mxy, Vxx, Vyy per unit width
-    double stress[2][5][6] = {}; // top (0) and bottom (1) surface, six components each
+    double membrane[5][3] = {};      // Fxx, Fyy, Fxy per unit width
+    double plate[5][5] = {};         // Mxx, Myy, Mxy, Vxx, Vyy per unit width
+    double stress[2][5][6] = {};     // top (0) and bottom (1) surface, six components each
     double membraneNodal[4][2] = {}; // in-plane nodal forces Fx, Fy (element axes)
     double plateNodal[4][3] = {};    // out-of-plane nodal forces Fz, Mx, My
 

@@ -4,8 +4,7 @@
 
 #include "kyException.h"
 
-namespace
-{
+namespace {
 using Column = int[kUnitCategoryCount];
 
 // Units and precisions of the standard systems, in category order.
@@ -52,22 +51,45 @@ kyUnit::kyUnit()
     std::fill(std::begin(convert), std::end(convert), 1);
 }
 
-void kyUnit::SetEnglish() { load(*this, kEnglishUnits, kEnglishPrecisions); }
-void kyUnit::SetMetric() { load(*this, kMetricUnits, kMetricPrecisions); }
-void kyUnit::SetConsistentEnglish() { load(*this, kConsistentEnglishUnits, kConsistentEnglishPrecisions); }
-void kyUnit::SetConsistentMetric() { load(*this, kConsistentMetricUnits, kConsistentMetricPrecisions); }
+void kyUnit::SetEnglish()
+{
+    load(*this, kEnglishUnits, kEnglishPrecisions);
+}
+void kyUnit::SetMetric()
+{
+    load(*this, kMetricUnits, kMetricPrecisions);
+}
+void kyUnit::SetConsistentEnglish()
+{
+    load(*this, kConsistentEnglishUnits, kConsistentEnglishPrecisions);
+}
+void kyUnit::SetConsistentMetric()
+{
+    load(*this, kConsistentMetricUnits, kConsistentMetricPrecisions);
+}
 
-bool kyUnit::IsEnglish() const { return same_units(*this, kEnglishUnits); }
-bool kyUnit::IsMetric() const { return same_units(*this, kMetricUnits); }
-bool kyUnit::IsConsistentEnglish() const { return same_units(*this, kConsistentEnglishUnits); }
-bool kyUnit::IsConsistentMetric() const { return same_units(*this, kConsistentMetricUnits); }
+bool kyUnit::IsEnglish() const
+{
+    return same_units(*this, kEnglishUnits);
+}
+bool kyUnit::IsMetric() const
+{
+    return same_units(*this, kMetricUnits);
+}
+bool kyUnit::IsConsistentEnglish() const
+{
+    return same_units(*this, kConsistentEnglishUnits);
+}
+bool kyUnit::IsConsistentMetric() const
+{
+    return same_units(*this, kConsistentMetricUnits);
+}
 
 void GetConversionFactors(double factors[kUnitCategoryCount], const kyUnit& from, const kyUnit& to)
 {
     // Unit indexes come from model files and the profile; check them all before anything is written
     // so a bad one neither reads past the factor table nor leaves half the factors set.
-    for (int k = 0; k < kUnitCategoryCount; ++k)
-    {
+    for (int k = 0; k < kUnitCategoryCount; ++k) {
         if (to.convert[k] == 0)
             continue;
         check_unit(from, k, "source");

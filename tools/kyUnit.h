@@ -27,10 +27,10 @@ enum kyUnitCategory {
 };
 
 // The units a category may use: UnitNames[UnitGroupFirst[k]] and the UnitGroupSize[k] - 1 after it.
-inline constexpr int UnitGroupFirst[kUnitCategoryCount] = {0, 0, 15, 37, 21, 53, 69, 0, 101, 103, 69, 85, 5, 69,
-                                                           37, 105, 69, 85};
-inline constexpr int UnitGroupSize[kUnitCategoryCount] = {5, 5, 6, 16, 16, 16, 16, 5, 2, 2, 16, 16, 5, 16,
-                                                          16, 32, 16, 16};
+inline constexpr int UnitGroupFirst[kUnitCategoryCount] = {0,   0,  15, 37, 21, 53, 69,  0,  101,
+                                                           103, 69, 85, 5,  69, 37, 105, 69, 85};
+inline constexpr int UnitGroupSize[kUnitCategoryCount] = {5, 5,  6,  16, 16, 16, 16, 5,  2,
+                                                          2, 16, 16, 5,  16, 16, 32, 16, 16};
 
 // True when unitIndex is one of the units of the category.
 bool is_unit_of_category(int category, int unitIndex);

@@ -9,27 +9,27 @@ class CMainDoc;
 struct CViewSetting;
 class kyModelFileReader;
 
-#define OSTREL_SETTINGS_BLOCK(name)                                                                            \
-    void Write##name(std::ostream& os, const CMainDoc& doc);                                                   \
+#define OSTREL_SETTINGS_BLOCK(name)                                                                                    \
+    void Write##name(std::ostream& os, const CMainDoc& doc);                                                           \
     void Read##name(kyModelFileReader& in, CMainDoc& doc);
 
-OSTREL_SETTINGS_BLOCK(UnitBlock)               // "[Unit Block]"
-OSTREL_SETTINGS_BLOCK(GridBlock)               // "[Grid Block]" (the reader also rebuilds the grid points)
-OSTREL_SETTINGS_BLOCK(ConcreteDesignBlock)     // "[Concrete Design Block]"
-OSTREL_SETTINGS_BLOCK(SteelDesignBlock)        // "[Steel Design Block]"
-OSTREL_SETTINGS_BLOCK(ResponseSpectrumBlock)   // "[Response Spectrum Block]"
-OSTREL_SETTINGS_BLOCK(MiscellaneousBlock)      // "[Miscellaneous]"
-OSTREL_SETTINGS_BLOCK(EnvelopeReportBlock)     // "[ENVELOP_REPORT]"
-OSTREL_SETTINGS_BLOCK(ViewSettingBlock)        // "[View_Setting]"
-OSTREL_SETTINGS_BLOCK(ReportBlock)             // "[REPORT]"
-OSTREL_SETTINGS_BLOCK(CommentBlock)            // "[Comment Block]"
-OSTREL_SETTINGS_BLOCK(ColorBlock)              // "[Color Block]"
-OSTREL_SETTINGS_BLOCK(ViewImageBlock)          // "[ViewImage Info]"
-OSTREL_SETTINGS_BLOCK(SteelCheckBlock)         // "[Steel_BeamColumn_Check Block]"
-OSTREL_SETTINGS_BLOCK(SteelDesignCalcBlock)    // "[Steel_BeamColumn_Design Block]"
-OSTREL_SETTINGS_BLOCK(ConcreteToolBlock)       // "[Concrete_Tool Block]"
-OSTREL_SETTINGS_BLOCK(MeshBlock)               // "[Mesh Block]"
-OSTREL_SETTINGS_BLOCK(MeshParameterBlock)      // "[Mesh Parameter Block]"
+OSTREL_SETTINGS_BLOCK(UnitBlock)             // "[Unit Block]"
+OSTREL_SETTINGS_BLOCK(GridBlock)             // "[Grid Block]" (the reader also rebuilds the grid points)
+OSTREL_SETTINGS_BLOCK(ConcreteDesignBlock)   // "[Concrete Design Block]"
+OSTREL_SETTINGS_BLOCK(SteelDesignBlock)      // "[Steel Design Block]"
+OSTREL_SETTINGS_BLOCK(ResponseSpectrumBlock) // "[Response Spectrum Block]"
+OSTREL_SETTINGS_BLOCK(MiscellaneousBlock)    // "[Miscellaneous]"
+OSTREL_SETTINGS_BLOCK(EnvelopeReportBlock)   // "[ENVELOP_REPORT]"
+OSTREL_SETTINGS_BLOCK(ViewSettingBlock)      // "[View_Setting]"
+OSTREL_SETTINGS_BLOCK(ReportBlock)           // "[REPORT]"
+OSTREL_SETTINGS_BLOCK(CommentBlock)          // "[Comment Block]"
+OSTREL_SETTINGS_BLOCK(ColorBlock)            // "[Color Block]"
+OSTREL_SETTINGS_BLOCK(ViewImageBlock)        // "[ViewImage Info]"
+OSTREL_SETTINGS_BLOCK(SteelCheckBlock)       // "[Steel_BeamColumn_Check Block]"
+OSTREL_SETTINGS_BLOCK(SteelDesignCalcBlock)  // "[Steel_BeamColumn_Design Block]"
+OSTREL_SETTINGS_BLOCK(ConcreteToolBlock)     // "[Concrete_Tool Block]"
+OSTREL_SETTINGS_BLOCK(MeshBlock)             // "[Mesh Block]"
+OSTREL_SETTINGS_BLOCK(MeshParameterBlock)    // "[Mesh Parameter Block]"
 
 #undef OSTREL_SETTINGS_BLOCK
 

@@ -22,9 +22,15 @@ namespace {
 
 using namespace kyModelFileBlocks;
 
-[[noreturn]] void InputError() { throw kyException("input error"); }
+[[noreturn]] void InputError()
+{
+    throw kyException("input error");
+}
 
-bool IsCommentOrEmpty(const std::string& line) { return line.empty() || line.rfind("//", 0) == 0; }
+bool IsCommentOrEmpty(const std::string& line)
+{
+    return line.empty() || line.rfind("//", 0) == 0;
+}
 
 bool IsEndOf(const std::string& line, const char* header)
 {
@@ -103,8 +109,7 @@ void ReadRecordBlock(kyModelFileReader& in, std::vector<R>& records, const char*
 }
 
 template <typename R>
-void ReadRecords(kyModelFileReader& in, std::vector<R>& records, const char* header, bool emptyFirst,
-                 bool blockMessage)
+void ReadRecords(kyModelFileReader& in, std::vector<R>& records, const char* header, bool emptyFirst, bool blockMessage)
 {
     if (emptyFirst)
         records.clear();
@@ -122,8 +127,8 @@ void ReadVersionBlock(kyModelFileReader& in, CMainDoc& doc, bool& newerShown)
         s >> in.m_nSideFileMarker;
     if (s && in.m_dVersion > kModelFileVersion && !newerShown) {
         newerShown = true;
-        GetHost().MessageBox("You are trying to open a newer version file with an older version program.\n",
-                             "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
+        GetHost().MessageBox("You are trying to open a newer version file with an older version program.\n", "Ostrel",
+                             kyMB_OK, kyMB_ICONWARNING, kyIDOK);
     }
 }
 
@@ -157,9 +162,8 @@ void ReadCaseCombo(kyModelFileReader& in, CMainDoc& doc)
             in.RequireLine();
             std::istringstream& s = in.Stream();
             read_text_token(s, comb.label, kLabelChars);
-            s >> comb.pDelta >> comb.steelDesign >> comb.concreteDesign >> comb.inReport >>
-                comb.sustainedLoadFactor >> comb.checkTotalLoadDeflection >> comb.checkLiveLoadDeflection >>
-                comb.responseSpectrumFactor;
+            s >> comb.pDelta >> comb.steelDesign >> comb.concreteDesign >> comb.inReport >> comb.sustainedLoadFactor >>
+                comb.checkTotalLoadDeflection >> comb.checkLiveLoadDeflection >> comb.responseSpectrumFactor;
             if (!s)
                 InputError();
             const int items = ReadCountLine(in);
@@ -246,8 +250,8 @@ void ReadNamedSelections(kyModelFileReader& in, CMainDoc& doc)
         }
         if (total > in.RemainingBytes())
             InputError();
-        std::vector<int>* lists[] = {&selection.nodes, &selection.members, &selection.shell3s,
-                                     &selection.shell4s, &selection.bricks};
+        std::vector<int>* lists[] = {&selection.nodes, &selection.members, &selection.shell3s, &selection.shell4s,
+                                     &selection.bricks};
         for (int k = 0; k < 5; ++k) {
             lists[k]->assign(sizes[k], 0);
             for (int& id : *lists[k]) {

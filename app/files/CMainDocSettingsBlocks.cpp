@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kEol = "\r\n";
 
 // Text field sizes, in characters.
-constexpr std::size_t kInfoChars = 80;         // model name, company, engineer(s)
+constexpr std::size_t kInfoChars = 80; // model name, company, engineer(s)
 constexpr std::size_t kDescriptionChars = 1020;
 constexpr std::size_t kCommentChars = 255;
 constexpr std::size_t kAnyChars = std::numeric_limits<std::size_t>::max();
@@ -44,7 +44,10 @@ std::string Zeros(int n, bool finalBlank = false)
 const std::string kTail20 = Zeros(20);
 const std::string kTail11 = Zeros(11);
 
-unsigned AsUnsigned(int v) { return static_cast<unsigned>(v); }
+unsigned AsUnsigned(int v)
+{
+    return static_cast<unsigned>(v);
+}
 
 // The values, each followed by one blank, then the tail and the line end.
 template <class... T> void WriteLine(std::ostream& os, const std::string& tail, const T&... values)
@@ -84,7 +87,10 @@ void WriteTextLine(std::ostream& os, std::string_view text, std::size_t maxChars
     os << line << kEol;
 }
 
-void WriteEnd(std::ostream& os, const char* header) { os << "End " << header << kEol; }
+void WriteEnd(std::ostream& os, const char* header)
+{
+    os << "End " << header << kEol;
+}
 
 // Reads an unsigned field of the file into an int member.
 struct UnsignedField {
@@ -157,7 +163,10 @@ long long ReadCount(kyModelFileReader& in, int linesPerItem)
 }
 
 // The leading integer of the line, 0 when there is none.
-long long LeadingInteger(const std::string& line) { return std::strtoll(line.c_str(), nullptr, 10); }
+long long LeadingInteger(const std::string& line)
+{
+    return std::strtoll(line.c_str(), nullptr, 10);
+}
 
 void WriteSteelLoads(std::ostream& os, const std::vector<kySteelLoad>& loads)
 {
@@ -275,8 +284,8 @@ void WriteConcreteDesignBlock(std::ostream& os, const CMainDoc& doc)
               doc.m_nCurrentColRcCrit, doc.m_nCurrentPlateRcCrit, AsUnsigned(doc.m_nBiaxialSteps),
               AsUnsigned(doc.m_nNeutralAxisSteps), AsUnsigned(doc.m_nAxialSteps), doc.m_bExcludeDisplacedConcrete,
               doc.m_dColumnMinRatio, doc.m_dColumnMaxRatio, doc.m_nSustainedComb, doc.m_bRcCmOne,
-              doc.m_bIgnoreShearCompression, doc.m_bRcColumnEndsOnly, doc.m_bMinimumMoment,
-              doc.m_dSlabBottomMinRatio, doc.m_dSlabTopMinRatio, doc.m_bAutoSupportWidths);
+              doc.m_bIgnoreShearCompression, doc.m_bRcColumnEndsOnly, doc.m_bMinimumMoment, doc.m_dSlabBottomMinRatio,
+              doc.m_dSlabTopMinRatio, doc.m_bAutoSupportWidths);
     WriteEnd(os, "[Concrete Design Block]");
 }
 
@@ -314,8 +323,7 @@ void WriteSteelDesignBlock(std::ostream& os, const CMainDoc& doc)
     os << "[Steel Design Block]" << kEol;
     WriteLine(os, kTail20, doc.m_nSteelCode, doc.m_bSteelCmOne, doc.m_bSteelColumnEndsOnly, doc.m_dConnectorDistance,
               doc.m_nCurrentSteelCrit, doc.m_bConsiderB1, doc.m_nMaxCandidates, doc.m_dTotalDeflectionRatio,
-              doc.m_dLiveDeflectionRatio, doc.m_bDirectDesign, doc.m_bPoolSectionsOnly,
-              doc.m_bAdjustDeflectionRatios);
+              doc.m_dLiveDeflectionRatio, doc.m_bDirectDesign, doc.m_bPoolSectionsOnly, doc.m_bAdjustDeflectionRatios);
     WriteEnd(os, "[Steel Design Block]");
 }
 
@@ -385,10 +393,9 @@ void WriteMiscellaneousBlock(std::ostream& os, const CMainDoc& doc)
               doc.m_nCurrentSection, doc.m_nCurrentThickness, doc.m_nFrequencyComb,
               AsUnsigned(doc.m_nMaxSubspaceIterations), AsUnsigned(doc.m_nIterationVectors), doc.m_bLoadsToMasses,
               doc.m_dDrillingFactor, doc.m_dDiaphragmFactor, doc.m_bZVertical);
-    WriteLine(os, kTail20, doc.m_bShearDeformation, doc.m_nMemberSegments, doc.m_bKirchhoffPlate,
-              doc.m_nMaxIterations, doc.m_dAxialTolerance, doc.m_nStressAveraging, doc.m_nModes,
-              doc.m_bIncompatibleModes, doc.m_dEigenTolerance, doc.m_bCrackedSections, doc.m_bOutOfCore,
-              doc.m_bRigidDiaphragms);
+    WriteLine(os, kTail20, doc.m_bShearDeformation, doc.m_nMemberSegments, doc.m_bKirchhoffPlate, doc.m_nMaxIterations,
+              doc.m_dAxialTolerance, doc.m_nStressAveraging, doc.m_nModes, doc.m_bIncompatibleModes,
+              doc.m_dEigenTolerance, doc.m_bCrackedSections, doc.m_bOutOfCore, doc.m_bRigidDiaphragms);
     WriteTextLine(os, doc.m_strModelName, kInfoChars);
     WriteTextLine(os, doc.m_strCompany, kInfoChars);
     WriteTextLine(os, doc.m_strEngineers, kInfoChars);
@@ -412,8 +419,8 @@ void ReadMiscellaneousBlock(kyModelFileReader& in, CMainDoc& doc)
              doc.m_nSelfWeightCase, doc.m_nGravityAxis, doc.m_dSelfWeightFactor, doc.m_nSolver,
              UnsignedField{doc.m_nStoredValue2}, UnsignedField{doc.m_nStoredValue1}, doc.m_nCurrentMaterial,
              doc.m_nCurrentSection, doc.m_nCurrentThickness, doc.m_nFrequencyComb,
-             UnsignedField{doc.m_nMaxSubspaceIterations}, UnsignedField{doc.m_nIterationVectors},
-             doc.m_bLoadsToMasses, doc.m_dDrillingFactor, doc.m_dDiaphragmFactor, doc.m_bZVertical);
+             UnsignedField{doc.m_nMaxSubspaceIterations}, UnsignedField{doc.m_nIterationVectors}, doc.m_bLoadsToMasses,
+             doc.m_dDrillingFactor, doc.m_dDiaphragmFactor, doc.m_bZVertical);
     if (!(doc.m_dDrillingFactor > 0.0) || doc.m_dDrillingFactor > 0.001)
         doc.m_dDrillingFactor = 1e-7;
     if (!(doc.m_dDiaphragmFactor >= 0.0 && doc.m_dDiaphragmFactor <= 1e20))
@@ -651,8 +658,8 @@ void WriteConcreteToolBlock(std::ostream& os, const CMainDoc& doc)
     WriteLine(os, kTail11, k.gTop, k.gBottom, k.kBraced, k.kUnbraced);
     WriteLine(os, kTail11, r.bMinimumReinforcement, r.As, r.AsPrime, r.b, r.bottomCover, r.fc, r.fy, r.h, r.Mu,
               r.topCover, r.bSinglyReinforced);
-    WriteLine(os, kTail11, t.As, t.b, t.bottomCover, t.fc, t.fy, t.h, t.Mu, t.bMinimumReinforcement,
-              t.flangeThickness, t.webWidth);
+    WriteLine(os, kTail11, t.As, t.b, t.bottomCover, t.fc, t.fy, t.h, t.Mu, t.bMinimumReinforcement, t.flangeThickness,
+              t.webWidth);
     WriteEnd(os, "[Concrete_Tool Block]");
 }
 

@@ -14,10 +14,10 @@
 #include <algorithm>
 
 #include "CMainDoc.h"
-#include "kvsReplaceFile.h"
-#include "kvsHost.h"
-#include "kvsText.h"
 #include "kvsBinaryIO.h"
+#include "kvsHost.h"
+#include "kvsReplaceFile.h"
+#include "kvsText.h"
 #include "kyException.h"
 
 namespace {
@@ -43,13 +43,13 @@ constexpr std::size_t kConcreteSectionBytes = 616;
 constexpr std::size_t kSteelResultBytes = 144;
 constexpr std::size_t kSteelSectionResultBytes = 488;
 
-constexpr std::size_t kTextUnits = 128;        // wchar_t[128] of the records
-constexpr std::size_t kSectionNameUnits = 64;  // what ".rcd" keeps of a concrete section's name
+constexpr std::size_t kTextUnits = 128;       // wchar_t[128] of the records
+constexpr std::size_t kSectionNameUnits = 64; // what ".rcd" keeps of a concrete section's name
 
 // The records must still hold what their images hold; a field added to one of them needs a place here.
 static_assert(8 + sizeof(kyResult6Val::values) == kResult6ValBytes);
 static_assert(8 + sizeof(kyShellStress::membrane) + sizeof(kyShellStress::plate) + sizeof(kyShellStress::stress) +
-                      sizeof(kyShellStress::membraneNodal) + sizeof(kyShellStress::plateNodal) ==
+                  sizeof(kyShellStress::membraneNodal) + sizeof(kyShellStress::plateNodal) ==
               kShellStressBytes);
 static_assert(8 + sizeof(kyBrickStress::stress) == kBrickStressBytes);
 static_assert(8 + sizeof(kyFEM::fixedEndForces) == kFEMBytes);
@@ -65,8 +65,7 @@ static_assert(sizeof(P_M_Int::keyPoints) == 8 * kPMBytes);
 using kyResult6ValImage = kyImage<kResult6ValBytes>;
 
 // Every double of a (possibly nested) array, in order, from off on.
-template <std::size_t N, class A>
-void put_doubles(kyImage<N>& img, std::size_t& off, const A& a)
+template <std::size_t N, class A> void put_doubles(kyImage<N>& img, std::size_t& off, const A& a)
 {
     if constexpr (std::is_array_v<A>) {
         for (const auto& e : a)
@@ -78,8 +77,7 @@ void put_doubles(kyImage<N>& img, std::size_t& off, const A& a)
     }
 }
 
-template <std::size_t N, class A>
-void get_doubles(const kyImage<N>& img, std::size_t& off, A& a)
+template <std::size_t N, class A> void get_doubles(const kyImage<N>& img, std::size_t& off, A& a)
 {
     if constexpr (std::is_array_v<A>) {
         for (auto& e : a)
@@ -91,14 +89,12 @@ void get_doubles(const kyImage<N>& img, std::size_t& off, A& a)
     }
 }
 
-template <std::size_t N>
-void put_vmd(kyImage<N>& img, std::size_t off, const kyVMD& v)
+template <std::size_t N> void put_vmd(kyImage<N>& img, std::size_t off, const kyVMD& v)
 {
     const double d[9] = {v.position, v.Fx, v.Fy, v.Fz, v.Mx, v.My, v.Mz, v.Dy, v.Dz};
     put_doubles(img, off, d);
 }
-template <std::size_t N>
-kyVMD get_vmd(const kyImage<N>& img, std::size_t off)
+template <std::size_t N> kyVMD get_vmd(const kyImage<N>& img, std::size_t off)
 {
     double d[9];
     get_doubles(img, off, d);
@@ -344,9 +340,25 @@ struct SteelSectionResultImage {
         img.i32(0, r.reserved0);
         img.text(4, kTextUnits, kTextUnits - 1, r.section);
         img.i32(260, r.reserved1), img.i32(264, r.combination);
-        const double d[19] = {r.position, r.Pu, r.Mux, r.Muy, r.Vux, r.Vuy, r.totalDy, r.liveDy, r.phiPn, r.phiMnx,
-                              r.phiMny, r.phiVnx, r.phiVny, r.totalDeflectionLimit, r.liveDeflectionLimit, r.Cmx,
-                              r.Cmy, r.Cb, r.criticalRatio};
+        const double d[19] = {r.position,
+                              r.Pu,
+                              r.Mux,
+                              r.Muy,
+                              r.Vux,
+                              r.Vuy,
+                              r.totalDy,
+                              r.liveDy,
+                              r.phiPn,
+                              r.phiMnx,
+                              r.phiMny,
+                              r.phiVnx,
+                              r.phiVny,
+                              r.totalDeflectionLimit,
+                              r.liveDeflectionLimit,
+                              r.Cmx,
+                              r.Cmy,
+                              r.Cb,
+                              r.criticalRatio};
         std::size_t off = 272;
         put_doubles(img, off, d);
         img.i32(424, r.reserved2);
@@ -364,10 +376,25 @@ struct SteelSectionResultImage {
         double d[19];
         std::size_t off = 272;
         get_doubles(img, off, d);
-        double* const f[19] = {&r.position, &r.Pu,     &r.Mux,    &r.Muy,    &r.Vux,
-                               &r.Vuy,      &r.totalDy, &r.liveDy, &r.phiPn,  &r.phiMnx,
-                               &r.phiMny,   &r.phiVnx, &r.phiVny, &r.totalDeflectionLimit, &r.liveDeflectionLimit,
-                               &r.Cmx,      &r.Cmy,    &r.Cb,     &r.criticalRatio};
+        double* const f[19] = {&r.position,
+                               &r.Pu,
+                               &r.Mux,
+                               &r.Muy,
+                               &r.Vux,
+                               &r.Vuy,
+                               &r.totalDy,
+                               &r.liveDy,
+                               &r.phiPn,
+                               &r.phiMnx,
+                               &r.phiMny,
+                               &r.phiVnx,
+                               &r.phiVny,
+                               &r.totalDeflectionLimit,
+                               &r.liveDeflectionLimit,
+                               &r.Cmx,
+                               &r.Cmy,
+                               &r.Cb,
+                               &r.criticalRatio};
         for (int i = 0; i < 19; ++i)
             *f[i] = d[i];
         r.reserved2 = img.i32(424);
@@ -387,15 +414,18 @@ struct kyRange {
 
 // kyConcreteSection: the name keeps its first 64 units; the spiral flag at 264 and the vectors' places are
 // not stored.
-constexpr kyRange kConcreteSectionRanges[] = {
-    {0, 4},   {4, 2 * kSectionNameUnits}, {260, 4}, {272, 96}, {368, 20}, {512, 4}, {520, 8},
-    {528, 8}, {536, 16},                  {552, 24}, {576, 8}, {584, 8},  {592, 4}, {600, 16}};
+constexpr kyRange kConcreteSectionRanges[] = {{0, 4},    {4, 2 * kSectionNameUnits},
+                                              {260, 4},  {272, 96},
+                                              {368, 20}, {512, 4},
+                                              {520, 8},  {528, 8},
+                                              {536, 16}, {552, 24},
+                                              {576, 8},  {584, 8},
+                                              {592, 4},  {600, 16}};
 // kySteelResult up to its candidate list.
-constexpr kyRange kSteelResultRanges[] = {{0, 4},  {8, 8},  {16, 8}, {24, 8},  {32, 1},  {33, 1},
+constexpr kyRange kSteelResultRanges[] = {{0, 4},   {8, 8},   {16, 8}, {24, 8}, {32, 1},  {33, 1},
                                           {40, 24}, {64, 24}, {88, 8}, {96, 8}, {104, 8}, {112, 8}};
 
-template <std::size_t K>
-constexpr std::size_t stored_bytes(const kyRange (&ranges)[K])
+template <std::size_t K> constexpr std::size_t stored_bytes(const kyRange (&ranges)[K])
 {
     std::size_t n = 0;
     for (const kyRange& r : ranges)
@@ -427,8 +457,8 @@ void put_concrete_section(kyImage<kConcreteSectionBytes>& img, const kyConcreteS
     img.text(4, kSectionNameUnits, kSectionNameUnits, s.name);
     img.i32(260, s.shape);
     img.i32(264, s.spiral);
-    const double d[12] = {s.width,       s.height,      s.webWidth,    s.flangeHeight, s.reserved[0], s.reserved[1],
-                          s.reserved[2], s.reserved[3], s.cover,       s.barAngle,     s.fc,          s.fy};
+    const double d[12] = {s.width,       s.height,      s.webWidth, s.flangeHeight, s.reserved[0], s.reserved[1],
+                          s.reserved[2], s.reserved[3], s.cover,    s.barAngle,     s.fc,          s.fy};
     std::size_t off = 272;
     put_doubles(img, off, d);
     img.i32(368, s.barSize);
@@ -474,8 +504,16 @@ void put_steel_result(kyImage<kSteelResultBytes>& img, const kySteelResult& s)
     img.i32(16, s.node1), img.i32(20, s.node2);
     img.f64(24, s.Fy);
     img.u8(32, s.directDesign ? 1 : 0), img.u8(33, s.considerB1 ? 1 : 0);
-    const double d[10] = {s.Kx,  s.Ky,  s.Kz, s.Lux, s.Luy, s.Luz, s.connectorDistance, s.Lb,
-                          s.totalDeflectionDenominator, s.liveDeflectionDenominator};
+    const double d[10] = {s.Kx,
+                          s.Ky,
+                          s.Kz,
+                          s.Lux,
+                          s.Luy,
+                          s.Luz,
+                          s.connectorDistance,
+                          s.Lb,
+                          s.totalDeflectionDenominator,
+                          s.liveDeflectionDenominator};
     std::size_t off = 40;
     put_doubles(img, off, d);
 }
@@ -497,16 +535,14 @@ void get_steel_result(const kyImage<kSteelResultBytes>& img, kySteelResult& s)
 // ---------------------------------------------------------------------------------------------------------
 // Lists
 
-template <class Image>
-void write_image(kyBinaryWriter& w, const typename Image::Record& r)
+template <class Image> void write_image(kyBinaryWriter& w, const typename Image::Record& r)
 {
     kyImage<Image::bytes> img;
     Image::put(img, r);
     w.image(img);
 }
 
-template <class Image>
-void read_image(kyBinaryReader& rd, typename Image::Record& r)
+template <class Image> void read_image(kyBinaryReader& rd, typename Image::Record& r)
 {
     kyImage<Image::bytes> img;
     rd.image(img);
@@ -514,16 +550,14 @@ void read_image(kyBinaryReader& rd, typename Image::Record& r)
 }
 
 // The images of a list without its count.
-template <class Image>
-void write_images(kyBinaryWriter& w, const std::vector<typename Image::Record>& list)
+template <class Image> void write_images(kyBinaryWriter& w, const std::vector<typename Image::Record>& list)
 {
     for (const auto& r : list)
         write_image<Image>(w, r);
 }
 
 // A count and the images.
-template <class Image>
-void write_list(kyBinaryWriter& w, const std::vector<typename Image::Record>& list)
+template <class Image> void write_list(kyBinaryWriter& w, const std::vector<typename Image::Record>& list)
 {
     w.i32(static_cast<std::int32_t>(list.size()));
     write_images<Image>(w, list);
@@ -531,8 +565,7 @@ void write_list(kyBinaryWriter& w, const std::vector<typename Image::Record>& li
 
 // n images into a list of n records built as their default constructor does; the caller has checked
 // that n images are left.
-template <class Image>
-void read_images(kyBinaryReader& rd, std::vector<typename Image::Record>& list, std::size_t n)
+template <class Image> void read_images(kyBinaryReader& rd, std::vector<typename Image::Record>& list, std::size_t n)
 {
     rd.need(n, Image::bytes);
     list.assign(n, typename Image::Record{});
@@ -540,8 +573,7 @@ void read_images(kyBinaryReader& rd, std::vector<typename Image::Record>& list, 
         read_image<Image>(rd, r);
 }
 
-template <class Image>
-void read_list(kyBinaryReader& rd, std::vector<typename Image::Record>& list)
+template <class Image> void read_list(kyBinaryReader& rd, std::vector<typename Image::Record>& list)
 {
     read_images<Image>(rd, list, rd.count(Image::bytes));
 }
@@ -560,8 +592,7 @@ void read_list_equal(kyBinaryReader& rd, std::vector<typename Image::Record>& li
 // target too, so that no results older than the model are left to be read back with it.
 // body writes the file and returns false when there is nothing to keep, which removes the file. A failed
 // write removes the old file too: stale results could pass the count checks of the model.
-template <class Body>
-bool write_side_file(const std::string& path, Body body)
+template <class Body> bool write_side_file(const std::string& path, Body body)
 {
     const kyReplaceResult r = ReplaceFile(path, true, [&body](std::ostream& os) {
         kyBinaryWriter w(os);
@@ -574,8 +605,7 @@ bool write_side_file(const std::string& path, Body body)
 }
 
 // body reads the whole file and throws kyException on anything it cannot accept.
-template <class Body>
-bool read_side_file(const std::string& path, Body body)
+template <class Body> bool read_side_file(const std::string& path, Body body)
 {
     std::ifstream is(path, std::ios::binary);
     if (!is.is_open())
@@ -594,9 +624,9 @@ bool read_side_file(const std::string& path, Body body)
         why = "out of memory";
     }
     // A saved result that is dropped is said, so that no one takes the model for unsolved by mistake.
-    GetHost().MessageBox(kyFormat("The results in %s were not read: they do not fit this model (%s).",
-                                  path.c_str(), why.c_str()),
-                         "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
+    GetHost().MessageBox(
+        kyFormat("The results in %s were not read: they do not fit this model (%s).", path.c_str(), why.c_str()),
+        "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
     return false;
 }
 
@@ -901,8 +931,7 @@ bool CMainDoc::ReadConcreteResultFile(const std::string& path, double version)
                     e.combination = -1.0;
         }
 
-        read_images<PlateRcResultImage>(rd, m_PlateRcResults,
-                                        rd.count_at_most(kPlateRcResultBytes, m_Shell4s.size()));
+        read_images<PlateRcResultImage>(rd, m_PlateRcResults, rd.count_at_most(kPlateRcResultBytes, m_Shell4s.size()));
     });
     if (!accepted) {
         m_BmRcResults.clear();

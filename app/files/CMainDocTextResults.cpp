@@ -68,8 +68,8 @@ void write_constraint_forces(std::ostream& os, const std::vector<kyMultiDofConst
 {
     os << list.size() << ", [number of multi-dof constraint forces under load combination " << comb << "]\n";
     for (const kyMultiDofConstraintForce& f : list)
-        os << f.number << ',' << f.node1 << ',' << f.dof1 << ',' << f.value1 << ',' << f.node2 << ',' << f.dof2
-           << ',' << f.value2 << '\n';
+        os << f.number << ',' << f.node1 << ',' << f.dof1 << ',' << f.value1 << ',' << f.node2 << ',' << f.dof2 << ','
+           << f.value2 << '\n';
 }
 
 void write_shell_stresses(std::ostream& os, const std::vector<kyShellStress>& list, std::size_t comb)
@@ -105,14 +105,15 @@ void write_brick_stresses(std::ostream& os, const std::vector<kyBrickStress>& li
 
 void write_member_diagrams(std::ostream& os, const std::vector<kyBmVMD>& list, std::size_t comb)
 {
-    os << list.size() << ",[number of members for member segmental forces, moments and local deflection under load "
-                         "combination "
+    os << list.size()
+       << ",[number of members for member segmental forces, moments and local deflection under load "
+          "combination "
        << comb << "]\n";
     for (const kyBmVMD& d : list) {
         os << d.number << ',' << d.stations.size() << ", [member id, number of segmental points]\n";
         for (const kyVMD& p : d.stations)
-            os << p.position << ", " << p.Fx << ',' << p.Fy << ',' << p.Fz << ',' << p.Mx << ',' << p.My << ','
-               << p.Mz << ',' << p.Dy << ',' << p.Dz << '\n';
+            os << p.position << ", " << p.Fx << ',' << p.Fy << ',' << p.Fz << ',' << p.Mx << ',' << p.My << ',' << p.Mz
+               << ',' << p.Dy << ',' << p.Dz << '\n';
     }
 }
 

@@ -13,18 +13,31 @@ const char* const kTail = " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ";
 // Far more load cases than any model holds: a larger count is a damaged file, not a reason to allocate.
 constexpr int kMaxLoadCaseFlags = 100000;
 
-template <class T> void Put(std::ostream& os, const T& value) { os << value << ' '; }
-void Put(std::ostream& os, bool value) { os << (value ? 1 : 0) << ' '; }
-void EndLine(std::ostream& os) { os << kTail << kEol; }
+template <class T> void Put(std::ostream& os, const T& value)
+{
+    os << value << ' ';
+}
+void Put(std::ostream& os, bool value)
+{
+    os << (value ? 1 : 0) << ' ';
+}
+void EndLine(std::ostream& os)
+{
+    os << kTail << kEol;
+}
 
 // A zero graphic scale in a file means "not set"; take the one that was meant.
 double ScaleForZero(const CViewSetting& vs, int i)
 {
     switch (i) {
-    case 14: return 8.0;                    // rigid link width
-    case 15: return vs.m_dPointForceScale;  // force diagram
-    case 16: return vs.m_dPointMomentScale; // moment diagram
-    default: return 1.0;
+    case 14:
+        return 8.0; // rigid link width
+    case 15:
+        return vs.m_dPointForceScale; // force diagram
+    case 16:
+        return vs.m_dPointMomentScale; // moment diagram
+    default:
+        return 1.0;
     }
 }
 } // namespace

@@ -75,7 +75,10 @@ void WriteRecordBlock(std::ostream& os, const char* header, std::initializer_lis
     os << "End " << header << std::endl;
 }
 
-void WriteLabelField(std::ostream& os, const std::string& label) { put_text_field(os, label, kLabelChars); }
+void WriteLabelField(std::ostream& os, const std::string& label)
+{
+    put_text_field(os, label, kLabelChars);
+}
 
 void WriteCaseCombo(std::ostream& os, const CMainDoc& doc)
 {
@@ -87,8 +90,8 @@ void WriteCaseCombo(std::ostream& os, const CMainDoc& doc)
     for (const kyLoadComb& comb : doc.m_LoadCombs) {
         WriteLabelField(os, comb.label);
         os << comb.pDelta << ' ' << comb.steelDesign << ' ' << comb.concreteDesign << ' ' << comb.inReport << ' '
-           << comb.sustainedLoadFactor << ' ' << comb.checkTotalLoadDeflection << ' '
-           << comb.checkLiveLoadDeflection << ' ' << comb.responseSpectrumFactor << ' ';
+           << comb.sustainedLoadFactor << ' ' << comb.checkTotalLoadDeflection << ' ' << comb.checkLiveLoadDeflection
+           << ' ' << comb.responseSpectrumFactor << ' ';
         write_reserved_tail(os, 11);
         os << comb.items.size() << std::endl;
         for (const kyLoadCombItem& item : comb.items) {
@@ -106,14 +109,12 @@ void WriteCaseLoad(std::ostream& os, const kyCaseLoad& loads)
     static const char* const kBeamComment = "//beam_no, coordinate_type(local, global, projected), distance_type\t=>";
     WriteRecordBlock(os, kNodalLoad, {"//node_no, direction, value"}, loads.ndLoads);
     WriteRecordBlock(os, kPointLoad, {kBeamComment, "//direction, distance, value"}, loads.ptLoads);
-    WriteRecordBlock(os, kLineLoad, {kBeamComment, "//direction, distance1, distance2, value1, value2"},
-                     loads.lnLoads);
+    WriteRecordBlock(os, kLineLoad, {kBeamComment, "//direction, distance1, distance2, value1, value2"}, loads.lnLoads);
     WriteRecordBlock(os, kShell3Load, {"//shell3_no, coordinate_type(local, global), =>", "//direction, value"},
                      loads.shell3Loads);
     WriteRecordBlock(os, kShell4Load, {"//shell4_no, coordinate_type(local, global), =>", "//direction, value"},
                      loads.shell4Loads);
-    WriteRecordBlock(os, kAreaLoad,
-                     {"//nodes, coordinate_type(local, global), =>", "//direction, distribution, value"},
+    WriteRecordBlock(os, kAreaLoad, {"//nodes, coordinate_type(local, global), =>", "//direction, distribution, value"},
                      loads.areaLoads);
     WriteRecordBlock(os, kMemberThermalLoad, {"//beams, temperature increase"}, loads.memberThermalLoads);
     WriteRecordBlock(os, kShell4ThermalLoad, {"//shell4, temperature increase"}, loads.shell4ThermalLoads);

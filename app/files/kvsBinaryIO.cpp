@@ -1,8 +1,8 @@
 #include "kvsBinaryIO.h"
 
-#include <istream>
 #include <algorithm>
 #include <cstring>
+#include <istream>
 #include <ostream>
 
 #include "kvsText.h"
@@ -146,8 +146,8 @@ double kyBinaryReader::f64()
 void kyBinaryReader::need(std::size_t count, std::size_t bytesEach) const
 {
     if (bytesEach > 0 && count > m_left / bytesEach)
-        throw kyException(kyFormat("count %zu does not fit in the %llu bytes left", count,
-                                   static_cast<unsigned long long>(m_left)));
+        throw kyException(
+            kyFormat("count %zu does not fit in the %llu bytes left", count, static_cast<unsigned long long>(m_left)));
 }
 
 std::size_t kyBinaryReader::count(std::size_t bytesEach)

@@ -28,8 +28,7 @@ std::string get_utf16(const unsigned char* p, std::size_t units);
 } // namespace kvsBinary
 
 // The byte image of one record: fields at their offsets, padding zero.
-template <std::size_t N>
-struct kyImage {
+template <std::size_t N> struct kyImage {
     static constexpr std::size_t size = N;
     std::array<unsigned char, N> bytes{};
 
@@ -43,7 +42,10 @@ struct kyImage {
     std::int32_t i32(std::size_t off) const { return kvsBinary::get_i32(at(off, 4)); }
     double f64(std::size_t off) const { return kvsBinary::get_f64(at(off, 8)); }
     unsigned char u8(std::size_t off) const { return *at(off, 1); }
-    std::string text(std::size_t off, std::size_t units) const { return kvsBinary::get_utf16(at(off, 2 * units), units); }
+    std::string text(std::size_t off, std::size_t units) const
+    {
+        return kvsBinary::get_utf16(at(off, 2 * units), units);
+    }
 
 private:
     unsigned char* at(std::size_t off, std::size_t n)
@@ -70,8 +72,7 @@ public:
     void bytes(const void* p, std::size_t n);
     void i32(std::int32_t v);
     void f64(double v);
-    template <std::size_t N>
-    void image(const kyImage<N>& img) { bytes(img.bytes.data(), N); }
+    template <std::size_t N> void image(const kyImage<N>& img) { bytes(img.bytes.data(), N); }
     // Bytes handed to the writer so far.
     std::uint64_t written() const { return m_written; }
     // Flushes the buffer; false when the stream failed at any point.
@@ -94,8 +95,7 @@ public:
     void bytes(void* p, std::size_t n);
     std::int32_t i32();
     double f64();
-    template <std::size_t N>
-    void image(kyImage<N>& img) { bytes(img.bytes.data(), N); }
+    template <std::size_t N> void image(kyImage<N>& img) { bytes(img.bytes.data(), N); }
     // A count of records that each take at least bytesEach bytes of what is left.
     std::size_t count(std::size_t bytesEach);
     // The same, and it must equal `expected`.
@@ -110,8 +110,7 @@ private:
     std::uint64_t m_left = 0;
 };
 
-template <std::size_t N>
-void kyImage<N>::check(std::size_t off, std::size_t n)
+template <std::size_t N> void kyImage<N>::check(std::size_t off, std::size_t n)
 {
     // Offsets are constants of the layouts; one past the image is a programming error, never file data.
     if (off > N || n > N - off)

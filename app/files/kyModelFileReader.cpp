@@ -66,4 +66,7 @@ void kyModelFileReader::RequireLine()
         throw kyException("input error");
 }
 
-bool kyModelFileReader::AtEnd() const { return !m_File.good(); }
+bool kyModelFileReader::AtEnd() const
+{
+    return !m_File.good();
+}

@@ -3,7 +3,7 @@
 #include "kvsHost.h"
 
 namespace {
-constexpr double CViewSetting::* kScales[CViewSetting::kScaleCount] = {
+constexpr double CViewSetting::*kScales[CViewSetting::kScaleCount] = {
     &CViewSetting::m_dAreaForceScale,  &CViewSetting::m_dPointForceScale,  &CViewSetting::m_dLineForceScale,
     &CViewSetting::m_dLineMomentScale, &CViewSetting::m_dPointMomentScale, &CViewSetting::m_dNodeSize,
     &CViewSetting::m_dSupportSize,     &CViewSetting::m_dLocalAxesSize,    &CViewSetting::m_dReleaseSize,
@@ -23,5 +23,11 @@ CViewSetting::CViewSetting()
         m_dRotX = -90.0;
 }
 
-double& CViewSetting::Scale(int i) { return this->*kScales[i]; }
-double CViewSetting::Scale(int i) const { return this->*kScales[i]; }
+double& CViewSetting::Scale(int i)
+{
+    return this->*kScales[i];
+}
+double CViewSetting::Scale(int i) const
+{
+    return this->*kScales[i];
+}

@@ -131,14 +131,13 @@ constexpr std::array<const char*, 3> AnnotateScopeNames = {
 };
 
 constexpr std::array<const char*, 32> ContourItemNames = {
-    "Displacement Dx",    "Displacement Dy",    "Displacement Dz",    "Displacement Dox",
-    "Displacement Doy",   "Displacement Doz",   "Moment Mxx",         "Moment Myy",
-    "Moment Mxy",         "Bending Shear Vxx",  "Bending Shear Vyy",  "Force Fxx",
-    "Force Fyy",          "Force Fxy",          "Stress Sxx",         "Stress Syy",
-    "Stress Szz",         "Stress Sxy",         "Stress Syz",         "Stress Sxz",
-    "Surface Spring SRx", "Surface Spring SRy", "Surface Spring SRz", "Principal Mmax",
-    "Principal Mmin",     "Principal Vmax",     "Principal Fmax",     "Principal Fmin",
-    "Principal S1",       "Principal S2",       "Principal S3",       "Von Mises",
+    "Displacement Dx",    "Displacement Dy",    "Displacement Dz",    "Displacement Dox", "Displacement Doy",
+    "Displacement Doz",   "Moment Mxx",         "Moment Myy",         "Moment Mxy",       "Bending Shear Vxx",
+    "Bending Shear Vyy",  "Force Fxx",          "Force Fyy",          "Force Fxy",        "Stress Sxx",
+    "Stress Syy",         "Stress Szz",         "Stress Sxy",         "Stress Syz",       "Stress Sxz",
+    "Surface Spring SRx", "Surface Spring SRy", "Surface Spring SRz", "Principal Mmax",   "Principal Mmin",
+    "Principal Vmax",     "Principal Fmax",     "Principal Fmin",     "Principal S1",     "Principal S2",
+    "Principal S3",       "Von Mises",
 };
 
 constexpr std::array<const char*, 4> ContourModeNames = {
@@ -184,28 +183,28 @@ constexpr std::array<const char*, 5> AreaUnitNames = {"in^2", "ft^2", "mm^2", "c
 constexpr std::array<const char*, 6> ForceUnitNames = {"lb", "kip", "N", "kN", "MT", "Kgf"};
 
 constexpr std::array<const char*, 16> ForcePerLengthUnitNames = {
-    "lb/in", "lb/ft", "kip/in", "kip/ft", "N/mm",   "N/cm",   "N/m",   "kN/mm",
-    "kN/cm", "kN/m",  "MT/mm",  "MT/cm",  "MT/m",   "Kgf/mm", "Kgf/cm", "Kgf/m",
+    "lb/in", "lb/ft", "kip/in", "kip/ft", "N/mm", "N/cm",   "N/m",    "kN/mm",
+    "kN/cm", "kN/m",  "MT/mm",  "MT/cm",  "MT/m", "Kgf/mm", "Kgf/cm", "Kgf/m",
 };
 
 constexpr std::array<const char*, 16> MomentUnitNames = {
-    "lb-in", "lb-ft", "kip-in", "kip-ft", "N-mm",   "N-cm",   "N-m",   "kN-mm",
-    "kN-cm", "kN-m",  "MT-mm",  "MT-cm",  "MT-m",   "Kgf-mm", "Kgf-cm", "Kgf-m",
+    "lb-in", "lb-ft", "kip-in", "kip-ft", "N-mm", "N-cm",   "N-m",    "kN-mm",
+    "kN-cm", "kN-m",  "MT-mm",  "MT-cm",  "MT-m", "Kgf-mm", "Kgf-cm", "Kgf-m",
 };
 
 constexpr std::array<const char*, 16> MomentPerLengthUnitNames = {
-    "lb-in/in", "lb-ft/ft", "kip-in/in", "kip-ft/ft", "N-mm/mm",   "N-cm/cm",   "N-m/m",   "kN-mm/mm",
-    "kN-cm/cm", "kN-m/m",   "MT-mm/mm",  "MT-cm/cm",  "MT-m/m",    "Kgf-mm/mm", "Kgf-cm/cm", "Kgf-m/m",
+    "lb-in/in", "lb-ft/ft", "kip-in/in", "kip-ft/ft", "N-mm/mm", "N-cm/cm",   "N-m/m",     "kN-mm/mm",
+    "kN-cm/cm", "kN-m/m",   "MT-mm/mm",  "MT-cm/cm",  "MT-m/m",  "Kgf-mm/mm", "Kgf-cm/cm", "Kgf-m/m",
 };
 
 constexpr std::array<const char*, 16> PressureUnitNames = {
-    "lb/in^2", "lb/ft^2", "kip/in^2", "kip/ft^2", "N/mm^2",   "N/cm^2",   "N/m^2",   "kN/mm^2",
-    "kN/cm^2", "kN/m^2",  "MT/mm^2",  "MT/cm^2",  "MT/m^2",   "Kgf/mm^2", "Kgf/cm^2", "Kgf/m^2",
+    "lb/in^2", "lb/ft^2", "kip/in^2", "kip/ft^2", "N/mm^2", "N/cm^2",   "N/m^2",    "kN/mm^2",
+    "kN/cm^2", "kN/m^2",  "MT/mm^2",  "MT/cm^2",  "MT/m^2", "Kgf/mm^2", "Kgf/cm^2", "Kgf/m^2",
 };
 
 constexpr std::array<const char*, 16> DensityUnitNames = {
-    "lb/in^3", "lb/ft^3", "kip/in^3", "kip/ft^3", "N/mm^3",   "N/cm^3",   "N/m^3",   "kN/mm^3",
-    "kN/cm^3", "kN/m^3",  "MT/mm^3",  "MT/cm^3",  "MT/m^3",   "Kgf/mm^3", "Kgf/cm^3", "Kgf/m^3",
+    "lb/in^3", "lb/ft^3", "kip/in^3", "kip/ft^3", "N/mm^3", "N/cm^3",   "N/m^3",    "kN/mm^3",
+    "kN/cm^3", "kN/m^3",  "MT/mm^3",  "MT/cm^3",  "MT/m^3", "Kgf/mm^3", "Kgf/cm^3", "Kgf/m^3",
 };
 
 constexpr std::array<const char*, 2> AngleUnitNames = {"rad", "deg"};
@@ -213,11 +212,10 @@ constexpr std::array<const char*, 2> AngleUnitNames = {"rad", "deg"};
 constexpr std::array<const char*, 2> TemperatureUnitNames = {"Fahrenheit", "Celsius"};
 
 constexpr std::array<const char*, 32> RotationalStiffnessUnitNames = {
-    "lb-in/rad",  "lb-ft/rad",  "kip-in/rad", "kip-ft/rad", "N-mm/rad",   "N-cm/rad",   "N-m/rad",
-    "kN-mm/rad",  "kN-cm/rad",  "kN-m/rad",   "MT-mm/rad",  "MT-cm/rad",  "MT-m/rad",   "Kg-mm/rad",
-    "Kg-cm/rad",  "Kg-m/rad",   "lb-in/deg",  "lb-ft/deg",  "kip-in/deg", "kip-ft/deg", "N-mm/deg",
-    "N-cm/deg",   "N-m/deg",    "kN-mm/deg",  "kN-cm/deg",  "kN-m/deg",   "MT-mm/deg",  "MT-cm/deg",
-    "MT-m/deg",   "Kgf-mm/deg", "Kgf-cm/deg", "Kgf-m/deg",
+    "lb-in/rad", "lb-ft/rad", "kip-in/rad", "kip-ft/rad", "N-mm/rad", "N-cm/rad",   "N-m/rad",    "kN-mm/rad",
+    "kN-cm/rad", "kN-m/rad",  "MT-mm/rad",  "MT-cm/rad",  "MT-m/rad", "Kg-mm/rad",  "Kg-cm/rad",  "Kg-m/rad",
+    "lb-in/deg", "lb-ft/deg", "kip-in/deg", "kip-ft/deg", "N-mm/deg", "N-cm/deg",   "N-m/deg",    "kN-mm/deg",
+    "kN-cm/deg", "kN-m/deg",  "MT-mm/deg",  "MT-cm/deg",  "MT-m/deg", "Kgf-mm/deg", "Kgf-cm/deg", "Kgf-m/deg",
 };
 
 constexpr std::array<const char*, 8> IndentStrings = {

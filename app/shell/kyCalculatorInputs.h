@@ -63,7 +63,7 @@ struct kySteelBeamColumnCheckInput : kySteelMemberInput {
 };
 
 struct kySteelBeamColumnDesignInput : kySteelMemberInput {
-    std::string prefixes; // comma list such as "W12, W14"
+    std::string prefixes;                                                  // comma list such as "W12, W14"
     double minDepth = 0.0, maxDepth = 0.0, minWidth = 0.0, maxWidth = 0.0; // in; 0 = no limit
     unsigned int maxCandidates = 10;
     int shape = 0; // index of the shape family

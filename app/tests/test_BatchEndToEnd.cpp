@@ -35,7 +35,8 @@ std::string quoted(const std::string& s)
 // The program's exit status for the given arguments, each passed as one word; -1 when it did not exit.
 int runOstrel(const std::vector<std::string>& args)
 {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 " + quoted((GetProgramFolder() / "ostrel").string());
+    std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 " + quoted((GetProgramFolder() / "ostrel").string());
     for (const std::string& a : args)
         command += " " + quoted(a);
     command += " 2>/dev/null";

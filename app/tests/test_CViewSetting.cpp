@@ -159,10 +159,10 @@ TEST(CViewSetting, DefaultsShowNodeNumbersAndCommentsOnly)
     EXPECT_EQ(vs.m_dRotX, 0.0);
     EXPECT_EQ(vs.m_vLoadCaseShown, std::vector<int>{1});
     // The graphic scales in the order of the profile keys "0" to "16".
-    EXPECT_EQ(vs.Scale(0), 60.0);  // area force
+    EXPECT_EQ(vs.Scale(0), 60.0);                 // area force
     EXPECT_EQ(vs.Scale(10), 0.15544041450777205); // mass
-    EXPECT_EQ(vs.Scale(14), 8.0);  // rigid link width
-    EXPECT_EQ(vs.Scale(16), 30.0); // moment diagram
+    EXPECT_EQ(vs.Scale(14), 8.0);                 // rigid link width
+    EXPECT_EQ(vs.Scale(16), 30.0);                // moment diagram
 }
 
 TEST(CViewSetting, ZAsVerticalTurnsTheFirstRotationOnly)
@@ -249,17 +249,17 @@ TEST(ViewSettingBlock, EveryFieldHasItsPlace)
     CViewSetting v;
     Read(Join(lines), v);
 
-    EXPECT_EQ((std::vector<int>{v.m_bDrawingGrid, v.m_bGlobalAxes, v.m_bContourLegend, v.m_nContourColors,
-                                v.m_nContourSign, v.m_nContourMode, v.m_nContourItem, v.m_nDiagramItem,
-                                v.m_bDiagramValues, v.m_bDiagramUnits, v.m_nComb, v.m_nDiagramMode,
-                                v.m_bContourSelectedOnly, v.m_bUnityCheck, v.m_nContourSurface, v.m_nMode,
-                                v.m_bModeShape, v.m_bCenterEndValues, v.m_nPlateResult, v.m_nPlateItem,
-                                v.m_bPlateEnvelopeShown, v.m_bRcEnvelopeShown, v.m_nContourPalette,
-                                v.m_bDiaphragmRender, v.m_nDiagramScale, v.m_nLoadScale, v.m_bMeshModel}),
-              (std::vector<int>{0, 1, 0, 4, 5, 6, 7, 2, 9, 10, 11, 12, 13, 14, 15, 16, 1, 18, 19, 20, 0, 1, 23, 24,
-                                25, 26, 27}));
-    EXPECT_EQ((std::vector<double>{v.m_dPanX, v.m_dPanY, v.m_dRotX, v.m_dRotY, v.m_dRotZ, v.m_dZoom,
-                                   v.m_dModelSize}),
+    EXPECT_EQ(
+        (std::vector<int>{v.m_bDrawingGrid,         v.m_bGlobalAxes,      v.m_bContourLegend,  v.m_nContourColors,
+                          v.m_nContourSign,         v.m_nContourMode,     v.m_nContourItem,    v.m_nDiagramItem,
+                          v.m_bDiagramValues,       v.m_bDiagramUnits,    v.m_nComb,           v.m_nDiagramMode,
+                          v.m_bContourSelectedOnly, v.m_bUnityCheck,      v.m_nContourSurface, v.m_nMode,
+                          v.m_bModeShape,           v.m_bCenterEndValues, v.m_nPlateResult,    v.m_nPlateItem,
+                          v.m_bPlateEnvelopeShown,  v.m_bRcEnvelopeShown, v.m_nContourPalette, v.m_bDiaphragmRender,
+                          v.m_nDiagramScale,        v.m_nLoadScale,       v.m_bMeshModel}),
+        (std::vector<int>{0,  1,  0, 4,  5,  6,  7, 2, 9,  10, 11, 12, 13, 14,
+                          15, 16, 1, 18, 19, 20, 0, 1, 23, 24, 25, 26, 27}));
+    EXPECT_EQ((std::vector<double>{v.m_dPanX, v.m_dPanY, v.m_dRotX, v.m_dRotY, v.m_dRotZ, v.m_dZoom, v.m_dModelSize}),
               (std::vector<double>{0.5, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5}));
     EXPECT_EQ(v.m_nRcEnvelopeItem, 3);
     EXPECT_EQ(v.m_nAnnotateScope, 2);
@@ -267,11 +267,10 @@ TEST(ViewSettingBlock, EveryFieldHasItsPlace)
     EXPECT_EQ(v.m_nAnnotate[34], 44);
     EXPECT_EQ(v.m_dAreaForceScale, 1.25);
     EXPECT_EQ(v.m_dMomentScale, 17.25);
-    EXPECT_EQ((std::vector<double>{v.m_dMemberShrink, v.m_dShellShrink, double(v.m_bRenderThickness),
-                                   v.m_dBrickShrink, v.m_dDeflectionScale, double(v.m_nLocalDeflection),
-                                   double(v.m_bDeflectionValues), double(v.m_bDeflectionUnits),
-                                   double(v.m_bHideUndeformed), double(v.m_bRender), double(v.m_bHideDeformed),
-                                   v.m_dModeShapeScale, double(v.m_nMemberTransparency),
+    EXPECT_EQ((std::vector<double>{v.m_dMemberShrink, v.m_dShellShrink, double(v.m_bRenderThickness), v.m_dBrickShrink,
+                                   v.m_dDeflectionScale, double(v.m_nLocalDeflection), double(v.m_bDeflectionValues),
+                                   double(v.m_bDeflectionUnits), double(v.m_bHideUndeformed), double(v.m_bRender),
+                                   double(v.m_bHideDeformed), v.m_dModeShapeScale, double(v.m_nMemberTransparency),
                                    double(v.m_nShellTransparency), double(v.m_nBrickTransparency),
                                    double(v.m_nLoadTransparency), double(v.m_nAreaLoadTransparency)}),
               (std::vector<double>{0.1, 0.2, 3, 0.4, 0.5, 6, 7, 8, 9, 10, 11, 0.12, 13, 14, 15, 16, 17}));
@@ -310,7 +309,8 @@ TEST(ViewSettingBlock, ReadingReplacesValuesOutOfRange)
         {"load scale 100 kept", 1800.0, 0, 25, "100", [](const CViewSetting& v) { EXPECT_EQ(v.m_nLoadScale, 100); }},
         {"zero area load size", 1800.0, 6, 4, "0", [](const CViewSetting& v) { EXPECT_EQ(v.m_dAreaLoadSize, 0.98); }},
         {"zero node size", 1800.0, 4, 5, "0", [](const CViewSetting& v) { EXPECT_EQ(v.m_dNodeSize, 1.0); }},
-        {"zero rigid link width", 1800.0, 4, 14, "0", [](const CViewSetting& v) { EXPECT_EQ(v.m_dRigidLinkWidth, 8.0); }},
+        {"zero rigid link width", 1800.0, 4, 14, "0",
+         [](const CViewSetting& v) { EXPECT_EQ(v.m_dRigidLinkWidth, 8.0); }},
         {"zero force diagram scale takes the point force scale", 1800.0, 4, 15, "0",
          [](const CViewSetting& v) { EXPECT_EQ(v.m_dForceScale, 5.0); }},
         {"zero moment diagram scale takes the point moment scale", 1800.0, 4, 16, "0",

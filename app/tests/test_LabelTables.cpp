@@ -15,7 +15,10 @@ namespace {
 // Read during dynamic initialisation, before main: only constant-initialised tables are safe here.
 const std::string kEarlyColorName = ColorItemNames[48];
 
-constexpr COLORREF Rgb(int r, int g, int b) { return COLORREF(r) | COLORREF(g) << 8 | COLORREF(b) << 16; }
+constexpr COLORREF Rgb(int r, int g, int b)
+{
+    return COLORREF(r) | COLORREF(g) << 8 | COLORREF(b) << 16;
+}
 
 template <std::size_t N> std::vector<std::string> Texts(const std::array<const char*, N>& table)
 {
@@ -26,7 +29,7 @@ template <std::size_t N> std::vector<std::string> Texts(const std::array<const c
 std::vector<std::string> SixteenUnits(const std::string& pattern)
 {
     const std::vector<std::pair<std::string, std::vector<std::string>>> systems = {
-        {"lb", {"in", "ft"}}, {"kip", {"in", "ft"}}, {"N", {"mm", "cm", "m"}},
+        {"lb", {"in", "ft"}},      {"kip", {"in", "ft"}},     {"N", {"mm", "cm", "m"}},
         {"kN", {"mm", "cm", "m"}}, {"MT", {"mm", "cm", "m"}}, {"Kgf", {"mm", "cm", "m"}}};
     std::vector<std::string> out;
     for (const auto& [force, lengths] : systems)
@@ -46,7 +49,7 @@ TEST(LabelTables, SixteenEntryUnitTablesFollowTheirRule)
         std::vector<std::string> table;
     };
     const Case cases[] = {
-        {"F/L", Texts(ForcePerLengthUnitNames)}, {"F-L", Texts(MomentUnitNames)},
+        {"F/L", Texts(ForcePerLengthUnitNames)},    {"F-L", Texts(MomentUnitNames)},
         {"F-L/L", Texts(MomentPerLengthUnitNames)}, {"F/L^2", Texts(PressureUnitNames)},
         {"F/L^3", Texts(DensityUnitNames)},
     };
@@ -80,9 +83,9 @@ TEST(LabelTables, ColorNamesAreDistinctProfileKeysInDocumentOrder)
 
 TEST(LabelTables, IndicesStoredInViewSettingsNameTheirChoices)
 {
-    EXPECT_STREQ(ContourModeNames[3], "None or Erase");         // a new view's m_nContourMode
+    EXPECT_STREQ(ContourModeNames[3], "None or Erase");            // a new view's m_nContourMode
     EXPECT_STREQ(DiagramScopeNames[2], "Erase existing diagrams"); // a new view's m_nDiagramMode
-    EXPECT_STREQ(ForceComponentNames[5], "Mz");                  // a new view's m_nDiagramItem
+    EXPECT_STREQ(ForceComponentNames[5], "Mz");                    // a new view's m_nDiagramItem
     EXPECT_STREQ(AnnotateItemNames[19], "Comments");
     EXPECT_STREQ(AnnotateItemNames[34], "Mesh model point coordinates");
     EXPECT_STREQ(ContourItemNames[31], "Von Mises");
@@ -102,8 +105,8 @@ TEST(ColorDefaults, GeneralDefaultsInRedGreenBlueOrder)
     CColorDataDlg::GetGeneralDefaults(white, cue, colors);
     EXPECT_EQ(white, 1);
     EXPECT_EQ(cue, 1);
-    EXPECT_EQ(colors[0], Rgb(33, 40, 48));    // Background
-    EXPECT_EQ(colors[3], Rgb(128, 0, 0));     // Selected-Node
+    EXPECT_EQ(colors[0], Rgb(33, 40, 48));     // Background
+    EXPECT_EQ(colors[3], Rgb(128, 0, 0));      // Selected-Node
     EXPECT_EQ(colors[47], Rgb(255, 255, 255)); // Legend
     EXPECT_EQ(colors[48], Rgb(232, 255, 255)); // the alternate row colour of every data grid
     EXPECT_EQ(colors[53], Rgb(128, 128, 128)); // Inactive Mesh

@@ -78,8 +78,14 @@ struct Fixture {
 // One load case and one combination, so that the load block has a case to fill.
 std::vector<std::string> OneCase()
 {
-    return {"[CASE_COMBO]", "1", RecordLine(kyLoadCase(1)), "1", "Default 0 0 0 0 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0",
-            "1", "Default 1  0 0 0 0 0 0 0 0 0 0 0", "End [CASE_COMBO]"};
+    return {"[CASE_COMBO]",
+            "1",
+            RecordLine(kyLoadCase(1)),
+            "1",
+            "Default 0 0 0 0 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0",
+            "1",
+            "Default 1  0 0 0 0 0 0 0 0 0 0 0",
+            "End [CASE_COMBO]"};
 }
 
 // The sub-blocks of one load case as a file of the given version holds them; the nodal sub-block gets
@@ -121,23 +127,25 @@ TEST(ModelFileReader, BadRecordLineGivesTheBlocksMessage)
         bool blockMessage;
     };
     const Case cases[] = {
-        {"[Node Block]", true},       {"[Beam Block]", true},          {"[Shell3 Block]", true},
-        {"[Shell4 Block]", true},     {"[Brick Block]", false},        {"[Material Block]", true},
-        {"[Section Block]", false},   {"[Thickness Block]", false},    {"[Level Block]", false},
-        {"[BeamRcCrit Block]", false}, {"[ColumnRcCrit Block]", false}, {"[PlateRcCrit Block]", false},
-        {"[SteelCrit Block]", true},  {"[Support Block]", false},      {"[Diaphragm Block]", false},
-        {"[MultiDofConstraint Block]", false}, {"[Nodal Spring Block]", false},
-        {"[Nodal Coupled Spring Block]", false}, {"[Line Spring Block]", false},
-        {"[Shell3 Spring Block]", false}, {"[Shell4 Spring Block]", false}, {"[Release Block]", false},
-        {"[Mass Block]", true},       {"[Named_View Block]", false},
+        {"[Node Block]", true},           {"[Beam Block]", true},
+        {"[Shell3 Block]", true},         {"[Shell4 Block]", true},
+        {"[Brick Block]", false},         {"[Material Block]", true},
+        {"[Section Block]", false},       {"[Thickness Block]", false},
+        {"[Level Block]", false},         {"[BeamRcCrit Block]", false},
+        {"[ColumnRcCrit Block]", false},  {"[PlateRcCrit Block]", false},
+        {"[SteelCrit Block]", true},      {"[Support Block]", false},
+        {"[Diaphragm Block]", false},     {"[MultiDofConstraint Block]", false},
+        {"[Nodal Spring Block]", false},  {"[Nodal Coupled Spring Block]", false},
+        {"[Line Spring Block]", false},   {"[Shell3 Spring Block]", false},
+        {"[Shell4 Spring Block]", false}, {"[Release Block]", false},
+        {"[Mass Block]", true},           {"[Named_View Block]", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
         Fixture f;
         // Line 5 the header, 6 a comment, 7 blank, 8 the bad line.
-        const std::string text =
-            Lines(VersionBlock() + std::vector<std::string>{c.header, "//fields", "", "1 x",
-                                                            std::string("End ") + c.header});
+        const std::string text = Lines(
+            VersionBlock() + std::vector<std::string>{c.header, "//fields", "", "1 x", std::string("End ") + c.header});
         const std::string expected =
             c.blockMessage ? std::string("Error reading block ") + c.header + ", line = 8" : "input error";
         EXPECT_EQ(f.ReadError(text), expected);
@@ -200,14 +208,27 @@ TEST(ModelFileReader, HeadersIgnoreCaseButEndLinesMustMatchExactly)
 TEST(ModelFileReader, BlocksInAnyOrderAndRepeatedBlocksAdd)
 {
     Fixture f;
-    f.Read(Lines(std::vector<std::string>{"[Beam Block]", RecordLine(member(5, 1, 2)), "End [Beam Block]",
-                                          "[Node Block]", RecordLine(node(3, 3.0)), RecordLine(node(1, 1.0)),
-                                          "End [Node Block]", "[Node Block]", RecordLine(node(2, 2.0)),
-                                          "End [Node Block]", "[Material Block]", RecordLine(kyMat(4)),
-                                          "End [Material Block]", "[Material Block]", RecordLine(kyMat(9)),
-                                          "End [Material Block]", "[Named_View Block]",
-                                          "b 0 0 0 0 0 1  0 0 0 0 0 0 0 0 0 0", "B 0 0 0 0 0 1  0 0 0 0 0 0 0 0 0 0",
-                                          "a 0 0 0 0 0 2  0 0 0 0 0 0 0 0 0 0", "End [Named_View Block]"}));
+    f.Read(Lines(std::vector<std::string>{"[Beam Block]",
+                                          RecordLine(member(5, 1, 2)),
+                                          "End [Beam Block]",
+                                          "[Node Block]",
+                                          RecordLine(node(3, 3.0)),
+                                          RecordLine(node(1, 1.0)),
+                                          "End [Node Block]",
+                                          "[Node Block]",
+                                          RecordLine(node(2, 2.0)),
+                                          "End [Node Block]",
+                                          "[Material Block]",
+                                          RecordLine(kyMat(4)),
+                                          "End [Material Block]",
+                                          "[Material Block]",
+                                          RecordLine(kyMat(9)),
+                                          "End [Material Block]",
+                                          "[Named_View Block]",
+                                          "b 0 0 0 0 0 1  0 0 0 0 0 0 0 0 0 0",
+                                          "B 0 0 0 0 0 1  0 0 0 0 0 0 0 0 0 0",
+                                          "a 0 0 0 0 0 2  0 0 0 0 0 0 0 0 0 0",
+                                          "End [Named_View Block]"}));
     // Both node blocks, sorted by number.
     EXPECT_EQ(numbers(f.doc.m_Nodes), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(numbers(f.doc.m_Members), (std::vector<int>{5}));
@@ -245,8 +266,8 @@ TEST(ModelFileReader, LoadSubBlocksFollowTheFileVersion)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f;
-        const std::vector<std::string> combo = {"[CASE_COMBO]", "2", RecordLine(kyLoadCase(1)),
-                                                RecordLine(kyLoadCase(2)), "0", "End [CASE_COMBO]"};
+        const std::vector<std::string> combo = {
+            "[CASE_COMBO]", "2", RecordLine(kyLoadCase(1)), RecordLine(kyLoadCase(2)), "0", "End [CASE_COMBO]"};
         const bool thermalLoads = c.layout >= 1303;
         const std::vector<std::string> lines =
             c.version + combo + std::vector<std::string>{"[Load Block]"} + CaseLoads(c.layout, {RecordLine(nodal)}) +
@@ -323,13 +344,13 @@ TEST(ModelFileReader, LinesAtLoadSubBlockPositions)
     {
         // A version 450 file that holds an area-load sub-block has it where the next case's loads are due.
         SCOPED_TRACE("area sub-block in a version 450 file");
-        const std::vector<std::string> twoCases = {"[CASE_COMBO]", "2", RecordLine(kyLoadCase(1)),
-                                                   RecordLine(kyLoadCase(2)), "0", "End [CASE_COMBO]"};
+        const std::vector<std::string> twoCases = {
+            "[CASE_COMBO]", "2", RecordLine(kyLoadCase(1)), RecordLine(kyLoadCase(2)), "0", "End [CASE_COMBO]"};
         Fixture f;
-        EXPECT_EQ(f.ReadError(Lines(VersionBlock("450 2  0 0 0 0 0") + twoCases +
-                                    std::vector<std::string>{"[Load Block]"} + CaseLoads(1302) + CaseLoads(1302) +
-                                    tail)),
-                  "input error");
+        EXPECT_EQ(
+            f.ReadError(Lines(VersionBlock("450 2  0 0 0 0 0") + twoCases + std::vector<std::string>{"[Load Block]"} +
+                              CaseLoads(1302) + CaseLoads(1302) + tail)),
+            "input error");
     }
 }
 
@@ -346,8 +367,7 @@ TEST(ModelFileReader, CountsOutOfRangeAreInputErrors)
         {"[Named_Selection Block]", "1000000", "End [Named_Selection Block]"},
         {"[Named_Selection Block]", "1", "S1 1 -1 0 0 0  0 0 0 0 0 0 0 0 0 0 0", "4 0 0 0",
          "End [Named_Selection Block]"},
-        {"[Named_Selection Block]", "1", "S1 0 0 0 0 900000000  0 0 0 0 0 0 0 0 0 0 0",
-         "End [Named_Selection Block]"},
+        {"[Named_Selection Block]", "1", "S1 0 0 0 0 900000000  0 0 0 0 0 0 0 0 0 0 0", "End [Named_Selection Block]"},
         {"[Named_Selection Block]", "1", "S1 2 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0", "4 0 0 0",
          "End [Named_Selection Block]"},
         {"[SteelSectionPool Block]", "3", "W8X10"},
@@ -363,15 +383,31 @@ TEST(ModelFileReader, ListBlocksAndLongLabels)
 {
     const std::string longName(200, 'c');
     Fixture f;
-    f.Read(Lines(VersionBlock() +
-                 std::vector<std::string>{
-                     "[CASE_COMBO]", "2", "1 Dead DEAD 0  0 0 0 0 0 0 0 0 0 0", "2 Wind W 1  0 0 0 0 0 0 0 0 0 0", "2",
-                     longName + " 1 0 1 1 0.5 1 0 0.7  0 0 0 0 0 0 0 0 0 0 0", "2", "Dead 1.2  0 0 0 0 0 0 0 0 0 0 0",
-                     "Wind 1.6  0 0 0 0 0 0 0 0 0 0 0", "Empty 0 0 0 0 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0", "0",
-                     "End [CASE_COMBO]", "[Named_Selection Block]", "1",
-                     longName + " 2 1 0 0 1  0 0 0 0 0 0 0 0 0 0 0", "4 0 0 0", "5 0 0 0", "9 0 0 0", "11 0 0 0",
-                     "End [Named_Selection Block]", "[SteelSectionPool Block]", "2", "W8X10", "w8x10",
-                     "End [SteelSectionPool Block]"}));
+    f.Read(Lines(VersionBlock() + std::vector<std::string>{"[CASE_COMBO]",
+                                                           "2",
+                                                           "1 Dead DEAD 0  0 0 0 0 0 0 0 0 0 0",
+                                                           "2 Wind W 1  0 0 0 0 0 0 0 0 0 0",
+                                                           "2",
+                                                           longName + " 1 0 1 1 0.5 1 0 0.7  0 0 0 0 0 0 0 0 0 0 0",
+                                                           "2",
+                                                           "Dead 1.2  0 0 0 0 0 0 0 0 0 0 0",
+                                                           "Wind 1.6  0 0 0 0 0 0 0 0 0 0 0",
+                                                           "Empty 0 0 0 0 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0",
+                                                           "0",
+                                                           "End [CASE_COMBO]",
+                                                           "[Named_Selection Block]",
+                                                           "1",
+                                                           longName + " 2 1 0 0 1  0 0 0 0 0 0 0 0 0 0 0",
+                                                           "4 0 0 0",
+                                                           "5 0 0 0",
+                                                           "9 0 0 0",
+                                                           "11 0 0 0",
+                                                           "End [Named_Selection Block]",
+                                                           "[SteelSectionPool Block]",
+                                                           "2",
+                                                           "W8X10",
+                                                           "w8x10",
+                                                           "End [SteelSectionPool Block]"}));
     ASSERT_EQ(f.doc.m_LoadCases.size(), 2u);
     EXPECT_EQ(f.doc.m_LoadCases[1].label, "Wind");
     ASSERT_EQ(f.doc.m_LoadCombs.size(), 2u);
@@ -418,16 +454,52 @@ TEST(ModelFileReader, ImagesBesideTheModelAreFoundWhenTheFileListsNone)
 namespace {
 
 const char* const kTopHeaders[] = {
-    "[VERSION Block]", "[Unit Block]", "[Grid Block]", "[Node Block]", "[Beam Block]", "[Shell3 Block]",
-    "[Shell4 Block]", "[Brick Block]", "[Material Block]", "[Section Block]", "[Thickness Block]", "[Level Block]",
-    "[BeamRcCrit Block]", "[ColumnRcCrit Block]", "[PlateRcCrit Block]", "[SteelCrit Block]",
-    "[SteelSectionPool Block]", "[Support Block]", "[Diaphragm Block]", "[MultiDofConstraint Block]",
-    "[Nodal Spring Block]", "[Nodal Coupled Spring Block]", "[Line Spring Block]", "[Shell3 Spring Block]",
-    "[Shell4 Spring Block]", "[Release Block]", "[CASE_COMBO]", "[Load Block]", "[Mass Block]",
-    "[Concrete Design Block]", "[Steel Design Block]", "[Response Spectrum Block]", "[Miscellaneous]",
-    "[ENVELOP_REPORT]", "[View_Setting]", "[REPORT]", "[Named_Selection Block]", "[Comment Block]",
-    "[Named_View Block]", "[Color Block]", "[ViewImage Info]", "[Steel_BeamColumn_Check Block]",
-    "[Steel_BeamColumn_Design Block]", "[Concrete_Tool Block]", "[Mesh Block]", "[Mesh Parameter Block]",
+    "[VERSION Block]",
+    "[Unit Block]",
+    "[Grid Block]",
+    "[Node Block]",
+    "[Beam Block]",
+    "[Shell3 Block]",
+    "[Shell4 Block]",
+    "[Brick Block]",
+    "[Material Block]",
+    "[Section Block]",
+    "[Thickness Block]",
+    "[Level Block]",
+    "[BeamRcCrit Block]",
+    "[ColumnRcCrit Block]",
+    "[PlateRcCrit Block]",
+    "[SteelCrit Block]",
+    "[SteelSectionPool Block]",
+    "[Support Block]",
+    "[Diaphragm Block]",
+    "[MultiDofConstraint Block]",
+    "[Nodal Spring Block]",
+    "[Nodal Coupled Spring Block]",
+    "[Line Spring Block]",
+    "[Shell3 Spring Block]",
+    "[Shell4 Spring Block]",
+    "[Release Block]",
+    "[CASE_COMBO]",
+    "[Load Block]",
+    "[Mass Block]",
+    "[Concrete Design Block]",
+    "[Steel Design Block]",
+    "[Response Spectrum Block]",
+    "[Miscellaneous]",
+    "[ENVELOP_REPORT]",
+    "[View_Setting]",
+    "[REPORT]",
+    "[Named_Selection Block]",
+    "[Comment Block]",
+    "[Named_View Block]",
+    "[Color Block]",
+    "[ViewImage Info]",
+    "[Steel_BeamColumn_Check Block]",
+    "[Steel_BeamColumn_Design Block]",
+    "[Concrete_Tool Block]",
+    "[Mesh Block]",
+    "[Mesh Parameter Block]",
 };
 
 std::vector<std::string> SplitCrLf(const std::string& text)
@@ -504,12 +576,14 @@ TEST(ModelFileWriter, FramingOfAnEmptyModel)
                 headers.push_back(l);
     EXPECT_EQ(headers, std::vector<std::string>(std::begin(kTopHeaders), std::end(kTopHeaders)));
 
-    EXPECT_EQ(BlockText(text, "[Node Block]"), "[Node Block]\r\n//node_id, x, y, z coordinates\r\nEnd [Node Block]\r\n");
+    EXPECT_EQ(BlockText(text, "[Node Block]"),
+              "[Node Block]\r\n//node_id, x, y, z coordinates\r\nEnd [Node Block]\r\n");
     EXPECT_EQ(BlockText(text, "[Diaphragm Block]"), "[Diaphragm Block]\r\n//node \r\nEnd [Diaphragm Block]\r\n");
     EXPECT_EQ(BlockText(text, "[Point Load Block]"),
               "[Point Load Block]\r\n//beam_no, coordinate_type(local, global, projected), distance_type\t=>\r\n"
               "//direction, distance, value\r\nEnd [Point Load Block]\r\n");
-    EXPECT_EQ(BlockText(text, "[SteelSectionPool Block]"), "[SteelSectionPool Block]\r\n0\r\nEnd [SteelSectionPool Block]\r\n");
+    EXPECT_EQ(BlockText(text, "[SteelSectionPool Block]"),
+              "[SteelSectionPool Block]\r\n0\r\nEnd [SteelSectionPool Block]\r\n");
     EXPECT_EQ(BlockText(text, "[CASE_COMBO]"),
               "[CASE_COMBO]\r\n1\r\n1 Default DEAD 0  0 0 0 0 0 0 0 0 0 0\r\n1\r\n"
               "Default 0 0 0 0 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0\r\n1\r\nDefault 1  0 0 0 0 0 0 0 0 0 0 0\r\n"
@@ -550,7 +624,8 @@ TEST(ModelFileWriter, UnwritableLabelFailsTheWrite)
         {"combination", [](CMainDoc& d) { d.m_LoadCombs[0].label = ""; }},
         {"combination item", [](CMainDoc& d) { d.m_LoadCombs[0].items[0].caseLabel = "a b"; }},
         {"named selection", [](CMainDoc& d) { d.m_NamedSelections = {kyNamedSelection("")}; }},
-        {"named view", [](CMainDoc& d) {
+        {"named view",
+         [](CMainDoc& d) {
              kyNamedView v;
              v.label = "front view";
              d.m_NamedViews = {v};
@@ -930,11 +1005,10 @@ TEST(ModelFileReader, ZeroCountsKeepTheDefaults)
     for (const char* zero : {"0", "-1", "-3"}) {
         SCOPED_TRACE(zero);
         Fixture f;
-        f.Read(Lines(VersionBlock() + std::vector<std::string>{"[CASE_COMBO]", zero, zero, "End [CASE_COMBO]",
-                                                               "[Named_Selection Block]", zero,
-                                                               "End [Named_Selection Block]",
-                                                               "[SteelSectionPool Block]", zero,
-                                                               "End [SteelSectionPool Block]"}));
+        f.Read(Lines(VersionBlock() +
+                     std::vector<std::string>{"[CASE_COMBO]", zero, zero, "End [CASE_COMBO]", "[Named_Selection Block]",
+                                              zero, "End [Named_Selection Block]", "[SteelSectionPool Block]", zero,
+                                              "End [SteelSectionPool Block]"}));
         ASSERT_EQ(f.doc.m_LoadCases.size(), 1u);
         EXPECT_EQ(f.doc.m_LoadCases[0].label, "Default");
         ASSERT_EQ(f.doc.m_LoadCombs.size(), 1u);

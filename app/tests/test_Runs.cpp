@@ -529,8 +529,7 @@ TEST_F(Runs, AnalysisCommandsRefuseOrRunAsAsked)
     m_Doc->OnStaticAnalysis();
 
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].rfind("The model contains load combinations that have non-zero Response Spectrum", 0),
-              0u);
+    EXPECT_EQ(messages()[0].rfind("The model contains load combinations that have non-zero Response Spectrum", 0), 0u);
     ASSERT_TRUE(m_Doc->HasStaticSolution());
     EXPECT_EQ(m_Doc->m_CombResults[0].displacements.at(1).values[UY], tip);
 

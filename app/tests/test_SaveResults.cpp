@@ -12,7 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Example(const char* name) { return fs::path(OSTREL_SOURCE_DIR) / "examples" / name; }
+fs::path Example(const char* name)
+{
+    return fs::path(OSTREL_SOURCE_DIR) / "examples" / name;
+}
 
 void ExpectSameSixValues(const std::vector<kyResult6Val>& a, const std::vector<kyResult6Val>& b)
 {

@@ -196,8 +196,9 @@ TEST_F(SettingsBlocks, DesignOptionBlocksRoundTrip)
 TEST_F(SettingsBlocks, DesignOptionBlocksReadAcrossLineBreaks)
 {
     CMainDoc doc;
-    Read(kSteelDesign, "[Steel Design Block]\r\n0 1\r\n1\r\n\r\n3.5 2\n0 40 300 500\r\n1 1 0  0 0 0\r\n"
-                       "End [Steel Design Block]\r\n",
+    Read(kSteelDesign,
+         "[Steel Design Block]\r\n0 1\r\n1\r\n\r\n3.5 2\n0 40 300 500\r\n1 1 0  0 0 0\r\n"
+         "End [Steel Design Block]\r\n",
          doc);
     EXPECT_EQ(doc.m_bSteelColumnEndsOnly, 1);
     EXPECT_EQ(doc.m_dConnectorDistance, 3.5);
@@ -205,8 +206,10 @@ TEST_F(SettingsBlocks, DesignOptionBlocksReadAcrossLineBreaks)
     EXPECT_EQ(doc.m_dLiveDeflectionRatio, 500.0);
     EXPECT_EQ(doc.m_bAdjustDeflectionRatios, 0);
 
-    Read(kConcreteDesign, "[Concrete Design Block]\r\n1 4 0 0 0 0\r\n32 100 40 1\r\n0.02 0.05 -1 0 0 0 1 0.25 0.1\r\n"
-                          "1 " + Zeros(20) + "\r\nEnd [Concrete Design Block]\r\n",
+    Read(kConcreteDesign,
+         "[Concrete Design Block]\r\n1 4 0 0 0 0\r\n32 100 40 1\r\n0.02 0.05 -1 0 0 0 1 0.25 0.1\r\n"
+         "1 " +
+             Zeros(20) + "\r\nEnd [Concrete Design Block]\r\n",
          doc);
     EXPECT_EQ(doc.m_nBiaxialSteps, 32);
     EXPECT_EQ(doc.m_dColumnMinRatio, 0.02);
@@ -296,7 +299,9 @@ TEST_F(SettingsBlocks, MiscellaneousBlockRoundTrips)
     EXPECT_EQ(dst.m_strNotes, "first line\nsecond line\n\nlast line");
     // A 2-D frame in the X-Y plane moves in X, Y and turns about Z only.
     EXPECT_EQ(dst.m_bSuppressedDof, (std::array<int, 6>{0, 0, 1, 1, 1, 0}));
-    EXPECT_TRUE(LineOf(text, 1).starts_with("1 1 0.005 300 2 1e-08 2 0 1 1 2 1.1 2 721 921 3 4 5 6 30 12 0 1e-05 5000 1 ")) << LineOf(text, 1);
+    EXPECT_TRUE(
+        LineOf(text, 1).starts_with("1 1 0.005 300 2 1e-08 2 0 1 1 2 1.1 2 721 921 3 4 5 6 30 12 0 1e-05 5000 1 "))
+        << LineOf(text, 1);
     EXPECT_EQ(LineOf(text, 6), "4 \r\n");
     EXPECT_EQ(LineOf(text, 9), "\r\n");
 }
@@ -318,9 +323,9 @@ TEST_F(SettingsBlocks, MiscellaneousBlockReplacesOutOfRangeSettings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text = "[Miscellaneous]\r\n0 0 0.01 " + c.undo + " 0 1e-10 0 1 0 0 1 0 0 720 920 0 0 0 0 18 8 1 " +
-                                 c.drilling + " " + c.diaphragm + " 0 " + Zeros(20) +
-                                 "\r\n1 20 0 10 0.5 1 1 1 0.001 0 0 1 " + Zeros(20) +
+        const std::string text = "[Miscellaneous]\r\n0 0 0.01 " + c.undo +
+                                 " 0 1e-10 0 1 0 0 1 0 0 720 920 0 0 0 0 18 8 1 " + c.drilling + " " + c.diaphragm +
+                                 " 0 " + Zeros(20) + "\r\n1 20 0 10 0.5 1 1 1 0.001 0 0 1 " + Zeros(20) +
                                  "\r\nname\r\ncompany\r\nengineer\r\n1\r\nnotes\r\nEnd [Miscellaneous]\r\n";
         CMainDoc doc;
         Read(kMisc, text, doc);
@@ -333,8 +338,9 @@ TEST_F(SettingsBlocks, MiscellaneousBlockReplacesOutOfRangeSettings)
 
 TEST_F(SettingsBlocks, MiscellaneousTextsOfOldFilesAndOverlongTexts)
 {
-    const std::string head = "[Miscellaneous]\r\n0 0 0.01 200 0 1e-10 0 1 0 0 1 0 0 720 920 0 0 0 0 18 8 1 1e-07 10000 0 " +
-                             Zeros(20) + "\r\n1 20 0 10 0.5 1 1 1 0.001 0 0 1 " + Zeros(20) + "\r\n";
+    const std::string head =
+        "[Miscellaneous]\r\n0 0 0.01 200 0 1e-10 0 1 0 0 1 0 0 720 920 0 0 0 0 18 8 1 1e-07 10000 0 " + Zeros(20) +
+        "\r\n1 20 0 10 0.5 1 1 1 0.001 0 0 1 " + Zeros(20) + "\r\n";
     {
         SCOPED_TRACE("version 510 has no company line");
         CMainDoc doc;
@@ -350,7 +356,8 @@ TEST_F(SettingsBlocks, MiscellaneousTextsOfOldFilesAndOverlongTexts)
         CMainDoc doc;
         Read(kMisc,
              head + std::string(100, 'n') + "\r\n" + std::string(81, 'c') + "\r\n" + std::string(90, 'e') +
-                 "\r\n3\r\n" + std::string(700, 'a') + "\r\n" + std::string(700, 'b') + "\r\nlast\r\nEnd [Miscellaneous]\r\n",
+                 "\r\n3\r\n" + std::string(700, 'a') + "\r\n" + std::string(700, 'b') +
+                 "\r\nlast\r\nEnd [Miscellaneous]\r\n",
              doc);
         EXPECT_EQ(doc.m_strModelName, std::string(80, 'n'));
         EXPECT_EQ(doc.m_strCompany, std::string(80, 'c'));

@@ -30,8 +30,7 @@ struct Counter {
     int i() { return static_cast<int>(k += 1.0); }
 };
 
-template <class A>
-void fill(A& a, Counter& v)
+template <class A> void fill(A& a, Counter& v)
 {
     if constexpr (std::is_array_v<A>) {
         for (auto& e : a)
@@ -43,8 +42,7 @@ void fill(A& a, Counter& v)
     }
 }
 
-template <class A>
-void expect_same(const A& a, const A& b, const std::string& what)
+template <class A> void expect_same(const A& a, const A& b, const std::string& what)
 {
     if constexpr (std::is_array_v<A>) {
         for (std::size_t i = 0; i < std::extent_v<A>; ++i)
@@ -55,7 +53,10 @@ void expect_same(const A& a, const A& b, const std::string& what)
 }
 #define SAME(field) expect_same(a.field, b.field, std::string(what) + "." #field)
 
-void same(const kyResult6Val& a, const kyResult6Val& b, const std::string& what) { SAME(number), SAME(values); }
+void same(const kyResult6Val& a, const kyResult6Val& b, const std::string& what)
+{
+    SAME(number), SAME(values);
+}
 void same(const kyMultiDofConstraintForce& a, const kyMultiDofConstraintForce& b, const std::string& what)
 {
     SAME(number), SAME(dof1), SAME(dof2), SAME(node1), SAME(node2), SAME(value1), SAME(value2);
@@ -64,8 +65,14 @@ void same(const kyShellStress& a, const kyShellStress& b, const std::string& wha
 {
     SAME(number), SAME(membrane), SAME(plate), SAME(stress), SAME(membraneNodal), SAME(plateNodal);
 }
-void same(const kyBrickStress& a, const kyBrickStress& b, const std::string& what) { SAME(number), SAME(stress); }
-void same(const kyFEM& a, const kyFEM& b, const std::string& what) { SAME(number), SAME(fixedEndForces); }
+void same(const kyBrickStress& a, const kyBrickStress& b, const std::string& what)
+{
+    SAME(number), SAME(stress);
+}
+void same(const kyFEM& a, const kyFEM& b, const std::string& what)
+{
+    SAME(number), SAME(fixedEndForces);
+}
 void same(const kyVMD& a, const kyVMD& b, const std::string& what)
 {
     SAME(position), SAME(Fx), SAME(Fy), SAME(Fz), SAME(Mx), SAME(My), SAME(Mz), SAME(Dy), SAME(Dz);
@@ -88,7 +95,10 @@ void same(const P_M& a, const P_M& b, const std::string& what)
 {
     SAME(c), SAME(et), SAME(phi), SAME(P), SAME(Mx), SAME(My);
 }
-void same(const kyRcPoint& a, const kyRcPoint& b, const std::string& what) { SAME(x), SAME(y); }
+void same(const kyRcPoint& a, const kyRcPoint& b, const std::string& what)
+{
+    SAME(x), SAME(y);
+}
 void same(const kyLineBar& a, const kyLineBar& b, const std::string& what)
 {
     SAME(x1), SAME(y1), SAME(x2), SAME(y2), SAME(barSize), SAME(count);
@@ -111,8 +121,7 @@ void same(const kySteelSectionResult& a, const kySteelSectionResult& b, const st
     SAME(shearYRatio), SAME(totalDeflectionRatio), SAME(liveDeflectionRatio);
 }
 
-template <class T>
-void same(const std::vector<T>& a, const std::vector<T>& b, const std::string& what)
+template <class T> void same(const std::vector<T>& a, const std::vector<T>& b, const std::string& what)
 {
     ASSERT_EQ(a.size(), b.size()) << what;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -157,8 +166,7 @@ void build_model(CMainDoc& d, const Counts& c = {})
     d.m_CombResults.assign(d.m_LoadCombs.size(), kyCombResult{});
 }
 
-template <class T>
-std::vector<T> records(std::size_t n, Counter& v, int firstNumber = 1)
+template <class T> std::vector<T> records(std::size_t n, Counter& v, int firstNumber = 1)
 {
     std::vector<T> list(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -319,11 +327,32 @@ void fill_steel(CMainDoc& d, Counter& v)
     for (int i = 0; i < 2; ++i) {
         kySteelSectionResult c;
         c.reserved0 = v.i(), c.section = "W14X90", c.reserved1 = v.i(), c.combination = v.i();
-        double* f[] = {&c.position,  &c.Pu,     &c.Mux,    &c.Muy,    &c.Vux,    &c.Vuy,    &c.totalDy,
-                       &c.liveDy,    &c.phiPn,  &c.phiMnx, &c.phiMny, &c.phiVnx, &c.phiVny, &c.totalDeflectionLimit,
-                       &c.liveDeflectionLimit, &c.Cmx, &c.Cmy, &c.Cb, &c.criticalRatio, &c.reserved3[0],
-                       &c.reserved3[1], &c.axialBendingRatio, &c.shearXRatio, &c.shearYRatio,
-                       &c.totalDeflectionRatio, &c.liveDeflectionRatio};
+        double* f[] = {&c.position,
+                       &c.Pu,
+                       &c.Mux,
+                       &c.Muy,
+                       &c.Vux,
+                       &c.Vuy,
+                       &c.totalDy,
+                       &c.liveDy,
+                       &c.phiPn,
+                       &c.phiMnx,
+                       &c.phiMny,
+                       &c.phiVnx,
+                       &c.phiVny,
+                       &c.totalDeflectionLimit,
+                       &c.liveDeflectionLimit,
+                       &c.Cmx,
+                       &c.Cmy,
+                       &c.Cb,
+                       &c.criticalRatio,
+                       &c.reserved3[0],
+                       &c.reserved3[1],
+                       &c.axialBendingRatio,
+                       &c.shearXRatio,
+                       &c.shearYRatio,
+                       &c.totalDeflectionRatio,
+                       &c.liveDeflectionRatio};
         for (double* p : f)
             *p = v();
         c.reserved2 = v.i();
@@ -586,8 +615,11 @@ TEST_F(SideFiles, StaticFileLayoutAndItsVersionGates)
     struct Case {
         double version;
         std::size_t bytes;
-    } cases[] = {{1800.0, 4 + 14 * 4 + 56}, {1530.0, 4 + 14 * 4 + 56}, {1529.0, 4 + 13 * 4 + 56},
-                 {1305.0, 4 + 13 * 4 + 56}, {1304.0, 4 + 12 * 4 + 56}};
+    } cases[] = {{1800.0, 4 + 14 * 4 + 56},
+                 {1530.0, 4 + 14 * 4 + 56},
+                 {1529.0, 4 + 13 * 4 + 56},
+                 {1305.0, 4 + 13 * 4 + 56},
+                 {1304.0, 4 + 12 * 4 + 56}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         CMainDoc a, b;
@@ -747,26 +779,26 @@ TEST_F(SideFiles, AbsurdCountsAreRefusedWithoutSizingAnything)
         std::size_t offset;
         std::int32_t value;
     } cases[] = {
-        {".rst", &CMainDoc::ReadStaticResultFile, 0, 0x7FFFFFFF},             // combinations
-        {".rst", &CMainDoc::ReadStaticResultFile, 4, 0x7FFFFFFF},             // nodes
-        {".rst", &CMainDoc::ReadStaticResultFile, 4, 0},                      // no nodes: not unsolved either
-        {".rst", &CMainDoc::ReadStaticResultFile, rstDiagrams, -1},           // diagrams
+        {".rst", &CMainDoc::ReadStaticResultFile, 0, 0x7FFFFFFF},               // combinations
+        {".rst", &CMainDoc::ReadStaticResultFile, 4, 0x7FFFFFFF},               // nodes
+        {".rst", &CMainDoc::ReadStaticResultFile, 4, 0},                        // no nodes: not unsolved either
+        {".rst", &CMainDoc::ReadStaticResultFile, rstDiagrams, -1},             // diagrams
         {".rst", &CMainDoc::ReadStaticResultFile, rstDiagrams + 8, 0x7FFFFFFF}, // stations
         {".rst", &CMainDoc::ReadStaticResultFile, rstDiagrams + 8, -5},
-        {".rst", &CMainDoc::ReadStaticResultFile, 4 + 4 + 56 + 10 * 4, 2},    // fixed-end forces > members
-        {".dyn", &CMainDoc::ReadFrequencyResultFile, 0, 0x7FFFFFFF},          // modes
+        {".rst", &CMainDoc::ReadStaticResultFile, 4 + 4 + 56 + 10 * 4, 2}, // fixed-end forces > members
+        {".dyn", &CMainDoc::ReadFrequencyResultFile, 0, 0x7FFFFFFF},       // modes
         {".dyn", &CMainDoc::ReadFrequencyResultFile, 0, -1},
-        {".dyn", &CMainDoc::ReadFrequencyResultFile, 16 + 4, 0x40000000},      // mode shape
-        {".rcd", &CMainDoc::ReadConcreteResultFile, 0, 0x7FFFFFFF},           // beam results
-        {".rcd", &CMainDoc::ReadConcreteResultFile, 0, 2},                    // more than members
-        {".rcd", &CMainDoc::ReadConcreteResultFile, 4 + 24, 0x10000000},      // beam stations
-        {".rcd", &CMainDoc::ReadConcreteResultFile, rcdSections, 0x7FFFFFFF}, // sections
-        {".rcd", &CMainDoc::ReadConcreteResultFile, rcdSections + 4 + 348, -1}, // outline points
-        {".rcd", &CMainDoc::ReadConcreteResultFile, rcdKeyCount - 8, 2},      // P_M_Sect count != sections
+        {".dyn", &CMainDoc::ReadFrequencyResultFile, 16 + 4, 0x40000000},         // mode shape
+        {".rcd", &CMainDoc::ReadConcreteResultFile, 0, 0x7FFFFFFF},               // beam results
+        {".rcd", &CMainDoc::ReadConcreteResultFile, 0, 2},                        // more than members
+        {".rcd", &CMainDoc::ReadConcreteResultFile, 4 + 24, 0x10000000},          // beam stations
+        {".rcd", &CMainDoc::ReadConcreteResultFile, rcdSections, 0x7FFFFFFF},     // sections
+        {".rcd", &CMainDoc::ReadConcreteResultFile, rcdSections + 4 + 348, -1},   // outline points
+        {".rcd", &CMainDoc::ReadConcreteResultFile, rcdKeyCount - 8, 2},          // P_M_Sect count != sections
         {".rcd", &CMainDoc::ReadConcreteResultFile, rcdKeyCount - 4, 0x7FFFFFFF}, // curves
-        {".rcd", &CMainDoc::ReadConcreteResultFile, rcdKeyCount, 9},          // key points of a curve
+        {".rcd", &CMainDoc::ReadConcreteResultFile, rcdKeyCount, 9},              // key points of a curve
         {".rsd", &CMainDoc::ReadSteelResultFile, 0, 0x7FFFFFFF},
-        {".rsd", &CMainDoc::ReadSteelResultFile, 4 + 110, 0x7FFFFFFF},        // candidate sections
+        {".rsd", &CMainDoc::ReadSteelResultFile, 4 + 110, 0x7FFFFFFF}, // candidate sections
         {".rsd", &CMainDoc::ReadSteelResultFile, 4 + 110, -2},
     };
     const std::string bad = (m_Folder.path() / "bad.bin").string();
@@ -823,7 +855,9 @@ TEST_F(SideFiles, TextFieldsAreCutToTheirUnits)
     rcd.replace(name, 4, std::string("\x00\xD8\x41\x00", 4)); // a high surrogate before 'A'
     put(file(".rcd"), rcd);
     ASSERT_TRUE(b.ReadConcreteResultFile(file(".rcd"), kVersion));
-    EXPECT_EQ(b.m_ColumnSections[0].name, "\xEF\xBF\xBD" "A" + std::string(62, 'S'));
+    EXPECT_EQ(b.m_ColumnSections[0].name, "\xEF\xBF\xBD"
+                                          "A" +
+                                              std::string(62, 'S'));
     EXPECT_TRUE(is_valid_utf8(b.m_ColumnSections[0].name));
 }
 

@@ -122,7 +122,7 @@ TEST_F(TextResults, StaticFileHoldsEveryListInItsOrderAndFormat)
     r.lineSpringReactions = {result(7, {0, 0, 3, 0, 0, 0})};
     r.shell3SpringReactions = {result(99, {9, 9, 9, 9, 9, 9})}; // never written
     r.shell4SpringReactions = {result(8, {0, 0, 0, 4, 0, 0})};
-    r.shell3Stresses = {numberedShell(98)};                       // never written
+    r.shell3Stresses = {numberedShell(98)}; // never written
     r.shell4Stresses = {numberedShell(9)};
     kyBrickStress b(10);
     for (int p = 0; p < 9; ++p)
@@ -159,8 +159,8 @@ TEST_F(TextResults, StaticFileHoldsEveryListInItsOrderAndFormat)
     };
 
     std::string want = "2, [Number of load combinations]\n\n";
-    want += header(1, "number of nodes for nodal displacements", 0) + six(3, {0.0, 1.5, -2.25e-3, 1234.5678, -0.5, 1e-10}) +
-            "\n";
+    want += header(1, "number of nodes for nodal displacements", 0) +
+            six(3, {0.0, 1.5, -2.25e-3, 1234.5678, -0.5, 1e-10}) + "\n";
     want += header(1, "number of nodes for support reactions", 0) + six(1, {-100.0, 2.0, 0.0, 0.0, 0.0, 7.0}) + "\n";
     // number, node1, dof1, value1, node2, dof2, value2
     want += header(1, "number of multi-dof constraint forces", 0) + "4,11,1," + sci(3.5) + ",12,5," + sci(-4.5) + "\n";
@@ -232,8 +232,8 @@ TEST_F(TextResults, EigenFileWritesTheEntriesEachModeHas)
     // Two nodes: a full shape, a shape one entry short, and one entry too many (cut at the node count).
     kyEigenResult full{1234.5, 1e-9, {result(1, {1, 0, 0, 0, 0, 0.25}), result(2, {0, -1, 0, 0, 0, 0})}};
     kyEigenResult shortShape{5e4, 2e-7, {result(1, {0.5, 0, 0, 0, 0, 0})}};
-    kyEigenResult longShape{7e5, 0.0,
-                            {result(1, {1, 1, 1, 1, 1, 1}), result(2, {2, 2, 2, 2, 2, 2}), result(3, {3, 3, 3, 3, 3, 3})}};
+    kyEigenResult longShape{
+        7e5, 0.0, {result(1, {1, 1, 1, 1, 1, 1}), result(2, {2, 2, 2, 2, 2, 2}), result(3, {3, 3, 3, 3, 3, 3})}};
     doc.m_EigenResults = {full, shortShape, longShape};
 
     ASSERT_TRUE(doc.WriteEigenResultsText(file));

@@ -153,6 +153,7 @@ public:
     // Shell and brick stresses at nodes, Wood-Armer plate moments (CkyStructStresses.cpp).
     // A shell's local axes from its record and its four corner nodes (CkyShell4Group::GetLocalAxis).
     using kyShellAxesFn = void (*)(kyPoint (&axes)[3], const kyShell4& shell, const kyNd (&corners)[4]);
+
 protected:
     // The element groups leave one record per shell (brick) with its own values in the combination's list;
     // these turn it into the list of the stress averaging mode: mode 1 and 2 average, any other keeps the
@@ -167,6 +168,7 @@ protected:
     // m_WoodArmerMoments: per shell and point the largest bottom and smallest top design moments over the
     // combinations marked for concrete design, with the combination of each.
     void CalcRcWoodArmerMoment();
+
 public:
     // Loads, springs, supports and constraints; static result recovery (CkyStructBoundary.cpp, CkyStructOutput.cpp).
 public:
@@ -241,6 +243,7 @@ protected:
     void CalcMaxBeamVMD(std::vector<kyMaxBmVMD>& result, const std::vector<bool>& combs);
     // m_RcEnvelopes over the combinations marked for concrete design.
     void CalcRcBeamEnvelop();
+
 public:
     // Rigid diaphragms and their links (CkyStructDiaphragms.cpp).
     // Rebuilds m_DiaphragmLinks; kyException for an invalid diaphragm, coincident linked nodes or a missing node.
@@ -275,12 +278,14 @@ protected:
     // Multiplies every unit-bearing value, results included, by its category's factor; m_Unit is left alone.
     // Throws kyException, changing nothing, when a unit index of either system is invalid.
     void ConvertUnits(const kyUnit& from, const kyUnit& to);
+
 public:
     // Model repair (CkyStructRepair.cpp).
 protected:
     // Clears the results, adds the default records, drops records that refer to missing ones (one log
     // line each) and resets out-of-range current indexes.
     void RepaireData();
+
 public:
     // Merging coincident nodes and duplicate elements (CkyStructMerge.cpp).
     // Report mode 1 shows both summaries, 0 only those with a count that is not zero, others nothing.

@@ -51,8 +51,8 @@ kyReversedMember reversal(const kyBm& m, kyPoint p1, kyPoint p2)
     for (int i = 0; i < 3; ++i) {
         const double c = dot(before[i], after[i]);
         if (std::fabs(std::fabs(c) - 1.0) > 1e-9)
-            throw kyException(kyFormat("cannot keep the local loads of member %d in place when reversing it",
-                                       m.number));
+            throw kyException(
+                kyFormat("cannot keep the local loads of member %d in place when reversing it", m.number));
         r.sign[i] = c > 0.0 ? 1.0 : -1.0;
     }
     return r;

@@ -171,8 +171,8 @@ void GenerateArcBeam(std::vector<kyNd>& nodes, std::vector<kyBm>& members, doubl
     ShowTotals("members", nodeCount, segments);
 }
 
-void submesh_shell4(std::vector<kyNd>& nodes, std::vector<kyShell4>& shells, const kyNd corners[4],
-                    kyShell4& shell, int m, int n, int firstNode, int firstShell)
+void submesh_shell4(std::vector<kyNd>& nodes, std::vector<kyShell4>& shells, const kyNd corners[4], kyShell4& shell,
+                    int m, int n, int firstNode, int firstShell)
 {
     if (m < 1 || n < 1)
         return;

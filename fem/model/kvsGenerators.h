@@ -25,8 +25,8 @@ void GenerateArcBeam(std::vector<kyNd>& nodes, std::vector<kyBm>& members, doubl
 
 // Divides `shell` (corner nodes `corners`) into m by n shells: appends the new grid nodes numbered from
 // firstNode and the new shells numbered from firstShell; `shell` itself becomes the cell at its node 1.
-void submesh_shell4(std::vector<kyNd>& nodes, std::vector<kyShell4>& shells, const kyNd corners[4],
-                    kyShell4& shell, int m, int n, int firstNode, int firstShell);
+void submesh_shell4(std::vector<kyNd>& nodes, std::vector<kyShell4>& shells, const kyNd corners[4], kyShell4& shell,
+                    int m, int n, int firstNode, int firstShell);
 
 // Nodes on rings (cumulative radii) at cumulative angles (degrees) on every level (cumulative heights along
 // Y), x = r cos a, z = -r sin a; radial, ring and vertical members; supports on the first level.

@@ -13,10 +13,10 @@
 #include "SkylineSolve.h"
 #include "kvsGeneralTools.h"
 #include "kvsHost.h"
+#include "kvsRunSteps.h"
 #include "kyException.h"
 #include "kyInternalUnitsScope.h"
 #include "kySolutionData.h"
-#include "kvsRunSteps.h"
 
 namespace {
 

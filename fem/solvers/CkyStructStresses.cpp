@@ -85,7 +85,10 @@ void set_corner_values(kyShellStress& s, int p, const double (&v)[kShellValues])
         s.plate[p][i] = v[3 + i];
 }
 
-std::array<int, 4> corner_nodes(const kyShell4& s) { return {s.node1, s.node2, s.node3, s.node4}; }
+std::array<int, 4> corner_nodes(const kyShell4& s)
+{
+    return {s.node1, s.node2, s.node3, s.node4};
+}
 
 std::array<int, 8> brick_nodes(const kyBrick& b)
 {
@@ -146,7 +149,7 @@ void CkyStruct::AverageShellStresses(int comb, kyShellAxesFn localAxes)
     if (byLocalAxes && localAxes == nullptr)
         throw kyException("Shell local axes are needed to average stresses by local coordinate systems");
 
-    auto axes_of = [&](kyPoint (&axes)[3], const kyShell4& shell) {
+    auto axes_of = [&](kyPoint(&axes)[3], const kyShell4& shell) {
         kyNd corners[4];
         GatherElementNodes(corners, m_Nodes, shell);
         if (byLocalAxes) {
@@ -162,7 +165,7 @@ void CkyStruct::AverageShellStresses(int comb, kyShellAxesFn localAxes)
     // large meshes without changing which record a corner joins.
     std::vector<NodalShellStressAverage> averages;
     std::map<int, std::vector<std::size_t>> byNode;
-    auto find_average = [&](int node, const kyPoint (&axes)[3]) -> NodalShellStressAverage* {
+    auto find_average = [&](int node, const kyPoint(&axes)[3]) -> NodalShellStressAverage* {
         const auto it = byNode.find(node);
         if (it != byNode.end())
             for (std::size_t k : it->second)
@@ -311,8 +314,8 @@ void CkyStruct::CalcRcWoodArmerMoment()
         if (!shell.inactive)
             for (std::size_t j : design) {
                 // A design combination without shell results must not drop out of the envelope unnoticed.
-                const std::vector<kyShellStress>& list = j < m_CombResults.size() ? m_CombResults[j].shell4Stresses
-                                                                                  : kNone;
+                const std::vector<kyShellStress>& list =
+                    j < m_CombResults.size() ? m_CombResults[j].shell4Stresses : kNone;
                 kyShellStress s;
                 GetRecordById(s, list, shell.number);
                 for (int k = 0; k < 5; ++k) {

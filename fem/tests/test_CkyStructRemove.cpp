@@ -201,7 +201,9 @@ TEST(RemoveOrphanedNodes, RemovesUnusedNodesWithWhatIsOnThem)
          1,
          {1, 2, 4}},
         {"nodes of an equal constraint stay",
-         [](CkyStruct& s) { s.m_MasterSlaves = {kyMasterSlave{"111000", {4, 3, 99}}}; },
+         [](CkyStruct& s) {
+             s.m_MasterSlaves = {kyMasterSlave{"111000", {4, 3, 99}}};
+         },
          0,
          {1, 2, 3, 4}},
         {"corners of shells and bricks are uses",

@@ -206,9 +206,9 @@ TEST(ReverseNodeOrder, LoadsKeepTheirGlobalActionAndTheSectionItsOrientation)
         n.x = 1 + x, n.y = 2 + y, n.z = 3 + z;
         return n;
     };
-    const Member members[] = {{"along X", at(10, 0, 0)},   {"along Z", at(0, 0, 10)}, {"vertical up", at(0, 10, 0)},
-                              {"vertical down", at(0, -10, 0)}, {"skew", at(3, 4, -5)},
-                              {"nearly vertical", at(1e-6, 10, 0)}};
+    const Member members[] = {{"along X", at(10, 0, 0)},     {"along Z", at(0, 0, 10)},
+                              {"vertical up", at(0, 10, 0)}, {"vertical down", at(0, -10, 0)},
+                              {"skew", at(3, 4, -5)},        {"nearly vertical", at(1e-6, 10, 0)}};
     const double degree = std::numbers::pi / 180.0;
     for (const Member& mb : members) {
         for (const double angle : {0.0, 30.0 * degree, -150.0 * degree}) {

@@ -261,11 +261,9 @@ TEST(CalcRcWoodArmerMoment, EnvelopeOfTheConcreteDesignCombinations)
     // Wood-Armer: bottom Mx + |Mxy|, My + |Mxy|; where one turns negative it is 0 and the other takes
     // Mxy^2 / |M| of the negative one (10 + 4 / 4 = 11; -4 - 4 / 10 = -4.4). Top mirrors it.
     const Expect expected[5] = {
-        {{12, 6, -12, -6}, {0, 0, 2, 2}},
-        {{11, 3, -3, -4.4}, {2, 0, 0, 2}},
+        {{12, 6, -12, -6}, {0, 0, 2, 2}}, {{11, 3, -3, -4.4}, {2, 0, 0, 2}},
         {{3, 3, -3, -3}, {0, 0, 0, 0}}, // ties keep the earlier combination
-        {{0, 0, 0, 0}, {0, 0, 0, 0}},
-        {{0, 0, 0, 0}, {0, 0, 0, 0}},
+        {{0, 0, 0, 0}, {0, 0, 0, 0}},     {{0, 0, 0, 0}, {0, 0, 0, 0}},
     };
     for (int k = 0; k < 5; ++k) {
         SCOPED_TRACE(k);

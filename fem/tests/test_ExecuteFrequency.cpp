@@ -379,7 +379,10 @@ struct kyUnitConverter : CkyStruct {
         (m.*(&kyUnitConverter::ConvertUnits))(from, to);
     }
 };
-void convertUnits(CkyStruct& m, const kyUnit& from, const kyUnit& to) { kyUnitConverter::convert(m, from, to); }
+void convertUnits(CkyStruct& m, const kyUnit& from, const kyUnit& to)
+{
+    kyUnitConverter::convert(m, from, to);
+}
 
 // The same frame entered in feet: periods do not change, mode-shape and spectrum translations come back in feet.
 TEST_F(ExecuteFrequency, AModelInFeetGetsItsModeShapesInFeet)

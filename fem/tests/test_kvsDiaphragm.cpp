@@ -10,9 +10,9 @@
 #include "CkyStruct.h"
 #include "kvsDiaphragm.h"
 #include "kyException.h"
+#include "kyModelFixtures.h"
 #include "kySkylineTesting.h"
 #include "kySolutionData.h"
-#include "kyModelFixtures.h"
 
 namespace {
 

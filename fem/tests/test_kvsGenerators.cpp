@@ -46,7 +46,10 @@ void ExpectAt(const kyNd& n, double x, double y, double z, double tol = 1e-12)
     EXPECT_NEAR(n.z, z, tol);
 }
 
-const kyNd& Node(const std::vector<kyNd>& nodes, int number) { return nodes.at(static_cast<std::size_t>(number - 1)); }
+const kyNd& Node(const std::vector<kyNd>& nodes, int number)
+{
+    return nodes.at(static_cast<std::size_t>(number - 1));
+}
 
 class Generators : public testing::Test {
 protected:
@@ -93,8 +96,18 @@ TEST_F(Generators, FrameBoxOrdersMembersXThenZThenY)
     ExpectAt(Node(nodes, 8), 4, 3, 2); // (i, j, k) = (1, 1, 1)
     ExpectAt(Node(nodes, 5), 0, 0, 2);
     EXPECT_EQ(Numbers(supports), (std::vector<int>{1, 2, 5, 6}));
-    EXPECT_EQ(MemberEnds(members), (Ends{{1, 2}, {3, 4}, {1, 5}, {2, 6}, {3, 7}, {4, 8}, {1, 3}, {2, 4}, // level 0
-                                         {5, 6}, {7, 8}, {5, 7}, {6, 8}}));                           // level 1
+    EXPECT_EQ(MemberEnds(members), (Ends{{1, 2},
+                                         {3, 4},
+                                         {1, 5},
+                                         {2, 6},
+                                         {3, 7},
+                                         {4, 8},
+                                         {1, 3},
+                                         {2, 4}, // level 0
+                                         {5, 6},
+                                         {7, 8},
+                                         {5, 7},
+                                         {6, 8}})); // level 1
 }
 
 TEST_F(Generators, FrameGridJoinsEveryNeighbourOnce)
@@ -235,7 +248,8 @@ TEST_F(Generators, SubmeshHalvesKeepTheShellNextToNode1)
     EXPECT_EQ(Numbers(nodes), (std::vector<int>{100, 101}));
     ExpectAt(nodes[0], 2, 0, 0);
     ExpectAt(nodes[1], 2, 2, 0);
-    EXPECT_EQ((std::array{s.number, s.status, s.node1, s.node2, s.node3, s.node4}), (std::array{7, 1, 11, 100, 101, 14}));
+    EXPECT_EQ((std::array{s.number, s.status, s.node1, s.node2, s.node3, s.node4}),
+              (std::array{7, 1, 11, 100, 101, 14}));
     ASSERT_EQ(shells.size(), 1u);
     const kyShell4& t = shells[0];
     EXPECT_EQ((std::array{t.number, t.status, t.mat, t.thickness}), (std::array{50, 0, 3, 2}));
@@ -290,9 +304,18 @@ TEST_F(Generators, CircularFrameTwoRingsTwoLevels)
     ExpectAt(nodes[2], 0, 0, -5, 1e-5);
     ExpectAt(nodes[7], 0, 3, -10, 1e-5);
     EXPECT_EQ(Numbers(supports), Sequence(1, 4));
-    EXPECT_EQ(MemberEnds(members),
-              (Ends{{1, 2}, {3, 4}, {1, 3}, {2, 4}, {1, 5}, {2, 6}, {3, 7}, {4, 8}, // level 0: radial, ring, vertical
-                    {5, 6}, {7, 8}, {5, 7}, {6, 8}}));                           // level 1: radial, ring
+    EXPECT_EQ(MemberEnds(members), (Ends{{1, 2},
+                                         {3, 4},
+                                         {1, 3},
+                                         {2, 4},
+                                         {1, 5},
+                                         {2, 6},
+                                         {3, 7},
+                                         {4, 8}, // level 0: radial, ring, vertical
+                                         {5, 6},
+                                         {7, 8},
+                                         {5, 7},
+                                         {6, 8}})); // level 1: radial, ring
     ExpectTotals("Total nodes generated = 8\nTotal members generated = 12");
 }
 

@@ -6,8 +6,8 @@
 
 #include "kvsRecordLookup.h"
 #include "kyIntTable.h"
-#include "kyPropertyRecords.h"
 #include "kyModelFixtures.h"
+#include "kyPropertyRecords.h"
 
 namespace {
 

@@ -9,13 +9,11 @@
 
 #include "double128.h"
 
-namespace qtest
-{
+namespace qtest {
 
 using kvsDouble128NS::double128;
 
-struct Words
-{
+struct Words {
     std::uint64_t high;
     std::uint64_t low;
 };

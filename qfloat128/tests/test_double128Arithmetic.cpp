@@ -76,8 +76,7 @@ TEST(Double128Comparison, OrderingZerosAndNan)
 
 TEST(Double128Limits, EncodingsAndMeaning)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         double128 value;
         std::uint64_t high;
@@ -89,8 +88,7 @@ TEST(Double128Limits, EncodingsAndMeaning)
         {"quadLowest", quadLowest(), 0xFFFEFFFFFFFFFFFFULL, 0xFFFFFFFFFFFFFFFFULL},
         {"quadEpsilon", quadEpsilon(), 0x3F8F000000000000ULL, 0},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(qtest::words(c.value).high, c.high);
         EXPECT_EQ(qtest::words(c.value).low, c.low);
@@ -109,8 +107,7 @@ TEST(Double128Limits, EncodingsAndMeaning)
 
 TEST(Double128Functions, ClosedForms)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         double128 value;
         const char* expected;
@@ -146,8 +143,7 @@ TEST(Double128Functions, ClosedForms)
         {"ceil -2.5", ceil(double128(-2.5)), "-2", 0.0},
         {"trunc -2.5", trunc(double128(-2.5)), "-2", 0.0},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_LE(ulps(quad(c.value), ref(c.expected)), c.maxUlps) << qtest::text(quad(c.value));
     }
@@ -160,22 +156,19 @@ TEST(Double128Functions, SameAsLibquadmath)
     // Each function is the libquadmath function of that name, bit for bit (sqrt aside, see below).
     using Fn = double128 (*)(const double128&);
     using Ref = __float128 (*)(__float128);
-    struct Case
-    {
+    struct Case {
         const char* name;
         Fn fn;
         Ref ref;
     };
     const Case cases[] = {
-        {"fabs", fabs, fabsq}, {"floor", floor, floorq}, {"ceil", ceil, ceilq},
-        {"trunc", trunc, truncq}, {"exp", exp, expq}, {"log", log, logq}, {"log10", log10, log10q},
-        {"sin", sin, sinq}, {"cos", cos, cosq}, {"tan", tan, tanq}, {"asin", asin, asinq},
-        {"acos", acos, acosq}, {"atan", atan, atanq}, {"sinh", sinh, sinhq}, {"cosh", cosh, coshq},
-        {"tanh", tanh, tanhq},
+        {"fabs", fabs, fabsq}, {"floor", floor, floorq}, {"ceil", ceil, ceilq},    {"trunc", trunc, truncq},
+        {"exp", exp, expq},    {"log", log, logq},       {"log10", log10, log10q}, {"sin", sin, sinq},
+        {"cos", cos, cosq},    {"tan", tan, tanq},       {"asin", asin, asinq},    {"acos", acos, acosq},
+        {"atan", atan, atanq}, {"sinh", sinh, sinhq},    {"cosh", cosh, coshq},    {"tanh", tanh, tanhq},
     };
     const __float128 x = ref("0.7390851332151606416553120876738734");
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(quad(c.fn(fromQuad(x))) == c.ref(x));
         EXPECT_TRUE(quad(c.fn(fromQuad(-x * 3))) == c.ref(-x * 3) || isnanq(c.ref(-x * 3)));
@@ -190,8 +183,7 @@ TEST(Double128Functions, SameAsLibquadmath)
 TEST(Double128Functions, SqrtIsCorrectlyRounded)
 {
     // Roots that libquadmath's sqrtq misses by one ulp, and exact ones.
-    struct Case
-    {
+    struct Case {
         int n;
         const char* root;
     };
@@ -205,8 +197,7 @@ TEST(Double128Functions, SqrtIsCorrectlyRounded)
         {49, "7"},
         {1, "1"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
         EXPECT_TRUE(quad(sqrt(double128(c.n))) == ref(c.root)) << qtest::text(quad(sqrt(double128(c.n))));
     }
@@ -220,7 +211,8 @@ TEST(Double128Functions, SqrtIsCorrectlyRounded)
     const double128 zero;
     EXPECT_TRUE(sqrt(zero) == 0 && signbitq(quad(sqrt(-zero))));
     EXPECT_TRUE(isinf(sqrt(quadMax() * 2)) && isnan(sqrt(double128(-4))) && isnan(sqrt(zero / zero)));
-    EXPECT_TRUE(quad(sqrt(quadMax())) == sqrtq(quad(quadMax())) || ulps(quad(sqrt(quadMax())), sqrtq(quad(quadMax()))) <= 1);
+    EXPECT_TRUE(quad(sqrt(quadMax())) == sqrtq(quad(quadMax())) ||
+                ulps(quad(sqrt(quadMax())), sqrtq(quad(quadMax()))) <= 1);
 }
 
 TEST(Double128Arrays, TermByTermSums)
@@ -231,13 +223,11 @@ TEST(Double128Arrays, TermByTermSums)
     EXPECT_TRUE(arraySubtract(a, b, 3) == -9);
     EXPECT_TRUE(arrayAdd(a, b, 3) == 21);
     EXPECT_LE(ulps(quad(arrayDivide(a, b, 3)), ref("1.15")), 1.0); // 1/4 + 2/5 + 3/6
-    EXPECT_TRUE(arrayMultiply(a, b, 2) == 14);                      // only n terms are read
+    EXPECT_TRUE(arrayMultiply(a, b, 2) == 14);                     // only n terms are read
 
     // n <= 0 reads neither array.
-    for (const int n : {0, -1, -2147483647 - 1})
-    {
-        for (auto fn : {arrayAdd, arraySubtract, arrayMultiply, arrayDivide})
-        {
+    for (const int n : {0, -1, -2147483647 - 1}) {
+        for (auto fn : {arrayAdd, arraySubtract, arrayMultiply, arrayDivide}) {
             const double128 s = fn(nullptr, nullptr, n);
             EXPECT_TRUE(s == 0 && qtest::words(s).high == 0);
         }

@@ -12,8 +12,7 @@ using namespace qtest;
 
 TEST(Double128Layout, KnownEncodings)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         double128 value;
         std::uint64_t high;
@@ -29,8 +28,7 @@ TEST(Double128Layout, KnownEncodings)
         {"1e50 from text", double128("1e50"), 0x40A511B0EC57E649ULL, 0x9A1F4B1014D3F6D6ULL},
         {"largest finite", kvsDouble128NS::quadMax(), 0x7FFEFFFFFFFFFFFFULL, 0xFFFFFFFFFFFFFFFFULL},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(words(c.value).high, c.high);
         EXPECT_EQ(words(c.value).low, c.low);
@@ -59,19 +57,18 @@ TEST(Double128Layout, RawBytesAreTheBinary128Image)
 
 TEST(Double128Conversion, DoubleAndInt)
 {
-    EXPECT_EQ(static_cast<double>(double128(0.1)), 0.1);                    // exact both ways
-    EXPECT_EQ(static_cast<double>(double128("0.1")), 0.1);                  // rounded to nearest
+    EXPECT_EQ(static_cast<double>(double128(0.1)), 0.1);   // exact both ways
+    EXPECT_EQ(static_cast<double>(double128("0.1")), 0.1); // rounded to nearest
     EXPECT_EQ(static_cast<double>(double128(1) / 3), 1.0 / 3.0);
     EXPECT_EQ(static_cast<double>(double128(-2147483647 - 1)), -2147483648.0);
-    EXPECT_EQ(static_cast<int>(double128("2.9")), 2);                       // toward zero
+    EXPECT_EQ(static_cast<int>(double128("2.9")), 2); // toward zero
     EXPECT_EQ(static_cast<int>(double128("-2.9")), -2);
     EXPECT_EQ(static_cast<int>(double128("2147483647")), 2147483647);
 }
 
 TEST(Double128Reader, Forms)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         const char* expected; // read by libquadmath
         bool negativeSign;
@@ -89,15 +86,14 @@ TEST(Double128Reader, Forms)
         {"2.5E-3", "0.0025", false},
         {"", "0", false},
         {"abc", "0", false},
-        {"\n5", "0", false},  // only blanks and tabs are skipped
-        {"- 5", "0", true},   // no blanks after the sign
+        {"\n5", "0", false}, // only blanks and tabs are skipped
+        {"- 5", "0", true},  // no blanks after the sign
         {"-", "0", true},
         {"-0.000", "0", true},
         {"1,5", "1", false},
         {"0.1", "0.1", false}, // 0 + 1/10, one rounding
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const __float128 v = quad(double128(c.text));
         EXPECT_TRUE(v == ref(c.expected)) << text(v);
@@ -110,17 +106,15 @@ TEST(Double128Reader, StepwiseReadingIsCloseToExact)
 {
     // Every step rounds, so the error grows with the length of the text and with the exponent (one
     // rounded multiplication per factor 10^50), yet stays far below the precision of a double.
-    struct Case
-    {
+    struct Case {
         const char* text;
         double maxUlps;
     };
     const Case cases[] = {
-        {"3.14159", 1}, {"-273.15", 1}, {"29000", 0}, {"0.000125", 2}, {"6.02214076e23", 2},
+        {"3.14159", 1}, {"-273.15", 1}, {"29000", 0},      {"0.000125", 2}, {"6.02214076e23", 2},
         {"1.6e-19", 2}, {"2.9e300", 8}, {"4.5e4000", 100}, {"1e4932", 100}, {"7e-4900", 100},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_LE(ulps(quad(double128(c.text)), ref(c.text)), c.maxUlps);
     }
@@ -128,36 +122,25 @@ TEST(Double128Reader, StepwiseReadingIsCloseToExact)
 
 TEST(Double128Reader, ExponentsBeyondTheRangeAreNotClamped)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         const char* expected;
     };
     const Case cases[] = {
-        {"1e5000", "inf"},
-        {"-1e5000", "-inf"},
-        {"1e-5000", "0"},
-        {"-1e-5000", "-0"},
-        {"1e-4940", "1e-4940"},          // subnormal, not 1e-4932
-        {"2.5e-4950", "2.5e-4950"},
-        {"0.001e4935", "1e4932"},         // finite although the exponent is above 4932
-        {"12e4931", "1.2e4932"},
-        {"1e99999999999", "inf"},         // would wrap in 32 bits
-        {"1e-99999999999", "0"},
-        {"1e4294967297", "inf"},          // 2^32 + 1: wraps to 1e1 in 32 bits
+        {"1e5000", "inf"},          {"-1e5000", "-inf"},      {"1e-5000", "0"},
+        {"-1e-5000", "-0"},         {"1e-4940", "1e-4940"},   // subnormal, not 1e-4932
+        {"2.5e-4950", "2.5e-4950"}, {"0.001e4935", "1e4932"}, // finite although the exponent is above 4932
+        {"12e4931", "1.2e4932"},    {"1e99999999999", "inf"}, // would wrap in 32 bits
+        {"1e-99999999999", "0"},    {"1e4294967297", "inf"},  // 2^32 + 1: wraps to 1e1 in 32 bits
         {"0e999999", "0"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const __float128 v = quad(double128(c.text));
         const __float128 r = ref(c.expected);
-        if (r == 0 || isinfq(r))
-        {
+        if (r == 0 || isinfq(r)) {
             EXPECT_TRUE(v == r && signbitq(v) == signbitq(r)) << text(v);
-        }
-        else
-        {
+        } else {
             EXPECT_LE(ulps(v, r), 1.0) << text(v);
         }
     }
@@ -185,8 +168,9 @@ TEST(Double128Reader, LongDigitStrings)
 TEST(Double128Reader, LongTextsRoundOnTheirFullTail)
 {
     // 1 + 2^-113, exactly halfway between 1 and the next binary128 value.
-    const std::string tie = "1.0000000000000000000000000000000000962964972193617926527988971292463659269050824107694097619"
-                            "9693977832794189453125";
+    const std::string tie =
+        "1.0000000000000000000000000000000000962964972193617926527988971292463659269050824107694097619"
+        "9693977832794189453125";
     const std::string pad(5000, '0');
     const __float128 one = 1;
     const __float128 next = nextafterq(one, 2);
@@ -198,8 +182,7 @@ TEST(Double128Str, Examples)
 {
     const double128 zero;
     const double128 negZero = -zero;
-    struct Case
-    {
+    struct Case {
         const char* name;
         double128 value;
         int digits;
@@ -230,8 +213,7 @@ TEST(Double128Str, Examples)
         {"carry into scientific", double128("9999999999999999999999999999999.9"), 0, false, "1E+0031"},
         {"pi 30 digits", fromQuad(ref(kPi)), 30, false, "3.141592653589793238462643383280"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(str(c.value, c.digits, c.scientific), c.expected);
     }
@@ -242,10 +224,8 @@ TEST(Double128Str, NotFiniteValues)
     const double128 zero;
     const double128 nan = zero / zero;
     const double128 inf = double128(1) / zero;
-    for (const bool sci : {false, true})
-    {
-        for (const int digits : {-1, 0, 5, 40})
-        {
+    for (const bool sci : {false, true}) {
+        for (const int digits : {-1, 0, 5, 40}) {
             EXPECT_EQ(str(nan, digits, sci), "NAN");
             EXPECT_EQ(str(inf, digits, sci), "INF");
             EXPECT_EQ(str(-inf, digits, sci), "-INF");
@@ -272,8 +252,7 @@ TEST(Double128Str, LongestTextFitsThe69ByteBuffer)
     double128("9999999999999999999999999999999").str(buf, 36, false);
     EXPECT_EQ(std::strlen(buf), 68u);
     EXPECT_EQ(std::string(buf), std::string(31, '9') + "." + std::string(36, '0'));
-    for (std::size_t i = 69; i < sizeof buf; ++i)
-    {
+    for (std::size_t i = 69; i < sizeof buf; ++i) {
         EXPECT_EQ(buf[i], '#');
     }
     // Longest negative fixed text and longest scientific one.
@@ -286,8 +265,7 @@ TEST(Double128Str, ReadsBackWhatItWrites)
     // 36 significant digits carry a binary128 value through the writer and the reader.
     const __float128 values[] = {ref(kPi), -ref(kE), ref("0.318309886183790671537767526745028724e-10"),
                                  ref(kSqrt2) * ref("1e25")};
-    for (const __float128 q : values)
-    {
+    for (const __float128 q : values) {
         SCOPED_TRACE(text(q));
         const std::string s = str(fromQuad(q), 35, true);
         EXPECT_LE(ulps(quad(double128(s.c_str())), q), 2.0) << s;

@@ -36,11 +36,16 @@ public:
     int StoreSnapshot(CkyStruct* snapshot) override
     {
         switch (storeFailure) {
-        case Failure::None: break;
-        case Failure::BadAlloc: throw std::bad_alloc();
-        case Failure::Engine: throw kyException("error finding node 7");
-        case Failure::Standard: throw std::length_error("vector too long");
-        case Failure::Unknown: throw 42;
+        case Failure::None:
+            break;
+        case Failure::BadAlloc:
+            throw std::bad_alloc();
+        case Failure::Engine:
+            throw kyException("error finding node 7");
+        case Failure::Standard:
+            throw std::length_error("vector too long");
+        case Failure::Unknown:
+            throw 42;
         }
         snapshot->copy_input(model);
         return 1;

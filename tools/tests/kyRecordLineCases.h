@@ -17,8 +17,7 @@ inline std::string tail(int n)
     return s + "\n";
 }
 
-template <typename R>
-std::string line_of(const R& r)
+template <typename R> std::string line_of(const R& r)
 {
     std::ostringstream os;
     os.precision(10);
@@ -34,8 +33,7 @@ struct LineCase {
     std::string rewritten; // after reading `written` into a default-built record
 };
 
-template <typename R>
-LineCase line_case(std::string name, const R& r, std::string expected)
+template <typename R> LineCase line_case(std::string name, const R& r, std::string expected)
 {
     LineCase c{std::move(name), line_of(r), std::move(expected), false, {}};
     std::istringstream in(c.written);

@@ -15,22 +15,17 @@
 #include "kvsHost.h"
 #include "kyException.h"
 
-namespace
-{
+namespace {
 
 // T of a member whose local axes are the rows of m: the same 3 x 3 block for forces and moments.
-struct Transform
-{
+struct Transform {
     double T[6][6] = {};
 
     explicit Transform(const double m[3][3])
     {
-        for (int b = 0; b < 6; b += 3)
-        {
-            for (int i = 0; i < 3; ++i)
-            {
-                for (int j = 0; j < 3; ++j)
-                {
+        for (int b = 0; b < 6; b += 3) {
+            for (int i = 0; i < 3; ++i) {
+                for (int j = 0; j < 3; ++j) {
                     T[b + i][b + j] = m[i][j];
                 }
             }
@@ -128,8 +123,7 @@ TEST(GeneralTools, LocalizeLoadsSplitsObliqueComponents)
 
 TEST(GeneralTools, LocalizeLoadsRefusesBadDirectionAndLeavesLoads)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::vector<kyPtLoad> points;
         std::vector<kyLnLoad> lines;
@@ -138,18 +132,14 @@ TEST(GeneralTools, LocalizeLoadsRefusesBadDirectionAndLeavesLoads)
         {"point load", {point_load(1, 1, 0, 1), point_load(8, 1, 6, 1)}, {line_load(1, 1, 0, 1, 1)}},
         {"line load", {point_load(1, 1, 0, 1)}, {line_load(9, 1, -1, 1, 1)}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<kyPtLoad> points = c.points;
         std::vector<kyLnLoad> lines = c.lines;
-        try
-        {
+        try {
             LocalizeLoads(points, lines, Transform(kQuarterTurn).T);
             ADD_FAILURE() << "accepted";
-        }
-        catch (const kyException& e)
-        {
+        } catch (const kyException& e) {
             EXPECT_NE(e.message.find(c.points.size() == 2 ? "member 8" : "member 9"), std::string::npos) << e.message;
         }
         ASSERT_EQ(points.size(), c.points.size());
@@ -186,8 +176,7 @@ TEST(GeneralTools, FindByLabelIgnoresCase)
 double series_J(double a, double b)
 {
     double sum = 0;
-    for (int n = 1; n < 200; n += 2)
-    {
+    for (int n = 1; n < 200; n += 2) {
         sum += std::tanh(n * std::numbers::pi * a / (2 * b)) / std::pow(n, 5);
     }
     return (1.0 / 3 - 64 / std::pow(std::numbers::pi, 5) * (b / a) * sum) * a * b * b * b;
@@ -196,13 +185,11 @@ double series_J(double a, double b)
 TEST(GeneralTools, RectangleTorsionConstant)
 {
     EXPECT_NEAR(calc_rect_J(1, 1), 1.0 / 3 - 0.21 * 11 / 12, 1e-15);
-    struct Case
-    {
+    struct Case {
         double a, b;
     };
     const Case cases[] = {{1, 1}, {1.5, 1}, {2, 1}, {20, 5}, {10, 1}, {300, 12}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " x " << c.b);
         const double exact = series_J(c.a, c.b);
         EXPECT_NEAR(calc_rect_J(c.a, c.b), exact, 2e-3 * exact);
@@ -215,8 +202,7 @@ TEST(GeneralTools, RectangleTorsionConstant)
 
 TEST(GeneralTools, PrincipalStresses)
 {
-    struct Case
-    {
+    struct Case {
         double sx, sy, sxy, s1, s2, angle;
     };
     const Case cases[] = {
@@ -226,8 +212,7 @@ TEST(GeneralTools, PrincipalStresses)
         {0, 10, 0, 10, 0, 89.9999999952},
         {-4, -4, 0, -4, -4, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sx << ", " << c.sy << ", " << c.sxy);
         double s1, s2, angle;
         Calc_Principal_Stress_2D(s1, s2, angle, c.sx, c.sy, c.sxy);
@@ -249,8 +234,7 @@ TEST(GeneralTools, PrincipalStresses)
 
 TEST(GeneralTools, NiceBound)
 {
-    struct Case
-    {
+    struct Case {
         double minValue, maxValue, step;
         int below, above;
     };
@@ -271,8 +255,7 @@ TEST(GeneralTools, NiceBound)
         {std::numeric_limits<double>::quiet_NaN(), 1, 1, 0, 1},
         {0, std::numeric_limits<double>::denorm_min(), 1, 0, 1},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.minValue << " ... " << c.maxValue);
         double step = 0;
         int below = -1, above = -1;
@@ -285,23 +268,17 @@ TEST(GeneralTools, NiceBound)
 
 TEST(GeneralTools, RoundOff)
 {
-    struct Case
-    {
+    struct Case {
         double value, tol, expected;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {1e-8, 1e-3, 0},      // the tolerance is limited to 1e-6
-        {1e-8, 1e-9, 1e-8},
-        {-5e-7, 1e-6, 0},
-        {1e-6, 1e-6, 1e-6},   // equal to the tolerance is kept
-        {1e-310, 0, 0},       // the tolerance is at least 1e-300
-        {2e-300, 0, 2e-300},
-        {1e-7, nan, 0},
-        {0.5, nan, 0.5},
+        {1e-8, 1e-3, 0},                                           // the tolerance is limited to 1e-6
+        {1e-8, 1e-9, 1e-8},  {-5e-7, 1e-6, 0}, {1e-6, 1e-6, 1e-6}, // equal to the tolerance is kept
+        {1e-310, 0, 0},                                            // the tolerance is at least 1e-300
+        {2e-300, 0, 2e-300}, {1e-7, nan, 0},   {0.5, nan, 0.5},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " tol " << c.tol);
         EXPECT_EQ(round_off(c.value, c.tol), c.expected);
     }
@@ -309,8 +286,7 @@ TEST(GeneralTools, RoundOff)
 
 TEST(GeneralTools, FormatNumber)
 {
-    struct Case
-    {
+    struct Case {
         double value;
         int precision;
         const char* text;
@@ -329,8 +305,7 @@ TEST(GeneralTools, FormatNumber)
         {0.25, 40, "0.2500000000000000000000000000000000000000"},
         {1e300, 30, "1.000000000000000052504760255204e+300"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.value << " precision " << c.precision);
         EXPECT_EQ(format_number(c.value, c.precision), c.text);
     }
@@ -339,8 +314,7 @@ TEST(GeneralTools, FormatNumber)
 TEST(GeneralTools, FormatNumberIgnoresTheGlobalLocale)
 {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-    {
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
         GTEST_SKIP() << "no locale with a decimal comma installed";
     }
     const std::string fixed = format_number(12.5, 2), scientific = format_number(1234.5, 1);

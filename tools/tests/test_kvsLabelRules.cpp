@@ -10,12 +10,16 @@ const std::string kCharsComma =
 
 TEST(LabelRules, LabelsAndPrefixes)
 {
-    struct Case { std::string text; std::string label; std::string prefix; };
+    struct Case {
+        std::string text;
+        std::string label;
+        std::string prefix;
+    };
     const Case cases[] = {
         {"W12x26", "", ""},
         {"L4-1/2", "", ""},
         {"1.2D+1.6L", "", ""},
-        {"Tr\xC3\xA4ger", "", ""},           // letters of other scripts are letters
+        {"Tr\xC3\xA4ger", "", ""}, // letters of other scripts are letters
         {"", "be empty.", "be empty."},
         {"Beam 1", kChars, kCharsComma},
         {"W12,W14", kChars, ""},

@@ -8,15 +8,13 @@
 #include "kvsListText.h"
 #include "kyException.h"
 
-namespace
-{
+namespace {
 
 using Strings = std::vector<std::string>;
 
 TEST(ListText, TypedPoints)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         kyPoint base;
         bool ok;
@@ -49,8 +47,7 @@ TEST(ListText, TypedPoints)
         {"1e999,0", {}, false, 0, 0, 0},
         {"1e400<30", {}, false, 0, 0, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         double x = 99, y = 99, z = 99;
         EXPECT_EQ(read_xyz_from_string(x, y, z, c.text, c.base), c.ok);
@@ -72,8 +69,7 @@ TEST(ListText, PolarPointUsesRoundedPi)
 TEST(ListText, NumbersIgnoreTheGlobalLocale)
 {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-    {
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
         GTEST_SKIP() << "no locale with a decimal comma installed";
     }
     double x, y, z;
@@ -89,8 +85,7 @@ TEST(ListText, NumbersIgnoreTheGlobalLocale)
 
 TEST(ListText, NodeLists)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         bool ok;
         std::vector<int> appended;
@@ -99,15 +94,14 @@ TEST(ListText, NodeLists)
         {"1,5,9", true, {1, 5, 9}},
         {"1,,9", true, {1, 0, 9}},
         {"", true, {0}},
-        {",5", true, {0}},  // a first comma separates nothing
+        {",5", true, {0}}, // a first comma separates nothing
         {"12,", true, {12}},
         {"99999999999", true, {INT_MAX}},
         {"1;5", false, {}},
         {"1, 5", false, {}},
         {"-1", false, {}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::vector<int> nodes = {7}; // not emptied
         EXPECT_EQ(read_nodes_from_string(nodes, c.text), c.ok);
@@ -119,8 +113,7 @@ TEST(ListText, NodeLists)
 
 TEST(ListText, NumberListsWithRepeats)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         int result;
         std::vector<double> values;
@@ -137,8 +130,7 @@ TEST(ListText, NumberListsWithRepeats)
         {"x", 1, {0}},
         {"", 0, {}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::vector<double> values = {99};
         EXPECT_EQ(ParseList(values, c.text), c.result);
@@ -149,17 +141,13 @@ TEST(ListText, NumberListsWithRepeats)
 TEST(ListText, NumberListsRefuseHugeCountsAndNonFiniteValues)
 {
     const char* refused[] = {"1000000000@1", "99999999999@1", "60000@1,60000@2", "1e999", "2@nan", "3,-inf"};
-    for (const char* text : refused)
-    {
+    for (const char* text : refused) {
         SCOPED_TRACE(text);
         std::vector<double> values = {99};
-        try
-        {
+        try {
             ParseList(values, text);
             ADD_FAILURE() << "accepted";
-        }
-        catch (const kyException& e)
-        {
+        } catch (const kyException& e) {
             EXPECT_NE(e.message.find('"'), std::string::npos) << e.message; // names the item
         }
         EXPECT_TRUE(values.empty());
@@ -191,8 +179,7 @@ TEST(ListText, NameLists)
 
 TEST(ListText, Split)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         Strings fields;
     };
@@ -202,8 +189,7 @@ TEST(ListText, Split)
         {"", {""}},
         {" a b ", {" a b "}},
     };
-    for (const Case& c : commaCases)
-    {
+    for (const Case& c : commaCases) {
         SCOPED_TRACE(c.text);
         Strings items = {"x"};
         split(items, c.text);
@@ -222,8 +208,7 @@ TEST(ListText, Split)
 
 TEST(ListText, SplitOnDelimiterCharacters)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::string text, delimiters;
         Strings tokens;
@@ -233,12 +218,21 @@ TEST(ListText, SplitOnDelimiterCharacters)
         {"only delimiters", " ,, ", " ,", {}},
         {"empty text", "", ",", {}},
         {"no delimiters", "a b", "", {"a b"}},
-        {"multi-byte delimiter", "a\xEF\xBC\x9B" "b", "\xEF\xBC\x9B", {"a", "b"}},
+        {"multi-byte delimiter",
+         "a\xEF\xBC\x9B"
+         "b",
+         "\xEF\xBC\x9B",
+         {"a", "b"}},
         // e-acute (C3 A9) as delimiter must not cut e-grave (C3 A8), which shares its first byte
-        {"shared lead byte", "a\xC3\xA9" "b\xC3\xA8" "c", "\xC3\xA9", {"a", "b\xC3\xA8" "c"}},
+        {"shared lead byte",
+         "a\xC3\xA9"
+         "b\xC3\xA8"
+         "c",
+         "\xC3\xA9",
+         {"a", "b\xC3\xA8"
+               "c"}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Strings items;
         split(items, c.text, c.delimiters);

@@ -17,9 +17,13 @@ TEST(TextFormat, PrintfFormatsAsTheyStand)
 
 TEST(TextUtf8, CutNeverSplitsACharacter)
 {
-    const std::string s = "a\xC3\xA4\xE2\x82\xAC" "b"; // a, a-umlaut, euro sign, b
+    const std::string s = "a\xC3\xA4\xE2\x82\xAC"
+                          "b"; // a, a-umlaut, euro sign, b
     EXPECT_EQ(utf8_length(s), 4u);
-    struct Case { std::size_t n; const char* expected; };
+    struct Case {
+        std::size_t n;
+        const char* expected;
+    };
     const Case cases[] = {{0, ""}, {1, "a"}, {2, "a\xC3\xA4"}, {3, "a\xC3\xA4\xE2\x82\xAC"}, {9, s.c_str()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
@@ -31,16 +35,17 @@ TEST(TextUtf8, ValidityAndCp1252Fallback)
 {
     EXPECT_TRUE(is_valid_utf8("Stahl\xC3\xA4"));
     EXPECT_FALSE(is_valid_utf8("Stahl\xE4"));
-    EXPECT_FALSE(is_valid_utf8("\xC0\x80"));         // overlong NUL
-    EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));     // surrogate
+    EXPECT_FALSE(is_valid_utf8("\xC0\x80"));     // overlong NUL
+    EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80")); // surrogate
     EXPECT_EQ(file_text_to_utf8("Stahl\xE4"), "Stahl\xC3\xA4");
     EXPECT_EQ(file_text_to_utf8("\x80 \x93x\x94"), "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"); // euro and quotes
-    EXPECT_EQ(file_text_to_utf8("Stahl\xC3\xA4"), "Stahl\xC3\xA4");                          // UTF-8 kept
+    EXPECT_EQ(file_text_to_utf8("Stahl\xC3\xA4"), "Stahl\xC3\xA4");                           // UTF-8 kept
 }
 
 TEST(TextUtf16, RoundTripIncludingSupplementaryPlane)
 {
-    const std::string s = "M\xC3\xBC" "ller \xF0\x9F\x8F\x97 \xE6\xA2\x81";
+    const std::string s = "M\xC3\xBC"
+                          "ller \xF0\x9F\x8F\x97 \xE6\xA2\x81";
     const std::u16string w = utf8_to_utf16(s);
     EXPECT_EQ(w.size(), 11u); // six letters, space, surrogate pair, space, one BMP ideograph
     EXPECT_EQ(utf16_to_utf8(w), s);

@@ -11,15 +11,13 @@ namespace {
 using namespace record_line_cases;
 
 // b is changed from a copy of a; the comparison must give the same answer both ways round.
-template <typename R>
-struct EqualCase {
+template <typename R> struct EqualCase {
     const char* name;
     void (*change)(R& a, R& b);
     bool equal;
 };
 
-template <typename R, std::size_t N>
-void check_equal_cases(const EqualCase<R> (&cases)[N])
+template <typename R, std::size_t N> void check_equal_cases(const EqualCase<R> (&cases)[N])
 {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,8 +95,7 @@ TEST(CriteriaRecordLine, WritesTheFieldsInOrderAndReadsThemBack)
         line_case("plate default", kyPlateRcCrit(1), "1 Default 2.5 2.5 2.5 2.5 " + tail(10)),
         line_case("plate", pl, "5 Dalle_\xC3\xBC 0.75 1 1.25 1.5 " + tail(10)),
         line_case("steel default", kySteelCrit(1), "1 Default Default 1 1 0 1 0 0 0 1 1 1 1 1 1 0 " + tail(14)),
-        line_case("steel", st,
-                  "6 Tr\xC3\xA4ger W12,W14 0 0 96 1.14 240 120 60 2.1 0.65 1 0.85 1 0.95 1 " + tail(14)),
+        line_case("steel", st, "6 Tr\xC3\xA4ger W12,W14 0 0 96 1.14 240 120 60 2.1 0.65 1 0.85 1 0.95 1 " + tail(14)),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +108,12 @@ TEST(CriteriaRecordLine, WritesTheFieldsInOrderAndReadsThemBack)
 TEST(CriteriaRecordLine, SteelMaxRatioNotAboveZeroBecomesOne)
 {
     const std::string head = "4 S1 W 1 1 0 1 0 0 0 1 1 1 1 1 ";
-    struct Case { const char* name; std::string line; double maxRatio; int braced; };
+    struct Case {
+        const char* name;
+        std::string line;
+        double maxRatio;
+        int braced;
+    };
     const Case cases[] = {
         {"zero", head + "0 1" + tail(14), 1.0, 1},
         {"negative", head + "-0.5 0" + tail(14), 1.0, 0},
@@ -133,7 +135,10 @@ TEST(CriteriaRecordLine, SteelMaxRatioNotAboveZeroBecomesOne)
 
 TEST(CriteriaRecordLine, MalformedLinesFailAndLeaveTheRecordAlone)
 {
-    struct Case { const char* name; std::string line; };
+    struct Case {
+        const char* name;
+        std::string line;
+    };
     const Case cases[] = {
         {"cut short", "1 Default 2.5"},
         {"letter in the stirrup legs", "1 Default 2.5 2.5 two 0 0 0 0 0" + tail(10)},
@@ -168,7 +173,11 @@ TEST(CriteriaCompare, BeamCriteria)
 {
     const EqualCase<kyBmRcCrit> cases[] = {
         {"label and the four further values are not compared",
-         [](kyBmRcCrit&, kyBmRcCrit& b) { b.label = "Other"; b.beamValues[2] = 9.0; }, true},
+         [](kyBmRcCrit&, kyBmRcCrit& b) {
+             b.label = "Other";
+             b.beamValues[2] = 9.0;
+         },
+         true},
         {"top cover within tolerance", [](kyBmRcCrit&, kyBmRcCrit& b) { b.topCover *= kWithin; }, true},
         {"top cover outside", [](kyBmRcCrit&, kyBmRcCrit& b) { b.topCover *= kOutside; }, false},
         {"bottom cover outside", [](kyBmRcCrit&, kyBmRcCrit& b) { b.bottomCover *= kOutside; }, false},
@@ -183,7 +192,11 @@ TEST(CriteriaCompare, ColumnCriteria)
     const EqualCase<kyColRcCrit> cases[] = {
         {"label is not compared", [](kyColRcCrit&, kyColRcCrit& b) { b.label = "Other"; }, true},
         {"unbraced length within tolerance",
-         [](kyColRcCrit& a, kyColRcCrit& b) { a.Lu[0] = 144.0; b.Lu[0] = 144.0 * kWithin; }, true},
+         [](kyColRcCrit& a, kyColRcCrit& b) {
+             a.Lu[0] = 144.0;
+             b.Lu[0] = 144.0 * kWithin;
+         },
+         true},
         {"sway about y", [](kyColRcCrit&, kyColRcCrit& b) { b.sway[1] = 0; }, false},
         {"Luy", [](kyColRcCrit&, kyColRcCrit& b) { b.Lu[1] = 120.0; }, false},
         {"Kx", [](kyColRcCrit&, kyColRcCrit& b) { b.K[0] *= kOutside; }, false},
@@ -223,11 +236,19 @@ TEST(CriteriaCompare, SteelCriteria)
 {
     const EqualCase<kySteelCrit> cases[] = {
         {"prefixes W12 and w12",
-         [](kySteelCrit& a, kySteelCrit& b) { a.sectionPrefix = "W12"; b.sectionPrefix = "w12"; }, true},
+         [](kySteelCrit& a, kySteelCrit& b) {
+             a.sectionPrefix = "W12";
+             b.sectionPrefix = "w12";
+         },
+         true},
         {"label is not compared", [](kySteelCrit&, kySteelCrit& b) { b.label = "Other"; }, true},
         {"Cb within tolerance", [](kySteelCrit&, kySteelCrit& b) { b.Cb *= kWithin; }, true},
         {"prefixes W12 and W14",
-         [](kySteelCrit& a, kySteelCrit& b) { a.sectionPrefix = "W12"; b.sectionPrefix = "W14"; }, false},
+         [](kySteelCrit& a, kySteelCrit& b) {
+             a.sectionPrefix = "W12";
+             b.sectionPrefix = "W14";
+         },
+         false},
         {"max ratio", [](kySteelCrit&, kySteelCrit& b) { b.maxRatio = 0.9; }, false},
         {"continuous bracing", [](kySteelCrit&, kySteelCrit& b) { b.continuouslyBraced = 1; }, false},
         {"sway about x", [](kySteelCrit&, kySteelCrit& b) { b.sway[0] = 0; }, false},

@@ -18,8 +18,7 @@ namespace {
 using namespace record_line_cases;
 
 // A failed read must leave the record as it was.
-template <typename R>
-bool rejects(const std::string& line)
+template <typename R> bool rejects(const std::string& line)
 {
     R r;
     const std::string before = line_of(r);
@@ -28,7 +27,8 @@ bool rejects(const std::string& line)
     return in.fail() && line_of(r) == before;
 }
 
-const std::string kTraeger = "Tr\xC3\xA4ger_\xC3\x9C" "1"; // Träger_Ü1
+const std::string kTraeger = "Tr\xC3\xA4ger_\xC3\x9C"
+                             "1"; // Träger_Ü1
 
 } // namespace
 
@@ -91,8 +91,7 @@ TEST(LoadRecordLine, WritesTheFieldsInOrderAndReadsThemBack)
         line_case("surface load default", kyShellLoad(1), "1 0 0 0 " + tail(5)),
         line_case("surface load", sh, "4 1 2 -0.0625 " + tail(5)),
         line_case("named view default", kyNamedView(), "Default 0 0 0 0 0 1 " + tail(10)),
-        line_case("named view", nv,
-                  "Vue_\xC3\xA9l\xC3\xA9vation 12.5 -3 0.5235987756 1 -1.570796327 2.25 " + tail(10)),
+        line_case("named view", nv, "Vue_\xC3\xA9l\xC3\xA9vation 12.5 -3 0.5235987756 1 -1.570796327 2.25 " + tail(10)),
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,12 +128,27 @@ TEST(LoadRecordLine, NumbersStayClassicUnderAGroupingLocale)
 
 TEST(LoadRecordLine, OverlongTextIsCutAndTheRestOfTheLineStillReads)
 {
-    struct Case { const char* name; std::string token; std::string label; };
+    struct Case {
+        const char* name;
+        std::string token;
+        std::string label;
+    };
     const Case cases[] = {
         {"200 letters", std::string(200, 'A'), std::string(127, 'A')},
         {"longer than a token buffer", std::string(6000, 'B'), std::string(127, 'B')},
-        {"200 two-byte letters", [] { std::string s; for (int i = 0; i < 200; ++i) s += "\xC3\xA9"; return s; }(),
-         [] { std::string s; for (int i = 0; i < 127; ++i) s += "\xC3\xA9"; return s; }()},
+        {"200 two-byte letters",
+         [] {
+             std::string s;
+             for (int i = 0; i < 200; ++i)
+                 s += "\xC3\xA9";
+             return s;
+         }(),
+         [] {
+             std::string s;
+             for (int i = 0; i < 127; ++i)
+                 s += "\xC3\xA9";
+             return s;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +165,10 @@ TEST(LoadRecordLine, OverlongTextIsCutAndTheRestOfTheLineStillReads)
 
 TEST(LoadRecordLine, MalformedLinesFailAndLeaveTheRecordAlone)
 {
-    struct Case { const char* name; std::function<bool()> rejected; };
+    struct Case {
+        const char* name;
+        std::function<bool()> rejected;
+    };
     const Case cases[] = {
         {"empty line", [] { return rejects<kyLoadCase>(""); }},
         {"load case without its type", [] { return rejects<kyLoadCase>("3 Roof"); }},
@@ -169,7 +186,11 @@ TEST(LoadRecordLine, MalformedLinesFailAndLeaveTheRecordAlone)
 
 TEST(LoadRecordLine, TextThatWouldNotReadBackAsOneTokenFailsTheWriter)
 {
-    struct Case { const char* name; std::string label; std::string type; };
+    struct Case {
+        const char* name;
+        std::string label;
+        std::string type;
+    };
     const Case cases[] = {
         {"blank in the label", "Dead 1", "DEAD"},
         {"empty label", "", "DEAD"},
@@ -194,12 +215,15 @@ TEST(LoadRecordLine, TextThatWouldNotReadBackAsOneTokenFailsTheWriter)
 
 TEST(LoadCaseType, IndexFromNameCodeOrGridTextIgnoringCase)
 {
-    struct Case { const char* text; int index; };
+    struct Case {
+        const char* text;
+        int index;
+    };
     const Case cases[] = {
-        {"DEAD", 0}, {"d", 0}, {"dead-d", 0}, {"Live", 1}, {"L", 1}, {"live-l", 1},
-        {"roofLIVE", 2}, {"lr", 2}, {"RoofLive-Lr", 2}, {"Snow-S", 3}, {"s", 3}, {"WIND", 4}, {"w", 4},
-        {"earthquake", 5}, {"E", 5}, {"Earthquake-E", 5}, {"Rain", 6}, {"rain-r", 6},
-        {"Dead ", 7}, {"", 7}, {"Other", 7}, {"Dead-L", 7}, {"Roof", 7}, {"Quake", 7},
+        {"DEAD", 0},     {"d", 0},          {"dead-d", 0},      {"Live", 1},         {"L", 1},    {"live-l", 1},
+        {"roofLIVE", 2}, {"lr", 2},         {"RoofLive-Lr", 2}, {"Snow-S", 3},       {"s", 3},    {"WIND", 4},
+        {"w", 4},        {"earthquake", 5}, {"E", 5},           {"Earthquake-E", 5}, {"Rain", 6}, {"rain-r", 6},
+        {"Dead ", 7},    {"", 7},           {"Other", 7},       {"Dead-L", 7},       {"Roof", 7}, {"Quake", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -213,7 +237,11 @@ TEST(LoadComb, LabelsAreCutTo127Characters)
     std::string wide;
     for (int i = 0; i < 200; ++i)
         wide += "\xC3\xA9";
-    struct Case { const char* name; std::string text; std::string label; };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string label;
+    };
     const Case cases[] = {
         {"200 letters", std::string(200, 'x'), std::string(127, 'x')},
         {"exactly 127", std::string(127, 'y'), std::string(127, 'y')},

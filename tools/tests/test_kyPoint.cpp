@@ -8,8 +8,7 @@
 
 #include "kyPoint.h"
 
-namespace
-{
+namespace {
 constexpr double kPi = std::numbers::pi;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -30,7 +29,11 @@ void expect_exact(const kyPoint& actual, const kyPoint& expected)
 
 TEST(kyPoint, EqualityIsRelativePerComponent)
 {
-    struct Case { const char* name; kyPoint a, b; bool equal; };
+    struct Case {
+        const char* name;
+        kyPoint a, b;
+        bool equal;
+    };
     const Case cases[] = {
         {"two zeros", {0, 0, 0}, {0, 0, 0}, true},
         {"zero and a tiny value", {0, 0, 0}, {1e-20, 0, 0}, false},
@@ -41,8 +44,7 @@ TEST(kyPoint, EqualityIsRelativePerComponent)
         {"opposite values", {1e-9, 0, 0}, {-1e-9, 0, 0}, false},
         {"not a number", {kNaN, 0, 0}, {kNaN, 0, 0}, false},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.a == c.b, c.equal);
         EXPECT_EQ(c.b == c.a, c.equal);
@@ -110,7 +112,11 @@ TEST(kyPoint, CrossNormalNormalize)
 
 TEST(kyPoint, Angles)
 {
-    struct Case { const char* name; kyPoint a, b; double angle, signed2d; };
+    struct Case {
+        const char* name;
+        kyPoint a, b;
+        double angle, signed2d;
+    };
     const Case cases[] = {
         {"quarter turn", {1, 0, 0}, {0, 1, 0}, kPi / 2, kPi / 2},
         {"clockwise quarter turn", {0, 1, 0}, {1, 0, 0}, kPi / 2, -kPi / 2},
@@ -121,8 +127,7 @@ TEST(kyPoint, Angles)
         {"zero in the plane only", {0, 0, 1}, {1, 0, 0}, kPi / 2, 0},
         {"parallel with rounding", {0.1, 0.2, 0.3}, {0.3, 0.6, 0.9}, 0, 0},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // acos of a cosine a few units in the last place from 1 is already ~2e-8.
         EXPECT_NEAR(calc_angle(c.a, c.b), c.angle, 5e-8);
@@ -135,7 +140,11 @@ TEST(kyPoint, Distances)
     EXPECT_EQ(calc_distance(kyPoint(1, 2, 3), kyPoint(4, 6, 3)), 5.0);
     EXPECT_EQ(square_distance(kyPoint(1, 2, 3), kyPoint(4, 6, 15)), 169.0);
 
-    struct Case { const char* name; kyPoint p, a, b; double distance; };
+    struct Case {
+        const char* name;
+        kyPoint p, a, b;
+        double distance;
+    };
     const Case cases[] = {
         {"beside the segment", {2, 3, 0}, {0, 0, 0}, {4, 0, 0}, 3},
         {"beyond the segment, infinite line", {10, 0, 2}, {0, 0, 0}, {4, 0, 0}, 2},
@@ -147,8 +156,7 @@ TEST(kyPoint, Distances)
         {"collinear, p beyond b", {0.5, 1.0, 1.5}, {0.1, 0.2, 0.3}, {0.2, 0.4, 0.6}, 0},
         {"collinear, p before a", {-0.2, -0.4, -0.6}, {0.1, 0.2, 0.3}, {0.2, 0.4, 0.6}, 0},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const double d = calc_distance(c.p, c.a, c.b);
         EXPECT_FALSE(std::isnan(d));
@@ -158,7 +166,13 @@ TEST(kyPoint, Distances)
 
 TEST(kyPoint, ProjectionInThePlane)
 {
-    struct Case { const char* name; kyPoint a, b, p; double footZ, t; kyPoint foot; double distance; };
+    struct Case {
+        const char* name;
+        kyPoint a, b, p;
+        double footZ, t;
+        kyPoint foot;
+        double distance;
+    };
     const Case cases[] = {
         {"inside", {0, 0, 0}, {4, 0, 0}, {1, 3, 0}, 0, 0.25, {1, 0, 0}, 3},
         {"beyond b, t not limited", {0, 0, 0}, {2, 2, 0}, {4, 4, 0}, 0, 2, {4, 4, 0}, 0},
@@ -167,8 +181,7 @@ TEST(kyPoint, ProjectionInThePlane)
         {"caller's foot.z kept", {0, 0, 0}, {4, 0, 0}, {2, 0, 1}, 1, 0.5, {2, 0, 1}, 0},
         {"a and b coincide in the plane", {1, 1, 0}, {1, 1, 9}, {4, 5, 0}, 0, 0, {1, 1, 0}, 5},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         kyPoint foot(-99, -99, c.footZ);
         double t = -99;
@@ -181,7 +194,12 @@ TEST(kyPoint, ProjectionInThePlane)
 
 TEST(kyPoint, DistanceFromSegment)
 {
-    struct Case { const char* name; kyPoint p, a, b; bool on; double d; };
+    struct Case {
+        const char* name;
+        kyPoint p, a, b;
+        bool on;
+        double d;
+    };
     const Case cases[] = {
         {"middle", {1, 2, 2}, {0, 0, 0}, {2, 0, 0}, true, std::sqrt(8.0)},
         {"foot at a", {0, 5, 0}, {0, 0, 0}, {2, 0, 0}, true, 5},
@@ -191,8 +209,7 @@ TEST(kyPoint, DistanceFromSegment)
         {"segment of zero length", {3, 4, 1}, {0, 0, 1}, {0, 0, 1}, true, 5},
         {"not a number", {kNaN, 0, 0}, {0, 0, 0}, {2, 0, 0}, false, 0},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         double d = -7;
         EXPECT_EQ(calc_distance3(d, c.p, c.a, c.b), c.on);
@@ -202,7 +219,11 @@ TEST(kyPoint, DistanceFromSegment)
 
 TEST(kyPoint, Parallel)
 {
-    struct Case { const char* name; kyPoint a, b; bool same, eitherWay; };
+    struct Case {
+        const char* name;
+        kyPoint a, b;
+        bool same, eitherWay;
+    };
     const Case cases[] = {
         {"same way", {1, 0, 0}, {2, 0, 0}, true, true},
         {"opposite", {1, 0, 0}, {-2, 0, 0}, false, true},
@@ -213,8 +234,7 @@ TEST(kyPoint, Parallel)
         {"zero vector", {0, 0, 0}, {1, 0, 0}, false, false},
         {"both zero", {0, 0, 0}, {0, 0, 0}, false, false},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(is_parallel(c.a, c.b), c.same);
         EXPECT_EQ(is_parallel_two_ways(c.a, c.b), c.eitherWay);
@@ -224,7 +244,13 @@ TEST(kyPoint, Parallel)
 TEST(kyPoint, RotationsAboutGlobalAxes)
 {
     const double c30 = std::sqrt(3.0) / 2;
-    struct Case { const char* name; int axis; double angle; kyPoint p, expected; bool exact; };
+    struct Case {
+        const char* name;
+        int axis;
+        double angle;
+        kyPoint p, expected;
+        bool exact;
+    };
     const Case cases[] = {
         {"x to y about Z", 2, kPi / 2, {1, 0, 0}, {0, 1, 0}, true},
         {"y to z about X", 0, kPi / 2, {0, 1, 0}, {0, 0, 1}, true},
@@ -234,8 +260,7 @@ TEST(kyPoint, RotationsAboutGlobalAxes)
         {"30 degrees about Z", 2, kPi / 6, {2, 0, 5}, {2 * c30, 1, 5}, false},
         {"30 degrees about X", 0, kPi / 6, {7, 0, 2}, {7, -1, 2 * c30}, false},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         kyPoint pts[2] = {c.p, c.p};
         rotate(pts, 2, c.angle, c.axis);
@@ -285,15 +310,13 @@ TEST(kyPoint, DirectionCosines)
     expect_exact(v, kyPoint(5, -2, 7));
 
     const double r[3][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
-    for (int n : {6, 7})
-    {
+    for (int n : {6, 7}) {
         SCOPED_TRACE(n);
         double T[50];
         std::fill(std::begin(T), std::end(T), -1.0);
         cos_matrix(T, r, n);
         for (int i = 0; i < n; ++i)
-            for (int k = 0; k < n; ++k)
-            {
+            for (int k = 0; k < n; ++k) {
                 const bool inBlock = i < 6 && k < 6 && i / 3 == k / 3;
                 EXPECT_EQ(T[i * n + k], inBlock ? r[i % 3][k % 3] : 0.0) << i << "," << k;
             }

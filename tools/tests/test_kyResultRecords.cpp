@@ -12,7 +12,9 @@
 namespace {
 
 // Forces and moments per unit width at one point of a shell.
-struct PointLoad { double Fxx, Fyy, Fxy, Mxx, Myy, Mxy, Vxx, Vyy; };
+struct PointLoad {
+    double Fxx, Fyy, Fxy, Mxx, Myy, Mxy, Vxx, Vyy;
+};
 
 void setPoint(kyShellStress& s, int p, const PointLoad& f)
 {
@@ -31,11 +33,21 @@ void setPoint(kyShellStress& s, int p, const PointLoad& f)
 TEST(ShellStressResult, FaceStressesAgainstBeamTheory)
 {
     // sigma = N/t -/+ 6 M / t^2 at the top / bottom face; transverse shear averaged over t.
-    struct Case { const char* name; double t; PointLoad f; double top[6]; double bottom[6]; };
+    struct Case {
+        const char* name;
+        double t;
+        PointLoad f;
+        double top[6];
+        double bottom[6];
+    };
     const Case cases[] = {
         {"worked example", 0.5, {10, 0, 0, 1, 0, 0, 0, 0}, {-4, 0, 0, 0, 0, 0}, {44, 0, 0, 0, 0, 0}},
         {"pure membrane", 2.0, {500, -300, 80, 0, 0, 0, 0, 0}, {250, -150, 0, 40, 0, 0}, {250, -150, 0, 40, 0, 0}},
-        {"pure bending", 2.0, {0, 0, 0, 1200, -600, 200, 0, 0}, {-1800, 900, 0, -300, 0, 0}, {1800, -900, 0, 300, 0, 0}},
+        {"pure bending",
+         2.0,
+         {0, 0, 0, 1200, -600, 200, 0, 0},
+         {-1800, 900, 0, -300, 0, 0},
+         {1800, -900, 0, 300, 0, 0}},
         {"transverse shear", 0.75, {0, 0, 0, 0, 0, 0, 30, -12}, {0, 0, 0, 0, -16, 40}, {0, 0, 0, 0, -16, 40}},
         {"combined, thin", 0.1, {5, 0, 0, 0.02, 0, 0, 0, 0}, {50 - 12, 0, 0, 0, 0, 0}, {50 + 12, 0, 0, 0, 0, 0}},
     };
@@ -47,7 +59,8 @@ TEST(ShellStressResult, FaceStressesAgainstBeamTheory)
         s.GetStresses(c.t);
         for (int p = 0; p < 5; ++p) {
             for (int k = 0; k < 6; ++k) {
-                EXPECT_NEAR(s.stress[0][p][k], c.top[k], 1e-12 * (1 + std::abs(c.top[k]))) << "point " << p << " k " << k;
+                EXPECT_NEAR(s.stress[0][p][k], c.top[k], 1e-12 * (1 + std::abs(c.top[k])))
+                    << "point " << p << " k " << k;
                 EXPECT_NEAR(s.stress[1][p][k], c.bottom[k], 1e-12 * (1 + std::abs(c.bottom[k])))
                     << "point " << p << " k " << k;
             }

@@ -11,15 +11,12 @@
 #include "kyException.h"
 #include "kyUnit.h"
 
-namespace
-{
+namespace {
 int unit_index(const char* label)
 {
     int found = -1;
-    for (int i = 0; i < kUnitCount; ++i)
-    {
-        if (std::strcmp(UnitNames[i], label) == 0)
-        {
+    for (int i = 0; i < kUnitCount; ++i) {
+        if (std::strcmp(UnitNames[i], label) == 0) {
             EXPECT_EQ(found, -1) << "label " << label << " appears twice";
             found = i;
         }
@@ -46,20 +43,20 @@ constexpr double kInch = 0.0254, kFoot = 12 * kInch, kLbf = 4.4482216152605, kKg
 // The force-based groups share one order of force and length units; check every label against it.
 TEST(UnitTables, ForceBasedGroupsFollowOneOrder)
 {
-    const char* const forces[16] = {"lb", "lb", "kip", "kip", "N", "N", "N", "kN", "kN", "kN",
-                                    "MT", "MT", "MT", "Kgf", "Kgf", "Kgf"};
-    const char* const lengths[16] = {"in", "ft", "in", "ft", "mm", "cm", "m", "mm", "cm", "m",
-                                     "mm", "cm", "m", "mm", "cm", "m"};
-    struct Group { int base; const char* pattern; };
-    const Group groups[] = {{21, "%F-%L"}, {37, "%F/%L"}, {53, "%F-%L/%L"}, {69, "%F/%L^2"},
+    const char* const forces[16] = {"lb", "lb", "kip", "kip", "N",  "N",   "N",   "kN",
+                                    "kN", "kN", "MT",  "MT",  "MT", "Kgf", "Kgf", "Kgf"};
+    const char* const lengths[16] = {"in", "ft", "in", "ft", "mm", "cm", "m",  "mm",
+                                     "cm", "m",  "mm", "cm", "m",  "mm", "cm", "m"};
+    struct Group {
+        int base;
+        const char* pattern;
+    };
+    const Group groups[] = {{21, "%F-%L"},   {37, "%F/%L"},      {53, "%F-%L/%L"},  {69, "%F/%L^2"},
                             {85, "%F/%L^3"}, {105, "%F-%L/rad"}, {121, "%F-%L/deg"}};
-    for (const auto& g : groups)
-    {
-        for (int i = 0; i < 16; ++i)
-        {
+    for (const auto& g : groups) {
+        for (int i = 0; i < 16; ++i) {
             std::string expected;
-            for (const char* p = g.pattern; *p; ++p)
-            {
+            for (const char* p = g.pattern; *p; ++p) {
                 if (p[0] == '%' && p[1] == 'F')
                     expected += forces[i], ++p;
                 else if (p[0] == '%' && p[1] == 'L')
@@ -70,8 +67,8 @@ TEST(UnitTables, ForceBasedGroupsFollowOneOrder)
             EXPECT_EQ(UnitNames[g.base + i], expected) << "unit index " << g.base + i;
         }
     }
-    const char* const others[] = {"in", "ft", "mm", "cm", "m", "in^2", "ft^2", "mm^2", "cm^2", "m^2", "in^3",
-                                  "ft^3", "mm^3", "cm^3", "m^3", "lb", "kip", "N", "kN", "MT", "Kgf"};
+    const char* const others[] = {"in",   "ft",   "mm",   "cm",  "m",  "in^2", "ft^2", "mm^2", "cm^2", "m^2", "in^3",
+                                  "ft^3", "mm^3", "cm^3", "m^3", "lb", "kip",  "N",    "kN",   "MT",   "Kgf"};
     for (int i = 0; i < 21; ++i)
         EXPECT_STREQ(UnitNames[i], others[i]);
     EXPECT_STREQ(UnitNames[101], "rad");
@@ -89,8 +86,7 @@ TEST(UnitTables, VocabulariesAndFormats)
     EXPECT_STREQ(AiscIndexFileName, "aisc14u.idx");
     EXPECT_STREQ(AiscTableFileName, "aisc14u.tbl");
     EXPECT_STREQ(NdsTableFileName, "nds.tbl");
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         std::string upper = NdsKindNames[i];
         for (char& c : upper)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -99,8 +95,7 @@ TEST(UnitTables, VocabulariesAndFormats)
     EXPECT_STREQ(UnitCategoryNames[UC_TRANSLATIONAL_DISPLACEMENT], "Translational Displacement");
     EXPECT_STREQ(UnitCategoryNames[UC_SURFACE_TRANSLATIONAL_SPRING], "Surface Translational Spring");
     // Fixed notation for 0-5, exponent notation for 6-11, 1 to 6 decimals each.
-    for (int k = 0; k < kNumberFormatCount; ++k)
-    {
+    for (int k = 0; k < kNumberFormatCount; ++k) {
         std::string expected = "#." + std::string(k % 6 + 1, '0') + (k < 6 ? "" : "E+00");
         EXPECT_EQ(NumberFormats[k], expected) << "format " << k;
     }
@@ -110,15 +105,13 @@ TEST(UnitTables, VocabulariesAndFormats)
 TEST(UnitTables, DerivedFactorsAreExact)
 {
     const double* f = UnitFactors;
-    for (int l = 0; l < 5; ++l)
-    {
+    for (int l = 0; l < 5; ++l) {
         EXPECT_EQ(f[5 + l], std::pow(f[l], 2)) << UnitNames[5 + l];
         EXPECT_EQ(f[10 + l], std::pow(f[l], 3)) << UnitNames[10 + l];
     }
     const int force[16] = {15, 15, 16, 16, 17, 17, 17, 18, 18, 18, 19, 19, 19, 20, 20, 20};
     const int length[16] = {0, 1, 0, 1, 2, 3, 4, 2, 3, 4, 2, 3, 4, 2, 3, 4};
-    for (int i = 0; i < 16; ++i)
-    {
+    for (int i = 0; i < 16; ++i) {
         const double F = f[force[i]], L = f[length[i]];
         SCOPED_TRACE(UnitNames[21 + i]);
         EXPECT_EQ(f[21 + i], F * L);
@@ -135,7 +128,12 @@ TEST(UnitTables, DerivedFactorsAreExact)
 
 TEST(UnitConversion, FactorsAgreeWithIndependentValues)
 {
-    struct Case { int category; const char* from; const char* to; double expected; };
+    struct Case {
+        int category;
+        const char* from;
+        const char* to;
+        double expected;
+    };
     const Case cases[] = {
         {UC_LENGTH, "ft", "in", 12.0},
         {UC_LENGTH, "in", "ft", 1.0 / 12.0},
@@ -159,8 +157,7 @@ TEST(UnitConversion, FactorsAgreeWithIndependentValues)
         {UC_ROTATIONAL_DISPLACEMENT, "deg", "rad", std::numbers::pi / 180},
         {UC_TEMPERATURE, "C", "F", 1.8},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
         // The table's newton is 1/4.448222 lb, 8.7e-8 off the exact one.
         EXPECT_NEAR(factor(c.category, c.from, c.to), c.expected, 1e-7 * c.expected);
@@ -183,8 +180,7 @@ TEST(UnitConversion, SameSystemGivesOnes)
     systems[2].SetMetric();
     systems[3].SetConsistentEnglish();
     systems[4].SetConsistentMetric();
-    for (const kyUnit& u : systems)
-    {
+    for (const kyUnit& u : systems) {
         double f[kUnitCategoryCount];
         GetConversionFactors(f, u, u);
         for (int k = 0; k < kUnitCategoryCount; ++k)
@@ -214,27 +210,28 @@ TEST(UnitConversion, OnlyTheTargetFlagsDecide)
 
 TEST(UnitConversion, UnitIndexOutsideItsGroupIsRejected)
 {
-    struct Case { const char* name; int category; int index; bool source; };
+    struct Case {
+        const char* name;
+        int category;
+        int index;
+        bool source;
+    };
     const Case cases[] = {
         {"past the table", UC_FORCE, 137, true},
         {"negative", UC_LENGTH, -1, false},
         {"a force for a length", UC_LENGTH, 15, true},
         {"past the per-degree springs", UC_NODAL_ROTATIONAL_SPRING, 137, false},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         kyUnit from, to;
         (c.source ? from : to).unitIndex[c.category] = c.index;
         double f[kUnitCategoryCount];
         std::fill(std::begin(f), std::end(f), -5.0);
-        try
-        {
+        try {
             GetConversionFactors(f, from, to);
             ADD_FAILURE() << "no exception";
-        }
-        catch (const kyException& e)
-        {
+        } catch (const kyException& e) {
             EXPECT_NE(e.message.find(UnitCategoryNames[c.category]), std::string::npos) << e.message;
             EXPECT_NE(e.message.find(std::to_string(c.index)), std::string::npos) << e.message;
         }
@@ -257,14 +254,17 @@ TEST(UnitConversion, UnitIndexOutsideItsGroupIsRejected)
 
 TEST(UnitSystems, StandardSystems)
 {
-    struct Case { const char* name; void (kyUnit::*set)(); };
-    const Case cases[] = {{"English", &kyUnit::SetEnglish}, {"metric", &kyUnit::SetMetric},
+    struct Case {
+        const char* name;
+        void (kyUnit::*set)();
+    };
+    const Case cases[] = {{"English", &kyUnit::SetEnglish},
+                          {"metric", &kyUnit::SetMetric},
                           {"consistent English", &kyUnit::SetConsistentEnglish},
                           {"consistent metric", &kyUnit::SetConsistentMetric}};
-    bool (kyUnit::*const is[4])() const = {&kyUnit::IsEnglish, &kyUnit::IsMetric, &kyUnit::IsConsistentEnglish,
-                                           &kyUnit::IsConsistentMetric};
-    for (int c = 0; c < 4; ++c)
-    {
+    bool (kyUnit::*const is[4])()
+        const = {&kyUnit::IsEnglish, &kyUnit::IsMetric, &kyUnit::IsConsistentEnglish, &kyUnit::IsConsistentMetric};
+    for (int c = 0; c < 4; ++c) {
         SCOPED_TRACE(cases[c].name);
         kyUnit u;
         u.convert[UC_MOMENT] = 0;
@@ -272,8 +272,7 @@ TEST(UnitSystems, StandardSystems)
         for (int j = 0; j < 4; ++j)
             EXPECT_EQ((u.*is[j])(), j == c) << cases[j].name;
         EXPECT_EQ(u.convert[UC_MOMENT], 0); // set operations leave the flags
-        for (int k = 0; k < kUnitCategoryCount; ++k)
-        {
+        for (int k = 0; k < kUnitCategoryCount; ++k) {
             EXPECT_TRUE(is_unit_of_category(k, u.unitIndex[k])) << UnitCategoryNames[k];
             EXPECT_GE(u.precision[k], 0);
             EXPECT_LT(u.precision[k], kNumberFormatCount);

@@ -43,7 +43,7 @@ int kyMesh::getNextInternalPointId(int start) const
 {
     // One pass over the regions instead of one per candidate number.
     std::set<std::string, CStringCompareNoCase> taken;
-    for (const auto& [number, region] : regions)
+    for (const auto& [id, region] : regions)
         for (const auto& point : region.internalPoints)
             taken.insert(point.label);
     return next_id(start, 9999, 9998, [&taken](int n) { return taken.count(kyFormat("PINT%d", n)) != 0; });
@@ -64,15 +64,15 @@ int kyMesh::getNextRegionId() const
 
 int kyMesh::findRegionId(const std::string& regionName) const
 {
-    for (const auto& [number, region] : regions)
+    for (const auto& [id, region] : regions)
         if (EqualNoCase(region.label, regionName))
-            return number;
+            return id;
     return -1;
 }
 
 bool kyMesh::isExistingInternalPoint(const std::string& pointName) const
 {
-    for (const auto& [number, region] : regions)
+    for (const auto& [id, region] : regions)
         for (const auto& point : region.internalPoints)
             if (EqualNoCase(point.label, pointName))
                 return true;

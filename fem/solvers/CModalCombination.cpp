@@ -414,8 +414,9 @@ void CModalCombination::CombineMemberSegmentalResults()
                 if (!p.excited(d))
                     continue;
                 // An element without a diagram (inactive) adds nothing rather than failing the pass.
-                const auto modal = modal_values<kyVMD>(p, index, d, b.number, [&](const kyBmVMD& x) {
-                    return x.stations.empty() ? kyVMD{} : diagram_at(m, x.stations, t, &CkyStruct::GetVMD_At);
+                const auto modal = modal_values<kyVMD>(p, index, d, b.number, [&](const kyBmVMD& diagram) {
+                    return diagram.stations.empty() ? kyVMD{}
+                                                    : diagram_at(m, diagram.stations, t, &CkyStruct::GetVMD_At);
                 });
                 addDirectionalStress(acc, p.combine(modal, d), m.m_dDirectionFactor.data(), d);
             }

@@ -1,0 +1,1 @@
+int toolkit_free_answer() { return 42; }

@@ -1,1 +1,4 @@
-int toolkit_free_answer() { return 42; }
+int toolkit_free_answer()
+{
+    return 42;
+}

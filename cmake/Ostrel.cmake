@@ -28,20 +28,28 @@ function(ostrel_engine_library name)
   set_property(GLOBAL APPEND PROPERTY OSTREL_ENGINE_TARGETS ${name})
 endfunction()
 
-# One test program per library: every .cpp in <folder>/tests.
+# One test program per library: every .cpp in <folder>/tests. SUPPORT names the test-support target of the
+# library's layer (testsupport/), which also brings the main; without it the tests use GoogleTest's main.
+# Test names are prefixed "<library>." so that `ctest -R '^<library>\.'` runs one library.
 function(ostrel_library_tests library)
   if(NOT OSTREL_TESTS)
     return()
   endif()
+  cmake_parse_arguments(ARG "" "SUPPORT" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT sources)
     return()
   endif()
   set(exe ${library}_tests)
   add_executable(${exe} ${sources})
-  target_link_libraries(${exe} PRIVATE ${library} GTest::gtest GTest::gtest_main ${ARGN})
+  if(ARG_SUPPORT)
+    target_link_libraries(${exe} PRIVATE ${library} ${ARG_SUPPORT} GTest::gtest ${ARG_LINKS} ${ARG_UNPARSED_ARGUMENTS})
+  else()
+    target_link_libraries(${exe} PRIVATE ${library} GTest::gtest GTest::gtest_main ${ARG_LINKS} ${ARG_UNPARSED_ARGUMENTS})
+  endif()
   target_compile_definitions(${exe} PRIVATE OSTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${exe} TEST_PREFIX "${library}." DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "OSTREL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
 
 # Everything a target links, directly or through other targets (imported ones included).

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <utility>
 
+#include "kvsClock.h"
 #include "kvsHost.h"
 #include "kvsText.h"
 #include "kyException.h"
@@ -30,9 +30,9 @@ void to_local(double local[6], const double T[6][6], int direction, double value
     matrix_times_vector(local, &T[0][0], global, 5, 5);
 }
 
-// The stopwatch's start as steady-clock ticks; set when the library loads, so that before the first reset
-// the time counts from about the start of the process.
-std::atomic<std::chrono::steady_clock::rep> g_timerStart{std::chrono::steady_clock::now().time_since_epoch().count()};
+// The stopwatch's start as ticks of the installed clock; set when the library loads, so that before the first
+// reset the time counts from about the start of the process.
+std::atomic<kyClock::time_point::rep> g_timerStart{GetClock().Now().time_since_epoch().count()};
 
 } // namespace
 
@@ -243,8 +243,8 @@ std::string format_number(double value, int precision)
 
 double timer(int reset)
 {
-    const std::chrono::steady_clock::rep now = std::chrono::steady_clock::now().time_since_epoch().count();
-    const std::chrono::steady_clock::duration elapsed(now - g_timerStart.load());
+    const kyClock::time_point::rep now = GetClock().Now().time_since_epoch().count();
+    const kyClock::duration elapsed(now - g_timerStart.load());
     if (reset != 0) {
         g_timerStart.store(now);
     }

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "../../fem/tests/kyTestFolder.h"
 #include "kvsHost.h"
 #include "kyBatchModels.h"
+#include "kyTestFolder.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "../../fem/tests/kyTestFolder.h"
 #include "CMainApp.h"
 #include "kvsHost.h"
 #include "kyBatchModels.h"
+#include "kyTestFolder.h"
 
 namespace {
 

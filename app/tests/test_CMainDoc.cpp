@@ -10,11 +10,11 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "../../fem/tests/kyModelFixtures.h"
-#include "../../fem/tests/kyTestFolder.h"
 #include "CMainDoc.h"
 #include "kvsHost.h"
 #include "kvsLabelTables.h"
+#include "kyModelFixtures.h"
+#include "kyTestFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "../../fem/tests/kyModelFixtures.h"
-#include "../../fem/tests/kyTestFolder.h"
 #include "CMainDoc.h"
 #include "CModalCombination.h"
 #include "CResponseSpectrumManager.h"
 #include "kvsGeneralTools.h"
 #include "kvsHost.h"
 #include "kvsText.h"
+#include "kyModelFixtures.h"
+#include "kyTestFolder.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../fem/tests/kyTestFolder.h"
 #include "CMainDoc.h"
 #include "kvsHost.h"
+#include "kyTestFolder.h"
 
 namespace fs = std::filesystem;
 

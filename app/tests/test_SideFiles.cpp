@@ -13,11 +13,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "../../fem/tests/kyModelFixtures.h"
-#include "../../fem/tests/kyTestFolder.h"
 #include "CMainDoc.h"
 #include "kvsHost.h"
 #include "kvsText.h"
+#include "kyModelFixtures.h"
+#include "kyTestFolder.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "../../fem/tests/kyModelFixtures.h"
-#include "../../fem/tests/kyTestFolder.h"
 #include "CMainDoc.h"
 #include "kvsHost.h"
+#include "kyModelFixtures.h"
+#include "kyTestFolder.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // lumped masses from its loads and the additional masses, then the modes and, on request, their spectrum
 // response. Also the read-only table of masses calculated from loads.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -62,7 +61,7 @@ int CkyStruct::ExecuteFrequency(bool massesOnly)
         log_line(*this, text);
         throw kyException(text);
     }
-    const auto start = std::chrono::steady_clock::now();
+    const kyClock::time_point start = GetClock().Now();
     timer(1);
 
     if (!kvsRunSteps::input_is_valid(*this, 1)) {
@@ -215,9 +214,7 @@ int CkyStruct::ExecuteFrequency(bool massesOnly)
 
     units.Restore();
 
-    const long ms = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-    const std::string total = kyFormat("total time spent on analysis %d seconds", static_cast<int>(ms / 1000));
+    const std::string total = kyFormat("total time spent on analysis %d seconds", SecondsSince(start));
     // Modes of a mass combination whose iteration did not settle, or that buckled, are not a clean result.
     if (!settled) {
         list_msg("The mass load combination did not converge; the modes use the stiffness of its last iteration",

@@ -1,7 +1,6 @@
 // The static analysis run: the linear combinations on one factorization, the nonlinear ones (P-delta,
 // tension- or compression-only members and springs) by iteration until the stop test ends them.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <set>
 #include <string>
@@ -140,7 +139,7 @@ void report_loads_on_inactive(CkyStruct& m)
 int CkyStruct::ExecuteStatic()
 {
     refuse_unsupported(*this);
-    const auto start = std::chrono::steady_clock::now();
+    const kyClock::time_point start = GetClock().Now();
     timer(1);
 
     if (!kvsRunSteps::input_is_valid(*this, 0)) {
@@ -316,9 +315,7 @@ int CkyStruct::ExecuteStatic()
             break;
         }
     }
-    const long ms = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-    const std::string total = kyFormat("total time spent on analysis %d seconds", static_cast<int>(ms / 1000));
+    const std::string total = kyFormat("total time spent on analysis %d seconds", SecondsSince(start));
     if (failed + unsure + buckled == 0) {
         list_msg(total, "Completed");
     } else {

@@ -6,6 +6,7 @@
 
 #include "CkyStruct.h"
 #include "SkylineSolve.h"
+#include "kvsClock.h"
 #include "kvsGeneralTools.h"
 #include "kvsHost.h"
 #include "kyException.h"

@@ -11,6 +11,7 @@
 #include "CkyStruct.h"
 #include "kvsHost.h"
 #include "kyException.h"
+#include "kyManualClock.h"
 #include "kyModelFixtures.h"
 #include "kyTestFolder.h"
 
@@ -288,7 +289,9 @@ void expectEquilibrium(const CkyStruct& m, int comb = 0)
 class ExecuteStatic : public testing::Test {
 protected:
     kyTestFolder m_Folder;
-    kyRecordingHost m_Host;
+    kyManualClock m_Clock;
+    kyScopedClock m_Clocked{m_Clock};
+    kyTimedHost m_Host{m_Clock};
     kyScopedHost m_Scoped{m_Host};
 
     // Runs the model with the solver window attached and its log open; the log text in `log`.
@@ -440,6 +443,7 @@ TEST_F(ExecuteStatic, LinearCombinationsShareOneFactorizationAndReportTheProtoco
     twice.items = {kyLoadCombItem("L1", 2.0)};
     m->m_LoadCombs.push_back(twice);
     m->OnAddMoreLoadCombination();
+    m_Host.secondsAt = {{"FACTORIZATION", 3.0}, {"REDUCTION AND BACK-SUBSTITUTION", 2.5}};
     std::string log;
     ASSERT_EQ(run(*m, &log), 1);
 
@@ -462,11 +466,12 @@ TEST_F(ExecuteStatic, LinearCombinationsShareOneFactorizationAndReportTheProtoco
         });
         ASSERT_NE(it, m_Host.rows.end()) << want.message;
     }
-    EXPECT_EQ(lastRow().message, "total time spent on analysis 0 seconds");
+    EXPECT_EQ(lastRow().message, "total time spent on analysis 8 seconds");
     EXPECT_EQ(lastRow().status, "Completed");
     EXPECT_NE(log.find("\nSolving...\n"), std::string::npos);
     EXPECT_NE(log.find("PROCESS LINEAR LOAD COMBINATIONS;  \n"), std::string::npos);
-    EXPECT_NE(log.find("time spent on FACTORIZATION = 0 seconds"), std::string::npos);
+    EXPECT_NE(log.find("time spent on FACTORIZATION = 3 seconds"), std::string::npos);
+    EXPECT_NE(log.find("time spent on reduction and back-substitution = 2 seconds"), std::string::npos);
     EXPECT_EQ(log.find("NONLINEAR"), std::string::npos);
 }
 

@@ -8,12 +8,12 @@
 #include <limits>
 #include <numbers>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "kvsGeneralTools.h"
 #include "kvsHost.h"
 #include "kyException.h"
+#include "kyManualClock.h"
 
 namespace {
 
@@ -323,16 +323,20 @@ TEST(GeneralTools, FormatNumberIgnoresTheGlobalLocale)
     EXPECT_EQ(scientific, "1.2e+03");
 }
 
-TEST(GeneralTools, TimerMeasuresWallTime)
+TEST(GeneralTools, TimerMeasuresTheEngineClock)
 {
+    kyInstalledClock c;
     timer(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60)); // a sleeping process uses no processor time
+    c.clock.advance(std::chrono::milliseconds(60));
     const double running = timer(0);
+    c.clock.advanceSeconds(2.5);
     const double atReset = timer(1);
     const double afterReset = timer(0);
-    EXPECT_GE(running, 0.06);
-    EXPECT_GE(atReset, running);
-    EXPECT_LT(afterReset, atReset);
+    c.clock.advanceSeconds(1.0);
+    EXPECT_DOUBLE_EQ(running, 0.06);
+    EXPECT_DOUBLE_EQ(atReset, 2.56);
+    EXPECT_EQ(afterReset, 0.0);
+    EXPECT_DOUBLE_EQ(timer(0), 1.0);
 }
 
 TEST(GeneralTools, ProgramFolderAndSpectrumFile)

@@ -5,14 +5,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <locale>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "../../fem/tests/kyModelFixtures.h"
 #include "CMainDoc.h"
+#include "kyModelFixtures.h"
 
 namespace batch_models {
 
@@ -51,55 +49,7 @@ inline kyLnLoad uniform(int memberNumber, double w)
 
 // One weightless material and section, one load case "L1" in one combination "C1", no self weight, shear
 // deformation off; everything else of the default model removed.
-inline Doc bare(const char* name)
-{
-    Doc d = std::make_unique<CMainDoc>();
-    d->m_Unit = kyUnit();
-    d->m_strModelName = name;
-    d->m_nModelType = 0;
-    d->m_nGravityAxis = UY;
-    d->m_bShearDeformation = 0;
-    d->m_nSelfWeightCase = 0;
-    d->m_dSelfWeightFactor = 0.0;
-    kyMat mat(1);
-    mat.E = E;
-    mat.Poisson = NU;
-    mat.Density = 0.0;
-    kySect s(1);
-    s.A = A;
-    s.Ay = s.Az = AS;
-    s.Iz = s.Iy = I;
-    s.J = J;
-    d->m_Materials = {mat};
-    d->m_Sections = {s};
-    d->m_Thicknesses = {kyThick(1)};
-    d->m_Nodes.clear();
-    d->m_Members.clear();
-    d->m_Supports.clear();
-    d->m_Releases.clear();
-    d->m_Levels.clear();
-    d->m_Masses.clear();
-    d->m_Diaphragms.clear();
-    d->m_MasterSlaves.clear();
-    d->m_MultiDofConstraints.clear();
-    d->m_NodalSprings.clear();
-    d->m_LineSprings.clear();
-    d->m_Shell3s.clear();
-    d->m_Shell4s.clear();
-    d->m_Bricks.clear();
-    kyLoadCase lc(1);
-    lc.label = "L1";
-    d->m_LoadCases = {lc};
-    d->m_CaseLoads.clear();
-    d->OnAddMoreLoadCase();
-    kyLoadComb c("C1");
-    c.items = {kyLoadCombItem("L1", 1.0)};
-    d->m_LoadCombs = {c};
-    d->m_CombResults.clear();
-    d->OnAddMoreLoadCombination();
-    d->m_nFrequencyComb = 0;
-    return d;
-}
+Doc bare(const char* name);
 
 // Cantilever of length L along X fixed at node 1, tip load P along Y at node 2, with shear deformation.
 constexpr double kCantileverL = 120.0, kCantileverP = -1000.0;
@@ -176,11 +126,6 @@ inline double modalCantileverFrequency(int i)
 }
 
 // The model file of a document; false when the file could not be written.
-inline bool writeModel(CMainDoc& d, const std::filesystem::path& path)
-{
-    std::ofstream os(path, std::ios::binary);
-    os.imbue(std::locale::classic());
-    return os.is_open() && d.WriteModelFile(os) == 1 && (os.close(), !os.fail());
-}
+bool writeModel(CMainDoc& d, const std::filesystem::path& path);
 
 } // namespace batch_models

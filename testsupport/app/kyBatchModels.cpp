@@ -1,0 +1,65 @@
+#include "kyBatchModels.h"
+
+#include <fstream>
+#include <locale>
+
+namespace batch_models {
+
+Doc bare(const char* name)
+{
+    Doc d = std::make_unique<CMainDoc>();
+    d->m_Unit = kyUnit();
+    d->m_strModelName = name;
+    d->m_nModelType = 0;
+    d->m_nGravityAxis = UY;
+    d->m_bShearDeformation = 0;
+    d->m_nSelfWeightCase = 0;
+    d->m_dSelfWeightFactor = 0.0;
+    kyMat mat(1);
+    mat.E = E;
+    mat.Poisson = NU;
+    mat.Density = 0.0;
+    kySect s(1);
+    s.A = A;
+    s.Ay = s.Az = AS;
+    s.Iz = s.Iy = I;
+    s.J = J;
+    d->m_Materials = {mat};
+    d->m_Sections = {s};
+    d->m_Thicknesses = {kyThick(1)};
+    d->m_Nodes.clear();
+    d->m_Members.clear();
+    d->m_Supports.clear();
+    d->m_Releases.clear();
+    d->m_Levels.clear();
+    d->m_Masses.clear();
+    d->m_Diaphragms.clear();
+    d->m_MasterSlaves.clear();
+    d->m_MultiDofConstraints.clear();
+    d->m_NodalSprings.clear();
+    d->m_LineSprings.clear();
+    d->m_Shell3s.clear();
+    d->m_Shell4s.clear();
+    d->m_Bricks.clear();
+    kyLoadCase lc(1);
+    lc.label = "L1";
+    d->m_LoadCases = {lc};
+    d->m_CaseLoads.clear();
+    d->OnAddMoreLoadCase();
+    kyLoadComb c("C1");
+    c.items = {kyLoadCombItem("L1", 1.0)};
+    d->m_LoadCombs = {c};
+    d->m_CombResults.clear();
+    d->OnAddMoreLoadCombination();
+    d->m_nFrequencyComb = 0;
+    return d;
+}
+
+bool writeModel(CMainDoc& d, const std::filesystem::path& path)
+{
+    std::ofstream os(path, std::ios::binary);
+    os.imbue(std::locale::classic());
+    return os.is_open() && d.WriteModelFile(os) == 1 && (os.close(), !os.fail());
+}
+
+} // namespace batch_models

@@ -1,12 +1,15 @@
-// Small model records shared by the model tests.
+// Small model records shared by the tests of every library.
 #pragma once
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kyElementRecords.h"
 #include "kyException.h"
+#include "kyLoadRecords.h"
+#include "kyPropertyRecords.h"
 
 inline kyNd node(int n, double x, double y = 0.0, double z = 0.0)
 {
@@ -22,6 +25,15 @@ inline kyBm member(int n, int i, int j)
     kyBm r(n);
     r.node1 = i;
     r.node2 = j;
+    return r;
+}
+
+inline kyShell3 shell3(int n, int a, int b, int c)
+{
+    kyShell3 r(n);
+    r.node1 = a;
+    r.node2 = b;
+    r.node3 = c;
     return r;
 }
 
@@ -49,6 +61,44 @@ inline kyBrick brick(int n, const int (&c)[8])
     return r;
 }
 
+// A support of node n with the given freedom flags; `imposed` is a settlement along freedom `dof`.
+inline kySupt support(int n, const char* flags, int dof = 0, double imposed = 0.0)
+{
+    kySupt s(n);
+    s.dofFlags = flags;
+    s.displacement[dof] = imposed;
+    return s;
+}
+
+inline kyNdLoad nodal(int n, int dof, double value)
+{
+    kyNdLoad l(n);
+    l.direction = dof;
+    l.value = value;
+    return l;
+}
+
+// Uniform load along the member's local y over its whole length.
+inline kyLnLoad uniform(int memberNumber, double w)
+{
+    kyLnLoad l(memberNumber);
+    l.coordinate_type = 0;
+    l.distance_type = 0;
+    l.direction = 1;
+    l.distance1 = 0.0;
+    l.distance2 = 1.0;
+    l.value1 = l.value2 = w;
+    return l;
+}
+
+inline kyRels release(int n, const char* end1, const char* end2)
+{
+    kyRels r(n);
+    r.end1_Flag = end1;
+    r.end2_Flag = end2;
+    return r;
+}
+
 template <typename T> std::vector<int> numbers(const std::vector<T>& records)
 {
     std::vector<int> v;
@@ -66,4 +116,14 @@ inline std::string thrown_by(const std::function<void()>& f)
         return e.message;
     }
     return "";
+}
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }

@@ -22,21 +22,6 @@ namespace {
 enum { UX, UY, UZ, RX, RY, RZ };
 using Doc = std::unique_ptr<CMainDoc>;
 
-kySupt support(int n, const char* flags)
-{
-    kySupt s(n);
-    s.dofFlags = flags;
-    return s;
-}
-
-kyNdLoad nodal(int n, int dof, double value)
-{
-    kyNdLoad l(n);
-    l.direction = dof;
-    l.value = value;
-    return l;
-}
-
 kyShellLoad pressure(int shell, double value)
 {
     kyShellLoad l(shell);

@@ -39,21 +39,6 @@ struct Props {
 constexpr Props kInch{2.9e7, 0.3, 10.0, 8.0, 100.0, 200.0};         // lb, in
 constexpr Props kMetre{2.0e8, 0.3, 6.0e-3, 4.0e-3, 4.0e-5, 8.0e-5}; // N, m
 
-kySupt support(int n, const char* flags)
-{
-    kySupt s(n);
-    s.dofFlags = flags;
-    return s;
-}
-
-kyNdLoad nodal(int n, int dof, double value)
-{
-    kyNdLoad l(n);
-    l.direction = dof;
-    l.value = value;
-    return l;
-}
-
 class Runs : public testing::Test {
 protected:
     kyTestFolder m_Folder;

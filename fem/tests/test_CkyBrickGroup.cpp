@@ -48,21 +48,6 @@ double D_times(const double eps[6], int row)
     return a * (0.5 - NU) * eps[row];
 }
 
-kySupt support(int n, const char* flags)
-{
-    kySupt s(n);
-    s.dofFlags = flags;
-    return s;
-}
-
-kyNdLoad nodalLoad(int n, int dof, double value)
-{
-    kyNdLoad l(n);
-    l.direction = dof;
-    l.value = value;
-    return l;
-}
-
 // One material, one case "L1" and its combination "C1"; bricks carry no rotations, so every node needs "222".
 Model base(std::vector<kyNd> nodes, std::vector<kyBrick> bricks, std::vector<kySupt> supports, bool incompatible)
 {
@@ -286,7 +271,7 @@ TEST_F(BrickRun, AxialBarOfBricksStretchesByPLOverEA)
         Model m = prism(p, rootSupports(p), true);
         m->m_nSolver = solver;
         for (int j = 0; j < 4; ++j)
-            m->m_CaseLoads[0].ndLoads.push_back(nodalLoad(p.id(p.n, j), UX, P / 4));
+            m->m_CaseLoads[0].ndLoads.push_back(nodal(p.id(p.n, j), UX, P / 4));
         ASSERT_EQ(run(*m), 1);
         const double A = p.h * p.b;
         for (int j = 0; j < 4; ++j)
@@ -320,7 +305,7 @@ TEST_F(BrickRun, CoarseCantileverInPureBendingMatchesBeamTheory)
         // Consistent nodal forces of sigma_x = M y / I on the tip face: +-M / (2h) on each node.
         for (int j = 0; j < 4; ++j) {
             const double y = j == 1 || j == 2 ? p.h / 2 : -p.h / 2;
-            m->m_CaseLoads[0].ndLoads.push_back(nodalLoad(p.id(p.n, j), UX, -M / (2 * p.h) * (y > 0 ? 1 : -1)));
+            m->m_CaseLoads[0].ndLoads.push_back(nodal(p.id(p.n, j), UX, -M / (2 * p.h) * (y > 0 ? 1 : -1)));
         }
         ASSERT_EQ(run(*m), 1);
         const auto& u = m->m_CombResults[0].displacements;
@@ -395,8 +380,8 @@ TEST_F(BrickRun, ReactionsBalanceSelfWeightAndNodalLoads)
         m->m_nSelfWeightCase = 0;
         m->m_nGravityAxis = axis;
         m->m_LoadCombs[0].items = {kyLoadCombItem("L1", loadFactor)};
-        m->m_CaseLoads[0].ndLoads = {nodalLoad(p.id(p.n, 2), UX, 300.0), nodalLoad(p.id(p.n, 1), UY, -700.0),
-                                     nodalLoad(p.id(p.n, 3), UZ, 450.0)};
+        m->m_CaseLoads[0].ndLoads = {nodal(p.id(p.n, 2), UX, 300.0), nodal(p.id(p.n, 1), UY, -700.0),
+                                     nodal(p.id(p.n, 3), UZ, 450.0)};
         ASSERT_EQ(run(*m), 1);
         double applied[3] = {300.0 * loadFactor, -700.0 * loadFactor, 450.0 * loadFactor};
         applied[axis] += gamma * factor * loadFactor * p.L * p.h * p.b;
@@ -439,7 +424,7 @@ TEST_F(BrickRun, InvalidBricksAreLoggedAndRefusedAfterAssembly)
         SCOPED_TRACE(c.name);
         Model m = prism(p, rootSupports(p), true);
         c.edit(*m);
-        m->m_CaseLoads[0].ndLoads = {nodalLoad(p.id(p.n, 0), UX, 1.0)};
+        m->m_CaseLoads[0].ndLoads = {nodal(p.id(p.n, 0), UX, 1.0)};
         EXPECT_EQ(thrown_by([&] { run(*m); }), c.message);
         EXPECT_NE(m_LogText.find(c.logLine), std::string::npos) << m_LogText;
     }

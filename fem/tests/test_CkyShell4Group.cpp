@@ -31,13 +31,6 @@ void expect_point(const kyPoint& p, const kyPoint& q, const char* what)
     EXPECT_NEAR(p.z, q.z, 1e-12);
 }
 
-kySupt support(int n, const char* flags)
-{
-    kySupt s(n);
-    s.dofFlags = flags;
-    return s;
-}
-
 // One material, thickness, load case "L1" and combination "C1"; no members.
 Model shell_model(double t)
 {

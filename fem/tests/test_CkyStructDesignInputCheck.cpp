@@ -8,20 +8,12 @@
 #include "CkyStruct.h"
 #include "kyCheckTesting.h"
 #include "kyException.h"
+#include "kyModelFixtures.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
 using Edit = std::function<void(CkyStruct&)>;
-
-kyNd node(int n, double x, double y, double z)
-{
-    kyNd r(n);
-    r.x = x;
-    r.y = y;
-    r.z = z;
-    return r;
-}
 
 kyBm member(int n, int a, int b, const char* rcClass)
 {

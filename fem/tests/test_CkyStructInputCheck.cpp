@@ -17,13 +17,6 @@ namespace {
 using Strings = std::vector<std::string>;
 using Edit = std::function<void(CkyStruct&)>;
 
-kySupt support(int n, const char* flags)
-{
-    kySupt s(n);
-    s.dofFlags = flags;
-    return s;
-}
-
 kyLnLoad lineLoad(int memberNumber, double d1, double d2, double v1, double v2)
 {
     kyLnLoad l(memberNumber);

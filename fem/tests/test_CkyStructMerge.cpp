@@ -10,29 +10,6 @@
 
 namespace {
 
-kySupt support(int n, const char* flags)
-{
-    kySupt r(n);
-    r.dofFlags = flags;
-    return r;
-}
-
-kyNdLoad nodal(int n, int direction, double value)
-{
-    kyNdLoad r(n);
-    r.direction = direction;
-    r.value = value;
-    return r;
-}
-
-kyRels release(int n, const char* end1, const char* end2)
-{
-    kyRels r(n);
-    r.end1_Flag = end1;
-    r.end2_Flag = end2;
-    return r;
-}
-
 std::vector<std::array<int, 2>> ends(const std::vector<kyBm>& members)
 {
     std::vector<std::array<int, 2>> out;

@@ -10,15 +10,6 @@
 
 namespace {
 
-kyShell3 shell3(int n, int a, int b, int c)
-{
-    kyShell3 r(n);
-    r.node1 = a;
-    r.node2 = b;
-    r.node3 = c;
-    return r;
-}
-
 kyAreaload area_load(int n, int a, int b, int c, int d)
 {
     kyAreaload r(n);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CkyStruct.h"
+#include "kyModelFixtures.h"
 #include "kyTestFolder.h"
 
 namespace {
@@ -35,23 +36,6 @@ void small_model(CkyStruct& m)
     m.m_LoadCases.emplace_back(1).label = "Dead";
     m.m_LoadCombs.emplace_back("Comb1");
     m.m_CaseLoads.resize(1);
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::vector<int> numbers(const auto& records)
-{
-    std::vector<int> out;
-    for (const auto& r : records)
-        out.push_back(r.number);
-    return out;
 }
 
 struct RepairCase {

@@ -7,18 +7,11 @@
 #include <vector>
 
 #include "CkyStruct.h"
+#include "kyModelFixtures.h"
 
 namespace {
 
 constexpr double kTol = 1e-12;
-
-kyNd node(int n, double x, double y)
-{
-    kyNd r(n);
-    r.x = x;
-    r.y = y;
-    return r;
-}
 
 kyBm member(int n, int i, int j, int status)
 {

@@ -22,13 +22,6 @@ constexpr double E = 2.9e7, A = 10.0, I = 100.0, g = 386.09;
 enum { UX, UY, UZ, RX, RY, RZ };
 using Model = std::unique_ptr<CkyStruct>;
 
-kySupt support(int n, const char* flags)
-{
-    kySupt s(n);
-    s.dofFlags = flags;
-    return s;
-}
-
 kyNdLoad weight(int n, double w)
 {
     kyNdLoad l(n);

@@ -24,41 +24,9 @@ enum { UX, UY, UZ, RX, RY, RZ };
 
 using Model = std::unique_ptr<CkyStruct>;
 
-kySupt support(int n, const char* flags, int dof = 0, double imposed = 0.0)
-{
-    kySupt s(n);
-    s.dofFlags = flags;
-    s.displacement[dof] = imposed;
-    return s;
-}
-
-kyNdLoad nodalLoad(int n, int dof, double value)
-{
-    kyNdLoad l(n);
-    l.direction = dof;
-    l.value = value;
-    return l;
-}
-
-// Uniform load along local y over the whole member.
-kyLnLoad uniformLoad(int memberNumber, double w)
-{
-    kyLnLoad l(memberNumber);
-    l.coordinate_type = 0;
-    l.distance_type = 0;
-    l.direction = 1;
-    l.distance1 = 0.0;
-    l.distance2 = 1.0;
-    l.value1 = l.value2 = w;
-    return l;
-}
-
 kyRels pinnedEnds(int memberNumber)
 {
-    kyRels r(memberNumber);
-    r.end1_Flag = "000011";
-    r.end2_Flag = "000011";
-    return r;
+    return release(memberNumber, "000011", "000011");
 }
 
 // One material and section, one load case "L1" and one combination "C1" of it; nodes and members added by
@@ -103,14 +71,14 @@ Model cantilever(double P, bool shear)
 {
     Model m = base({node(1, 0), node(2, L)}, {member(1, 1, 2)}, {support(1, "111111")});
     m->m_bShearDeformation = shear;
-    loads(*m).ndLoads = {nodalLoad(2, UY, P)};
+    loads(*m).ndLoads = {nodal(2, UY, P)};
     return m;
 }
 
 Model beamUnderUniformLoad(const char* flags1, const char* flags2, double w)
 {
     Model m = base({node(1, 0), node(2, L)}, {member(1, 1, 2)}, {support(1, flags1), support(2, flags2)});
-    loads(*m).lnLoads = {uniformLoad(1, w)};
+    loads(*m).lnLoads = {uniform(1, w)};
     return m;
 }
 
@@ -119,14 +87,14 @@ Model beamWithMidNode(const char* flags1, const char* flags3, double w)
 {
     Model m = base({node(1, 0), node(2, L / 2), node(3, L)}, {member(1, 1, 2), member(2, 2, 3)},
                    {support(1, flags1), support(3, flags3)});
-    loads(*m).lnLoads = {uniformLoad(1, w), uniformLoad(2, w)};
+    loads(*m).lnLoads = {uniform(1, w), uniform(2, w)};
     return m;
 }
 
 Model axialBar(double P)
 {
     Model m = base({node(1, 0), node(2, L)}, {member(1, 1, 2)}, {support(1, "111111")});
-    loads(*m).ndLoads = {nodalLoad(2, UX, P)};
+    loads(*m).ndLoads = {nodal(2, UX, P)};
     return m;
 }
 
@@ -166,7 +134,7 @@ Model constrainedBars(double P)
     c.factor1 = 1.0;
     c.factor2 = 2.0;
     m->m_MultiDofConstraints = {c};
-    loads(*m).ndLoads = {nodalLoad(2, UX, P)};
+    loads(*m).ndLoads = {nodal(2, UX, P)};
     return m;
 }
 
@@ -176,7 +144,7 @@ Model releasedTruss(double P)
     Model m = base({node(1, 0), node(2, 2 * L), node(3, L, L)}, {member(1, 1, 3), member(2, 2, 3)},
                    {support(1, "111111"), support(2, "111111"), support(3, "001111")});
     m->m_Releases = {pinnedEnds(1), pinnedEnds(2)};
-    loads(*m).ndLoads = {nodalLoad(3, UY, P)};
+    loads(*m).ndLoads = {nodal(3, UY, P)};
     return m;
 }
 
@@ -189,7 +157,7 @@ Model xBracedPortal(double H)
     m->m_Members[3].nonlinear = 1;
     m->m_Members[4].nonlinear = 1;
     m->m_Releases = {pinnedEnds(4), pinnedEnds(5)};
-    loads(*m).ndLoads = {nodalLoad(4, UX, H)};
+    loads(*m).ndLoads = {nodal(4, UX, H)};
     return m;
 }
 
@@ -203,7 +171,7 @@ Model pDeltaColumn(int segments, double length, double P, double H)
     for (int k = 1; k <= segments; ++k)
         members.push_back(member(k, k, k + 1));
     Model m = base(nodes, members, {support(1, "111111")});
-    loads(*m).ndLoads = {nodalLoad(segments + 1, UX, P), nodalLoad(segments + 1, UY, H)};
+    loads(*m).ndLoads = {nodal(segments + 1, UX, P), nodal(segments + 1, UY, H)};
     m->m_LoadCombs[0].pDelta = 1;
     return m;
 }
@@ -659,7 +627,7 @@ TEST_F(ExecuteStatic, FailedDesignCombinationIsLeftOutOfTheDesignEnvelope)
         r.end1_Flag = "000011";
         r.end2_Flag = "000111";
         m->m_Releases = {r};
-        loads(*m).ndLoads = {nodalLoad(2, UY, P)};
+        loads(*m).ndLoads = {nodal(2, UY, P)};
         kyLoadComb pull = m->m_LoadCombs[0];
         pull.label = "PULL";
         pull.items = {kyLoadCombItem("L1", -1.0)};
@@ -874,7 +842,7 @@ TEST_F(ExecuteStatic, InactiveMemberCarriesNeitherItsWeightNorItsLoads)
     m->m_Members[1].inactive = 1;
     kyThermalLoad t(2);
     t.temperature = 50.0;
-    loads(*m).lnLoads = {uniformLoad(2, -10.0)};
+    loads(*m).lnLoads = {uniform(2, -10.0)};
     loads(*m).memberThermalLoads = {t};
     std::string log;
     ASSERT_EQ(run(*m, &log), 1);

@@ -21,32 +21,6 @@ constexpr double E = 2.9e7, NU = 0.3, G = E / (2.0 * (1.0 + NU));
 constexpr double A = 10.0, AS = 8.0, I = 100.0, J = 200.0;
 constexpr double g = 386.09; // in/s^2
 
-inline kySupt support(int n, const char* flags)
-{
-    kySupt s(n);
-    s.dofFlags = flags;
-    return s;
-}
-
-inline kyNdLoad nodal(int n, int dof, double value)
-{
-    kyNdLoad l(n);
-    l.direction = dof;
-    l.value = value;
-    return l;
-}
-
-// Uniform load along local y over the whole member.
-inline kyLnLoad uniform(int memberNumber, double w)
-{
-    kyLnLoad l(memberNumber);
-    l.direction = UY;
-    l.distance1 = 0.0;
-    l.distance2 = 1.0;
-    l.value1 = l.value2 = w;
-    return l;
-}
-
 // One weightless material and section, one load case "L1" in one combination "C1", no self weight, shear
 // deformation off; everything else of the default model removed.
 Doc bare(const char* name);

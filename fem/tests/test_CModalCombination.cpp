@@ -16,6 +16,7 @@
 #include "kvsHost.h"
 #include "kyException.h"
 #include "kyModelFixtures.h"
+#include "kyRunHarness.h"
 #include "kyTestFolder.h"
 
 namespace {
@@ -62,17 +63,7 @@ Model modalModel(const std::vector<double>& eigen, const std::vector<std::array<
     return m;
 }
 
-class ModalCombination : public testing::Test {
-protected:
-    kyRecordingHost m_Host;
-    kyScopedHost m_Scoped{m_Host};
-
-    bool hasRow(const std::string& message, const std::string& status) const
-    {
-        return std::any_of(m_Host.rows.begin(), m_Host.rows.end(),
-                           [&](const kyRecordingHost::Row& r) { return r.message == message && r.status == status; });
-    }
-};
+class ModalCombination : public kyRunTest {};
 
 double dispX(const CkyStruct& m)
 {

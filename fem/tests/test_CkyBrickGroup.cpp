@@ -13,6 +13,8 @@
 #include "kvsHost.h"
 #include "kyException.h"
 #include "kyModelFixtures.h"
+#include "kyModels.h"
+#include "kyRunHarness.h"
 #include "kyTestFolder.h"
 
 // Reaches the element routines that the group keeps to itself.
@@ -63,14 +65,7 @@ Model base(std::vector<kyNd> nodes, std::vector<kyBrick> bricks, std::vector<kyS
     m->m_Nodes = std::move(nodes);
     m->m_Bricks = std::move(bricks);
     m->m_Supports = std::move(supports);
-    kyLoadCase lc(1);
-    lc.label = "L1";
-    m->m_LoadCases = {lc};
-    m->OnAddMoreLoadCase();
-    kyLoadComb c("C1");
-    c.items = {kyLoadCombItem("L1", 1.0)};
-    m->m_LoadCombs = {c};
-    m->OnAddMoreLoadCombination();
+    SetOneCase(*m);
     return m;
 }
 
@@ -127,30 +122,14 @@ const kyResult6Val& result(const std::vector<kyResult6Val>& list, int number)
     return *it;
 }
 
-class BrickRun : public testing::Test {
+class BrickRun : public kyRunTest {
 protected:
-    kyTestFolder m_Folder;
-    kyRecordingHost m_Host;
-    kyScopedHost m_Scoped{m_Host};
-
     std::string m_LogText;
     // Runs the model with its log open; a kyException of the run is passed on after the log is read.
     int run(CkyStruct& m)
     {
-        const auto file = m_Folder.path() / "model.log";
-        m.m_Log.open(file);
-        std::string error;
-        int result = -1;
-        try {
-            result = m.ExecuteStatic();
-        } catch (const kyException& e) {
-            error = e.message;
-        }
-        m.m_Log.close();
-        m_LogText = kyTestFolder::read(file);
-        if (!error.empty())
-            throw kyException(error);
-        return result;
+        return runLogged(
+            m, [](CkyStruct& s) { return s.ExecuteStatic(); }, &m_LogText, false);
     }
 };
 

@@ -16,6 +16,7 @@
 #include "kyElementTesting.h"
 #include "kyException.h"
 #include "kyModelFixtures.h"
+#include "kyModels.h"
 
 namespace {
 
@@ -44,14 +45,7 @@ Model shell_model(double t)
     kyThick th(1);
     th.fThick = t;
     m->m_Thicknesses = {th};
-    kyLoadCase lc(1);
-    lc.label = "L1";
-    m->m_LoadCases = {lc};
-    m->OnAddMoreLoadCase();
-    kyLoadComb c("C1");
-    c.items = {kyLoadCombItem("L1", 1.0)};
-    m->m_LoadCombs = {c};
-    m->OnAddMoreLoadCombination();
+    SetOneCase(*m);
     return m;
 }
 

@@ -15,6 +15,8 @@
 #include "kyException.h"
 #include "kyIntTable.h"
 #include "kyModelFixtures.h"
+#include "kyModels.h"
+#include "kyRunHarness.h"
 
 namespace {
 
@@ -41,25 +43,13 @@ Model base(std::vector<kyNd> nodes, std::vector<kyBm> members, std::vector<kySup
     kyMat mat(1);
     mat.E = E;
     mat.Density = 0.0;
-    kySect s(1);
-    s.A = A;
-    s.Ay = s.Az = 8.0;
-    s.Iz = s.Iy = I;
-    s.J = 200.0;
     m->m_Materials = {mat};
-    m->m_Sections = {s};
+    m->m_Sections = {FrameSection(1, A, 8.0, I, 200.0)};
     m->m_Nodes = std::move(nodes);
     m->m_Members = std::move(members);
     m->m_Supports = std::move(supports);
-    kyLoadCase lc(1);
-    lc.label = "L1";
-    m->m_LoadCases = {lc};
-    m->OnAddMoreLoadCase();
+    SetOneCase(*m);
     m->m_CaseLoads[0].ndLoads = std::move(loads);
-    kyLoadComb c("C1");
-    c.items = {kyLoadCombItem("L1", 1.0)};
-    m->m_LoadCombs = {c};
-    m->OnAddMoreLoadCombination();
     m->m_nGravityAxis = UY;
     m->m_nFrequencyComb = 0;
     return m;
@@ -116,20 +106,12 @@ TEST(BuildMassVector, GravityLoadsAndAdditionalMasses)
               "error finding node 9");
 }
 
-class ExecuteFrequency : public testing::Test {
+class ExecuteFrequency : public kyRunTest {
 protected:
-    kyRecordingHost m_Host;
-    kyScopedHost m_Scoped{m_Host};
-
     int run(CkyStruct& m, bool massesOnly = false)
     {
         m.set_solver_wnds();
         return m.ExecuteFrequency(massesOnly);
-    }
-    bool hasRow(const std::string& message, const std::string& status) const
-    {
-        return std::any_of(m_Host.rows.begin(), m_Host.rows.end(),
-                           [&](const kyRecordingHost::Row& r) { return r.message == message && r.status == status; });
     }
 };
 

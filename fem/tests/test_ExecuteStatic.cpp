@@ -13,6 +13,8 @@
 #include "kyException.h"
 #include "kyManualClock.h"
 #include "kyModelFixtures.h"
+#include "kyModels.h"
+#include "kyRunHarness.h"
 #include "kyTestFolder.h"
 
 namespace {
@@ -41,24 +43,12 @@ Model base(std::vector<kyNd> nodes, std::vector<kyBm> members, std::vector<kySup
     mat.Poisson = NU;
     mat.Density = 0.0;
     mat.Alpha = ALPHA;
-    kySect s(1);
-    s.A = A;
-    s.Ay = s.Az = AS;
-    s.Iz = s.Iy = I;
-    s.J = J;
     m->m_Materials = {mat};
-    m->m_Sections = {s};
+    m->m_Sections = {FrameSection(1, A, AS, I, J)};
     m->m_Nodes = std::move(nodes);
     m->m_Members = std::move(members);
     m->m_Supports = std::move(supports);
-    kyLoadCase lc(1);
-    lc.label = "L1";
-    m->m_LoadCases = {lc};
-    m->OnAddMoreLoadCase();
-    kyLoadComb c("C1");
-    c.items = {kyLoadCombItem("L1", 1.0)};
-    m->m_LoadCombs = {c};
-    m->OnAddMoreLoadCombination();
+    SetOneCase(*m);
     return m;
 }
 
@@ -254,46 +244,10 @@ void expectEquilibrium(const CkyStruct& m, int comb = 0)
         EXPECT_NEAR(sum[k], 0.0, 1e-9 * scale) << "direction " << k;
 }
 
-class ExecuteStatic : public testing::Test {
+class ExecuteStatic : public kyRunTest {
 protected:
-    kyTestFolder m_Folder;
-    kyManualClock m_Clock;
-    kyScopedClock m_Clocked{m_Clock};
-    kyTimedHost m_Host{m_Clock};
-    kyScopedHost m_Scoped{m_Host};
-
     // Runs the model with the solver window attached and its log open; the log text in `log`.
-    int run(CkyStruct& m, std::string* log = nullptr)
-    {
-        const auto file = m_Folder.path() / "model.log";
-        m.m_Log.open(file);
-        m.set_solver_wnds();
-        int result = -1;
-        std::string error;
-        try {
-            result = m.ExecuteStatic();
-        } catch (const kyException& e) {
-            error = e.message;
-        }
-        m.m_Log.close();
-        if (log)
-            *log = kyTestFolder::read(file);
-        if (!error.empty())
-            throw kyException(error);
-        return result;
-    }
-    bool hasRow(const std::string& message, const std::string& status) const
-    {
-        return std::any_of(m_Host.rows.begin(), m_Host.rows.end(),
-                           [&](const kyRecordingHost::Row& r) { return r.message == message && r.status == status; });
-    }
-    bool hasRowStarting(const std::string& prefix, const std::string& status) const
-    {
-        return std::any_of(m_Host.rows.begin(), m_Host.rows.end(), [&](const kyRecordingHost::Row& r) {
-            return r.message.rfind(prefix, 0) == 0 && r.status == status;
-        });
-    }
-    const kyRecordingHost::Row& lastRow() const { return m_Host.rows.back(); }
+    int run(CkyStruct& m, std::string* log = nullptr) { return runStatic(m, log); }
 };
 
 enum class What { Disp, Reaction, Tension, MidMoment, MidDeflection };

@@ -13,6 +13,8 @@
 #include "kvsHost.h"
 #include "kyException.h"
 #include "kyModelFixtures.h"
+#include "kyModels.h"
+#include "kyRunHarness.h"
 #include "kyTestFolder.h"
 
 namespace {
@@ -31,13 +33,8 @@ Model column()
     kyMat mat(1);
     mat.E = E;
     mat.Density = 0.0;
-    kySect s(1);
-    s.A = 10.0;
-    s.Ay = s.Az = 8.0;
-    s.Iz = s.Iy = I;
-    s.J = 200.0;
     m->m_Materials = {mat};
-    m->m_Sections = {s};
+    m->m_Sections = {FrameSection(1, 10.0, 8.0, I, 200.0)};
     m->m_Nodes = {node(1, 0, 0), node(2, 0, L)};
     m->m_Members = {member(1, 1, 2)};
     kySupt base(1), top(2);
@@ -63,32 +60,12 @@ Model column()
     return m;
 }
 
-class ResponseSpectrumRun : public testing::Test {
+class ResponseSpectrumRun : public kyRunTest {
 protected:
-    kyTestFolder m_Folder;
-    kyRecordingHost m_Host;
-    kyScopedHost m_Scoped{m_Host};
     // The library is shared by every model: each test leaves it as it found it.
     CResponseSpectrumManager m_Saved = CResponseSpectrumManager::Instance();
 
     void TearDown() override { CResponseSpectrumManager::Instance() = m_Saved; }
-
-    int runStatic(CkyStruct& m)
-    {
-        m.m_Log.open(m_Folder.path() / "model.log");
-        m.set_solver_wnds();
-        int result = -1;
-        std::string error;
-        try {
-            result = m.ExecuteStatic();
-        } catch (const kyException& e) {
-            error = e.message;
-        }
-        m.m_Log.close();
-        if (!error.empty())
-            throw kyException(error);
-        return result;
-    }
 };
 
 TEST_F(ResponseSpectrumRun, FlatSpectrumOnATipWeightGivesSaTimesWeight)

@@ -13,6 +13,7 @@
 #include "kvsHost.h"
 #include "kyException.h"
 #include "kyMatrix.h"
+#include "kyRunHarness.h"
 
 namespace {
 
@@ -128,12 +129,6 @@ Solution solve(const Problem& p, int nroot, int nc, double rtol = 1e-6, int nite
     return s;
 }
 
-bool has_row(const Solution& s, const std::string& message, const std::string& status)
-{
-    return std::any_of(s.rows.begin(), s.rows.end(),
-                       [&](const kyRecordingHost::Row& r) { return r.message == message && r.status == status; });
-}
-
 // K phi = lambda M phi and phi^T M phi = 1, checked on the dense matrices.
 void expect_mass_normalised_modes(const Solution& s, const std::vector<double>& dense, const Problem& p)
 {
@@ -203,9 +198,9 @@ template <typename T> void check_chains()
             EXPECT_NEAR(s.eigenvalues[i], c.expected[i], 1e-9 * c.expected[i]) << "mode " << i + 1;
         expect_mass_normalised_modes(s, c.dense, p);
         EXPECT_EQ(s.ifss, 1);
-        EXPECT_TRUE(has_row(s, "START SUBSPACE ITERATION", "..."));
-        EXPECT_TRUE(has_row(s, "FINISHED SUBSPACE ITERATION", "..."));
-        EXPECT_FALSE(has_row(s, "NO CONVERGENCE IN MAXIMUM NUMBER OF ITERATION PERMITTED", "WARNING"));
+        EXPECT_TRUE(HasRow(s.rows, "START SUBSPACE ITERATION", "..."));
+        EXPECT_TRUE(HasRow(s.rows, "FINISHED SUBSPACE ITERATION", "..."));
+        EXPECT_FALSE(HasRow(s.rows, "NO CONVERGENCE IN MAXIMUM NUMBER OF ITERATION PERMITTED", "WARNING"));
         // The Sturm count agrees with what was found: the converged vectors and their 1 % clusters.
         const bool found = std::any_of(s.rows.begin(), s.rows.end(), [](const kyRecordingHost::Row& r) {
             return r.message.rfind("WE FOUND THE LOWEST ", 0) == 0 && r.status == "OK";
@@ -233,7 +228,7 @@ TEST(SubspaceIteration, RepeatedEigenvaluesAreCountedByTheSturmCheck)
         EXPECT_NEAR(s.eigenvalues[2 * j - 2], chain_eigenvalue(j, 3, 1.0, 1.0), 1e-10);
         EXPECT_NEAR(s.eigenvalues[2 * j - 1], chain_eigenvalue(j, 3, 1.0, 1.0), 1e-10);
     }
-    EXPECT_TRUE(has_row(s, "WE FOUND THE LOWEST 6 EIGENVALUES", "OK"));
+    EXPECT_TRUE(HasRow(s.rows, "WE FOUND THE LOWEST 6 EIGENVALUES", "OK"));
 }
 
 TEST(SubspaceIteration, TwinsAgree)
@@ -261,7 +256,7 @@ TEST(SubspaceIteration, OneMassDegreeOfFreedom)
     EXPECT_NEAR(s.eigenvalues[0], k / m, 1e-12);
     EXPECT_NEAR(m * s.modes[0][1] * s.modes[0][1], 1.0, 1e-12);
     EXPECT_EQ(s.ifss, 1);
-    EXPECT_TRUE(has_row(s, "WE FOUND THE LOWEST 1 EIGENVALUES", "OK"));
+    EXPECT_TRUE(HasRow(s.rows, "WE FOUND THE LOWEST 1 EIGENVALUES", "OK"));
 }
 
 TEST(SubspaceIteration, StopsAtTheIterationLimitWithAWarningAndNoSturmCheck)
@@ -269,7 +264,7 @@ TEST(SubspaceIteration, StopsAtTheIterationLimitWithAWarningAndNoSturmCheck)
     const Problem p = make_problem(chain(10, 1.0), std::vector<double>(10, 1.0));
     const Solution s = solve<double>(p, 2, 2, 1e-12, 1);
     EXPECT_EQ(s.ifss, 0);
-    EXPECT_TRUE(has_row(s, "NO CONVERGENCE IN MAXIMUM NUMBER OF ITERATION PERMITTED", "WARNING"));
+    EXPECT_TRUE(HasRow(s.rows, "NO CONVERGENCE IN MAXIMUM NUMBER OF ITERATION PERMITTED", "WARNING"));
     // The limit's pass and the one that forms the final vectors.
     EXPECT_EQ(s.statuses, (std::vector<std::string>{"ITERATION 1", "ITERATION 2"}));
     for (const auto& r : s.rows) {
@@ -286,7 +281,7 @@ TEST(SubspaceIteration, EigenvalueInsideTheShiftMarginIsReportedMissing)
     const Problem p = make_problem({1.0, 0, 0, 0, 1.008, 0, 0, 0, 3.0}, {1, 1, 1});
     const Solution s = solve<double>(p, 1, 1, 1e-3, 5000);
     EXPECT_NEAR(s.eigenvalues[0], 1.0, 1e-3);
-    EXPECT_TRUE(has_row(s, "THERE ARE 1 EIGENVALUES MISSING", "WARNING"));
+    EXPECT_TRUE(HasRow(s.rows, "THERE ARE 1 EIGENVALUES MISSING", "WARNING"));
 }
 
 TEST(SubspaceIteration, Failures)

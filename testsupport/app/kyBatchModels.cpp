@@ -3,6 +3,8 @@
 #include <fstream>
 #include <locale>
 
+#include "kyModels.h"
+
 namespace batch_models {
 
 Doc bare(const char* name)
@@ -19,13 +21,8 @@ Doc bare(const char* name)
     mat.E = E;
     mat.Poisson = NU;
     mat.Density = 0.0;
-    kySect s(1);
-    s.A = A;
-    s.Ay = s.Az = AS;
-    s.Iz = s.Iy = I;
-    s.J = J;
     d->m_Materials = {mat};
-    d->m_Sections = {s};
+    d->m_Sections = {FrameSection(1, A, AS, I, J)};
     d->m_Thicknesses = {kyThick(1)};
     d->m_Nodes.clear();
     d->m_Members.clear();
@@ -41,16 +38,7 @@ Doc bare(const char* name)
     d->m_Shell3s.clear();
     d->m_Shell4s.clear();
     d->m_Bricks.clear();
-    kyLoadCase lc(1);
-    lc.label = "L1";
-    d->m_LoadCases = {lc};
-    d->m_CaseLoads.clear();
-    d->OnAddMoreLoadCase();
-    kyLoadComb c("C1");
-    c.items = {kyLoadCombItem("L1", 1.0)};
-    d->m_LoadCombs = {c};
-    d->m_CombResults.clear();
-    d->OnAddMoreLoadCombination();
+    SetOneCase(*d);
     d->m_nFrequencyComb = 0;
     return d;
 }

@@ -12,6 +12,7 @@
 #include "kvsHost.h"
 #include "kyCriteriaRecords.h"
 #include "kyException.h"
+#include "kyTestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,22 +23,7 @@ const char* const kThreeBars = "1\n0\nUS 3\n3 0.375 0.11\n4 0.5 0.2\n5 0.625 0.3
 
 class RebarFile : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                ("ostrel_rebar_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string Write(const std::string& text)
-    {
-        const fs::path path = m_dir / "RcSections.ini";
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
+    std::string Write(const std::string& text) { return m_Folder.write("RcSections.ini", text).string(); }
 
     // The caller's sets before a read, so that a failed read can be seen to leave them alone.
     static std::vector<kyBarDatabase> Previous()
@@ -48,7 +34,7 @@ protected:
         return {old};
     }
 
-    fs::path m_dir;
+    kyTestFolder m_Folder;
     kyRecordingHost m_host;
     kyScopedHost m_scoped{m_host};
 };
@@ -205,7 +191,7 @@ TEST_F(RebarFile, LongLinesAndNamesAreCut)
 
 TEST_F(RebarFile, UnopenableFileShowsOneMessage)
 {
-    for (const fs::path& path : {m_dir / "missing.ini", m_dir}) {
+    for (const fs::path& path : {m_Folder.path() / "missing.ini", m_Folder.path()}) {
         SCOPED_TRACE(path.string());
         m_host.messages.clear();
         std::vector<kyBarDatabase> databases = Previous();

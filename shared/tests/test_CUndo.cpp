@@ -11,6 +11,7 @@
 #include "CkyStruct.h"
 #include "kvsHost.h"
 #include "kyException.h"
+#include "kyTestFolder.h"
 
 namespace {
 
@@ -228,13 +229,11 @@ TEST_F(CUndoTest, FailedRestoreLeavesTheListsAsTheyWere)
 TEST_F(CUndoTest, SnapshotsReadNoRebarFile)
 {
     // With no data file anywhere, a model that loaded the rebar databases would report the missing file.
-    const auto empty = std::filesystem::temp_directory_path() / ("ostrel_undo_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(empty);
-    host.programData = host.userData = empty;
+    const kyTestFolder empty;
+    host.programData = host.userData = empty.path();
     kyUndoOwner owner(10);
     RunSteps(owner, "c c u r");
     EXPECT_TRUE(host.messages.empty());
-    std::filesystem::remove_all(empty);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "kvsHost.h"
 #include "kyException.h"
 #include "kyManualClock.h"
+#include "kyTestFolder.h"
 
 namespace {
 
@@ -346,8 +347,8 @@ TEST(GeneralTools, ProgramFolderAndSpectrumFile)
     EXPECT_EQ(folder.back(), '/');
     EXPECT_TRUE(std::filesystem::exists(folder + "kvsTools_tests"));
 
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "ostrel-general-tools-test";
-    std::filesystem::remove_all(root);
+    const kyTestFolder data;
+    const std::filesystem::path& root = data.path();
     std::filesystem::create_directories(root / "user");
     std::filesystem::create_directories(root / "program");
     kyRecordingHost host;
@@ -358,7 +359,6 @@ TEST(GeneralTools, ProgramFolderAndSpectrumFile)
     EXPECT_EQ(GetSpectrumFileName(), (root / "program" / "spectra.dat").string());
     std::ofstream(root / "user" / "spectra.dat") << "\n";
     EXPECT_EQ(GetSpectrumFileName(), (root / "user" / "spectra.dat").string());
-    std::filesystem::remove_all(root);
 }
 
 } // namespace

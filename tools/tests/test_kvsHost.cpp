@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "kvsHost.h"
+#include "kyTestFolder.h"
 
 TEST(Host, HeadlessDefaultNeverBlocksAndAnswersNonInteractively)
 {
@@ -51,7 +52,8 @@ TEST(Host, RecordingHostRecordsAndRestores)
 TEST(Host, DataFilesAreLookedUpInTheUserFolderFirst)
 {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("ostrel_host_test_" + std::to_string(::getpid()));
+    const kyTestFolder folder;
+    const fs::path& root = folder.path();
     fs::create_directories(root / "user");
     fs::create_directories(root / "program");
     std::ofstream(root / "program" / "a.dat") << "p";
@@ -63,7 +65,6 @@ TEST(Host, DataFilesAreLookedUpInTheUserFolderFirst)
     kyScopedHost scoped(rec);
     EXPECT_EQ(FindDataFile("a.dat"), root / "program" / "a.dat");
     EXPECT_EQ(FindDataFile("b.dat"), root / "user" / "b.dat");
-    fs::remove_all(root);
 }
 
 TEST(Host, ProgramFolderIsTheFolderOfTheExecutable)

@@ -15,6 +15,7 @@
 #include "CMainDoc.h"
 #include "kvsHost.h"
 #include "kyModelFixtures.h"
+#include "kyModels.h"
 #include "kyTestFolder.h"
 
 namespace {
@@ -90,17 +91,7 @@ Doc newDocument(const char* name, int modelType)
     d->m_nGravityAxis = UY;
     d->m_nSelfWeightCase = 0;
     d->m_dSelfWeightFactor = -1.0;
-    d->m_Releases.clear();
-    d->m_Levels.clear();
-    d->m_Masses.clear();
-    d->m_Diaphragms.clear();
-    d->m_MasterSlaves.clear();
-    d->m_MultiDofConstraints.clear();
-    d->m_NodalSprings.clear();
-    d->m_LineSprings.clear();
-    d->m_Shell3s.clear();
-    d->m_Shell4s.clear();
-    d->m_Bricks.clear();
+    ClearLinksAndElements(*d);
     // Every element refers to criteria 1 and thickness 1.
     d->m_Thicknesses = {kyThick(1)};
     d->m_BmRcCrits = {kyBmRcCrit(1)};

@@ -16,6 +16,7 @@
 #include "kvsHost.h"
 #include "kyException.h"
 #include "kyModelFixtures.h"
+#include "kyModels.h"
 #include "kyRunHarness.h"
 #include "kyTestFolder.h"
 
@@ -301,8 +302,6 @@ TEST_F(ModalCombination, InertiaCasesAndCombinations)
 // is Sa W and the top moves by the spectral displacement Sa g / omega^2.
 class SpectrumRun : public ModalCombination {
 protected:
-    kyTestFolder m_Folder;
-
     static constexpr double E = 2.9e7, I = 100.0, L = 120.0, W = 2000.0, Sa = 0.4;
 
     Model column()
@@ -313,13 +312,8 @@ protected:
         kyMat mat(1);
         mat.E = E;
         mat.Density = 0.0;
-        kySect s(1);
-        s.A = 10.0;
-        s.Ay = s.Az = 8.0;
-        s.Iz = s.Iy = I;
-        s.J = 200.0;
         m->m_Materials = {mat};
-        m->m_Sections = {s};
+        m->m_Sections = {FrameSection(1, 10.0, 8.0, I, 200.0)};
         m->m_Nodes = {node(1, 0, 0), node(2, 0, L)};
         m->m_Members = {member(1, 1, 2)};
         kySupt base(1);

@@ -27,17 +27,7 @@ Doc bare(const char* name)
     d->m_Nodes.clear();
     d->m_Members.clear();
     d->m_Supports.clear();
-    d->m_Releases.clear();
-    d->m_Levels.clear();
-    d->m_Masses.clear();
-    d->m_Diaphragms.clear();
-    d->m_MasterSlaves.clear();
-    d->m_MultiDofConstraints.clear();
-    d->m_NodalSprings.clear();
-    d->m_LineSprings.clear();
-    d->m_Shell3s.clear();
-    d->m_Shell4s.clear();
-    d->m_Bricks.clear();
+    ClearLinksAndElements(*d);
     SetOneCase(*d);
     d->m_nFrequencyComb = 0;
     return d;

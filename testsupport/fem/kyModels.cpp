@@ -23,3 +23,18 @@ kySect FrameSection(int n, double A, double As, double I, double J)
     s.J = J;
     return s;
 }
+
+void ClearLinksAndElements(CkyStruct& m)
+{
+    m.m_Releases.clear();
+    m.m_Levels.clear();
+    m.m_Masses.clear();
+    m.m_Diaphragms.clear();
+    m.m_MasterSlaves.clear();
+    m.m_MultiDofConstraints.clear();
+    m.m_NodalSprings.clear();
+    m.m_LineSprings.clear();
+    m.m_Shell3s.clear();
+    m.m_Shell4s.clear();
+    m.m_Bricks.clear();
+}

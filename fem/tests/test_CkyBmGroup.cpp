@@ -8,6 +8,7 @@
 #include "CkyStruct.h"
 #include "kvsHost.h"
 #include "kyModelFixtures.h"
+#include "kySkylineTesting.h"
 #include "kySolutionData.h"
 
 namespace {
@@ -124,12 +125,7 @@ struct OneMember {
         for (int j = 1; j <= 12; ++j)
             data.memberLM[1][j] = j;
         // Full columns: the diagonal of column c at maxa[c], the term of row r at maxa[c] + c - r.
-        data.maxa.assign(14, 0);
-        data.maxa[1] = 1;
-        for (int c = 1; c <= 12; ++c)
-            data.maxa[c + 1] = data.maxa[c] + c;
-        data.stiffness.assign(static_cast<std::size_t>(data.maxa[13]), 0.0);
-        data.stiffness128.assign(static_cast<std::size_t>(data.maxa[13]), 0.0);
+        MakeFullSkyline(data, 12);
         CkyBmGroup(&model).ProcessStiffness(data, -1);
         std::vector<double> K(144);
         for (int c = 1; c <= 12; ++c)

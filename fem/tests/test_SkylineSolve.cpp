@@ -12,6 +12,7 @@
 #include "kvsHost.h"
 #include "kyException.h"
 #include "kyMatrix.h"
+#include "kySkylineTesting.h"
 #include "kySolutionData.h"
 
 namespace {
@@ -26,14 +27,7 @@ struct Skyline {
 
     Skyline(const std::vector<double>& dense, const std::vector<int>& heights) : n(static_cast<int>(heights.size()))
     {
-        maxa.assign(static_cast<std::size_t>(n) + 2, 0);
-        maxa[1] = 1;
-        for (int c = 1; c <= n; ++c)
-            maxa[c + 1] = maxa[c] + heights[static_cast<std::size_t>(c - 1)] + 1;
-        K.assign(static_cast<std::size_t>(maxa[n + 1]), 0.0);
-        for (int c = 1; c <= n; ++c)
-            for (int r = c - heights[static_cast<std::size_t>(c - 1)]; r <= c; ++r)
-                K[static_cast<std::size_t>(maxa[c] + c - r)] = dense[(r - 1) * n + (c - 1)];
+        SkylineFromDense(dense, heights, maxa, K);
     }
     std::vector<double128> K128() const { return std::vector<double128>(K.begin(), K.end()); }
 };

@@ -14,6 +14,7 @@
 #include "kyException.h"
 #include "kyMatrix.h"
 #include "kyRunHarness.h"
+#include "kySkylineTesting.h"
 
 namespace {
 
@@ -31,21 +32,7 @@ Problem make_problem(const std::vector<double>& dense, const std::vector<double>
     Problem p;
     p.n = static_cast<int>(mass.size());
     const int n = p.n;
-    p.maxa.assign(static_cast<std::size_t>(n) + 2, 0);
-    p.maxa[1] = 1;
-    std::vector<int> height(static_cast<std::size_t>(n) + 1, 0);
-    for (int c = 1; c <= n; ++c) {
-        for (int r = 1; r < c; ++r)
-            if (dense[(r - 1) * n + (c - 1)] != 0.0) {
-                height[c] = c - r;
-                break;
-            }
-        p.maxa[c + 1] = p.maxa[c] + height[c] + 1;
-    }
-    p.K.assign(static_cast<std::size_t>(p.maxa[n + 1]), 0.0);
-    for (int c = 1; c <= n; ++c)
-        for (int r = c - height[c]; r <= c; ++r)
-            p.K[p.maxa[c] + c - r] = dense[(r - 1) * n + (c - 1)];
+    SkylineFromDense(dense, ProfileHeights(dense, n), p.maxa, p.K);
     p.M.assign(1, 0.0);
     p.M.insert(p.M.end(), mass.begin(), mass.end());
     return p;

@@ -17,6 +17,35 @@ inline void MakeFullSkyline(kySolutionData& data, int equations)
     data.stiffness128.assign(data.stiffness.size(), kvsDouble128NS::double128(0));
 }
 
+// The skyline of a dense symmetric matrix (0-based, n x n by rows): column c keeps heights[c - 1] terms above
+// its diagonal, the rest of it is taken as zero.
+inline void SkylineFromDense(const std::vector<double>& dense, const std::vector<int>& heights, std::vector<int>& maxa,
+                             std::vector<double>& K)
+{
+    const int n = static_cast<int>(heights.size());
+    maxa.assign(static_cast<std::size_t>(n) + 2, 0);
+    maxa[1] = 1;
+    for (int c = 1; c <= n; ++c)
+        maxa[c + 1] = maxa[c] + heights[static_cast<std::size_t>(c - 1)] + 1;
+    K.assign(static_cast<std::size_t>(maxa[n + 1]), 0.0);
+    for (int c = 1; c <= n; ++c)
+        for (int r = c - heights[static_cast<std::size_t>(c - 1)]; r <= c; ++r)
+            K[static_cast<std::size_t>(maxa[c] + c - r)] = dense[(r - 1) * n + (c - 1)];
+}
+
+// The column heights of a dense symmetric matrix: from each diagonal up to the column's first nonzero term.
+inline std::vector<int> ProfileHeights(const std::vector<double>& dense, int n)
+{
+    std::vector<int> heights(static_cast<std::size_t>(n), 0);
+    for (int c = 1; c <= n; ++c)
+        for (int r = 1; r < c; ++r)
+            if (dense[(r - 1) * n + (c - 1)] != 0.0) {
+                heights[static_cast<std::size_t>(c - 1)] = c - r;
+                break;
+            }
+    return heights;
+}
+
 // Dense symmetric matrix (0-based, n x n by rows) of a skyline array; terms above a column's profile are 0.
 template <typename T> std::vector<double> DenseFromSkyline(const std::vector<T>& K, const std::vector<int>& maxa, int n)
 {

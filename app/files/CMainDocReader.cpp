@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -43,7 +44,11 @@ int CountOf(kyModelFileReader& in, const std::string& text)
 {
     errno = 0;
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || value < 0 || value > INT_MAX || value > in.RemainingBytes())
+    if (errno == ERANGE || value < 0 || value > INT_MAX)
+        InputError();
+    if (value > 0 && in.RemainingBytes() == 0 && in.m_pOpenBlock)
+        in.EndedInside(in.m_pOpenBlock);
+    if (value > in.RemainingBytes())
         InputError();
     return static_cast<int>(value);
 }
@@ -71,12 +76,17 @@ template <typename R> R NewRecord()
         return R();
 }
 
-// One record block after its header: record lines until the end line or the end of the file. A line
-// that does not read as a record ends the reading with "input error", or with the block message.
+// One record block after its header: record lines until the end line. A line that does not read as a
+// record ends the reading with "input error", or with the block message; so does the end of the file.
 template <typename R>
 void ReadRecordBlock(kyModelFileReader& in, std::vector<R>& records, const char* header, bool blockMessage)
 {
-    while (in.NextLine()) {
+    // A load sub-block is read inside the load block, which is open again after it.
+    const char* const outer = in.m_pOpenBlock;
+    in.m_pOpenBlock = header;
+    for (;;) {
+        if (!in.NextLine())
+            in.EndedInside(header);
         const std::string& line = in.Line();
         if (IsEndOf(line, header))
             break;
@@ -100,6 +110,7 @@ void ReadRecordBlock(kyModelFileReader& in, std::vector<R>& records, const char*
         }
         records.push_back(std::move(record));
     }
+    in.m_pOpenBlock = outer && std::strcmp(outer, header) != 0 ? outer : nullptr;
     if constexpr (std::is_same_v<R, kyNamedView>)
         std::stable_sort(records.begin(), records.end(), [](const kyNamedView& a, const kyNamedView& b) {
             return utf8_to_utf16(a.label) < utf8_to_utf16(b.label);
@@ -195,7 +206,7 @@ template <typename R> auto SubBlockReader(std::vector<R> kyCaseLoad::*vector, bo
 
 // The sub-blocks stand at fixed positions, one set per load case. Blank and comment lines between them are
 // passed over; "End [Load Block]" ends the loads early (the remaining cases have none); any other line is
-// not the sub-block due there and ends the reading.
+// not the sub-block due there and ends the reading, and so does the end of the file.
 void ReadLoadBlock(kyModelFileReader& in, CMainDoc& doc)
 {
     static const LoadSubBlock kSubBlocks[] = {
@@ -217,10 +228,12 @@ void ReadLoadBlock(kyModelFileReader& in, CMainDoc& doc)
                 continue;
             do {
                 if (!in.NextLine())
-                    return;
+                    in.EndedInside(kLoad);
             } while (IsCommentOrEmpty(in.Line()));
-            if (in.Line() == endLine)
+            if (in.Line() == endLine) {
+                in.m_pOpenBlock = nullptr;
                 return;
+            }
             if (in.Line() != sub.header)
                 InputError();
             sub.read(in, loads, sub.header);
@@ -248,6 +261,8 @@ void ReadNamedSelections(kyModelFileReader& in, CMainDoc& doc)
                 InputError();
             total += n;
         }
+        if (total > 0 && in.RemainingBytes() == 0)
+            in.EndedInside(kNamedSelection);
         if (total > in.RemainingBytes())
             InputError();
         std::vector<int>* lists[] = {&selection.nodes, &selection.members, &selection.shell3s, &selection.shell4s,
@@ -285,7 +300,7 @@ void KeepIndexIn(int& index, std::size_t size)
 
 } // namespace
 
-int CMainDoc::ReadModelFile(std::istream& is)
+int CMainDoc::ReadModelFile(std::istream& is, const std::string& fileName)
 {
     DeleteContents();
     kyModelFileReader in(is);
@@ -342,15 +357,48 @@ int CMainDoc::ReadModelFile(std::istream& is)
         {kMeshParameter, ReadMeshParameterBlock},
     };
 
-    while (in.NextLine()) {
+    // A model file begins with its version block; anything else (no text, other bytes, another encoding)
+    // is not one, and must not open as the default model.
+    auto notAModel = [&fileName] {
+        return kyException(
+            kyFormat("The file %s is not a model file: it does not begin with %s.", fileName.c_str(), kVersion));
+    };
+    for (;;) {
+        try {
+            if (!in.NextLine())
+                throw notAModel();
+        } catch (const kyException&) {
+            throw notAModel();
+        }
+        if (in.Line().find_first_not_of(" \t") == std::string::npos)
+            continue;
+        if (!EqualNoCase(in.Line(), kVersion))
+            throw notAModel();
+        break;
+    }
+
+    bool endLineSeen = false;
+    do {
         const std::string line = in.Line();
+        if (in.m_pOpenBlock && IsEndOf(line, in.m_pOpenBlock))
+            in.m_pOpenBlock = nullptr;
+        if (line == kEndOfFile)
+            endLineSeen = true;
         for (const BlockReader& block : readers)
             if (EqualNoCase(line, block.header)) {
+                // Open until its end line: the record blocks and the load block read it themselves, the
+                // others leave it to this loop.
+                in.m_pOpenBlock = block.header;
                 block.read(in, *this);
                 break;
             }
-    }
+    } while (in.NextLine());
     in.CheckLine();
+    // A file cut short must not pass for a whole model with fewer records.
+    if (in.m_pOpenBlock)
+        in.EndedInside(in.m_pOpenBlock);
+    if (in.m_dVersion >= kModelFileVersion && !endLineSeen)
+        throw kyException(kyFormat("The file %s ends before its end line: it may be truncated.", fileName.c_str()));
 
     // Settings a file may hold out of range.
     if (m_nUndoLevels < 50)
@@ -365,9 +413,9 @@ int CMainDoc::ReadModelFile(std::istream& is)
     KeepIndexIn(m_nCurrentColRcCrit, m_ColRcCrits.size());
     KeepIndexIn(m_nCurrentPlateRcCrit, m_PlateRcCrits.size());
     KeepIndexIn(m_nCurrentSteelCrit, m_SteelCrits.size());
-    // Every load case has its loads, also when the file held no load block.
-    if (m_CaseLoads.size() < m_LoadCases.size())
-        m_CaseLoads.resize(m_LoadCases.size());
+    // One set of loads per load case, also when the file held no load block or a later case block changed
+    // the cases: the writer writes every set and the reader takes one per case.
+    m_CaseLoads.resize(m_LoadCases.size());
 
     // Companion files are named after the base path; a document without one has none.
     if (m_strPath.empty())

@@ -1,4 +1,6 @@
 // The model file writer: every block in its fixed order, each line ended by CR LF.
+#include <cmath>
+#include <functional>
 #include <locale>
 #include <ostream>
 #include <streambuf>
@@ -7,6 +9,8 @@
 
 #include "CMainDoc.h"
 #include "CMainDocBlocks.h"
+#include "kvsText.h"
+#include "kyException.h"
 #include "kyModelFileBlocks.h"
 #include "kyRecordLine.h"
 
@@ -63,15 +67,61 @@ private:
     bool m_bFailed = false;
 };
 
+// Notes every number the stream formats that is not finite: written as the stream prints it ("nan", "inf"),
+// it is a value the reader refuses, and the saved model would not open again.
+class kyFiniteCheck : public std::num_put<char> {
+public:
+    explicit kyFiniteCheck(bool* seen) : m_pSeen(seen) {}
+
+protected:
+    iter_type do_put(iter_type out, std::ios_base& str, char_type fill, double v) const override
+    {
+        if (!std::isfinite(v))
+            *m_pSeen = true;
+        return std::num_put<char>::do_put(out, str, fill, v);
+    }
+    iter_type do_put(iter_type out, std::ios_base& str, char_type fill, long double v) const override
+    {
+        if (!std::isfinite(v))
+            *m_pSeen = true;
+        return std::num_put<char>::do_put(out, str, fill, v);
+    }
+
+private:
+    bool* m_pSeen;
+};
+
+const int kNonFiniteSlot = std::ios_base::xalloc();
+
+// Throws, naming what was just written, when it held a number that is not finite.
+void CheckFinite(std::ostream& os, const std::function<std::string()>& what)
+{
+    const bool* seen = static_cast<const bool*>(os.pword(kNonFiniteSlot));
+    if (seen && *seen)
+        throw kyException(
+            kyFormat("%s holds a value that is not a finite number: the model file is not written.", what().c_str()));
+}
+
+template <typename R> std::string RecordName(const R& r)
+{
+    if constexpr (requires { r.number; })
+        return kyFormat("%d", static_cast<int>(r.number));
+    else
+        return r.label;
+}
+
+// within: what holds the block, for the message ("of load case DL").
 template <typename R>
 void WriteRecordBlock(std::ostream& os, const char* header, std::initializer_list<const char*> comments,
-                      const std::vector<R>& records)
+                      const std::vector<R>& records, const std::string& within = {})
 {
     os << header << std::endl;
     for (const char* c : comments)
         os << c << std::endl;
-    for (const R& r : records)
+    for (const R& r : records) {
         os << r;
+        CheckFinite(os, [&] { return std::string(header) + " record " + RecordName(r) + within; });
+    }
     os << "End " << header << std::endl;
 }
 
@@ -87,6 +137,7 @@ void WriteCaseCombo(std::ostream& os, const CMainDoc& doc)
     for (const kyLoadCase& c : doc.m_LoadCases)
         os << c;
     os << doc.m_LoadCombs.size() << std::endl;
+    CheckFinite(os, [] { return std::string(kyModelFileBlocks::kCaseCombo) + " load cases"; });
     for (const kyLoadComb& comb : doc.m_LoadCombs) {
         WriteLabelField(os, comb.label);
         os << comb.pDelta << ' ' << comb.steelDesign << ' ' << comb.concreteDesign << ' ' << comb.inReport << ' '
@@ -99,37 +150,43 @@ void WriteCaseCombo(std::ostream& os, const CMainDoc& doc)
             os << item.factor << ' ';
             write_reserved_tail(os, 11);
         }
+        CheckFinite(os, [&] { return std::string(kyModelFileBlocks::kCaseCombo) + " combination " + comb.label; });
     }
     os << "End " << kyModelFileBlocks::kCaseCombo << std::endl;
 }
 
-void WriteCaseLoad(std::ostream& os, const kyCaseLoad& loads)
+void WriteCaseLoad(std::ostream& os, const kyCaseLoad& loads, const std::string& loadCase)
 {
     using namespace kyModelFileBlocks;
+    const std::string within = " of load case " + loadCase;
     static const char* const kBeamComment = "//beam_no, coordinate_type(local, global, projected), distance_type\t=>";
-    WriteRecordBlock(os, kNodalLoad, {"//node_no, direction, value"}, loads.ndLoads);
-    WriteRecordBlock(os, kPointLoad, {kBeamComment, "//direction, distance, value"}, loads.ptLoads);
-    WriteRecordBlock(os, kLineLoad, {kBeamComment, "//direction, distance1, distance2, value1, value2"}, loads.lnLoads);
+    WriteRecordBlock(os, kNodalLoad, {"//node_no, direction, value"}, loads.ndLoads, within);
+    WriteRecordBlock(os, kPointLoad, {kBeamComment, "//direction, distance, value"}, loads.ptLoads, within);
+    WriteRecordBlock(os, kLineLoad, {kBeamComment, "//direction, distance1, distance2, value1, value2"}, loads.lnLoads,
+                     within);
     WriteRecordBlock(os, kShell3Load, {"//shell3_no, coordinate_type(local, global), =>", "//direction, value"},
-                     loads.shell3Loads);
+                     loads.shell3Loads, within);
     WriteRecordBlock(os, kShell4Load, {"//shell4_no, coordinate_type(local, global), =>", "//direction, value"},
-                     loads.shell4Loads);
+                     loads.shell4Loads, within);
     WriteRecordBlock(os, kAreaLoad, {"//nodes, coordinate_type(local, global), =>", "//direction, distribution, value"},
-                     loads.areaLoads);
-    WriteRecordBlock(os, kMemberThermalLoad, {"//beams, temperature increase"}, loads.memberThermalLoads);
-    WriteRecordBlock(os, kShell4ThermalLoad, {"//shell4, temperature increase"}, loads.shell4ThermalLoads);
-    WriteRecordBlock(os, kBrickThermalLoad, {"//brick, temperature increase"}, loads.brickThermalLoads);
+                     loads.areaLoads, within);
+    WriteRecordBlock(os, kMemberThermalLoad, {"//beams, temperature increase"}, loads.memberThermalLoads, within);
+    WriteRecordBlock(os, kShell4ThermalLoad, {"//shell4, temperature increase"}, loads.shell4ThermalLoads, within);
+    WriteRecordBlock(os, kBrickThermalLoad, {"//brick, temperature increase"}, loads.brickThermalLoads, within);
 }
 
 void WriteLoadBlock(std::ostream& os, const CMainDoc& doc)
 {
     os << kyModelFileBlocks::kLoad << std::endl;
-    for (const kyCaseLoad& loads : doc.m_CaseLoads)
-        WriteCaseLoad(os, loads);
+    auto caseName = [&doc](std::size_t i) {
+        return i < doc.m_LoadCases.size() ? doc.m_LoadCases[i].label : kyFormat("%d", static_cast<int>(i + 1));
+    };
+    for (std::size_t i = 0; i < doc.m_CaseLoads.size(); ++i)
+        WriteCaseLoad(os, doc.m_CaseLoads[i], caseName(i));
     // The reader takes one set of sub-blocks per load case; a case without its kyCaseLoad gets an empty set.
     const kyCaseLoad none;
     for (std::size_t i = doc.m_CaseLoads.size(); i < doc.m_LoadCases.size(); ++i)
-        WriteCaseLoad(os, none);
+        WriteCaseLoad(os, none, caseName(i));
     os << "End " << kyModelFileBlocks::kLoad << std::endl;
 }
 
@@ -174,7 +231,9 @@ void WriteAllBlocks(std::ostream& os, CMainDoc& doc)
     using namespace kyModelFileBlocks;
     WriteVersionBlock(os);
     WriteUnitBlock(os, doc);
+    CheckFinite(os, [] { return std::string(kUnit); });
     WriteGridBlock(os, doc);
+    CheckFinite(os, [] { return std::string(kGrid); });
     WriteRecordBlock(os, kNode, {"//node_id, x, y, z coordinates"}, doc.m_Nodes);
     WriteRecordBlock(os, kBeam, {"//beam_no, node1, node2, mat, sect"}, doc.m_Members);
     WriteRecordBlock(os, kShell3, {"// shell3_no, node1, node2, node3, thickness, mat"}, doc.m_Shell3s);
@@ -210,23 +269,38 @@ void WriteAllBlocks(std::ostream& os, CMainDoc& doc)
     WriteLoadBlock(os, doc);
     WriteRecordBlock(os, kMass, {"//node, direction, mass or mass-moment-of-inertia"}, doc.m_Masses);
     WriteConcreteDesignBlock(os, doc);
+    CheckFinite(os, [] { return std::string(kConcreteDesign); });
     WriteSteelDesignBlock(os, doc);
+    CheckFinite(os, [] { return std::string(kSteelDesign); });
     WriteResponseSpectrumBlock(os, doc);
+    CheckFinite(os, [] { return std::string(kResponseSpectrum); });
     WriteMiscellaneousBlock(os, doc);
+    CheckFinite(os, [] { return std::string(kMiscellaneous); });
     WriteEnvelopeReportBlock(os, doc);
+    CheckFinite(os, [] { return std::string(kEnvelopeReport); });
     WriteViewSettingBlock(os, doc);
+    CheckFinite(os, [] { return std::string(kViewSetting); });
     WriteReportBlock(os, doc);
+    CheckFinite(os, [] { return std::string(kReport); });
     WriteNamedSelections(os, doc);
     WriteCommentBlock(os, doc);
+    CheckFinite(os, [] { return std::string(kComment); });
     WriteRecordBlock(os, kNamedView, {"//name, Tx, Ty, Rx, Ry, Rz, Zoom"}, doc.m_NamedViews);
     WriteColorBlock(os, doc);
+    CheckFinite(os, [] { return std::string(kColor); });
     WriteViewImageBlock(os, doc);
+    CheckFinite(os, [] { return std::string(kViewImage); });
     WriteSteelCheckBlock(os, doc);
+    CheckFinite(os, [] { return std::string(kSteelCheck); });
     WriteSteelDesignCalcBlock(os, doc);
+    CheckFinite(os, [] { return std::string(kSteelDesignCalc); });
     WriteConcreteToolBlock(os, doc);
+    CheckFinite(os, [] { return std::string(kConcreteTool); });
     WriteMeshBlock(os, doc);
+    CheckFinite(os, [] { return std::string(kMesh); });
     WriteMeshParameterBlock(os, doc);
-    os << "//end of file" << std::endl;
+    CheckFinite(os, [] { return std::string(kMeshParameter); });
+    os << kEndOfFile << std::endl;
 }
 
 } // namespace
@@ -237,7 +311,9 @@ int CMainDoc::WriteModelFile(std::ostream& target)
         return 0;
     kyCrLfBuf lines(target.rdbuf());
     std::ostream os(&lines);
-    os.imbue(std::locale::classic());
+    bool nonFinite = false;
+    os.imbue(std::locale(std::locale::classic(), new kyFiniteCheck(&nonFinite)));
+    os.pword(kNonFiniteSlot) = &nonFinite;
     os.precision(10);
     WriteAllBlocks(os, *this);
     // A record writer fails the stream on a line that would not read back (an empty or blank label);

@@ -51,6 +51,9 @@ inline constexpr const char* kConcreteTool = "[Concrete_Tool Block]";
 inline constexpr const char* kMesh = "[Mesh Block]";
 inline constexpr const char* kMeshParameter = "[Mesh Parameter Block]";
 
+// The last line of a whole file.
+inline constexpr const char* kEndOfFile = "//end of file";
+
 // The nine sub-blocks of one load case in "[Load Block]".
 inline constexpr const char* kNodalLoad = "[Nodal Load Block]";
 inline constexpr const char* kPointLoad = "[Point Load Block]";

@@ -2,6 +2,8 @@
 
 #include <locale>
 
+#include "kvsText.h"
+
 kyModelFileReader::kyModelFileReader(std::istream& file) : m_File(file)
 {
     m_File.imbue(std::locale::classic());
@@ -62,8 +64,17 @@ bool kyModelFileReader::NextLine()
 
 void kyModelFileReader::RequireLine()
 {
-    if (!NextLine())
-        throw kyException("input error");
+    if (NextLine())
+        return;
+    if (m_pOpenBlock)
+        EndedInside(m_pOpenBlock);
+    throw kyException("input error");
+}
+
+void kyModelFileReader::EndedInside(const char* header) const
+{
+    // The line that is missing is the one after the last read.
+    throw kyException(kyFormat("Error reading block %s, line = %d", header, m_nLine + 1));
 }
 
 bool kyModelFileReader::AtEnd() const

@@ -20,8 +20,10 @@ public:
     // CheckLine, then the next line (CR LF or LF stripped) into the line stream, counted.
     // False at the end of the file. A line longer than kMaxLine throws "input error".
     bool NextLine();
-    // NextLine that throws "input error" at the end of the file.
+    // NextLine that throws at the end of the file: the block message when a block is open, else "input error".
     void RequireLine();
+    // The end of the file came where the open block (or the given one) still had lines due.
+    [[noreturn]] void EndedInside(const char* header) const;
     const std::string& Line() const { return m_strLine; }
     std::istringstream& Stream() { return m_LineStream; }
     bool AtEnd() const;
@@ -36,6 +38,8 @@ public:
     int m_nLine = 0;
     double m_dVersion = 0.0;
     int m_nSideFileMarker = 1;
+    // The block whose end line is still due; nullptr between blocks.
+    const char* m_pOpenBlock = nullptr;
 
 private:
     std::string m_strLine;
@@ -45,6 +49,9 @@ private:
 
 template <class T> void kyModelFileReader::ReadFromFile(T& value)
 {
-    if (!(m_File >> value))
+    if (!(m_File >> value)) {
+        if (m_File.eof() && m_pOpenBlock)
+            EndedInside(m_pOpenBlock);
         throw kyException("input error");
+    }
 }

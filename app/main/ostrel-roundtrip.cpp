@@ -33,7 +33,7 @@ int main(int argc, char** argv)
         std::ifstream in(input, std::ios::binary);
         if (!in)
             return Fail("Error opening file " + input.string());
-        doc.ReadModelFile(in);
+        doc.ReadModelFile(in, input.string());
     } catch (const kyException& e) {
         return Fail(input.string() + ": " + e.message);
     }

@@ -87,9 +87,17 @@ double scale_from_text(const std::string& text)
 // The whole model through the writer, replacing the file only when it is whole; false, and said, otherwise.
 bool write_model_replacing(CMainDoc& doc, const std::string& path, const char* openFailedFormat)
 {
-    switch (ReplaceFile(path, false, [&doc](std::ostream& os) {
-        return doc.WriteModelFile(os) == 1 ? kyReplaceBody::Keep : kyReplaceBody::Failed;
-    })) {
+    kyReplaceResult result;
+    try {
+        result = ReplaceFile(path, false, [&doc](std::ostream& os) {
+            return doc.WriteModelFile(os) == 1 ? kyReplaceBody::Keep : kyReplaceBody::Failed;
+        });
+    } catch (const kyException& e) {
+        // A model the file cannot hold: the old file stays as it was.
+        show_message(e.message);
+        return false;
+    }
+    switch (result) {
     case kyReplaceResult::OpenFailed:
         show_message(kyFormat(openFailedFormat, path.c_str()));
         return false;
@@ -312,7 +320,7 @@ bool CMainDoc::OpenModelFile(const std::string& path)
     }
     is.imbue(std::locale::classic());
     try {
-        ReadModelFile(is);
+        ReadModelFile(is, path);
     } catch (const kyException& e) {
         show_message(e.message);
         return false;

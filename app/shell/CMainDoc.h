@@ -96,10 +96,12 @@ public:
     static std::string BasePathOf(const std::string& path);
 
     // Model file (files/CMainDocWriter.cpp, files/CMainDocReader.cpp, files/CMainDocSettingsBlocks.cpp).
-    // 1 when the whole file reached the stream, 0 when the stream failed.
+    // 1 when the whole file reached the stream, 0 when the stream failed. Throws kyException, naming the
+    // record, when a value is not a finite number (it would not read back).
     int WriteModelFile(std::ostream& os);
-    // Throws kyException "input error" or "Error reading block %s, line = %d".
-    int ReadModelFile(std::istream& is);
+    // Throws kyException "input error" or "Error reading block %s, line = %d"; a stream that is not a model
+    // file or that ends before its end line is refused with a message naming fileName.
+    int ReadModelFile(std::istream& is, const std::string& fileName = {});
 
     // Result side files (files/CMainDocSideFiles.cpp).
     bool WriteStaticResultFile(const std::string& path, double version);

@@ -14,13 +14,13 @@
 
 namespace {
 
-// Lines joined into a file; LF alone, since the reader takes either line end.
+// Lines joined into a whole file, its end line included; LF alone, since the reader takes either line end.
 std::string Lines(const std::vector<std::string>& lines)
 {
     std::string text;
     for (const std::string& l : lines)
         text += l + "\n";
-    return text;
+    return text + "//end of file\n";
 }
 
 std::vector<std::string> VersionBlock(const std::string& versionLine = "1800.0 2  0 0 0 0 0")
@@ -208,27 +208,27 @@ TEST(ModelFileReader, HeadersIgnoreCaseButEndLinesMustMatchExactly)
 TEST(ModelFileReader, BlocksInAnyOrderAndRepeatedBlocksAdd)
 {
     Fixture f;
-    f.Read(Lines(std::vector<std::string>{"[Beam Block]",
-                                          RecordLine(member(5, 1, 2)),
-                                          "End [Beam Block]",
-                                          "[Node Block]",
-                                          RecordLine(node(3, 3.0)),
-                                          RecordLine(node(1, 1.0)),
-                                          "End [Node Block]",
-                                          "[Node Block]",
-                                          RecordLine(node(2, 2.0)),
-                                          "End [Node Block]",
-                                          "[Material Block]",
-                                          RecordLine(kyMat(4)),
-                                          "End [Material Block]",
-                                          "[Material Block]",
-                                          RecordLine(kyMat(9)),
-                                          "End [Material Block]",
-                                          "[Named_View Block]",
-                                          "b 0 0 0 0 0 1  0 0 0 0 0 0 0 0 0 0",
-                                          "B 0 0 0 0 0 1  0 0 0 0 0 0 0 0 0 0",
-                                          "a 0 0 0 0 0 2  0 0 0 0 0 0 0 0 0 0",
-                                          "End [Named_View Block]"}));
+    f.Read(Lines(VersionBlock() + std::vector<std::string>{"[Beam Block]",
+                                                           RecordLine(member(5, 1, 2)),
+                                                           "End [Beam Block]",
+                                                           "[Node Block]",
+                                                           RecordLine(node(3, 3.0)),
+                                                           RecordLine(node(1, 1.0)),
+                                                           "End [Node Block]",
+                                                           "[Node Block]",
+                                                           RecordLine(node(2, 2.0)),
+                                                           "End [Node Block]",
+                                                           "[Material Block]",
+                                                           RecordLine(kyMat(4)),
+                                                           "End [Material Block]",
+                                                           "[Material Block]",
+                                                           RecordLine(kyMat(9)),
+                                                           "End [Material Block]",
+                                                           "[Named_View Block]",
+                                                           "b 0 0 0 0 0 1  0 0 0 0 0 0 0 0 0 0",
+                                                           "B 0 0 0 0 0 1  0 0 0 0 0 0 0 0 0 0",
+                                                           "a 0 0 0 0 0 2  0 0 0 0 0 0 0 0 0 0",
+                                                           "End [Named_View Block]"}));
     // Both node blocks, sorted by number.
     EXPECT_EQ(numbers(f.doc.m_Nodes), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(numbers(f.doc.m_Members), (std::vector<int>{5}));
@@ -241,17 +241,17 @@ TEST(ModelFileReader, BlocksInAnyOrderAndRepeatedBlocksAdd)
     EXPECT_EQ(f.doc.m_NamedViews[2].label, "b");
 }
 
-// Older files lack sub-blocks: the area-load one before 461, the thermal ones before 1303, and a file
-// without a version block is version 0. The loads still land in their own cases.
+// Older files lack sub-blocks: the area-load one before 461, the thermal ones before 1303. The loads still
+// land in their own cases.
 TEST(ModelFileReader, LoadSubBlocksFollowTheFileVersion)
 {
     struct Case {
         const char* name;
-        std::vector<std::string> version; // empty: no version block
+        std::vector<std::string> version;
         double layout;
     };
     const Case cases[] = {
-        {"version 0", {}, 0},
+        {"version 0", VersionBlock("0"), 0},
         {"450", VersionBlock("450 2  0 0 0 0 0"), 450},
         {"1302", VersionBlock("1302 2  0 0 0 0 0"), 1302},
         {"1800", VersionBlock(), 1800},
@@ -370,13 +370,17 @@ TEST(ModelFileReader, CountsOutOfRangeAreInputErrors)
         {"[Named_Selection Block]", "1", "S1 0 0 0 0 900000000  0 0 0 0 0 0 0 0 0 0 0", "End [Named_Selection Block]"},
         {"[Named_Selection Block]", "1", "S1 2 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0", "4 0 0 0",
          "End [Named_Selection Block]"},
-        {"[SteelSectionPool Block]", "3", "W8X10"},
     };
     for (const auto& block : blocks) {
         SCOPED_TRACE(block[0] + " " + block[1]);
         Fixture f;
         EXPECT_EQ(f.ReadError(Lines(VersionBlock() + block)), "input error");
     }
+    // A count the file can hold but whose lines it lacks: the file ends inside the block (the end line of
+    // the file is taken as the second name, the third is missing on line 9).
+    Fixture f;
+    EXPECT_EQ(f.ReadError(Lines(VersionBlock() + std::vector<std::string>{"[SteelSectionPool Block]", "3", "W8X10"})),
+              "Error reading block [SteelSectionPool Block], line = 9");
 }
 
 TEST(ModelFileReader, ListBlocksAndLongLabels)

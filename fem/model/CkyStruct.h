@@ -13,6 +13,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "P_M_Sect.h"
@@ -35,7 +36,14 @@
 #include "kySpectrum.h"
 #include "kyUnit.h"
 
-class kyHost;
+// The unit of a field of the model's input, as ConvertUnits treats it.
+enum class kyFieldUnit {
+    None,       // labels, numbers, flags, angles, ratios, percentages and factors: kept as they are
+    Length,     // a length; for a point, each coordinate
+    LengthList, // span texts in the list syntax ("20@5"): each spacing is a length, rewritten in place
+    Records,    // a table or structure whose records ConvertUnits converts field by field
+};
+template <kyFieldUnit U> using kyFieldUnitTag = std::integral_constant<kyFieldUnit, U>;
 
 // Asks a constructor for a model that reads no file: undo snapshots and the saved input only ever receive
 // copy_input, so they need no rebar databases.
@@ -66,6 +74,9 @@ public:
 
     // The input part of src (records and settings); results and run state stay as they are.
     CkyStruct& copy_input(const CkyStruct& src);
+    // The model's input, declared once: f(name, member pointer, unit tag) for each field in declaration
+    // order. copy_input copies exactly these; every other member is run state, analysis state or results.
+    template <typename F> static void ForEachInputField(F&& f);
 
     virtual bool IsEmptyDocument() { return m_bEmptyDocument; }
     // One kyCaseLoad per load case; existing ones keep their loads.
@@ -329,7 +340,6 @@ private:
 public:
     // Run state and bookkeeping
     bool m_bInteractive = true;
-    kyHost* m_pProgressWnd = nullptr; // receives the sparse solver's progress; null: none shown
     std::map<int, std::vector<int>> m_NodeMembers;
     bool m_bSolverWnds = false; // a solver window is attached: list_msg and friends reach the host
     bool m_bEmptyDocument = true;
@@ -507,3 +517,145 @@ public:
     kyCombResult m_WorkResult;
     kyResult6Val m_SpectrumBaseShear{-1}; // Fx Fy Fz Mx My Mz of the modal combination
 };
+
+// Adding a member to CkyStruct: list it here when it is input (an undo step and the input saved around a
+// run carry it), or with the members that are not input in the field-list test; that test fails until one
+// of the two is done.
+template <typename F> void CkyStruct::ForEachInputField(F&& f)
+{
+    constexpr kyFieldUnitTag<kyFieldUnit::None> none{};
+    constexpr kyFieldUnitTag<kyFieldUnit::Length> length{};
+    constexpr kyFieldUnitTag<kyFieldUnit::LengthList> lengthList{};
+    constexpr kyFieldUnitTag<kyFieldUnit::Records> records{};
+#define KY_INPUT_FIELD(member, unit) f(#member, &CkyStruct::member, unit)
+    KY_INPUT_FIELD(m_Unit, none); // the system itself: the caller of ConvertUnits assigns the new one
+    KY_INPUT_FIELD(m_bInternalUnits, none);
+
+    KY_INPUT_FIELD(m_strModelName, none);
+    KY_INPUT_FIELD(m_strCompany, none);
+    KY_INPUT_FIELD(m_strEngineers, none);
+    KY_INPUT_FIELD(m_strNotes, none);
+
+    KY_INPUT_FIELD(m_GridOrigin, length);
+    KY_INPUT_FIELD(m_nGridAxis, none);
+    KY_INPUT_FIELD(m_dGridAngle, none);
+    KY_INPUT_FIELD(m_strGridSpan, lengthList);
+    KY_INPUT_FIELD(m_GridPoints, records);
+
+    KY_INPUT_FIELD(m_bKirchhoffPlate, none);
+    KY_INPUT_FIELD(m_bIncompatibleModes, none);
+    KY_INPUT_FIELD(m_bShearDeformation, none);
+    KY_INPUT_FIELD(m_bRigidDiaphragms, none);
+    KY_INPUT_FIELD(m_bCrackedSections, none);
+    KY_INPUT_FIELD(m_bOutOfCore, none);
+    KY_INPUT_FIELD(m_nMaxIterations, none);
+    KY_INPUT_FIELD(m_dAxialTolerance, none); // percent
+    KY_INPUT_FIELD(m_nStressAveraging, none);
+    KY_INPUT_FIELD(m_nModes, none);
+    KY_INPUT_FIELD(m_dEigenTolerance, none);
+    KY_INPUT_FIELD(m_nMaxSubspaceIterations, none);
+    KY_INPUT_FIELD(m_nIterationVectors, none);
+    KY_INPUT_FIELD(m_bLoadsToMasses, none);
+    KY_INPUT_FIELD(m_nModelType, none);
+    KY_INPUT_FIELD(m_bSuppressedDof, none);
+    KY_INPUT_FIELD(m_bShowSelected, none);
+    KY_INPUT_FIELD(m_dTolerance, length);
+    // m_nUndoLevels, m_bLocked and m_bZVertical are the user's, not the model state's: undo never changes them.
+    KY_INPUT_FIELD(m_nMemberSegments, none);
+    KY_INPUT_FIELD(m_nStressLocation, none);
+    KY_INPUT_FIELD(m_dRoundOff, none);
+    KY_INPUT_FIELD(m_dDrillingFactor, none);
+    KY_INPUT_FIELD(m_dDiaphragmFactor, none);
+    KY_INPUT_FIELD(m_nCurrentLoadCase, none);
+    KY_INPUT_FIELD(m_nFrequencyComb, none);
+    KY_INPUT_FIELD(m_bSaveResults, none);
+    KY_INPUT_FIELD(m_nSelfWeightCase, none);
+    KY_INPUT_FIELD(m_nGravityAxis, none);
+    KY_INPUT_FIELD(m_dSelfWeightFactor, none);
+    KY_INPUT_FIELD(m_nSolver, none);
+    KY_INPUT_FIELD(m_nStoredValue1, none);
+    KY_INPUT_FIELD(m_nStoredValue2, none);
+    KY_INPUT_FIELD(m_nCurrentMaterial, none);
+    KY_INPUT_FIELD(m_nCurrentSection, none);
+    KY_INPUT_FIELD(m_nCurrentThickness, none);
+
+    KY_INPUT_FIELD(m_Materials, records);
+    KY_INPUT_FIELD(m_Sections, records);
+    KY_INPUT_FIELD(m_Thicknesses, records);
+    KY_INPUT_FIELD(m_Levels, records);
+    KY_INPUT_FIELD(m_Supports, records);
+    KY_INPUT_FIELD(m_Nodes, records);
+    KY_INPUT_FIELD(m_Members, records);
+    KY_INPUT_FIELD(m_Shell4s, none);
+    KY_INPUT_FIELD(m_Shell3s, none);
+    KY_INPUT_FIELD(m_Bricks, none);
+    KY_INPUT_FIELD(m_NodalSprings, records);
+    KY_INPUT_FIELD(m_CoupledSprings, records);
+    KY_INPUT_FIELD(m_LineSprings, records);
+    KY_INPUT_FIELD(m_Shell3Springs, records);
+    KY_INPUT_FIELD(m_Shell4Springs, records);
+    KY_INPUT_FIELD(m_Releases, none);
+    KY_INPUT_FIELD(m_MasterSlaves, none);
+    KY_INPUT_FIELD(m_LoadCases, none);
+    KY_INPUT_FIELD(m_LoadCombs, none);
+    KY_INPUT_FIELD(m_CaseLoads, records);
+    KY_INPUT_FIELD(m_Masses, records);
+    KY_INPUT_FIELD(m_Diaphragms, none);
+    KY_INPUT_FIELD(m_MultiDofConstraints, none);
+    KY_INPUT_FIELD(m_NamedSelections, none);
+    KY_INPUT_FIELD(m_NamedViews, none);
+
+    KY_INPUT_FIELD(m_nBarDatabase, none);
+    KY_INPUT_FIELD(m_nAciEdition, none);
+    KY_INPUT_FIELD(m_nBiaxialSteps, none);
+    KY_INPUT_FIELD(m_nNeutralAxisSteps, none);
+    KY_INPUT_FIELD(m_nAxialSteps, none);
+    KY_INPUT_FIELD(m_bExcludeDisplacedConcrete, none);
+    KY_INPUT_FIELD(m_dColumnMinRatio, none);
+    KY_INPUT_FIELD(m_dColumnMaxRatio, none);
+    KY_INPUT_FIELD(m_nSustainedComb, none);
+    KY_INPUT_FIELD(m_bRcCmOne, none);
+    KY_INPUT_FIELD(m_bIgnoreShearCompression, none);
+    KY_INPUT_FIELD(m_bRcColumnEndsOnly, none);
+    KY_INPUT_FIELD(m_bMinimumMoment, none);
+    KY_INPUT_FIELD(m_dSlabBottomMinRatio, none); // percent
+    KY_INPUT_FIELD(m_dSlabTopMinRatio, none);
+    KY_INPUT_FIELD(m_bAutoSupportWidths, none);
+    KY_INPUT_FIELD(m_nRcStoredValue, none);
+    KY_INPUT_FIELD(m_nCurrentBmRcCrit, none);
+    KY_INPUT_FIELD(m_nCurrentColRcCrit, none);
+    KY_INPUT_FIELD(m_nCurrentPlateRcCrit, none);
+    KY_INPUT_FIELD(m_BmRcCrits, records);
+    KY_INPUT_FIELD(m_ColRcCrits, records);
+    KY_INPUT_FIELD(m_PlateRcCrits, records);
+
+    KY_INPUT_FIELD(m_nSteelCode, none);
+    KY_INPUT_FIELD(m_bSteelCmOne, none);
+    KY_INPUT_FIELD(m_bSteelColumnEndsOnly, none);
+    KY_INPUT_FIELD(m_dConnectorDistance, length);
+    KY_INPUT_FIELD(m_nCurrentSteelCrit, none);
+    KY_INPUT_FIELD(m_bConsiderB1, none);
+    KY_INPUT_FIELD(m_bDirectDesign, none);
+    KY_INPUT_FIELD(m_bPoolSectionsOnly, none);
+    KY_INPUT_FIELD(m_nMaxCandidates, none);
+    KY_INPUT_FIELD(m_dTotalDeflectionRatio, none);
+    KY_INPUT_FIELD(m_dLiveDeflectionRatio, none);
+    KY_INPUT_FIELD(m_bAdjustDeflectionRatios, none);
+    KY_INPUT_FIELD(m_SteelCrits, records);
+    KY_INPUT_FIELD(m_SectionPool, none);
+
+    KY_INPUT_FIELD(m_nSpectrumIndex, none);
+    KY_INPUT_FIELD(m_bDominantModeSign, none);
+    KY_INPUT_FIELD(m_Spectra, none); // periods and accelerations in g
+    // m_bInertiaConverted belongs to the results it was made from.
+    KY_INPUT_FIELD(m_dDamping, none);
+    KY_INPUT_FIELD(m_dDirectionFactor, none);
+    KY_INPUT_FIELD(m_nModalCombination, none);
+
+    KY_INPUT_FIELD(m_Mesh, records);
+    KY_INPUT_FIELD(m_nMaxSubregions, none);
+    KY_INPUT_FIELD(m_nMaxCurvesPerTree, none);
+    KY_INPUT_FIELD(m_nMaxPointsPerTree, none);
+    KY_INPUT_FIELD(m_nMaxMeshNodes, none);
+#undef KY_INPUT_FIELD
+}

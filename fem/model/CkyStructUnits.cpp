@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "CkyStruct.h"
@@ -39,6 +40,22 @@ void scale(double* v, int n, double factor)
     for (int i = 0; i < n; ++i)
         v[i] *= factor;
 }
+
+// The fields of the input list that are lengths; another type there would not compile.
+void scale_length(double& v, double factor)
+{
+    v *= factor;
+}
+
+void scale_length(kyPoint& p, double factor)
+{
+    p.x *= factor;
+    p.y *= factor;
+    p.z *= factor;
+}
+
+// The texts of the three grid spans.
+using kySpanTexts = std::array<std::string, 3>;
 
 // Translations (forces) first, rotations (moments) after.
 void scale6(double (&v)[6], double first, double last)
@@ -333,9 +350,17 @@ void CkyStruct::ConvertUnits(const kyUnit& from, const kyUnit& to)
     const double T = k[UC_TRANSLATIONAL_DISPLACEMENT], R = k[UC_ROTATIONAL_DISPLACEMENT];
     const double nodalK = k[UC_NODAL_TRANSLATIONAL_SPRING], nodalKr = k[UC_NODAL_ROTATIONAL_SPRING];
 
-    std::array<std::string, 3> spans;
-    for (std::size_t i = 0; i < spans.size(); ++i)
-        spans[i] = convert_span(m_strGridSpan[i], L);
+    // Span texts are rewritten into copies first: formatting can fail, and nothing may change before it.
+    std::vector<std::pair<kySpanTexts*, kySpanTexts>> lengthLists;
+    ForEachInputField([&](const char*, auto member, auto unit) {
+        if constexpr (decltype(unit)::value == kyFieldUnit::LengthList) {
+            kySpanTexts& texts = this->*member;
+            kySpanTexts converted;
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                converted[i] = convert_span(texts[i], L);
+            lengthLists.emplace_back(&texts, std::move(converted));
+        }
+    });
 
     // Several nodes may share one equation (constrained nodes); its term is scaled once.
     std::vector<double> equationFactors;
@@ -352,18 +377,20 @@ void CkyStruct::ConvertUnits(const kyUnit& from, const kyUnit& to)
             }
     }
 
-    // Settings, drawing grid and model tables.
-    m_GridOrigin.x *= L;
-    m_GridOrigin.y *= L;
-    m_GridOrigin.z *= L;
-    m_strGridSpan.swap(spans);
+    // Settings and drawing grid: the unit of each stands beside it in the input field list.
+    for (auto& [texts, converted] : lengthLists)
+        texts->swap(converted);
+    ForEachInputField([&](const char*, auto member, auto unit) {
+        if constexpr (decltype(unit)::value == kyFieldUnit::Length)
+            scale_length(this->*member, L);
+    });
+
+    // Model tables, record by record (the fields the list marks as records).
     for (kyNd& p : m_GridPoints) {
         p.x *= L;
         p.y *= L;
         p.z *= L;
     }
-    m_dTolerance *= L;
-
     for (kyMat& m : m_Materials) {
         m.E *= k[UC_MODULUS];
         m.Density *= k[UC_WEIGHT_DENSITY];
@@ -398,7 +425,6 @@ void CkyStruct::ConvertUnits(const kyUnit& from, const kyUnit& to)
     for (kyPlateRcCrit& c : m_PlateRcCrits)
         for (double* v : {&c.cover_x_bottom, &c.cover_y_bottom, &c.cover_x_top, &c.cover_y_top})
             *v *= D;
-    m_dConnectorDistance *= L;
     for (kySteelCrit& c : m_SteelCrits) {
         c.Lb *= L;
         scale(c.Lu, 3, L);

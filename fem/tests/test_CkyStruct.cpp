@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/sysinfo.h>
+#include <type_traits>
 #include <vector>
 
 #include "CkyStruct.h"
@@ -144,7 +146,6 @@ TEST(CkyStructDefaults, NewModelHasEveryDefaultSetting)
                 s.m_NodeMembers.empty());
     EXPECT_FALSE(s.m_Log.is_open());
     EXPECT_EQ(s.m_pSavedInput, nullptr);
-    EXPECT_EQ(s.m_pProgressWnd, nullptr);
     EXPECT_EQ(s.m_pSparseSolver, nullptr);
     EXPECT_TRUE(s.m_ppEquationNumbers.empty());
     EXPECT_FALSE(s.has_solver_wnds());
@@ -246,157 +247,94 @@ template <auto M> Field rows(const char* name)
 #define SCALAR(m, v) scalar<&CkyStruct::m>(#m, v)
 #define ROWS(m) rows<&CkyStruct::m>(#m)
 
+// A visible change of an input field of each type the field list holds. A field of a new type needs its
+// overload here; the copy test does not compile without one.
+template <typename T>
+requires std::is_arithmetic_v<T>
+void change(T& v)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        v = !v;
+    else
+        v = static_cast<T>(v + 7);
+}
+void change(std::string& v)
+{
+    v += "x";
+}
+void change(kyUnit& v)
+{
+    v.SetMetric();
+}
+void change(kyPoint& v)
+{
+    v.x += 1.0;
+}
+void change(kySpectrum& v)
+{
+    v.points.emplace_back();
+}
+void change(kyMesh& v)
+{
+    v.points["P1"] = kyMeshPoint(1);
+}
+void change(std::set<std::string, CStringCompareNoCase>& v)
+{
+    v.insert("W8X10");
+}
+template <typename T> void change(std::vector<T>& v)
+{
+    v.emplace_back();
+}
+template <typename T, std::size_t N> void change(std::array<T, N>& v)
+{
+    change(v.back());
+}
+
+// Whether two models agree on a field: tables by their record count, the rest by value.
+template <typename T> bool same(const T& a, const T& b)
+{
+    return a == b;
+}
+bool same(const kyUnit& a, const kyUnit& b)
+{
+    return std::equal(std::begin(a.unitIndex), std::end(a.unitIndex), std::begin(b.unitIndex));
+}
+bool same(const kySpectrum& a, const kySpectrum& b)
+{
+    return a.label == b.label && a.points.size() == b.points.size();
+}
+bool same(const kyMesh& a, const kyMesh& b)
+{
+    return a.points.size() == b.points.size();
+}
+template <typename T> bool same(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size();
+}
+template <typename T, std::size_t N> bool same(const std::array<T, N>& a, const std::array<T, N>& b)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (!same(a[i], b[i]))
+            return false;
+    return true;
+}
+
+// Every field of the input list, so that a field added there is checked without a line here.
 std::vector<Field> CopiedFields()
 {
-    return {
-        {"m_Unit", [](CkyStruct& s) { s.m_Unit.SetMetric(); },
-         [](const CkyStruct& a, const CkyStruct& b) {
-             return std::equal(std::begin(a.m_Unit.unitIndex), std::end(a.m_Unit.unitIndex),
-                               std::begin(b.m_Unit.unitIndex));
-         }},
-        SCALAR(m_bInternalUnits, true),
-        SCALAR(m_strModelName, std::string("Tower")),
-        SCALAR(m_strCompany, std::string("Acme")),
-        SCALAR(m_strEngineers, std::string("J. Roe")),
-        SCALAR(m_strNotes, std::string("two\nlines")),
-        {"m_GridOrigin", [](CkyStruct& s) { s.m_GridOrigin = kyPoint(1, 2, 3); },
-         [](const CkyStruct& a, const CkyStruct& b) { return a.m_GridOrigin == b.m_GridOrigin; }},
-        SCALAR(m_nGridAxis, 0),
-        SCALAR(m_dGridAngle, 30.0),
-        {"m_strGridSpan", [](CkyStruct& s) { s.m_strGridSpan[1] = "20@5"; },
-         [](const CkyStruct& a, const CkyStruct& b) { return a.m_strGridSpan == b.m_strGridSpan; }},
-        ROWS(m_GridPoints),
-        SCALAR(m_bKirchhoffPlate, 1),
-        SCALAR(m_bIncompatibleModes, 0),
-        SCALAR(m_bShearDeformation, 0),
-        SCALAR(m_bRigidDiaphragms, 0),
-        SCALAR(m_bCrackedSections, 1),
-        SCALAR(m_bOutOfCore, 1),
-        SCALAR(m_nMaxIterations, 99u),
-        SCALAR(m_dAxialTolerance, 2.0),
-        SCALAR(m_nStressAveraging, 2),
-        SCALAR(m_nModes, 12),
-        SCALAR(m_dEigenTolerance, 1e-6),
-        SCALAR(m_nMaxSubspaceIterations, 40),
-        SCALAR(m_nIterationVectors, 24),
-        SCALAR(m_bLoadsToMasses, 0),
-        SCALAR(m_nModelType, 7),
-        {"m_bSuppressedDof", [](CkyStruct& s) { s.m_bSuppressedDof = {1, 0, 1, 0, 1, 0}; },
-         [](const CkyStruct& a, const CkyStruct& b) { return a.m_bSuppressedDof == b.m_bSuppressedDof; }},
-        SCALAR(m_bShowSelected, 1),
-        SCALAR(m_dTolerance, 0.5),
-        SCALAR(m_nMemberSegments, 7u),
-        SCALAR(m_nStressLocation, 2),
-        SCALAR(m_dRoundOff, 1e-12),
-        SCALAR(m_dDrillingFactor, 1e-5),
-        SCALAR(m_dDiaphragmFactor, 500.0),
-        SCALAR(m_nCurrentLoadCase, 3),
-        SCALAR(m_nFrequencyComb, 2),
-        SCALAR(m_bSaveResults, 0),
-        SCALAR(m_nSelfWeightCase, 4),
-        SCALAR(m_nGravityAxis, 2),
-        SCALAR(m_dSelfWeightFactor, -1.0),
-        SCALAR(m_nSolver, 2),
-        SCALAR(m_nStoredValue1, 1),
-        SCALAR(m_nStoredValue2, 2),
-        SCALAR(m_nCurrentMaterial, 5),
-        SCALAR(m_nCurrentSection, 6),
-        SCALAR(m_nCurrentThickness, 7),
-        ROWS(m_Materials),
-        ROWS(m_Sections),
-        ROWS(m_Thicknesses),
-        ROWS(m_Levels),
-        ROWS(m_Supports),
-        ROWS(m_Diaphragms),
-        ROWS(m_MultiDofConstraints),
-        ROWS(m_Nodes),
-        ROWS(m_Members),
-        ROWS(m_Shell4s),
-        ROWS(m_Shell3s),
-        ROWS(m_Bricks),
-        ROWS(m_NodalSprings),
-        ROWS(m_CoupledSprings),
-        ROWS(m_LineSprings),
-        ROWS(m_Shell3Springs),
-        ROWS(m_Shell4Springs),
-        ROWS(m_Releases),
-        ROWS(m_MasterSlaves),
-        ROWS(m_LoadCases),
-        ROWS(m_LoadCombs),
-        ROWS(m_CaseLoads),
-        ROWS(m_Masses),
-        ROWS(m_NamedSelections),
-        ROWS(m_NamedViews),
-        SCALAR(m_nBarDatabase, 2),
-        SCALAR(m_nAciEdition, 3),
-        SCALAR(m_nBiaxialSteps, 8),
-        SCALAR(m_nNeutralAxisSteps, 100),
-        SCALAR(m_nAxialSteps, 40),
-        SCALAR(m_bExcludeDisplacedConcrete, 0),
-        SCALAR(m_dColumnMinRatio, 0.02),
-        SCALAR(m_dColumnMaxRatio, 0.06),
-        SCALAR(m_nSustainedComb, 1),
-        SCALAR(m_bRcCmOne, 1),
-        SCALAR(m_bIgnoreShearCompression, 1),
-        SCALAR(m_bRcColumnEndsOnly, 1),
-        SCALAR(m_bMinimumMoment, 0),
-        SCALAR(m_dSlabBottomMinRatio, 0.2),
-        SCALAR(m_dSlabTopMinRatio, 0.1),
-        SCALAR(m_bAutoSupportWidths, 0),
-        SCALAR(m_nRcStoredValue, 9),
-        SCALAR(m_nCurrentBmRcCrit, 1),
-        SCALAR(m_nCurrentColRcCrit, 2),
-        SCALAR(m_nCurrentPlateRcCrit, 3),
-        ROWS(m_BmRcCrits),
-        ROWS(m_ColRcCrits),
-        ROWS(m_PlateRcCrits),
-        SCALAR(m_nSteelCode, 1),
-        SCALAR(m_bSteelCmOne, 1),
-        SCALAR(m_bSteelColumnEndsOnly, 1),
-        SCALAR(m_dConnectorDistance, 12.0),
-        SCALAR(m_nCurrentSteelCrit, 4),
-        SCALAR(m_bConsiderB1, 0),
-        SCALAR(m_bDirectDesign, 1),
-        SCALAR(m_bPoolSectionsOnly, 1),
-        SCALAR(m_nMaxCandidates, 50),
-        SCALAR(m_dTotalDeflectionRatio, 180.0),
-        SCALAR(m_dLiveDeflectionRatio, 240.0),
-        SCALAR(m_bAdjustDeflectionRatios, 0),
-        ROWS(m_SteelCrits),
-        {"m_SectionPool", [](CkyStruct& s) { s.m_SectionPool.insert("W8X10"); },
-         [](const CkyStruct& a, const CkyStruct& b) { return a.m_SectionPool == b.m_SectionPool; }},
-        {"m_nSpectrumIndex",
-         [](CkyStruct& s) {
-             s.m_nSpectrumIndex = {1, 2, 3};
-         },
-         [](const CkyStruct& a, const CkyStruct& b) { return a.m_nSpectrumIndex == b.m_nSpectrumIndex; }},
-        SCALAR(m_bDominantModeSign, 1),
-        {"m_Spectra", [](CkyStruct& s) { s.m_Spectra[2].points.resize(3); },
-         [](const CkyStruct& a, const CkyStruct& b) {
-             return a.m_Spectra[2].points.size() == b.m_Spectra[2].points.size();
-         }},
-        SCALAR(m_dDamping, 0.02),
-        {"m_dDirectionFactor",
-         [](CkyStruct& s) {
-             s.m_dDirectionFactor = {0.3, 1.0, 0.0};
-         },
-         [](const CkyStruct& a, const CkyStruct& b) { return a.m_dDirectionFactor == b.m_dDirectionFactor; }},
-        SCALAR(m_nModalCombination, 1),
-        {"m_Mesh", [](CkyStruct& s) { s.m_Mesh.points["P1"] = kyMeshPoint(1); },
-         [](const CkyStruct& a, const CkyStruct& b) { return a.m_Mesh.points.size() == b.m_Mesh.points.size(); }},
-        SCALAR(m_nMaxSubregions, 10),
-        SCALAR(m_nMaxCurvesPerTree, 11),
-        SCALAR(m_nMaxPointsPerTree, 12),
-        SCALAR(m_nMaxMeshNodes, 13),
-    };
+    std::vector<Field> fields;
+    CkyStruct::ForEachInputField([&fields](const char* name, auto member, auto) {
+        fields.push_back({name, [member](CkyStruct& s) { change(s.*member); },
+                          [member](const CkyStruct& a, const CkyStruct& b) { return same(a.*member, b.*member); }});
+    });
+    return fields;
 }
 
 std::vector<Field> KeptFields()
 {
     return {
         SCALAR(m_bInteractive, false),
-        {"m_pProgressWnd", [](CkyStruct& s) { s.m_pProgressWnd = &GetHost(); },
-         [](const CkyStruct& a, const CkyStruct& b) { return a.m_pProgressWnd == b.m_pProgressWnd; }},
         {"m_NodeMembers", [](CkyStruct& s) { s.m_NodeMembers[1] = {1}; },
          [](const CkyStruct& a, const CkyStruct& b) { return a.m_NodeMembers == b.m_NodeMembers; }},
         {"solver window", [](CkyStruct& s) { s.set_solver_wnds(); },

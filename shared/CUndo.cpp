@@ -7,7 +7,8 @@
 #include "CkyStruct.h"
 #include "kvsHost.h"
 
-CUndo::CUndo(long levels, long second) : m_nSecond(static_cast<int>(second)), m_nLevels(static_cast<int>(levels)) {}
+// The second value is accepted as the document passes it; nothing reads it.
+CUndo::CUndo(long levels, long) : m_nLevels(static_cast<int>(levels)) {}
 
 CUndo::~CUndo()
 {

@@ -45,7 +45,6 @@ private:
 
     std::list<std::unique_ptr<CkyStruct>> m_Undo; // front: the current state
     std::list<std::unique_ptr<CkyStruct>> m_Redo; // front: the state undone last
-    int m_nSecond;
     int m_nLevels;
     int m_nDisable = 0;
 };

@@ -266,11 +266,12 @@ public:
     void CreateLinks(const std::vector<kyNd>& nodes, int& linkCount, const kyPoint& normal);
     // Adds the stiffness of the links to the global matrix of the solution data.
     void ProcessDiaphragmStiffness(struct kySolutionData& data);
-    // Rigid link section and global loads (CkyStructRigidLink.cpp).
+    // Rigid link section (CkyStructRigidLink.cpp).
     // Adds the section "RIGID_LINK" when there is none; false when it exists.
     bool SafeCreateRigidLinkSection();
     // The "RIGID_LINK" section with properties far above those of the other sections.
     kySect GetRigidLinkSection() const;
+    // Local loads in global axes (ConvertAllLocalLoadsToGlobalLoads.cpp).
     // Rewrites member point and line loads and 4-node shell loads of every case in global axes.
     void ConvertAllLocalLoadsToGlobalLoads();
     // Area load conversion (CkyStructAreaLoads.cpp).

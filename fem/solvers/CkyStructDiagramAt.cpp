@@ -1,3 +1,4 @@
+// Member diagrams read between their stations, for result recovery, the envelopes and the modal combination.
 #include <algorithm>
 
 #include "CkyStruct.h"

@@ -14,6 +14,7 @@
 #include "checkMultiDofConstraints.h"
 #include "kvsCheckTools.h"
 #include "kvsHost.h"
+#include "kvsMagnitudeCheck.h"
 #include "kvsRecordLookup.h"
 #include "kvsText.h"
 #include "kyPoint.h"
@@ -291,13 +292,21 @@ int CkyStruct::CheckInputData(int analysisKind, bool skipLengthRatios)
             result = 0;
         }
         bInvalid = false;
+        std::vector<int> selfMembers;
         for (const kyBm& m : m_Members)
             if (m.node1 == m.node2) {
                 log("Member " + std::to_string(m.number) + " same start and end nodes");
-                bInvalid = true;
+                selfMembers.push_back(m.number);
             }
-        if (bInvalid) {
+        if (!selfMembers.empty()) {
             list_msg("Same start and end nodes are found on member(s)", "NOT OK");
+            // The window names them too, the first few at least, so that no one has to search the log.
+            std::string numbers;
+            for (std::size_t i = 0; i < selfMembers.size() && i < 10; ++i)
+                numbers += (i ? ", " : "") + std::to_string(selfMembers[i]);
+            if (selfMembers.size() > 10)
+                numbers += ", ...";
+            list_msg("Member(s) from a node to itself: " + numbers, "NOT OK");
             result = 0;
         }
     }
@@ -353,22 +362,29 @@ int CkyStruct::CheckInputData(int analysisKind, bool skipLengthRatios)
         }
     }
 
-    // Member length variation.
-    if (!m_Members.empty()) {
+    // Member length variation. A member from a node to itself has been reported as such above; its length
+    // of zero would only make every other member look excessively long.
+    const bool bMeasured =
+        std::any_of(m_Members.begin(), m_Members.end(), [](const kyBm& m) { return m.node1 != m.node2; });
+    if (bMeasured) {
         double shortest = 0.0, longest = 0.0;
         int shortMember = 0, longMember = 0;
-        for (std::size_t i = 0; i < m_Members.size(); ++i) {
+        bool bFirst = true;
+        for (const kyBm& m : m_Members) {
+            if (m.node1 == m.node2)
+                continue;
             kyNd ends[2];
-            GatherElementNodes(ends, m_Nodes, m_Members[i]);
+            GatherElementNodes(ends, m_Nodes, m);
             const double length = calc_distance(position(ends[0]), position(ends[1]));
-            if (i == 0 || length < shortest) {
+            if (bFirst || length < shortest) {
                 shortest = length;
-                shortMember = m_Members[i].number;
+                shortMember = m.number;
             }
-            if (i == 0 || length > longest) {
+            if (bFirst || length > longest) {
                 longest = length;
-                longMember = m_Members[i].number;
+                longMember = m.number;
             }
+            bFirst = false;
         }
         const double ratio = longest / shortest;
         list_msg(kyFormat("(Maximum member length) / (Minimum member length) = %g", ratio), "...");
@@ -452,6 +468,17 @@ int CkyStruct::CheckInputData(int analysisKind, bool skipLengthRatios)
             }
         if (bZeroLength)
             list_msg("Invalid line load(s) encountered.", "WARNING");
+    }
+
+    // A number beyond what double precision can carry through the solution would come out as results that
+    // are not numbers at all.
+    log("");
+    log("CHECKING MAGNITUDES");
+    if (const std::vector<std::string> found = FindUnanalysableNumbers(*this); !found.empty()) {
+        for (const std::string& line : found)
+            log(line);
+        list_msg("Values too large to be analysed found", "NOT OK");
+        result = 0;
     }
 
     // Coupled springs are always linear.

@@ -126,7 +126,9 @@ TEST(CheckInputData, SoundFrameLogsEveryHeadingAndPasses)
                               "",
                               "CHECKING SHELLS",
                               "",
-                              "CHECKING LOADS"};
+                              "CHECKING LOADS",
+                              "",
+                              "CHECKING MAGNITUDES"};
     EXPECT_EQ(out.logLines, expected);
 }
 
@@ -262,17 +264,23 @@ TEST(CheckInputData, ErrorsFailTheCheckAndAreAllReported)
          0,
          {"Invalid member cracking factors found | NOT OK", kRatio1},
          {"Member 1 invalid cracking factor", "Member 2 invalid cracking factor"}},
+        // Said as such and by number, never as a length variation, even when the ratios are asked about.
         {"member on one node",
          [](CkyStruct& m) { m.m_Members.push_back(member(3, 3, 3)); },
          0,
-         {"Same start and end nodes are found on member(s) | NOT OK",
-          "(Maximum member length) / (Minimum member length) = inf | ..."},
+         {"Same start and end nodes are found on member(s) | NOT OK", "Member(s) from a node to itself: 3 | NOT OK",
+          kRatio1},
          {"Member 3 same start and end nodes"},
          {},
-         false,
-         {},
+         true,
+         {}},
+        {"every member on one node",
+         [](CkyStruct& m) {
+             m.m_Members = {member(1, 2, 2), member(2, 3, 3)};
+         },
          0,
-         true},
+         {"Same start and end nodes are found on member(s) | NOT OK", "Member(s) from a node to itself: 1, 2 | NOT OK"},
+         {"Member 1 same start and end nodes", "Member 2 same start and end nodes"}},
     });
 }
 

@@ -126,7 +126,11 @@ bool CMainDoc::WriteStaticResultsText(const std::string& fileName)
         return false;
 
     os << m_CombResults.size() << ", [Number of load combinations]\n\n";
-    if (!m_CombResults.empty() && m_CombResults.front().displacements.empty()) {
+    // A combination the run gave up on makes the whole run a failed one: results with a hole in them are no
+    // answer for a program that reads them.
+    const bool unsolved =
+        std::any_of(m_CombResults.begin(), m_CombResults.end(), [](const kyCombResult& r) { return r.unsolved; });
+    if (unsolved || (!m_CombResults.empty() && m_CombResults.front().displacements.empty())) {
         os.close();
         remove_file(fileName);
         return false;

@@ -10,6 +10,7 @@
 #include "CkyStruct.h"
 #include "ModalResults.h"
 #include "SkylineSolve.h"
+#include "kvsFiniteResults.h"
 #include "kvsGeneralTools.h"
 #include "kvsHost.h"
 #include "kvsRunSteps.h"
@@ -93,6 +94,20 @@ int CkyStruct::ExecuteFrequency(bool massesOnly)
     AllocateStiffnessMemory(data, 1, terms);
     const int n = m_nEquations;
 
+    // Masses or modes that overflowed are no answer: said, emptied, and the run ends as a failed one.
+    const auto refuse_not_finite = [this, massesOnly](const std::string& text) {
+        list_msg(text, "NOT OK");
+        log_line(*this, text);
+        m_LoadMasses.clear();
+        if (!massesOnly) {
+            m_EigenResults.clear();
+            m_SpectrumResults.clear();
+        }
+        throw kyException(text);
+    };
+    const std::string tooLarge = "numbers too large to be analysed (infinite or not a number).\nCheck the loads, "
+                                 "densities, masses, combination factors and properties of the model.";
+
     const int comb = m_nFrequencyComb;
     const bool validComb = comb >= 0 && comb < nCombs;
     int massDofs = 0;
@@ -144,6 +159,11 @@ int CkyStruct::ExecuteFrequency(bool massesOnly)
                 massDofs = BuildMassVector(data.mass, m_LoadMasses, m_Masses, m_bLoadsToMasses, m_Nodes, n,
                                            m_ppEquationNumbers, load, m_nGravityAxis);
             }
+            if (!(wide(*this) ? kvsFiniteResults::finite(data.mass128) : kvsFiniteResults::finite(data.mass)))
+                refuse_not_finite(kyFormat("Error in solving mass load combination\nThe masses of load "
+                                           "combination [%s] hold ",
+                                           m_LoadCombs[c].label.c_str()) +
+                                  tooLarge);
             ProcessForcedDisplacements(data, m_Penalty, comb);
             if (i + 1 == limit || massesOnly)
                 break;
@@ -168,6 +188,11 @@ int CkyStruct::ExecuteFrequency(bool massesOnly)
                 SkylineSolve(this, data.stiffness.data(), load.data(), data.maxa.data(), n, comb, 2, false);
             list_msg0("REDUCTION AND BACK-SUBSTITUTION", "OK");
             log_seconds(*this, "reduction and back-substitution");
+            if (!kvsFiniteResults::finite(load))
+                refuse_not_finite(kyFormat("Error in solving mass load combination\nThe solution of load "
+                                           "combination [%s] holds ",
+                                           m_LoadCombs[c].label.c_str()) +
+                                  tooLarge);
             bool converged = false;
             const bool stop = CheckNonlinearStop(i, comb, beams, &converged);
             if (stop) {
@@ -210,6 +235,8 @@ int CkyStruct::ExecuteFrequency(bool massesOnly)
         else
             SolveModesAndSpectrum(*this, m_EigenResults, m_SpectrumResults, m_Nodes, m_ppEquationNumbers,
                                   data.eigenStiffness, data.mass, data.maxa, n, terms, s, errorNorms, m_Spectra);
+        if (!kvsFiniteResults::finite(m_EigenResults) || !kvsFiniteResults::finite(m_SpectrumResults))
+            refuse_not_finite("The modes hold " + tooLarge);
     }
 
     units.Restore();

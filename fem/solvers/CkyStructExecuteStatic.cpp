@@ -10,6 +10,7 @@
 #include "CkyBmGroup.h"
 #include "CkyStruct.h"
 #include "SkylineSolve.h"
+#include "kvsFiniteResults.h"
 #include "kvsGeneralTools.h"
 #include "kvsHost.h"
 #include "kvsRunSteps.h"
@@ -53,6 +54,21 @@ void reduce_and_back_substitute(CkyStruct& m, kySolutionData& d, int comb)
 std::string comb_title(const CkyStruct& m, int comb)
 {
     return kyFormat("LOAD COMBINATION %d: %s", comb + 1, m.m_LoadCombs[comb].label.c_str());
+}
+
+const char* const kNotFinite = "The solution holds numbers too large to be analysed (infinite or not a number).\nCheck "
+                               "the loads, combination factors, imposed displacements and properties of the model.";
+
+// The combination is given up on: said, its results and solution emptied, and left out of everything after.
+void give_up_comb(CkyStruct& m, int comb, const std::string& reason)
+{
+    const std::string text = kyFormat("Error in solving load combination %d\n%s", comb + 1, reason.c_str());
+    show_error(m, text);
+    m.list_msg(text, "...");
+    log_line(m, text);
+    m.m_CombResults[comb].clear();
+    m.m_CombResults[comb].unsolved = true;
+    m.m_LoadVectors[comb].clear();
 }
 
 // Refuses what this version cannot solve before anything in the model changes.
@@ -167,6 +183,7 @@ int CkyStruct::ExecuteStatic()
     AllocateStiffnessMemory(data, 0, terms);
     const int n = m_nEquations;
 
+    std::vector<kyCombEnd> ends(nCombs, kyCombEnd::Converged);
     if (m_nLinearCombs > 0) {
         list_msg("", "");
         list_msg_and_log("PROCESS LINEAR LOAD COMBINATIONS", "");
@@ -201,12 +218,20 @@ int CkyStruct::ExecuteStatic()
             ProcessForcedDisplacements(data, m_Penalty, i);
             CheckNonzeroLoadVector(std::span<const double128>(m_LoadVectors[i]));
             reduce_and_back_substitute(*this, data, i);
+            if (!kvsFiniteResults::finite(m_LoadVectors[i])) {
+                give_up_comb(*this, i, kNotFinite);
+                ends[i] = kyCombEnd::Failed;
+                continue;
+            }
             Output_All(i, beams);
             log_seconds(*this, "output");
+            if (!kvsFiniteResults::finite(m_CombResults[i])) {
+                give_up_comb(*this, i, kNotFinite);
+                ends[i] = kyCombEnd::Failed;
+            }
         }
     }
 
-    std::vector<kyCombEnd> ends(nCombs, kyCombEnd::Converged);
     if (m_nLinearCombs != nCombs) {
         if (m_nLinearCombs > 0)
             list_msg("", "");
@@ -233,14 +258,7 @@ int CkyStruct::ExecuteStatic()
                 try {
                     ProcessElementGroupStiffness(data, beams, i);
                 } catch (const kyException& e) {
-                    const std::string text =
-                        kyFormat("Error in solving load combination %d\n%s", i + 1, e.message.c_str());
-                    show_error(*this, text);
-                    list_msg(text, "...");
-                    log_line(*this, text);
-                    m_CombResults[i].clear();
-                    m_CombResults[i].unsolved = true;
-                    m_LoadVectors[i].clear();
+                    give_up_comb(*this, i, e.message);
                     ends[i] = kyCombEnd::Failed;
                     break;
                 }
@@ -267,6 +285,12 @@ int CkyStruct::ExecuteStatic()
 
                 const bool zero = CheckNonzeroLoadVector(std::span<const double128>(m_LoadVectors[i]));
                 reduce_and_back_substitute(*this, data, i);
+                // The next iteration would build its stiffness from these displacements.
+                if (!kvsFiniteResults::finite(m_LoadVectors[i])) {
+                    give_up_comb(*this, i, kNotFinite);
+                    ends[i] = kyCombEnd::Failed;
+                    break;
+                }
                 if (zero)
                     stopped = converged = true;
                 else
@@ -281,6 +305,10 @@ int CkyStruct::ExecuteStatic()
             timer(1);
             Output_All(i, beams);
             log_seconds(*this, "output");
+            if (!kvsFiniteResults::finite(m_CombResults[i])) {
+                give_up_comb(*this, i, kNotFinite);
+                ends[i] = kyCombEnd::Failed;
+            }
         }
     }
 

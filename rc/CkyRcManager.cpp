@@ -9,12 +9,16 @@
 #include <sstream>
 
 #include "kvsHost.h"
+#include "kvsPlainFile.h"
 #include "kvsText.h"
 #include "kyException.h"
 
 namespace {
 
 constexpr std::size_t kRcLineBytes = 255;
+// Longer lines are cut to kRcLineBytes; past this bound (the model file's) a line is no rebar record and
+// reading it further would never end on a stream without line ends.
+constexpr std::size_t kRcMaxLineBytes = 2559;
 // Shortest lines that can parse: "a 0" for a set's header, "3 1 1" for a bar.
 constexpr std::uintmax_t kMinHeaderBytes = 3;
 constexpr std::uintmax_t kMinBarBytes = 5;
@@ -50,6 +54,7 @@ public:
     std::string next()
     {
         std::string line;
+        std::size_t length = 0;
         std::streambuf* sb = m_file.rdbuf();
         for (;;) {
             const int c = sb->sbumpc();
@@ -60,6 +65,8 @@ public:
                 break;
             if (c == '\r' && sb->sgetc() == '\n')
                 continue;
+            if (++length > kRcMaxLineBytes)
+                throw_input_error();
             if (line.size() < kRcLineBytes)
                 line += static_cast<char>(c);
         }
@@ -108,12 +115,15 @@ std::istringstream line_parser(const std::string& line)
 
 bool CkyRcManager::bLoadBarDatabase(std::vector<kyBarDatabase>& databases, int& current, const std::string& path)
 {
-    std::error_code ec;
+    // A FIFO would block the open and a device such as /dev/zero never ends: only a regular file is read.
+    const kyFileKind kind = FileKindOf(path);
     std::ifstream file;
-    if (!std::filesystem::is_directory(path, ec))
+    if (kind == kyFileKind::Regular)
         file.open(path, std::ios::in | std::ios::binary);
     if (!file.is_open()) {
-        GetHost().MessageBox(kyFormat("Error opening file %s.", path.c_str()), "", kyMB_OK, kyMB_ICONERROR, kyIDOK);
+        GetHost().MessageBox(kyFormat("Error opening file %s.", path.c_str()) +
+                                 (kind == kyFileKind::Other ? kNotRegularFileNote : ""),
+                             "", kyMB_OK, kyMB_ICONERROR, kyIDOK);
         return false;
     }
 

@@ -13,6 +13,7 @@
 #include "CResponseSpectrumManager.h"
 #include "kvsGeneralTools.h"
 #include "kvsHost.h"
+#include "kvsPlainFile.h"
 #include "kvsText.h"
 #include "kyException.h"
 
@@ -125,15 +126,32 @@ bool open_run_log(CkyStruct& m)
     if (m.m_Log.is_open())
         m.m_Log.close();
     m.m_Log.clear();
+    if (m.CompanionIsModelFile(path))
+        return false;
+    // Opening a FIFO for writing waits for a reader that never comes.
+    const bool regular = FileKindOf(path) != kyFileKind::Other;
     m.m_Log.imbue(std::locale::classic());
-    m.m_Log.open(path, std::ios::out | std::ios::trunc);
+    if (regular)
+        m.m_Log.open(path, std::ios::out | std::ios::trunc);
     if (!m.m_Log.is_open()) {
         m.m_Log.clear();
         show(kyFormat("Error opening file %s", path.c_str()) +
-             "\nMake sure you have rights to access the folder or file.");
+             (regular ? "\nMake sure you have rights to access the folder or file." : kNotRegularFileNote));
         return false;
     }
     return true;
+}
+
+// Closes the run log; a log that did not reach the disk whole is said, since its findings would be missing.
+void close_run_log(CkyStruct& m)
+{
+    if (!m.m_Log.is_open())
+        return;
+    m.m_Log.close();
+    if (m.m_Log.fail()) {
+        m.m_Log.clear();
+        show(kyFormat("Error writing file %s", (m.m_strPath + ".log").c_str()));
+    }
 }
 
 } // namespace
@@ -171,7 +189,7 @@ void CMainDoc::RunStaticAnalysis(bool checkpoint)
     else if (end == kyRunEnd::OtherError)
         ClearStaticResult();
 
-    m_Log.close();
+    close_run_log(*this);
     if (checkpoint)
         CheckPoint();
     if (m_pFrame)
@@ -210,7 +228,7 @@ void CMainDoc::RunFrequencyAnalysis(bool checkpoint, int option, bool)
     if (end == kyRunEnd::EngineError)
         RepaireData();
 
-    m_Log.close();
+    close_run_log(*this);
     if (checkpoint)
         CheckPoint();
     SetModifiedFlag();

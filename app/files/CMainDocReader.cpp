@@ -14,6 +14,7 @@
 #include "CMainDoc.h"
 #include "CMainDocBlocks.h"
 #include "kvsHost.h"
+#include "kvsPlainFile.h"
 #include "kvsText.h"
 #include "kyException.h"
 #include "kyModelFileBlocks.h"
@@ -423,18 +424,32 @@ int CMainDoc::ReadModelFile(std::istream& is, const std::string& fileName)
     if (m_ViewImages.empty())
         for (int i = 0; i < 100; ++i) {
             const std::string suffix = kyFormat("_%d.jpg", i);
-            if (std::ifstream(m_strPath + suffix, std::ios::binary))
-                m_ViewImages.push_back({suffix, ""});
+            const std::string image = m_strPath + suffix;
+            switch (FileKindOf(image)) {
+            case kyFileKind::Regular:
+                if (!CompanionIsModelFile(image))
+                    m_ViewImages.push_back({suffix, ""});
+                break;
+            case kyFileKind::Other:
+                GetHost().MessageBox(kyFormat("Error opening file %s", image.c_str()) + kNotRegularFileNote, "Ostrel",
+                                     kyMB_OK, kyMB_ICONWARNING, kyIDOK);
+                break;
+            case kyFileKind::Missing:
+            case kyFileKind::Folder:
+                break;
+            }
         }
     if (in.m_nSideFileMarker == 2) {
         const double version = in.m_dVersion;
-        if (version >= 296 && !ReadStaticResultFile(m_strPath + ".rst", version))
+        // A model named like its side file is not read again as its own results.
+        auto usable = [this](const char* ext) { return !CompanionIsModelFile(m_strPath + ext); };
+        if (version >= 296 && !(usable(".rst") && ReadStaticResultFile(m_strPath + ".rst", version)))
             ClearStaticResult();
-        if (!ReadFrequencyResultFile(m_strPath + ".dyn", version))
+        if (!(usable(".dyn") && ReadFrequencyResultFile(m_strPath + ".dyn", version)))
             ClearFrequencyResult();
-        if (!ReadConcreteResultFile(m_strPath + ".rcd", version))
+        if (!(usable(".rcd") && ReadConcreteResultFile(m_strPath + ".rcd", version)))
             ClearConcreteResult();
-        if (!ReadSteelResultFile(m_strPath + ".rsd", version))
+        if (!(usable(".rsd") && ReadSteelResultFile(m_strPath + ".rsd", version)))
             ClearSteelResult();
     }
     return 1;

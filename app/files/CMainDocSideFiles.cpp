@@ -16,6 +16,7 @@
 #include "CMainDoc.h"
 #include "kvsBinaryIO.h"
 #include "kvsHost.h"
+#include "kvsPlainFile.h"
 #include "kvsReplaceFile.h"
 #include "kvsText.h"
 #include "kyException.h"
@@ -607,6 +608,12 @@ template <class Body> bool write_side_file(const std::string& path, Body body)
 // body reads the whole file and throws kyException on anything it cannot accept.
 template <class Body> bool read_side_file(const std::string& path, Body body)
 {
+    const kyFileKind kind = FileKindOf(path);
+    if (kind == kyFileKind::Other)
+        GetHost().MessageBox(kyFormat("Error opening file %s", path.c_str()) + kNotRegularFileNote, "Ostrel", kyMB_OK,
+                             kyMB_ICONWARNING, kyIDOK);
+    if (kind != kyFileKind::Regular)
+        return false; // no results were saved with the model
     std::ifstream is(path, std::ios::binary);
     if (!is.is_open())
         return false; // no results were saved with the model
@@ -750,7 +757,8 @@ bool CMainDoc::WriteFrequencyResultFile(const std::string& path, double version)
             consistent = consistent && s.modalDisplacements[d].size() == nodes && s.inertialForces[d].size() == nodes;
     if (!consistent) {
         // Results of another node list cannot be read back; none is better than a file that is refused.
-        std::remove(path.c_str());
+        if (IsRegularFile(path))
+            std::remove(path.c_str());
         return false;
     }
     return write_side_file(path, [&](kyBinaryWriter& w) {

@@ -2,43 +2,40 @@
 // load combination and the modes of the frequency analysis.
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
-#include <fstream>
-#include <locale>
+#include <functional>
 #include <ostream>
 #include <span>
 #include <string>
-#include <system_error>
 
 #include "CMainDoc.h"
+#include "kvsHost.h"
+#include "kvsPlainFile.h"
+#include "kvsReplaceFile.h"
+#include "kvsText.h"
 
 namespace {
 
-std::ofstream open_text(const std::string& fileName)
+// The file is written under a temporary name and renamed when whole, so a run stopped while writing, or a
+// write that fails midway, leaves no partial file for a reader to take as complete. body returns false
+// when there are no results to write: the file is then removed.
+bool write_results(const std::string& fileName, const std::function<bool(std::ostream&)>& body)
 {
-    std::ofstream os;
-    os.imbue(std::locale::classic());
-    os.open(fileName, std::ios::out | std::ios::trunc);
-    os << std::scientific;
-    os.precision(6);
-    return os;
-}
-
-void remove_file(const std::string& fileName)
-{
-    std::error_code ec;
-    std::filesystem::remove(fileName, ec);
-}
-
-// Whether everything reached the file; a partial file is removed so that no reader takes it for complete.
-bool finish(std::ofstream& os, const std::string& fileName)
-{
-    os.close();
-    if (os.fail()) {
-        remove_file(fileName);
+    const kyReplaceResult r = ReplaceFile(fileName, true, [&body](std::ostream& os) {
+        os << std::scientific;
+        os.precision(6);
+        return body(os) ? kyReplaceBody::Keep : kyReplaceBody::NothingToKeep;
+    });
+    switch (r) {
+    case kyReplaceResult::Replaced:
+        return true;
+    case kyReplaceResult::Removed:
+        return false; // the run has said why there are no results
+    default:
+        GetHost().MessageBox(kyFormat("Error writing file %s", fileName.c_str()) +
+                                 (r == kyReplaceResult::NotRegular ? kNotRegularFileNote : ""),
+                             "Ostrel", kyMB_OK, kyMB_ICONERROR, kyIDOK);
         return false;
     }
-    return true;
 }
 
 void write_values(std::ostream& os, std::span<const double> values)
@@ -121,20 +118,23 @@ void write_member_diagrams(std::ostream& os, const std::vector<kyBmVMD>& list, s
 
 bool CMainDoc::WriteStaticResultsText(const std::string& fileName)
 {
-    std::ofstream os = open_text(fileName);
-    if (!os.is_open())
-        return false;
+    return write_results(fileName, [this](std::ostream& os) { return WriteStaticResultsText(os); });
+}
 
+bool CMainDoc::WriteEigenResultsText(const std::string& fileName)
+{
+    return write_results(fileName, [this](std::ostream& os) { return WriteEigenResultsText(os); });
+}
+
+bool CMainDoc::WriteStaticResultsText(std::ostream& os) const
+{
     os << m_CombResults.size() << ", [Number of load combinations]\n\n";
     // A combination the run gave up on makes the whole run a failed one: results with a hole in them are no
     // answer for a program that reads them.
     const bool unsolved =
         std::any_of(m_CombResults.begin(), m_CombResults.end(), [](const kyCombResult& r) { return r.unsolved; });
-    if (unsolved || (!m_CombResults.empty() && m_CombResults.front().displacements.empty())) {
-        os.close();
-        remove_file(fileName);
+    if (unsolved || (!m_CombResults.empty() && m_CombResults.front().displacements.empty()))
         return false;
-    }
 
     for (std::size_t i = 0; i < m_CombResults.size(); ++i) {
         const kyCombResult& r = m_CombResults[i];
@@ -150,20 +150,13 @@ bool CMainDoc::WriteStaticResultsText(const std::string& fileName)
         write_member_diagrams(os, r.memberDiagrams, i);
         os << '\n';
     }
-    return finish(os, fileName);
+    return true;
 }
 
-bool CMainDoc::WriteEigenResultsText(const std::string& fileName)
+bool CMainDoc::WriteEigenResultsText(std::ostream& os) const
 {
-    std::ofstream os = open_text(fileName);
-    if (!os.is_open())
+    if (m_EigenResults.empty())
         return false;
-
-    if (m_EigenResults.empty()) {
-        os.close();
-        remove_file(fileName);
-        return false;
-    }
 
     os << m_EigenResults.size() << ", [number of eigen values]\n\n";
     for (const kyEigenResult& e : m_EigenResults) {
@@ -175,5 +168,5 @@ bool CMainDoc::WriteEigenResultsText(const std::string& fileName)
             write_six(os, e.shape[k]);
         os << '\n';
     }
-    return finish(os, fileName);
+    return true;
 }

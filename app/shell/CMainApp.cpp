@@ -1,10 +1,13 @@
 #include "CMainApp.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "CMainDoc.h"
+#include "kvsPlainFile.h"
+#include "kvsText.h"
 
 namespace {
 
@@ -27,10 +30,12 @@ std::string trim(const std::string& s)
 kyBatchCommandLine ParseBatchCommandLine(const std::string& commandLine)
 {
     kyBatchCommandLine c;
-    c.batch = commandLine.find(kBatchWord) != std::string::npos;
-    c.frequency = commandLine.find(kFreqWord) != std::string::npos;
     const std::size_t file = commandLine.find(kFileWord);
     c.hasFile = file != std::string::npos;
+    // Everything after "/[file]" is the path, so a folder called "[freq]" is no command.
+    const std::string words = c.hasFile ? commandLine.substr(0, file) : commandLine;
+    c.batch = words.find(kBatchWord) != std::string::npos;
+    c.frequency = words.find(kFreqWord) != std::string::npos;
     if (c.hasFile)
         c.path = trim(commandLine.substr(file + std::char_traits<char>::length(kFileWord)));
     return c;
@@ -59,6 +64,20 @@ bool CMainApp::RunCommandLineBatch(const std::string& commandLine)
     kyBatchHost host;
     kyScopedHost scope(host);
 
+    // Results of an earlier run must not pass for this one's, whatever happens next. A FIFO in their place
+    // would block the write: the run is refused at once. A folder stays, and the write fails.
+    const std::string output = command.path + ".txt";
+    if (FileKindOf(output) == kyFileKind::Other) {
+        host.MessageBox(kyFormat("Error writing file %s", output.c_str()) + kNotRegularFileNote, "", kyMB_OK,
+                        kyMB_ICONERROR, kyIDOK);
+        m_nExitCode = kExitWriteFailed;
+        return true;
+    }
+    if (!command.path.empty() && FileKindOf(output) == kyFileKind::Regular) {
+        std::error_code ec;
+        std::filesystem::remove(output, ec);
+    }
+
     auto doc = std::make_unique<CMainDoc>();
     host.SetLog(&doc->m_Log);
     doc->m_bBatchMode = 1;
@@ -68,15 +87,19 @@ bool CMainApp::RunCommandLineBatch(const std::string& commandLine)
     }
     doc->ClearResult();
 
-    const std::string output = command.path + ".txt";
-    bool written = false;
-    if (command.frequency) {
+    if (command.frequency)
         doc->RunFrequencyAnalysis(false, 0, false);
-        written = doc->WriteEigenResultsText(output);
-    } else {
+    else
         doc->RunStaticAnalysis(false);
-        written = doc->WriteStaticResultsText(output);
+
+    // What the results writer has to say belongs in the run's log as well.
+    const std::string log = doc->m_strPath + ".log";
+    if (IsRegularFile(log) && !doc->NamesModelFile(log)) {
+        doc->m_Log.clear();
+        doc->m_Log.open(log, std::ios::out | std::ios::app);
     }
+    const bool written = command.frequency ? doc->WriteEigenResultsText(output) : doc->WriteStaticResultsText(output);
+    doc->m_Log.close();
     m_nExitCode = written ? kExitOk : kExitWriteFailed;
     return true;
 }

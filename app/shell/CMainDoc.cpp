@@ -15,6 +15,7 @@
 #include "kvsHost.h"
 #include "kvsLabelTables.h"
 #include "kvsListText.h"
+#include "kvsPlainFile.h"
 #include "kvsReplaceFile.h"
 #include "kvsText.h"
 #include "kyException.h"
@@ -34,6 +35,9 @@ constexpr int kProfilePrecisionDefault = 8;
 // A drawing grid is a picking aid; more points than this come only from a mistyped or damaged span list.
 constexpr double kMaxGridPoints = 1000000.0;
 constexpr double kDegreesToRadians = 0.017453293;
+// What the base path names besides the model: side files, log, report, backup.
+constexpr const char* kCompanionSuffixes[] = {".rst", ".dyn", ".rcd",   ".rsd",    ".log",
+                                              ".htm", ".uni", "_d.rtf", ".kxm.kxm"};
 
 int& new_document_count()
 {
@@ -103,6 +107,9 @@ bool write_model_replacing(CMainDoc& doc, const std::string& path, const char* o
         return false;
     case kyReplaceResult::WriteFailed:
         show_message(kyFormat("Error writing file %s", path.c_str()));
+        return false;
+    case kyReplaceResult::NotRegular:
+        show_message(kyFormat(openFailedFormat, path.c_str()) + kNotRegularFileNote);
         return false;
     default:
         return true;
@@ -176,6 +183,7 @@ bool CMainDoc::OnNewDocument()
         folder += '/';
     m_strPath = kyFormat("%s_Unnamed%d", folder.c_str(), n);
     m_strPathName.clear();
+    m_strModelFile.clear();
     try {
         DeleteContents();
     } catch (const kyException& e) {
@@ -308,14 +316,16 @@ void CMainDoc::DeleteContents()
 bool CMainDoc::OpenModelFile(const std::string& path)
 {
     m_strPath = BasePathOf(path);
+    m_strModelFile = path;
     // Only a plain file: a folder opens as an empty stream (a default model would pass for the user's) and
     // a pipe would block the open for ever.
-    std::error_code ec;
+    const kyFileKind kind = FileKindOf(path);
     std::ifstream is;
-    if (std::filesystem::is_regular_file(path, ec))
+    if (kind == kyFileKind::Regular)
         is.open(path, std::ios::binary);
     if (!is.is_open()) {
-        show_message(kyFormat("Error opening file %s", path.c_str()));
+        show_message(kyFormat("Error opening file %s", path.c_str()) +
+                     (kind == kyFileKind::Other ? kNotRegularFileNote : ""));
         return false;
     }
     is.imbue(std::locale::classic());
@@ -346,6 +356,22 @@ bool CMainDoc::OnSaveDocument(const std::string& path)
     const std::string oldBase = m_strPath;
     const std::string newBase = BasePathOf(path);
 
+    // A model named like one of its companions would be overwritten or deleted by it right after the save
+    // (results off deletes the side files) or by the next run: such a name is refused before anything is
+    // written.
+    {
+        const std::string kept = m_strModelFile;
+        m_strModelFile = path;
+        bool clash = false;
+        for (const char* suffix : kCompanionSuffixes)
+            clash = clash || CompanionIsModelFile(newBase + suffix);
+        for (const ViewImageInfo& image : m_ViewImages)
+            clash = clash || (!image.suffix.empty() && CompanionIsModelFile(newBase + image.suffix));
+        m_strModelFile = kept;
+        if (clash)
+            return false;
+    }
+
     if (m_pFrame)
         if (const CViewSetting* first = m_pFrame->FirstViewSetting())
             m_ViewSetting = *first;
@@ -356,27 +382,35 @@ bool CMainDoc::OnSaveDocument(const std::string& path)
     bool saved = true;
     const std::string rst = newBase + ".rst", dyn = newBase + ".dyn", rcd = newBase + ".rcd", rsd = newBase + ".rsd";
     if (m_bSaveResults) {
+        auto writeError = [](const std::string& side) {
+            show_message(kyFormat("Error writing file %s", side.c_str()) +
+                         (FileKindOf(side) == kyFileKind::Other ? kNotRegularFileNote : ""));
+        };
         // Only the steel results decide the save; the others are reported and the save goes on.
         if (!WriteStaticResultFile(rst, kModelFileVersion))
-            show_message(kyFormat("Error writing file %s", rst.c_str()));
+            writeError(rst);
         if (!WriteFrequencyResultFile(dyn, kModelFileVersion))
-            show_message(kyFormat("Error writing file %s", dyn.c_str()));
+            writeError(dyn);
         if (!WriteConcreteResultFile(rcd, kModelFileVersion))
-            show_message(kyFormat("Error writing file %s", rcd.c_str()));
+            writeError(rcd);
         if (!WriteSteelResultFile(rsd, kModelFileVersion)) {
-            show_message(kyFormat("Error writing file %s", rsd.c_str()));
+            writeError(rsd);
             saved = false;
         }
     } else {
+        // Only files: a FIFO or a folder of that name is not ours to delete.
         std::error_code ec;
         for (const std::string* side : {&rst, &dyn, &rcd, &rsd})
-            std::filesystem::remove(*side, ec);
+            if (FileKindOf(*side) == kyFileKind::Regular)
+                std::filesystem::remove(*side, ec);
     }
 
     if (!oldBase.empty() && !EqualNoCase(oldBase, newBase)) {
-        auto copyCompanion = [](const std::string& from, const std::string& to) {
+        const std::string oldModel = m_strModelFile;
+        auto copyCompanion = [&oldModel](const std::string& from, const std::string& to) {
             std::error_code ec;
-            if (std::filesystem::is_regular_file(from, ec))
+            // The old model's own file is no companion of the new one, whatever its name.
+            if (IsRegularFile(from) && !IsSameFile(from, oldModel))
                 std::filesystem::copy_file(from, to, std::filesystem::copy_options::skip_existing, ec);
         };
         for (const char* ext : {".htm", ".uni", ".log", "_d.rtf"})
@@ -390,6 +424,7 @@ bool CMainDoc::OnSaveDocument(const std::string& path)
     if (saved) {
         m_strPath = newBase;
         m_strPathName = path;
+        m_strModelFile = path;
     }
     return saved;
 }
@@ -426,6 +461,8 @@ bool CMainDoc::OnFileSaveAs(const std::string& newPath)
 bool CMainDoc::WriteBackupCopy()
 {
     const std::string path = m_strPath + ".kxm.kxm";
+    if (CompanionIsModelFile(path))
+        return false;
     return write_model_replacing(*this, path, "Error opening file %s.");
 }
 

@@ -113,9 +113,13 @@ public:
     bool WriteSteelResultFile(const std::string& path, double version);
     bool ReadSteelResultFile(const std::string& path, double version);
 
-    // Batch text results (files/CMainDocTextResults.cpp).
+    // Batch text results (files/CMainDocTextResults.cpp). False when there are no results (no file is
+    // left) or the file could not be written (said).
     bool WriteStaticResultsText(const std::string& fileName);
     bool WriteEigenResultsText(const std::string& fileName);
+    // The text itself; false, with only the count line written, when there are no results.
+    bool WriteStaticResultsText(std::ostream& os) const;
+    bool WriteEigenResultsText(std::ostream& os) const;
 
     // Analysis runs (commands/CMainDocRuns.cpp).
     void RunStaticAnalysis(bool checkpoint);

@@ -8,6 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "kvsPlainFile.h"
+
+namespace {
+// File names have at most 255 bytes; the stem leaves room for ".XXXXXX".
+constexpr std::size_t kMaxTempStem = 200;
+} // namespace
+
 kyReplaceResult ReplaceFile(const std::string& target, bool removeOnFailure,
                             const std::function<kyReplaceBody(std::ostream&)>& body)
 {
@@ -18,8 +25,16 @@ kyReplaceResult ReplaceFile(const std::string& target, bool removeOnFailure,
         if (!ec)
             path = resolved.string();
     }
+    // A FIFO or a device in the target's place is the user's, not a file of ours to replace.
+    if (FileKindOf(path) == kyFileKind::Other)
+        return kyReplaceResult::NotRegular;
 
+    // The temporary name is longer than the target's; a target name near the limit gets a shorter one.
     std::string temp = path + ".XXXXXX";
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (path.size() - nameStart > kMaxTempStem)
+        temp = path.substr(0, nameStart + kMaxTempStem) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return kyReplaceResult::OpenFailed;

@@ -11,6 +11,7 @@ enum class kyReplaceResult {
     Removed,     // the body had nothing to keep: the target is gone
     OpenFailed,  // no temporary file could be made beside the target
     WriteFailed, // the body or the stream failed
+    NotRegular,  // the target is a folder, FIFO or device: left alone, nothing written
 };
 
 // What the body says of the stream it was given.

@@ -25,9 +25,13 @@ TEST(ParseBatchCommandLine, WordsAndPath)
         {"/[batch]", {true, false, false, ""}},
         {"/[batch] /[file] a.kxm", {true, true, false, "a.kxm"}},
         {"/[batch] /[freq] /[file] a.kxm", {true, true, true, "a.kxm"}},
-        {"/[freq] /[file] dir/b c.kxm /[batch]", {true, true, true, "dir/b c.kxm /[batch]"}},
-        // The path runs to the end of the line: a word after it becomes part of it.
-        {"/[batch] /[file] a.kxm /[freq]", {true, true, true, "a.kxm /[freq]"}},
+        {"/[batch] /[freq]", {true, false, true, ""}},
+        // The path runs to the end of the line: a word after it becomes part of it, and is no command.
+        {"/[freq] /[file] dir/b c.kxm /[batch]", {false, true, true, "dir/b c.kxm /[batch]"}},
+        {"/[batch] /[file] a.kxm /[freq]", {true, true, false, "a.kxm /[freq]"}},
+        {"/[batch] /[file] /data/[freq]/model.kxm", {true, true, false, "/data/[freq]/model.kxm"}},
+        {"/[file] /data/[batch]/model.kxm", {false, true, false, "/data/[batch]/model.kxm"}},
+        {"/[batch] /[file] /data/[file]/m.kxm", {true, true, false, "/data/[file]/m.kxm"}},
         {"/[batch] /[file]   my model.kxm \t ", {true, true, false, "my model.kxm"}},
         {"/[batch] /[file]\ta.kxm\r\n", {true, true, false, "a.kxm"}},
         {"/[batch] /[file] \"a.kxm\"", {true, true, false, "\"a.kxm\""}},

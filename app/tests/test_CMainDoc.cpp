@@ -373,7 +373,8 @@ TEST_F(MainDocTest, OpenFailuresAreReportedAndFail)
         SCOPED_TRACE(p);
         host.messages.clear();
         EXPECT_FALSE(doc.OpenModelFile(p));
-        EXPECT_EQ(Texts(), std::vector<std::string>{"Error opening file " + p});
+        EXPECT_EQ(Texts(), std::vector<std::string>{"Error opening file " + p +
+                                                    (p == fifo ? "\nIt is not a regular file." : "")});
     }
 
     host.messages.clear();

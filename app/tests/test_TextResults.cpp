@@ -204,7 +204,8 @@ TEST_F(TextResults, StaticFileWithoutSolutionOrCombinations)
     doc.m_CombResults[0].displacements = {result(1, {})};
     EXPECT_FALSE(doc.WriteStaticResultsText(nowhere));
     EXPECT_FALSE(std::filesystem::exists(nowhere));
-    EXPECT_TRUE(host.messages.empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Error writing file " + nowhere);
 }
 
 // A file cut short (here by a file size limit in a child process) is not passed off as the results.

@@ -108,6 +108,12 @@ public:
     void ClearConcreteResult();
     void ClearSteelResult();
 
+    // Companion files (log, result side files, images, results text) are named from the model's path
+    // without its extension, so a model file called "frame.log" or "frame.rst" would be overwritten or
+    // deleted by its own companion. NamesModelFile tells; CompanionIsModelFile also says so to the user.
+    bool NamesModelFile(const std::string& companion) const;
+    bool CompanionIsModelFile(const std::string& companion) const;
+
     // Solver window and log. The rows reach the host only while a solver window is attached.
     void set_solver_wnds() { m_bSolverWnds = true; }
     void clear_solver_wnds() { m_bSolverWnds = false; }
@@ -344,7 +350,8 @@ public:
     std::map<int, std::vector<int>> m_NodeMembers;
     bool m_bSolverWnds = false; // a solver window is attached: list_msg and friends reach the host
     bool m_bEmptyDocument = true;
-    std::string m_strPath; // model path without extension; side files append ".uni", ".log", ".htm"
+    std::string m_strPath;      // model path without extension; side files append ".uni", ".log", ".htm"
+    std::string m_strModelFile; // the model file itself (empty when unnamed); no companion may name it
     std::ofstream m_Log;
     kyUnit m_Unit;
     bool m_bInternalUnits = false;

@@ -4,6 +4,9 @@
 #include <system_error>
 
 #include "CkyStruct.h"
+#include "kvsHost.h"
+#include "kvsPlainFile.h"
+#include "kvsText.h"
 
 bool CkyStruct::HasStaticSolution() const
 {
@@ -14,6 +17,22 @@ bool CkyStruct::HasAreaLoads() const
 {
     return std::any_of(m_CaseLoads.begin(), m_CaseLoads.end(),
                        [](const kyCaseLoad& c) { return !c.areaLoads.empty(); });
+}
+
+bool CkyStruct::NamesModelFile(const std::string& companion) const
+{
+    return IsSameFile(companion, m_strModelFile);
+}
+
+bool CkyStruct::CompanionIsModelFile(const std::string& companion) const
+{
+    if (!NamesModelFile(companion))
+        return false;
+    GetHost().MessageBox(kyFormat("The model file %s is named like one of its own companion files (log, results, "
+                                  "images); it is not used as one. Give the model another name.",
+                                  companion.c_str()),
+                         "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
+    return true;
 }
 
 void CkyStruct::InitializeComb(int)
@@ -53,7 +72,7 @@ void CkyStruct::ClearStaticResult()
     m_PMSections.clear();
     m_SteelResults.clear();
     // An unnamed model has no side file; ".uni" alone would name a file of the current folder.
-    if (!m_strPath.empty()) {
+    if (!m_strPath.empty() && !NamesModelFile(m_strPath + ".uni")) {
         std::error_code ec;
         std::filesystem::remove(m_strPath + ".uni", ec);
     }

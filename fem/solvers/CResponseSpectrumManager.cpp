@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "kvsHost.h"
+#include "kvsPlainFile.h"
 #include "kvsText.h"
 #include "kyRecordBase.h"
 
@@ -133,6 +134,8 @@ std::string file_bytes(const std::vector<kySpectrum>& spectra)
 // Returns 0 on success, else 1 when the temporary file cannot be made, 2 when writing or renaming fails.
 int replace_file(const std::string& path, const std::string& bytes)
 {
+    if (FileKindOf(path) == kyFileKind::Other)
+        return 1; // a FIFO or device of the user's is not replaced
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
@@ -165,9 +168,15 @@ int replace_file(const std::string& path, const std::string& bytes)
 
 int CResponseSpectrumManager::LoadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        report("Error opening the spectra file %s", path);
+    // A FIFO would block the open and a device never ends: only a regular file is read.
+    const kyFileKind kind = FileKindOf(path);
+    std::ifstream in;
+    if (kind == kyFileKind::Regular)
+        in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        report(kind == kyFileKind::Other ? "Error opening the spectra file %s\nIt is not a regular file."
+                                         : "Error opening the spectra file %s",
+               path);
         return 0;
     }
     in.seekg(0, std::ios::end);

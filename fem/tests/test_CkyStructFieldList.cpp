@@ -26,6 +26,7 @@ const char* const kNotInput[] = {
     "m_bSolverWnds",
     "m_bEmptyDocument",
     "m_strPath",
+    "m_strModelFile",
     "m_Log",
     "m_pSavedInput",
     // The user's settings, kept by undo: undo never changes them.

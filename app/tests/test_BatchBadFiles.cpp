@@ -275,6 +275,31 @@ TEST_F(BadFiles, AFifoDoesNotBlockOpeningAModelOrTheSpectrumLibrary)
     EXPECT_EQ(loaded, 0) << "-1: blocked, 1: not refused or not said";
 }
 
+// A save meets a FIFO where the model or a side file goes: it is said and stays a FIFO, never replaced.
+TEST_F(BadFiles, ASaveLeavesAFifoInPlace)
+{
+    const fs::path p = model("frame.kxm");
+    CMainDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(p.string()));
+    doc.m_bSaveResults = 1;
+    doc.RunStaticAnalysis(false);
+    ASSERT_TRUE(doc.HasStaticSolution());
+
+    const fs::path rst = fifo(folder.path() / "frame.rst");
+    host.messages.clear();
+    EXPECT_TRUE(doc.OnFileSave()); // only the steel results decide the save
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Error writing file " + rst.string() + kNotRegular);
+    EXPECT_TRUE(isFifo(rst));
+
+    const fs::path other = fifo(folder.path() / "other.kxm");
+    host.messages.clear();
+    EXPECT_FALSE(doc.OnFileSaveAs(other.string()));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Error opening file " + other.string() + kNotRegular);
+    EXPECT_TRUE(isFifo(other));
+}
+
 // Companions are named from the model's path without its extension: a model called like one of them is
 // never overwritten, deleted or read as one.
 TEST_F(BadFiles, AModelNamedLikeItsCompanionStaysAsItWas)

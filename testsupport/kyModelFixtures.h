@@ -9,6 +9,7 @@
 #include "kyElementRecords.h"
 #include "kyException.h"
 #include "kyLoadRecords.h"
+#include "kyMesh.h"
 #include "kyPropertyRecords.h"
 
 inline kyNd node(int n, double x, double y = 0.0, double z = 0.0)
@@ -89,6 +90,27 @@ inline kyLnLoad uniform(int memberNumber, double w)
     l.distance2 = 1.0;
     l.value1 = l.value2 = w;
     return l;
+}
+
+// Two points, the straight curve between them and one region bounded by it: a mesh that is not the default.
+inline void FillTwoPointMesh(kyMesh& mesh)
+{
+    kyMeshPoint p1(1), p2(2);
+    p1.label = "P1";
+    p2.label = "P2";
+    p2.x = 10;
+    mesh.points = {{"P1", p1}, {"P2", p2}};
+    kyMeshCurve c1(1);
+    c1.label = "C1";
+    c1.points = {1, 2};
+    c1.type = 1;
+    c1.step = 2.5;
+    mesh.curves = {{"C1", c1}};
+    kyMeshRegion r1(1);
+    r1.label = "R1";
+    r1.curves = {"C1"};
+    r1.ref = 0.2;
+    mesh.regions = {{1, r1}};
 }
 
 inline kyRels release(int n, const char* end1, const char* end2)

@@ -929,22 +929,7 @@ TEST(ModelFileRoundTrip, EverySettingsBlockKeepsItsValues)
     d.m_ComputeKDlg.gTop = 1.2;
     d.m_ComputeRectAsDlg.Mu = 300;
     d.m_ComputeTeeAsDlg.webWidth = 12;
-    kyMeshPoint p1(1), p2(2);
-    p1.label = "P1";
-    p2.label = "P2";
-    p2.x = 10;
-    d.m_Mesh.points = {{"P1", p1}, {"P2", p2}};
-    kyMeshCurve c1(1);
-    c1.label = "C1";
-    c1.points = {1, 2};
-    c1.type = 1;
-    c1.step = 2.5;
-    d.m_Mesh.curves = {{"C1", c1}};
-    kyMeshRegion r1(1);
-    r1.label = "R1";
-    r1.curves = {"C1"};
-    r1.ref = 0.2;
-    d.m_Mesh.regions = {{1, r1}};
+    FillTwoPointMesh(d.m_Mesh);
     d.m_nMaxSubregions = 300;
 
     t.Run();

@@ -10,6 +10,7 @@
 
 #include "CMainDoc.h"
 #include "kvsHost.h"
+#include "kyModelFixtures.h"
 #include "kyTestFolder.h"
 
 namespace {
@@ -58,7 +59,7 @@ std::string first_difference(const std::string& a, const std::string& b)
     }
 }
 
-kyNd node(int n, double x, double y, double z)
+kyNd tagged_node(int n, double x, double y, double z)
 {
     kyNd r(n);
     r.x = x;
@@ -76,7 +77,7 @@ void fill_tables(CMainDoc& d)
     d.m_Unit.convert[7] = 0;
     d.m_GridOrigin = kyPoint(5, -2, 1);
     d.m_strGridSpan = {"3@10", "2@12", "4@2.5"};
-    d.m_GridPoints = {node(1, 10, 0, 0), node(2, 20, 0, 0)};
+    d.m_GridPoints = {tagged_node(1, 10, 0, 0), tagged_node(2, 20, 0, 0)};
 
     kyMat concrete(1), steel(2);
     concrete.label = "Concrete";
@@ -101,7 +102,7 @@ void fill_tables(CMainDoc& d)
     roof.fElevation = 120;
     d.m_Levels = {roof};
     for (int i = 1; i <= 8; ++i)
-        d.m_Nodes.push_back(node(i, (i - 1) % 2 * 10.0, (i - 1) / 2 % 2 * 10.0, (i - 1) / 4 * 10.0));
+        d.m_Nodes.push_back(tagged_node(i, (i - 1) % 2 * 10.0, (i - 1) / 2 % 2 * 10.0, (i - 1) / 4 * 10.0));
     kySupt fixed(1), settled(2);
     settled.dofFlags = "111000";
     settled.displacement[1] = -0.25;
@@ -259,22 +260,7 @@ void fill_tables(CMainDoc& d)
     d.m_Spectra[2].label = "Site_B";
     d.m_Spectra[2].points = {{0.0, 0.2}, {1.0, 0.5}};
 
-    kyMeshPoint p1(1), p2(2);
-    p1.label = "P1";
-    p2.label = "P2";
-    p2.x = 10;
-    d.m_Mesh.points = {{"P1", p1}, {"P2", p2}};
-    kyMeshCurve c1(1);
-    c1.label = "C1";
-    c1.points = {1, 2};
-    c1.type = 1;
-    c1.step = 2.5;
-    d.m_Mesh.curves = {{"C1", c1}};
-    kyMeshRegion r1(1);
-    r1.label = "R1";
-    r1.curves = {"C1"};
-    r1.ref = 0.2;
-    d.m_Mesh.regions = {{1, r1}};
+    FillTwoPointMesh(d.m_Mesh);
 }
 
 // Whether a field holds what a new model holds: tables and structures by their size or label.
@@ -339,7 +325,7 @@ TEST_F(UndoSnapshot, RestoresAFullModelByteForByte)
     d.m_Unit.SetEnglish();
     d.m_strGridSpan = {};
     d.m_Spectra = {};
-    d.m_Nodes = {node(9, 1, 2, 3)};
+    d.m_Nodes = {tagged_node(9, 1, 2, 3)};
     const std::string changed = Write(d);
     ASSERT_NE(changed, filled);
     d.CheckPoint();

@@ -50,7 +50,7 @@ int CountOf(kyModelFileReader& in, const std::string& text)
     if (value > 0 && in.RemainingBytes() == 0 && in.m_pOpenBlock)
         in.EndedInside(in.m_pOpenBlock);
     if (value > in.RemainingBytes())
-        InputError();
+        in.CountBeyondTheFile();
     return static_cast<int>(value);
 }
 
@@ -265,7 +265,7 @@ void ReadNamedSelections(kyModelFileReader& in, CMainDoc& doc)
         if (total > 0 && in.RemainingBytes() == 0)
             in.EndedInside(kNamedSelection);
         if (total > in.RemainingBytes())
-            InputError();
+            in.CountBeyondTheFile();
         std::vector<int>* lists[] = {&selection.nodes, &selection.members, &selection.shell3s, &selection.shell4s,
                                      &selection.bricks};
         for (int k = 0; k < 5; ++k) {
@@ -297,6 +297,14 @@ void KeepIndexIn(int& index, std::size_t size)
 {
     if (index < 0 || static_cast<std::size_t>(index) >= size)
         index = 0;
+}
+
+// A last line cut short is the file ending inside its block, not a damaged record: it is said so, with the
+// block's name, where the reader would only have said "input error".
+void CutInsideALine(const kyModelFileReader& in, const kyException& e)
+{
+    if (e.message == "input error" && in.AtEnd() && in.m_pOpenBlock)
+        throw kyException(kyFormat("Error reading block %s, line = %d", in.m_pOpenBlock, in.m_nLine));
 }
 
 } // namespace
@@ -379,22 +387,27 @@ int CMainDoc::ReadModelFile(std::istream& is, const std::string& fileName)
     }
 
     bool endLineSeen = false;
-    do {
-        const std::string line = in.Line();
-        if (in.m_pOpenBlock && IsEndOf(line, in.m_pOpenBlock))
-            in.m_pOpenBlock = nullptr;
-        if (line == kEndOfFile)
-            endLineSeen = true;
-        for (const BlockReader& block : readers)
-            if (EqualNoCase(line, block.header)) {
-                // Open until its end line: the record blocks and the load block read it themselves, the
-                // others leave it to this loop.
-                in.m_pOpenBlock = block.header;
-                block.read(in, *this);
-                break;
-            }
-    } while (in.NextLine());
-    in.CheckLine();
+    try {
+        do {
+            const std::string line = in.Line();
+            if (in.m_pOpenBlock && IsEndOf(line, in.m_pOpenBlock))
+                in.m_pOpenBlock = nullptr;
+            if (line == kEndOfFile)
+                endLineSeen = true;
+            for (const BlockReader& block : readers)
+                if (EqualNoCase(line, block.header)) {
+                    // Open until its end line: the record blocks and the load block read it themselves, the
+                    // others leave it to this loop.
+                    in.m_pOpenBlock = block.header;
+                    block.read(in, *this);
+                    break;
+                }
+        } while (in.NextLine());
+        in.CheckLine();
+    } catch (const kyException& e) {
+        CutInsideALine(in, e);
+        throw;
+    }
     // A file cut short must not pass for a whole model with fewer records.
     if (in.m_pOpenBlock)
         in.EndedInside(in.m_pOpenBlock);

@@ -1,5 +1,6 @@
 #include "kyModelFileReader.h"
 
+#include <iterator>
 #include <locale>
 
 #include "kvsText.h"
@@ -75,6 +76,24 @@ void kyModelFileReader::EndedInside(const char* header) const
 {
     // The line that is missing is the one after the last read.
     throw kyException(kyFormat("Error reading block %s, line = %d", header, m_nLine + 1));
+}
+
+void kyModelFileReader::CountBeyondTheFile()
+{
+    if (m_pOpenBlock) {
+        m_File.clear(m_File.rdstate() & ~std::ios::failbit);
+        const std::string rest{std::istreambuf_iterator<char>(m_File), std::istreambuf_iterator<char>()};
+        const std::string header = m_pOpenBlock;
+        bool closed = false;
+        for (std::size_t at = rest.find(header); at != std::string::npos && !closed; at = rest.find(header, at + 1)) {
+            const std::size_t lineStart = rest.rfind('\n', at);
+            const std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+            closed = rest.find("End", from) < at;
+        }
+        if (!closed)
+            throw kyException(kyFormat("Error reading block %s, line = %d", m_pOpenBlock, m_nLine + 1));
+    }
+    throw kyException("input error");
 }
 
 bool kyModelFileReader::AtEnd() const

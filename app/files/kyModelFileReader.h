@@ -33,6 +33,10 @@ public:
     // Bytes of the file not yet read, the bound of every count the file gives (each counted item takes
     // at least one byte); a large fixed bound when the stream cannot tell its size.
     std::streamoff RemainingBytes() const;
+    // A count larger than the rest of the file: the file was cut inside the open block when the block's end
+    // line is nowhere in the rest (the block message), else the count itself is damaged ("input error").
+    // Reads the rest of the file.
+    [[noreturn]] void CountBeyondTheFile();
 
     std::istream& m_File;
     int m_nLine = 0;

@@ -156,6 +156,21 @@ TEST(DamagedModelFile, EveryCutOfACurrentFileIsRefused)
               kyFormat("Error reading block [Miscellaneous], line = %d", LineCount(beforeEnd) + 1));
 }
 
+// A cut inside a line (a copy stopped anywhere) is refused as well, and names the block it fell in.
+TEST(DamagedModelFile, EveryCutInsideALineNamesItsBlock)
+{
+    const std::string text = CantileverText();
+    for (std::size_t n = 1; n < text.size(); ++n) {
+        if (text[n - 1] == '\n' || text.find_first_not_of("\r\n", n) == std::string::npos)
+            continue; // line boundaries are the test above; without its last line ending a file is whole
+        const std::string error = ReadError(text.substr(0, n));
+        ASSERT_TRUE(error == Truncated("m.kxm") || error.rfind("Error reading block [", 0) == 0 ||
+                    error.rfind("The file m.kxm is not a model file", 0) == 0)
+            << "cut after byte " << n << " (\"" << text.substr(n > 40 ? n - 40 : 0, n > 40 ? 40 : n)
+            << "\"): " << error;
+    }
+}
+
 // Files of versions whose writer wrote no end line read without one, as they always did; but a block that
 // the file ends inside is refused at any version.
 TEST(DamagedModelFile, OlderVersionsNeedNoEndLine)

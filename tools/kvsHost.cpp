@@ -9,6 +9,16 @@ bool kyHost::AskYesNo(const std::string& question, bool nonInteractiveYes)
     return MessageBox(question, "", kyMB_YESNO, kyMB_ICONQUESTION, nonInteractiveYes ? kyIDYES : kyIDNO) == kyIDYES;
 }
 
+bool kyHost::StartProgram(const std::vector<std::string>&)
+{
+    return false;
+}
+
+bool kyHost::OpenWithDefaultApplication(const std::string&)
+{
+    return false;
+}
+
 int kyHeadlessHost::MessageBox(const std::string& text, const std::string& caption, int, int, int nonInteractive)
 {
     if (!caption.empty())
@@ -99,6 +109,18 @@ bool kyRecordingHost::PollEscape()
         return false;
     --escapePresses;
     return true;
+}
+
+bool kyRecordingHost::StartProgram(const std::vector<std::string>& argv)
+{
+    programs.push_back(argv);
+    return launchSucceeds;
+}
+
+bool kyRecordingHost::OpenWithDefaultApplication(const std::string& path)
+{
+    defaultOpens.push_back(path);
+    return launchSucceeds;
 }
 
 std::filesystem::path kyRecordingHost::ProgramDataFolder()

@@ -53,6 +53,13 @@ public:
     // Folder of the data files shipped with the program, and the user's writable data folder.
     virtual std::filesystem::path ProgramDataFolder() = 0;
     virtual std::filesystem::path UserDataFolder() = 0;
+
+    // Other programs. argv[0] is the program (a path, or a name looked up on PATH) and every further
+    // element reaches it as one argument: no shell ever parses a path. False when it could not be started.
+    // Without a desktop nothing is started.
+    virtual bool StartProgram(const std::vector<std::string>& argv);
+    // The desktop's default application for a file or a folder; false when none could be started.
+    virtual bool OpenWithDefaultApplication(const std::string& path);
 };
 
 // Headless default: messages to stderr, the non-interactive answer to every question, profile values
@@ -93,8 +100,11 @@ public:
     std::vector<Row> rows;             // the solver window's list as it stands
     std::vector<std::string> statuses; // every status line set
     std::vector<int> progress;
-    std::deque<int> answers; // scripted message box answers
-    int escapePresses = 0;   // PollEscape returns true this many times
+    std::vector<std::vector<std::string>> programs; // every StartProgram, as its argument vector
+    std::vector<std::string> defaultOpens;          // every OpenWithDefaultApplication
+    bool launchSucceeds = true;                     // what both report
+    std::deque<int> answers;                        // scripted message box answers
+    int escapePresses = 0;                          // PollEscape returns true this many times
     bool solverWindow = true;
     std::filesystem::path programData, userData; // empty: the headless folders
 
@@ -107,6 +117,8 @@ public:
     void ClearSolverWindow() override { rows.clear(); }
     bool PollEscape() override;
     void Progress(int percent) override { progress.push_back(percent); }
+    bool StartProgram(const std::vector<std::string>& argv) override;
+    bool OpenWithDefaultApplication(const std::string& path) override;
     std::filesystem::path ProgramDataFolder() override;
     std::filesystem::path UserDataFolder() override;
 };

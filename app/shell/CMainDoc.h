@@ -44,6 +44,21 @@ public:
     virtual const CViewSetting* FirstViewSetting() = 0;
     // The load cases changed: every view resizes its per-case flags (new ones from the case labels).
     virtual void OnLoadCasesChanged() = 0;
+    // Every command that reaches the document, for the command pane's echo: the owner "CMainDoc", the
+    // command id and the framework's notification code.
+    virtual void EchoCommand(const std::string& /*owner*/, int /*id*/, int /*code*/) {}
+    // Every view of the document back in the default select mouse mode.
+    virtual void ResetMouseModes() {}
+};
+
+// What a menu item, toolbar button or typed word of a document command shows. `handled` is false for ids
+// the document leaves to others; `checked` is -1 when the command has no check mark, and an empty `text`
+// keeps the item's own.
+struct kyCommandUI {
+    bool handled = false;
+    bool enabled = true;
+    int checked = -1;
+    std::string text;
 };
 
 inline constexpr int kColorCount = 54;
@@ -129,6 +144,34 @@ public:
     // anything changes. Analysis > Frequency Analysis: the modes only, without the spectrum step.
     void OnStaticAnalysis();
     void OnFrequencyAnalysis();
+
+    // Document commands. The framework's routing calls OnCmdMsg for every command with its notification
+    // code: the command is echoed, and code 0 (the command itself) runs the document's handler. True when the
+    // document handles id; a command that GetCommandUI disables is handled by doing nothing, so a typed word
+    // cannot run what the menu refuses (commands/CMainDocCommandRouting.cpp).
+    bool OnCmdMsg(int id, int code = 0);
+    kyCommandUI GetCommandUI(int id) const;
+    bool IsLocked() const { return m_bLocked != 0; }
+    // Lock, undo and clearing commands (commands/CMainDocLockUndo.cpp).
+    void OnLockModel();
+    void OnUndo();
+    void OnRedo();
+    void OnClearUndoRedo();
+    void OnClearResults();
+    void OnClearEverything();
+    void OnModelIntegrity();
+    void OnToggleShowSelected();
+    // Report, log and file-side commands (commands/CMainDocFileCommands.cpp).
+    void RunReport(bool interactive);
+    void OnViewLogFile();
+    void OnDeleteAllImages();
+    void OnOpenContainingFolder();
+    // The model file as the folder command and its enabling see it.
+    std::string ModelFilePath() const;
+    // The node within the distance tolerance of (x, y, z), else a new node appended there. Fills nd, sets
+    // added, and returns 0 when the node found repeats the last node of the pending chain, else 1
+    // (commands/CMainDocTypedNodes.cpp).
+    int FindOrAddNode(kyNd& nd, bool& added, double x, double y, double z);
 
 public:
     int m_bBatchMode = 0;

@@ -1,0 +1,70 @@
+// The commands between the model and the files and programs around it: the text report, the log in an
+// editor, the captured images, the model's folder.
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "CMainDoc.h"
+#include "kvsHost.h"
+#include "kvsPlainFile.h"
+#include "kvsText.h"
+
+namespace {
+
+void show(const std::string& text)
+{
+    GetHost().MessageBox(text, "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
+}
+
+} // namespace
+
+std::string CMainDoc::ModelFilePath() const
+{
+    return m_strPathName.empty() ? m_strPath + ".kxm" : m_strPathName;
+}
+
+void CMainDoc::RunReport(bool /*interactive*/)
+{
+    // Nothing is written until the report writer exists; the batch report of every open model says so too.
+    show("Text Report is not available yet: the report writer comes in a later version. No report was written.");
+}
+
+void CMainDoc::OnViewLogFile()
+{
+    kyHost& host = GetHost();
+    const std::string log = m_strPath + ".log";
+    const std::string editor = host.GetProfileString("Preferences", "TextEditorPath", "");
+    // The editor is one program and the log one argument, whatever blanks or shell characters the paths hold.
+    const bool started = editor.find_first_not_of(" \t") == std::string::npos ? host.OpenWithDefaultApplication(log)
+                                                                              : host.StartProgram({editor, log});
+    if (!started)
+        show(kyFormat("Error opening the file %s.\nMake sure you have rights to access the folder or file.",
+                      log.c_str()));
+}
+
+void CMainDoc::OnDeleteAllImages()
+{
+    for (const ViewImageInfo& image : m_ViewImages) {
+        // The suffixes come from the model file: only a file beside the model that is not the model itself.
+        if (image.suffix.empty() || image.suffix.find('/') != std::string::npos)
+            continue;
+        const std::string file = m_strPath + image.suffix;
+        if (!IsRegularFile(file) || NamesModelFile(file) || IsSameFile(file, ModelFilePath()))
+            continue;
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+    }
+    m_ViewImages.clear();
+}
+
+void CMainDoc::OnOpenContainingFolder()
+{
+    const std::string model = ModelFilePath();
+    if (m_strPath.empty() || !IsRegularFile(model))
+        return;
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(model, ec).parent_path();
+    if (ec)
+        folder = std::filesystem::path(model).parent_path();
+    GetHost().OpenWithDefaultApplication(folder.string());
+}

@@ -1,0 +1,174 @@
+// The document's commands around its files and other programs, and the node lookup of typed coordinates.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CMainDoc.h"
+#include "kvsDocCommandIds.h"
+#include "kvsHost.h"
+#include "kyModelFixtures.h"
+#include "kyTestFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DocFileCommands : public ::testing::Test {
+protected:
+    kyRecordingHost host;
+    kyScopedHost scoped{host};
+    kyTestFolder folder;
+    std::unique_ptr<CMainDoc> doc;
+
+    void SetUp() override
+    {
+        host.userData = folder.path() / "user";
+        doc = std::make_unique<CMainDoc>();
+        ASSERT_TRUE(doc->OnNewDocument());
+        host.messages.clear();
+    }
+    std::string Path(const std::string& name) const { return (folder.path() / name).string(); }
+};
+
+} // namespace
+
+TEST_F(DocFileCommands, ViewLogHandsTheLogToTheEditorAsOneArgument)
+{
+    const std::string model = Path("my models; v2/frame & co.kxm");
+    fs::create_directories(fs::path(model).parent_path());
+    ASSERT_TRUE(doc->OnSaveDocument(model));
+    const std::string log = Path("my models; v2/frame & co.log");
+    const std::string editor = Path("an editor/edit it;now");
+
+    host.WriteProfileString("Preferences", "TextEditorPath", editor);
+    doc->OnCmdMsg(kvsDocCmd::ViewLogFile);
+    EXPECT_EQ(host.programs, (std::vector<std::vector<std::string>>{{editor, log}}));
+    EXPECT_TRUE(host.defaultOpens.empty());
+    EXPECT_TRUE(host.messages.empty());
+
+    // No editor named: the desktop's default application.
+    host.WriteProfileString("Preferences", "TextEditorPath", "");
+    doc->OnViewLogFile();
+    EXPECT_EQ(host.defaultOpens, std::vector<std::string>{log});
+    EXPECT_EQ(host.programs.size(), 1u);
+
+    // Nothing could be started: said, whichever way it was tried.
+    host.launchSucceeds = false;
+    for (const std::string& named : {editor, std::string()}) {
+        host.messages.clear();
+        host.WriteProfileString("Preferences", "TextEditorPath", named);
+        doc->OnViewLogFile();
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text,
+                  "Error opening the file " + log + ".\nMake sure you have rights to access the folder or file.");
+    }
+}
+
+TEST_F(DocFileCommands, DeleteAllImagesRemovesOnlyTheCapturesBesideTheModel)
+{
+    const std::string model = Path("frame.kxm");
+    ASSERT_TRUE(doc->OnSaveDocument(model));
+    folder.write("frame_1.jpg", "jpg");
+    folder.write("frame_2.jpg", "jpg");
+    folder.write("other.jpg", "keep");
+    doc->m_ViewImages = {{"_1.jpg", "one"},
+                         {"_2.jpg", "two"},
+                         {"_3.jpg", "never written"},
+                         {"/../other.jpg", "outside"},
+                         {".kxm", "the model itself"},
+                         {"", "the base path"}};
+    doc->SetModifiedFlag(false);
+    doc->OnCmdMsg(kvsDocCmd::DeleteAllImages);
+    EXPECT_FALSE(fs::exists(Path("frame_1.jpg")));
+    EXPECT_FALSE(fs::exists(Path("frame_2.jpg")));
+    EXPECT_TRUE(fs::exists(Path("other.jpg")));
+    EXPECT_TRUE(fs::exists(model));
+    EXPECT_TRUE(doc->m_ViewImages.empty());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(DocFileCommands, OpenContainingFolderOnlyWhileTheModelFileExists)
+{
+    EXPECT_FALSE(doc->GetCommandUI(kvsDocCmd::OpenContainingFolder).enabled);
+    doc->OnOpenContainingFolder();
+    EXPECT_TRUE(host.defaultOpens.empty());
+
+    const std::string model = Path("a folder/frame.kxm");
+    fs::create_directories(fs::path(model).parent_path());
+    ASSERT_TRUE(doc->OnSaveDocument(model));
+    EXPECT_TRUE(doc->GetCommandUI(kvsDocCmd::OpenContainingFolder).enabled);
+    doc->OnCmdMsg(kvsDocCmd::OpenContainingFolder);
+    EXPECT_EQ(host.defaultOpens, std::vector<std::string>{Path("a folder")});
+    EXPECT_TRUE(host.programs.empty());
+
+    fs::remove(model);
+    EXPECT_FALSE(doc->GetCommandUI(kvsDocCmd::OpenContainingFolder).enabled);
+}
+
+TEST_F(DocFileCommands, TextReportIsRefusedWithoutWritingAFile)
+{
+    ASSERT_TRUE(doc->OnSaveDocument(Path("frame.kxm")));
+    for (bool interactive : {true, false}) {
+        host.messages.clear();
+        doc->RunReport(interactive);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].text.find("Text Report"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(Path("frame.htm")));
+    EXPECT_TRUE(host.defaultOpens.empty());
+}
+
+TEST_F(DocFileCommands, FindOrAddNodeUsesTheNearestWithinTheToleranceAndTheLastOfEquals)
+{
+    doc->m_dTolerance = 5.0;
+    // Nodes 2 and 3 are both exactly 5 from (0, 0, 0), node 4 is just beyond.
+    doc->m_Nodes = {node(1, 100.0), node(2, 3.0, 4.0), node(3, 0.0, -3.0, -4.0), node(4, 5.000001)};
+    struct Case {
+        const char* what;
+        double x, y, z;
+        int number; // the node given back
+        bool added;
+    };
+    const Case cases[] = {
+        {"of equally near nodes at the tolerance the last wins", 0.0, 0.0, 0.0, 3, false},
+        {"the nearer one wins", 3.0, 3.9, 0.0, 2, false},
+        {"exactly at the tolerance of one node only", 100.0, 3.0, 4.0, 1, false},
+        {"just beyond the tolerance: a new node after the last", 50.0, 0.0, 0.0, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kyNd nd(-1);
+        nd.nodeTag = 77;
+        bool added = !c.added;
+        EXPECT_EQ(doc->FindOrAddNode(nd, added, c.x, c.y, c.z), 1);
+        EXPECT_EQ(nd.number, c.number);
+        EXPECT_EQ(added, c.added);
+        if (c.added) {
+            EXPECT_EQ(doc->m_Nodes.back().number, c.number);
+            EXPECT_DOUBLE_EQ(doc->m_Nodes.back().x, c.x);
+            EXPECT_EQ(doc->m_Nodes.back().nodeTag, 77); // the caller's fields stay
+        } else {
+            EXPECT_EQ(nd.nodeTag, 0); // the existing record, whole
+        }
+    }
+    EXPECT_EQ(doc->m_Nodes.size(), 5u);
+
+    // A point that repeats the chain's last node gives 0; any other node of the chain does not.
+    doc->m_EnteredNodes = {node(1, 100.0), node(3, 0.0, -3.0, -4.0)};
+    kyNd nd;
+    bool added = true;
+    EXPECT_EQ(doc->FindOrAddNode(nd, added, 0.0, -3.0, -4.0), 0);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(doc->FindOrAddNode(nd, added, 100.0, 0.0, 0.0), 1);
+
+    // No nodes at all: node 1.
+    doc->m_Nodes.clear();
+    doc->m_EnteredNodes.clear();
+    EXPECT_EQ(doc->FindOrAddNode(nd, added, 1.0, 2.0, 3.0), 1);
+    EXPECT_TRUE(added);
+    EXPECT_EQ(numbers(doc->m_Nodes), std::vector<int>{1});
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CMainDoc.h"
+#include "kvsCommandIds.h"
 #include "kvsDocCommandIds.h"
 #include "kvsPlainFile.h"
 
@@ -21,25 +22,25 @@ kyCommandUI CMainDoc::GetCommandUI(int id) const
     kyCommandUI ui;
     ui.handled = true;
     switch (id) {
-    case kvsDocCmd::LockModel:
+    case kvsCmd::ID_lock:
         ui.text = IsLocked() ? "Unlock Model" : "Lock Model";
         return ui;
-    case kvsDocCmd::Undo:
+    case kvsCmd::ID_undo:
         ui.enabled = !IsLocked() && CanUndo();
         return ui;
-    case kvsDocCmd::Redo:
+    case kvsCmd::ID_redo:
         ui.enabled = !IsLocked() && CanRedo();
         return ui;
-    case kvsDocCmd::ToggleShowSelected:
+    case ID_ToggleShowSelected:
         ui.checked = m_bShowSelected != 0 ? 1 : 0;
         return ui;
-    case kvsDocCmd::OpenContainingFolder:
+    case kvsCmd::ID_openfolder:
         ui.enabled = !m_strPath.empty() && IsRegularFile(ModelFilePath());
         return ui;
-    case kvsDocCmd::ClearUndoRedo:
-    case kvsDocCmd::TextReport:
-    case kvsDocCmd::ViewLogFile:
-    case kvsDocCmd::DeleteAllImages:
+    case kvsCmd::ID_clearundo:
+    case kvsCmd::ID_report:
+    case kvsCmd::ID_viewlog:
+    case kvsCmd::ID_deletecapture:
         return ui;
     default:
         if (IsDisabledWhileLocked(id)) {
@@ -59,40 +60,40 @@ bool CMainDoc::OnCmdMsg(int id, int code)
     if (code != 0)
         return GetCommandUI(id).handled;
     switch (id) {
-    case kvsDocCmd::LockModel:
+    case kvsCmd::ID_lock:
         OnLockModel();
         return true;
-    case kvsDocCmd::Undo:
+    case kvsCmd::ID_undo:
         OnUndo();
         return true;
-    case kvsDocCmd::Redo:
+    case kvsCmd::ID_redo:
         OnRedo();
         return true;
-    case kvsDocCmd::ClearUndoRedo:
+    case kvsCmd::ID_clearundo:
         OnClearUndoRedo();
         return true;
-    case kvsDocCmd::ClearResults:
+    case kvsCmd::ID_clearresult:
         OnClearResults();
         return true;
-    case kvsDocCmd::ClearEverything:
+    case kvsCmd::ID_clear:
         OnClearEverything();
         return true;
-    case kvsDocCmd::ModelIntegrity:
+    case kvsCmd::ID_integrity:
         OnModelIntegrity();
         return true;
-    case kvsDocCmd::ToggleShowSelected:
+    case ID_ToggleShowSelected:
         OnToggleShowSelected();
         return true;
-    case kvsDocCmd::TextReport:
+    case kvsCmd::ID_report:
         RunReport(true);
         return true;
-    case kvsDocCmd::ViewLogFile:
+    case kvsCmd::ID_viewlog:
         OnViewLogFile();
         return true;
-    case kvsDocCmd::DeleteAllImages:
+    case kvsCmd::ID_deletecapture:
         OnDeleteAllImages();
         return true;
-    case kvsDocCmd::OpenContainingFolder:
+    case kvsCmd::ID_openfolder:
         OnOpenContainingFolder();
         return true;
     default:

@@ -1,24 +1,10 @@
-// The command ids of the document's own handlers, and the commands that a locked model disables.
+// The commands that a locked model disables, and the one document command without a keyword.
 #pragma once
 
 #include <array>
 
-namespace kvsDocCmd {
-
-inline constexpr int LockModel = 32992;
-inline constexpr int Undo = 57643;
-inline constexpr int Redo = 57644;
-inline constexpr int ClearUndoRedo = 33063;
-inline constexpr int ClearResults = 32967;
-inline constexpr int ClearEverything = 57632;
-inline constexpr int ModelIntegrity = 33076;
-inline constexpr int ToggleShowSelected = 33085;
-inline constexpr int TextReport = 32952;
-inline constexpr int ViewLogFile = 33210;
-inline constexpr int DeleteAllImages = 33070;
-inline constexpr int OpenContainingFolder = 33303;
-
-} // namespace kvsDocCmd
+// The show-only-selected toggle has no keyword and no menu item.
+inline constexpr int ID_ToggleShowSelected = 33085;
 
 // The editing commands: enabled exactly while the model is not locked. Ascending.
 inline constexpr std::array<int, 96> kLockedCommandIds = {

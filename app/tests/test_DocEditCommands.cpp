@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CMainDoc.h"
+#include "kvsCommandIds.h"
 #include "kvsDocCommandIds.h"
 #include "kvsHost.h"
 #include "kyModelFixtures.h"
@@ -106,16 +107,16 @@ TEST_F(DocEditCommands, LockedModelRefusesATypedEditingCommandWithoutEchoingIt)
     AddNode(1, 0.0);
     doc->m_bLocked = 1;
     frame.echoes.clear();
-    EXPECT_TRUE(doc->OnCmdMsg(kvsDocCmd::ClearEverything)); // handled: nothing else may run it
+    EXPECT_TRUE(doc->OnCmdMsg(kvsCmd::ID_clear)); // handled: nothing else may run it
     EXPECT_EQ(doc->m_Nodes.size(), 1u);
     EXPECT_TRUE(doc->OnCmdMsg(32838)); // a drawing command of the view, refused here for a locked model
     EXPECT_TRUE(frame.echoes.empty());
 
     doc->m_bLocked = 0;
     EXPECT_FALSE(doc->OnCmdMsg(32838)); // unlocked: left to the view, but echoed
-    EXPECT_TRUE(doc->OnCmdMsg(kvsDocCmd::ClearEverything));
+    EXPECT_TRUE(doc->OnCmdMsg(kvsCmd::ID_clear));
     EXPECT_TRUE(doc->m_Nodes.empty());
-    EXPECT_EQ(frame.echoes, (std::vector<Echo>{{"CMainDoc", 32838, 0}, {"CMainDoc", kvsDocCmd::ClearEverything, 0}}));
+    EXPECT_EQ(frame.echoes, (std::vector<Echo>{{"CMainDoc", 32838, 0}, {"CMainDoc", kvsCmd::ID_clear, 0}}));
 }
 
 TEST_F(DocEditCommands, UnlockAsksOnlyWhenStaticResultsExist)
@@ -141,8 +142,8 @@ TEST_F(DocEditCommands, UnlockAsksOnlyWhenStaticResultsExist)
             EXPECT_EQ(host.messages[0].buttons, kyMB_YESNO);
         }
         EXPECT_EQ(doc->IsLocked(), lockedAfter);
-        EXPECT_EQ(doc->GetCommandUI(kvsDocCmd::LockModel).text, lockedAfter ? "Unlock Model" : "Lock Model");
-        EXPECT_EQ(doc->GetCommandUI(kvsDocCmd::ClearEverything).enabled, !lockedAfter);
+        EXPECT_EQ(doc->GetCommandUI(kvsCmd::ID_lock).text, lockedAfter ? "Unlock Model" : "Lock Model");
+        EXPECT_EQ(doc->GetCommandUI(kvsCmd::ID_clear).enabled, !lockedAfter);
         // The flag alone: no modified flag, no undo step, results kept.
         EXPECT_FALSE(doc->IsModified());
         EXPECT_EQ(doc->UndoCount(), undo);
@@ -163,17 +164,17 @@ TEST_F(DocEditCommands, UndoIsDisabledWhileLockedAndRestartsTheNodeChain)
     AddNode(2, 1.0);
     ASSERT_TRUE(doc->CanUndo());
     doc->m_bLocked = 1;
-    EXPECT_FALSE(doc->GetCommandUI(kvsDocCmd::Undo).enabled);
-    doc->OnCmdMsg(kvsDocCmd::Undo);
+    EXPECT_FALSE(doc->GetCommandUI(kvsCmd::ID_undo).enabled);
+    doc->OnCmdMsg(kvsCmd::ID_undo);
     EXPECT_EQ(doc->m_Nodes.size(), 2u);
     doc->m_bLocked = 0;
 
-    ASSERT_TRUE(doc->GetCommandUI(kvsDocCmd::Undo).enabled);
+    ASSERT_TRUE(doc->GetCommandUI(kvsCmd::ID_undo).enabled);
     doc->m_EnteredNodes = {node(1, 0.0)};
     GiveStaticResults();
     doc->SetModifiedFlag(false);
     frame.hints.clear();
-    doc->OnCmdMsg(kvsDocCmd::Undo);
+    doc->OnCmdMsg(kvsCmd::ID_undo);
     EXPECT_EQ(numbers(doc->m_Nodes), std::vector<int>{1});
     EXPECT_TRUE(doc->IsModified());
     EXPECT_FALSE(HasStaticResults());
@@ -182,13 +183,13 @@ TEST_F(DocEditCommands, UndoIsDisabledWhileLockedAndRestartsTheNodeChain)
     EXPECT_EQ(frame.hints, std::vector<int>{-1});
 
     // Redo keeps the chain and the mouse modes.
-    ASSERT_TRUE(doc->GetCommandUI(kvsDocCmd::Redo).enabled);
+    ASSERT_TRUE(doc->GetCommandUI(kvsCmd::ID_redo).enabled);
     doc->m_EnteredNodes = {node(1, 0.0)};
-    doc->OnCmdMsg(kvsDocCmd::Redo);
+    doc->OnCmdMsg(kvsCmd::ID_redo);
     EXPECT_EQ(numbers(doc->m_Nodes), (std::vector<int>{1, 2}));
     EXPECT_EQ(doc->m_EnteredNodes.size(), 1u);
     EXPECT_EQ(frame.mouseResets, 1);
-    EXPECT_FALSE(doc->GetCommandUI(kvsDocCmd::Redo).enabled);
+    EXPECT_FALSE(doc->GetCommandUI(kvsCmd::ID_redo).enabled);
 }
 
 TEST_F(DocEditCommands, ClearUndoAndRedoLeavesUndoDisabledUntilTheNextEdit)
@@ -198,9 +199,9 @@ TEST_F(DocEditCommands, ClearUndoAndRedoLeavesUndoDisabledUntilTheNextEdit)
     doc->OnUndo();
     ASSERT_TRUE(doc->CanUndo());
     ASSERT_TRUE(doc->CanRedo());
-    doc->OnCmdMsg(kvsDocCmd::ClearUndoRedo);
-    EXPECT_FALSE(doc->GetCommandUI(kvsDocCmd::Undo).enabled);
-    EXPECT_FALSE(doc->GetCommandUI(kvsDocCmd::Redo).enabled);
+    doc->OnCmdMsg(kvsCmd::ID_clearundo);
+    EXPECT_FALSE(doc->GetCommandUI(kvsCmd::ID_undo).enabled);
+    EXPECT_FALSE(doc->GetCommandUI(kvsCmd::ID_redo).enabled);
     EXPECT_EQ(doc->GetUndoLevels(), doc->m_nUndoLevels);
     AddNode(3, 2.0);
     ASSERT_TRUE(doc->CanUndo());
@@ -220,7 +221,7 @@ TEST_F(DocEditCommands, ModelIntegrityMarksAndCheckpointsOnlyARepairThatChangedS
     GiveStaticResults();
     const std::size_t undo = doc->UndoCount();
     frame.hints.clear();
-    doc->OnCmdMsg(kvsDocCmd::ModelIntegrity);
+    doc->OnCmdMsg(kvsCmd::ID_integrity);
     EXPECT_FALSE(HasStaticResults());
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->UndoCount(), undo);
@@ -230,7 +231,7 @@ TEST_F(DocEditCommands, ModelIntegrityMarksAndCheckpointsOnlyARepairThatChangedS
     kySupt dangling(7);
     dangling.dofFlags = "111111";
     doc->m_Supports = {dangling};
-    doc->OnCmdMsg(kvsDocCmd::ModelIntegrity);
+    doc->OnCmdMsg(kvsCmd::ID_integrity);
     EXPECT_TRUE(doc->m_Supports.empty());
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->UndoCount(), undo + 1);
@@ -246,15 +247,15 @@ TEST_F(DocEditCommands, ClearingCommandsAndTheShowSelectedToggle)
     AddNode(1, 0.0);
     GiveStaticResults();
     frame.hints.clear();
-    doc->OnCmdMsg(kvsDocCmd::ClearResults);
+    doc->OnCmdMsg(kvsCmd::ID_clearresult);
     EXPECT_FALSE(HasStaticResults());
     EXPECT_EQ(doc->m_Nodes.size(), 1u);
     EXPECT_EQ(frame.hints, std::vector<int>{-1}); // results were on show: every layer rebuilds
-    doc->OnCmdMsg(kvsDocCmd::ClearResults);
+    doc->OnCmdMsg(kvsCmd::ID_clearresult);
     EXPECT_EQ(frame.hints.back(), 0x3F80000);
 
     // Clear Everything is one undo step.
-    doc->OnCmdMsg(kvsDocCmd::ClearEverything);
+    doc->OnCmdMsg(kvsCmd::ID_clear);
     EXPECT_TRUE(doc->m_Nodes.empty());
     EXPECT_EQ(doc->m_LoadCombs.size(), 1u);
     doc->OnUndo();
@@ -262,15 +263,15 @@ TEST_F(DocEditCommands, ClearingCommandsAndTheShowSelectedToggle)
 
     doc->SetModifiedFlag(false);
     frame.hints.clear();
-    EXPECT_EQ(doc->GetCommandUI(kvsDocCmd::ToggleShowSelected).checked, 0);
-    doc->OnCmdMsg(kvsDocCmd::ToggleShowSelected);
-    EXPECT_EQ(doc->GetCommandUI(kvsDocCmd::ToggleShowSelected).checked, 1);
+    EXPECT_EQ(doc->GetCommandUI(ID_ToggleShowSelected).checked, 0);
+    doc->OnCmdMsg(ID_ToggleShowSelected);
+    EXPECT_EQ(doc->GetCommandUI(ID_ToggleShowSelected).checked, 1);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text,
               "By turning on 'show only selected entities in spreadsheet', you will not be able to modify data in "
               "some spreadsheets.  You can turn it off from Settings->Data Options.");
     EXPECT_TRUE(doc->IsModified());
-    doc->OnCmdMsg(kvsDocCmd::ToggleShowSelected); // off again: nothing said
+    doc->OnCmdMsg(ID_ToggleShowSelected); // off again: nothing said
     EXPECT_EQ(doc->m_bShowSelected, 0);
     EXPECT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(frame.hints, (std::vector<int>{0x3F80000, 0x3F80000}));

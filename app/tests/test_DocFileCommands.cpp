@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CMainDoc.h"
+#include "kvsCommandIds.h"
 #include "kvsDocCommandIds.h"
 #include "kvsHost.h"
 #include "kyModelFixtures.h"
@@ -44,7 +45,7 @@ TEST_F(DocFileCommands, ViewLogHandsTheLogToTheEditorAsOneArgument)
     const std::string editor = Path("an editor/edit it;now");
 
     host.WriteProfileString("Preferences", "TextEditorPath", editor);
-    doc->OnCmdMsg(kvsDocCmd::ViewLogFile);
+    doc->OnCmdMsg(kvsCmd::ID_viewlog);
     EXPECT_EQ(host.programs, (std::vector<std::vector<std::string>>{{editor, log}}));
     EXPECT_TRUE(host.defaultOpens.empty());
     EXPECT_TRUE(host.messages.empty());
@@ -81,7 +82,7 @@ TEST_F(DocFileCommands, DeleteAllImagesRemovesOnlyTheCapturesBesideTheModel)
                          {".kxm", "the model itself"},
                          {"", "the base path"}};
     doc->SetModifiedFlag(false);
-    doc->OnCmdMsg(kvsDocCmd::DeleteAllImages);
+    doc->OnCmdMsg(kvsCmd::ID_deletecapture);
     EXPECT_FALSE(fs::exists(Path("frame_1.jpg")));
     EXPECT_FALSE(fs::exists(Path("frame_2.jpg")));
     EXPECT_TRUE(fs::exists(Path("other.jpg")));
@@ -93,20 +94,20 @@ TEST_F(DocFileCommands, DeleteAllImagesRemovesOnlyTheCapturesBesideTheModel)
 
 TEST_F(DocFileCommands, OpenContainingFolderOnlyWhileTheModelFileExists)
 {
-    EXPECT_FALSE(doc->GetCommandUI(kvsDocCmd::OpenContainingFolder).enabled);
+    EXPECT_FALSE(doc->GetCommandUI(kvsCmd::ID_openfolder).enabled);
     doc->OnOpenContainingFolder();
     EXPECT_TRUE(host.defaultOpens.empty());
 
     const std::string model = Path("a folder/frame.kxm");
     fs::create_directories(fs::path(model).parent_path());
     ASSERT_TRUE(doc->OnSaveDocument(model));
-    EXPECT_TRUE(doc->GetCommandUI(kvsDocCmd::OpenContainingFolder).enabled);
-    doc->OnCmdMsg(kvsDocCmd::OpenContainingFolder);
+    EXPECT_TRUE(doc->GetCommandUI(kvsCmd::ID_openfolder).enabled);
+    doc->OnCmdMsg(kvsCmd::ID_openfolder);
     EXPECT_EQ(host.defaultOpens, std::vector<std::string>{Path("a folder")});
     EXPECT_TRUE(host.programs.empty());
 
     fs::remove(model);
-    EXPECT_FALSE(doc->GetCommandUI(kvsDocCmd::OpenContainingFolder).enabled);
+    EXPECT_FALSE(doc->GetCommandUI(kvsCmd::ID_openfolder).enabled);
 }
 
 TEST_F(DocFileCommands, TextReportIsRefusedWithoutWritingAFile)

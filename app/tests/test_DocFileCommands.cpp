@@ -173,3 +173,22 @@ TEST_F(DocFileCommands, FindOrAddNodeUsesTheNearestWithinTheToleranceAndTheLastO
     EXPECT_TRUE(added);
     EXPECT_EQ(numbers(doc->m_Nodes), std::vector<int>{1});
 }
+
+TEST_F(DocFileCommands, BackupCopyLeavesTheDocumentsNameAndModifiedFlag)
+{
+    const std::string model = Path("frame.kxm");
+    ASSERT_TRUE(doc->OnSaveDocument(model));
+    doc->SetPathName(model);
+    const std::string saved = kyTestFolder::read(model);
+    doc->m_Nodes = {node(1, 0.0), node(2, 4.0)};
+    doc->NotifyModelEdited(-1);
+    ASSERT_TRUE(doc->WriteBackupCopy());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetTitle(), "frame.kxm *");
+    EXPECT_EQ(doc->GetPathName(), model);
+    EXPECT_EQ(kyTestFolder::read(model), saved); // the model file is the user's last save
+
+    CMainDoc backup;
+    ASSERT_TRUE(backup.OpenModelFile(Path("frame.kxm.kxm")));
+    EXPECT_EQ(numbers(backup.m_Nodes), (std::vector<int>{1, 2}));
+}

@@ -154,7 +154,39 @@ void close_run_log(CkyStruct& m)
     }
 }
 
+// The outermost run's start and end reach the frame once, whichever way the run leaves.
+class run_scope {
+public:
+    explicit run_scope(CMainDoc& doc) : m_Doc(doc) { doc.BeginRun(); }
+    ~run_scope() { end(); }
+    run_scope(const run_scope&) = delete;
+    run_scope& operator=(const run_scope&) = delete;
+    void end()
+    {
+        if (!m_bEnded) {
+            m_bEnded = true;
+            m_Doc.EndRun();
+        }
+    }
+
+private:
+    CMainDoc& m_Doc;
+    bool m_bEnded = false;
+};
+
 } // namespace
+
+void CMainDoc::BeginRun()
+{
+    if (m_nRunDepth++ == 0 && m_pFrame)
+        m_pFrame->OnRunStarted();
+}
+
+void CMainDoc::EndRun()
+{
+    if (m_nRunDepth > 0 && --m_nRunDepth == 0 && m_pFrame)
+        m_pFrame->OnRunEnded();
+}
 
 void CMainDoc::RunStaticAnalysis(bool checkpoint)
 {
@@ -162,6 +194,7 @@ void CMainDoc::RunStaticAnalysis(bool checkpoint)
     if (!open_run_log(*this))
         return;
 
+    run_scope run(*this);
     kyRunInput input(*this);
     kyRunEnd end = kyRunEnd::Returned;
     int result = 1;
@@ -190,6 +223,7 @@ void CMainDoc::RunStaticAnalysis(bool checkpoint)
         ClearStaticResult();
 
     close_run_log(*this);
+    run.end();
     if (checkpoint)
         CheckPoint();
     if (m_pFrame)
@@ -205,6 +239,7 @@ void CMainDoc::RunFrequencyAnalysis(bool checkpoint, int option, bool)
     if (!open_run_log(*this))
         return;
 
+    run_scope run(*this);
     kyRunInput input(*this);
     kyRunEnd end = kyRunEnd::Returned;
     try {
@@ -229,6 +264,7 @@ void CMainDoc::RunFrequencyAnalysis(bool checkpoint, int option, bool)
         RepaireData();
 
     close_run_log(*this);
+    run.end();
     if (checkpoint)
         CheckPoint();
     SetModifiedFlag();
@@ -291,6 +327,7 @@ void CMainDoc::RunResponseSpectrumAnalysis(bool checkpoint)
             m_Spectra[d] = spectra[static_cast<std::size_t>(index[d])];
 
     m_bResponseSpectrumRequested = 1;
+    run_scope run(*this);
     RunFrequencyAnalysis(checkpoint, 0, true);
     // Without modal spectrum results there is nothing to turn into inertia loads; the frequency run has
     // already said why.
@@ -298,6 +335,7 @@ void CMainDoc::RunResponseSpectrumAnalysis(bool checkpoint)
         ConvertInertiaForces();
         RunStaticAnalysis(false);
     }
+    run.end();
     SetModifiedFlag();
     if (checkpoint)
         CheckPoint();

@@ -1,8 +1,8 @@
 // The program. A command-line batch run comes before anything else and needs no display.
-#include <cstdio>
 #include <string>
 
 #include "CMainApp.h"
+#include "CMainAppCore.h"
 
 int main(int argc, char** argv)
 {
@@ -13,11 +13,10 @@ int main(int argc, char** argv)
         commandLine += argv[i];
     }
 
-    CMainApp app;
+    CMainAppCore app;
     if (app.RunCommandLineBatch(commandLine))
         return static_cast<unsigned char>(app.m_nExitCode); // -1, -2, -3 reach the shell as 255, 254, 253
 
-    std::fputs("usage: ostrel /[batch] [/[freq]] /[file] model.kxm\n", stderr);
-    std::fputs("ostrel: the interactive program is not built yet; only batch runs are available.\n", stderr);
-    return 2;
+    // Only now, with no batch run asked for, does the toolkit see the command line or the display.
+    return RunInteractiveProgram(argc, argv);
 }

@@ -49,6 +49,11 @@ public:
     virtual void EchoCommand(const std::string& /*owner*/, int /*id*/, int /*code*/) {}
     // Every view of the document back in the default select mouse mode.
     virtual void ResetMouseModes() {}
+    // A run holds the model in internal units from the first to the second: the views repaint what they
+    // have and rebuild nothing, and commands that would re-enter the document wait. A run inside a run
+    // (the static run of the spectrum analysis) makes no pair of its own.
+    virtual void OnRunStarted() {}
+    virtual void OnRunEnded() {}
 };
 
 // What a menu item, toolbar button or typed word of a document command shows. `handled` is false for ids
@@ -144,6 +149,11 @@ public:
     // anything changes. Analysis > Frequency Analysis: the modes only, without the spectrum step.
     void OnStaticAnalysis();
     void OnFrequencyAnalysis();
+    // True from the start of a run to its end.
+    bool IsRunning() const { return m_nRunDepth > 0; }
+    // Tells the frame when the outermost run starts and ends (commands/CMainDocRuns.cpp).
+    void BeginRun();
+    void EndRun();
 
     // Document commands. The framework's routing calls OnCmdMsg for every command with its notification
     // code: the command is echoed, and code 0 (the command itself) runs the document's handler. True when the
@@ -204,6 +214,7 @@ private:
     void NotifyEdited(int hint, bool resultsShown, void (CkyStruct::*clear)());
 
     CMainDocFrame* m_pFrame = nullptr;
+    int m_nRunDepth = 0;
     bool m_bModified = false;
     std::string m_strPathName; // the model file; empty until opened or saved
     std::string m_strTitle;

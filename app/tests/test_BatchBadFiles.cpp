@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "../../fem/tests/kyTestFolder.h"
-#include "CMainApp.h"
+#include "CMainAppCore.h"
 #include "CMainDoc.h"
 #include "CResponseSpectrumManager.h"
 #include "kvsHost.h"
@@ -152,11 +152,11 @@ TEST_F(BadFiles, StaleResultsAreGoneAfterAFailedRead)
     const fs::path results = bad.string() + ".txt";
     std::ofstream(results) << "1, [Number of load combinations]\n\nresults of an earlier model\n";
 
-    CMainApp app;
+    CMainAppCore app;
     testing::internal::CaptureStderr();
     EXPECT_TRUE(app.RunCommandLineBatch("/[batch] /[file] " + bad.string()));
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(app.m_nExitCode, CMainApp::kExitOpenFailed);
+    EXPECT_EQ(app.m_nExitCode, CMainAppCore::kExitOpenFailed);
     EXPECT_FALSE(fs::exists(results));
 }
 
@@ -365,7 +365,7 @@ TEST_F(BadFiles, WordsInThePathAreNoCommands)
     const fs::path q = batchFolder / "frame.kxm";
     ASSERT_TRUE(bm::writeModel(*bm::cantilever(), q));
     const Outcome notBatch = runOstrel(folder.path(), {"/[file]", q.string()});
-    EXPECT_EQ(notBatch.exitCode, 2); // the interactive program, which is not built yet
+    EXPECT_EQ(notBatch.exitCode, 2); // the interactive program, which cannot start without a display
     EXPECT_FALSE(fs::exists(q.string() + ".txt"));
     EXPECT_FALSE(fs::exists(batchFolder / "frame.log"));
 }

@@ -240,7 +240,7 @@ TEST_F(BatchProgram, ExitCodes)
     EXPECT_EQ(runOstrel({"/[batch]", "/[file]", (folder.path() / "none.kxm").string()}), 254);
     EXPECT_EQ(runOstrel({"/[batch]", "/[file]", "\"" + model.string() + "\""}), 254);
     EXPECT_EQ(runOstrel({"/[batch]", "/[file]", model.string(), "/[freq]"}), 254);
-    // Without batch mode there is nothing to run yet.
+    // Without batch mode the interactive program starts, or without a display ends with 2; nothing is run.
     EXPECT_EQ(runOstrel({"/[file]", model.string()}), 2);
     EXPECT_FALSE(fs::exists(model.string() + ".txt"));
 

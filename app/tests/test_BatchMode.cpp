@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "CMainApp.h"
+#include "CMainAppCore.h"
 #include "kvsHost.h"
 #include "kyBatchModels.h"
 #include "kyTestFolder.h"
@@ -72,7 +72,7 @@ struct BatchMode : testing::Test {
     kyRecordingHost host; // must see nothing: the batch run installs its own
     kyScopedHost scope{host};
     kyTestFolder folder;
-    CMainApp app;
+    CMainAppCore app;
 
     std::string model(const char* name, batch_models::Doc doc)
     {

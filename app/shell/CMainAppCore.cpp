@@ -1,4 +1,4 @@
-#include "CMainApp.h"
+#include "CMainAppCore.h"
 
 #include <filesystem>
 #include <fstream>
@@ -50,7 +50,7 @@ int kyBatchHost::MessageBox(const std::string& text, const std::string&, int, in
     return nonInteractive;
 }
 
-bool CMainApp::RunCommandLineBatch(const std::string& commandLine)
+bool CMainAppCore::RunCommandLineBatch(const std::string& commandLine)
 {
     const kyBatchCommandLine command = ParseBatchCommandLine(commandLine);
     if (!command.batch)

@@ -34,7 +34,7 @@ private:
     std::ofstream* m_pLog;
 };
 
-class CMainApp {
+class CMainAppCore {
 public:
     // Exit codes of a command-line batch run.
     enum : int { kExitOk = 0, kExitNoFile = -1, kExitOpenFailed = -2, kExitWriteFailed = -3 };

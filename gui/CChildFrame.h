@@ -1,0 +1,13 @@
+// The child frame of model and report windows: a page of the main frame's notebook, which can be split so
+// that two windows stand side by side.
+#pragma once
+
+#include <wx/aui/aui.h>
+#include <wx/docview.h>
+
+class CChildFrame : public wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame> {
+public:
+    CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent);
+    // Brought forward: repainted whole.
+    void Activate() override;
+};

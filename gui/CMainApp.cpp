@@ -1,0 +1,148 @@
+#include "CMainApp.h"
+
+#include <filesystem>
+
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/filehistory.h>
+
+#include "CMainDocWx.h"
+#include "CMainFrame.h"
+#include "CSplashWnd.h"
+#include "kvsStartup.h"
+
+wxIMPLEMENT_APP_NO_MAIN(CMainApp);
+
+wxDocument* CMainDocManager::CreateDocument(const wxString& path, long flags)
+{
+    auto* front = dynamic_cast<CMainDocWx*>(GetCurrentDocument());
+    const bool replace = front && front->IsUntouchedEmpty() && !(flags & wxDOC_NEW) && !path.empty();
+    wxDocument* doc = wxDocManager::CreateDocument(path, flags);
+    if (doc && replace && doc != front && (flags & wxDOC_SILENT) == 0) {
+        // Still there: it may have closed itself meanwhile.
+        const auto& docs = GetDocumentsVector();
+        if (std::find(docs.begin(), docs.end(), front) != docs.end())
+            CloseDocument(front, true);
+    }
+    return doc;
+}
+
+wxFileHistory* CMainDocManager::OnCreateFileHistory()
+{
+    return new wxFileHistory(CMainApp::kRecentFiles);
+}
+
+bool CMainApp::OnInit()
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i].utf8_string());
+    return StartUp(args, true);
+}
+
+bool CMainApp::StartUp(const std::vector<std::string>& args, bool showSplash)
+{
+    SetAppName("ostrel");
+    SetAppDisplayName("Ostrel (64-bit)");
+
+    const std::filesystem::path profile = ProfileFilePath();
+    std::error_code ec;
+    std::filesystem::create_directories(profile.parent_path(), ec);
+    auto* config = new wxFileConfig("ostrel", wxEmptyString, wxString::FromUTF8(profile.string()), wxEmptyString,
+                                    wxCONFIG_USE_LOCAL_FILE);
+    delete wxConfigBase::Set(config);
+    m_pHost = std::make_unique<kyWxHost>(config);
+    SetHost(m_pHost.get());
+
+    // Files of unnamed models go to the user's data folder; leftovers of an earlier run go first.
+    PurgeUnnamedLeftovers(m_pHost->UserDataFolder());
+
+    m_strDataFolder = StartupDataFolder(*m_pHost);
+    std::filesystem::current_path(m_strDataFolder, ec);
+
+    m_pDocManager = std::make_unique<CMainDocManager>();
+    m_pDocManager->SetLastDirectory(wxString::FromUTF8(m_strDataFolder));
+    new wxDocTemplate(m_pDocManager.get(), "Ostrel Files", "*.kxm", wxString::FromUTF8(m_strDataFolder), "kxm",
+                      "Ostrel Doc", "Ostrel View", CLASSINFO(CMainDocWx), CLASSINFO(CMainView));
+    m_pReportTemplate = std::make_unique<wxDocTemplate>(
+        m_pDocManager.get(), "Ostrel Report", "*.htm", wxEmptyString, "htm", "Ostrel Report", "Ostrel Report View",
+        CLASSINFO(CReportDoc), CLASSINFO(CReportView), wxTEMPLATE_INVISIBLE);
+    m_pDocManager->DisassociateTemplate(m_pReportTemplate.get());
+    m_pDocManager->FileHistoryLoad(*config);
+
+    m_pFrame = new CMainFrame(m_pDocManager.get(), showSplash);
+    SetTopWindow(m_pFrame);
+    m_pFrame->Maximize(true);
+    m_pFrame->Show(true);
+
+    const std::string model = StartupModelPath(args);
+    wxDocument* doc = model.empty() ? m_pDocManager->CreateNewDocument()
+                                    : m_pDocManager->CreateDocument(wxString::FromUTF8(model), wxDOC_SILENT);
+    return doc != nullptr;
+}
+
+void CMainApp::ShutDown()
+{
+    if (m_pDocManager) {
+        if (wxConfigBase* config = wxConfigBase::Get(false))
+            m_pDocManager->FileHistorySave(*config);
+        // The frame's closing offered every changed model for saving; what is left goes without asking.
+        for (wxDocument* doc : m_pDocManager->GetDocumentsVector())
+            doc->Modify(false);
+        m_pDocManager->CloseDocuments(true);
+    }
+    if (m_pFrame) {
+        m_pFrame->Destroy();
+        m_pFrame = nullptr;
+    }
+    if (g_pSplashWnd)
+        g_pSplashWnd->Destroy();
+    DeletePendingObjects();
+    m_pReportTemplate.reset();
+    m_pDocManager.reset();
+    SetHost(nullptr);
+    m_pHost.reset();
+    delete wxConfigBase::Set(nullptr);
+}
+
+int CMainApp::OnExit()
+{
+    ShutDown();
+    wxApp::OnExit();
+    return m_nExitCode;
+}
+
+int CMainApp::DoMessageBox(const std::string& text, int buttons, int icon)
+{
+    return m_pHost ? m_pHost->MessageBox(text, "Ostrel", buttons, icon, kyIDOK) : kyIDOK;
+}
+
+int CMainApp::FilterEvent(wxEvent& event)
+{
+    // The first key or mouse button anywhere closes the splash window, and does nothing else.
+    if (g_pSplashWnd) {
+        const wxEventType t = event.GetEventType();
+        if (t == wxEVT_KEY_DOWN || t == wxEVT_LEFT_DOWN || t == wxEVT_RIGHT_DOWN || t == wxEVT_MIDDLE_DOWN) {
+            g_pSplashWnd->Close(true);
+            if (m_pFrame)
+                m_pFrame->Refresh();
+            return Event_Processed;
+        }
+    }
+    return Event_Skip;
+}
+
+bool CMainApp::TryBefore(wxEvent& event)
+{
+    if (m_pFrame)
+        m_pFrame->EchoCommand("CMainApp", event);
+    return wxApp::TryBefore(event);
+}
+
+int RunInteractiveProgram(int argc, char** argv)
+{
+    // The toolkit's -1 would read as a batch run's 255: a program that could not start (no display, no
+    // frame, a start-up model that did not open) ends with 2.
+    const int rc = wxEntry(argc, argv);
+    return rc < 0 ? kExitNotStarted : rc;
+}

@@ -1,0 +1,204 @@
+#include "CMainDocWx.h"
+
+#include <wx/app.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CMainDocWx, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(CMainView, wxView);
+wxIMPLEMENT_DYNAMIC_CLASS(CReportDoc, wxDocument);
+wxIMPLEMENT_DYNAMIC_CLASS(CReportView, wxView);
+
+namespace {
+
+CMainFrame* main_frame()
+{
+    return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+}
+
+// A child frame that shows one line of text.
+CChildFrame* make_child(wxDocument* doc, wxView* view, const wxString& text)
+{
+    CMainFrame* parent = main_frame();
+    if (!parent)
+        return nullptr;
+    auto* child = new CChildFrame(doc, view, parent);
+    auto* label = new wxStaticText(child, wxID_ANY, text);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->AddStretchSpacer();
+    sizer->Add(label, 0, wxALIGN_CENTER | wxALL, 20);
+    sizer->AddStretchSpacer();
+    child->SetSizer(sizer);
+    view->SetFrame(child);
+    child->Show(true);
+    return child;
+}
+
+} // namespace
+
+CMainDocWx::CMainDocWx()
+{
+    m_Doc.SetFrame(this);
+}
+
+CMainDocWx::~CMainDocWx()
+{
+    m_Doc.SetFrame(nullptr);
+}
+
+bool CMainDocWx::OnNewDocument()
+{
+    SetDocumentSaved(false);
+    if (!m_Doc.OnNewDocument())
+        return false;
+    ShowTitle();
+    return true;
+}
+
+bool CMainDocWx::OnOpenDocument(const wxString& path)
+{
+    if (!m_Doc.OnOpenDocument(path.utf8_string()))
+        return false;
+    SetFilename(path, false);
+    SetDocumentSaved(true);
+    ShowTitle();
+    wxDocument::UpdateAllViews();
+    return true;
+}
+
+bool CMainDocWx::Save()
+{
+    // A model with a name is written even when it has no changes.
+    if (m_Doc.GetPathName().empty() || !GetDocumentSaved())
+        return m_Doc.OnFileSave() || SaveAs();
+    return OnSaveDocument(GetFilename());
+}
+
+bool CMainDocWx::OnSaveDocument(const wxString& path)
+{
+    const std::string p = path.utf8_string();
+    const bool saved = p == m_Doc.GetPathName() ? m_Doc.OnFileSave() : m_Doc.OnFileSaveAs(p);
+    if (!saved)
+        return false;
+    SetFilename(path, false);
+    SetDocumentSaved(true);
+    ShowTitle();
+    return true;
+}
+
+void CMainDocWx::Modify(bool modified)
+{
+    if (modified != m_Doc.IsModified())
+        m_Doc.SetModifiedFlag(modified);
+}
+
+wxString CMainDocWx::GetUserReadableName() const
+{
+    std::string title = m_Doc.GetTitle();
+    if (title.ends_with(" *"))
+        title.resize(title.size() - 2);
+    return wxString::FromUTF8(title);
+}
+
+bool CMainDocWx::IsUntouchedEmpty() const
+{
+    return !m_Doc.IsModified() && const_cast<CMainDoc&>(m_Doc).IsEmptyDocument() && m_Doc.GetPathName().empty();
+}
+
+void CMainDocWx::SetTitle(const std::string&)
+{
+    ShowTitle();
+}
+
+void CMainDocWx::ShowTitle()
+{
+    const wxString title = wxString::FromUTF8(m_Doc.GetTitle());
+    for (wxView* view : GetViewsVector())
+        if (auto* child = dynamic_cast<wxAuiMDIChildFrame*>(view->GetFrame()))
+            child->SetTitle(title);
+}
+
+void CMainDocWx::UpdateAllViews(int hint)
+{
+    // The model is in internal units while a run holds it: the views keep what they show.
+    if (m_Doc.IsRunning())
+        return;
+    kyViewHint h(hint);
+    wxDocument::UpdateAllViews(nullptr, &h);
+}
+
+void CMainDocWx::OnRunStarted()
+{
+    if (CMainFrame* frame = main_frame())
+        frame->OnRunChanged();
+}
+
+void CMainDocWx::OnRunEnded()
+{
+    if (CMainFrame* frame = main_frame())
+        frame->OnRunChanged();
+}
+
+bool CMainDocWx::TryBefore(wxEvent& event)
+{
+    if (CMainFrame* frame = main_frame())
+        frame->EchoCommand("CMainDoc", event);
+    return wxDocument::TryBefore(event);
+}
+
+bool CMainView::OnCreate(wxDocument* doc, long)
+{
+    CChildFrame* child = make_child(doc, this, "The model view is not built yet: it comes in a later version.");
+    if (!child)
+        return false;
+    OnChangeFilename();
+    return true;
+}
+
+void CMainView::OnChangeFilename()
+{
+    // The document's title as it stands, " *" included; the framework would add a mark of its own.
+    auto* doc = dynamic_cast<CMainDocWx*>(GetDocument());
+    auto* child = dynamic_cast<wxAuiMDIChildFrame*>(GetFrame());
+    if (doc && child)
+        child->SetTitle(wxString::FromUTF8(doc->Model().GetTitle()));
+}
+
+bool CMainView::OnClose(bool deleteWindow)
+{
+    if (!wxView::OnClose(deleteWindow))
+        return false;
+    Activate(false);
+    return true;
+}
+
+bool CMainView::TryBefore(wxEvent& event)
+{
+    if (CMainFrame* frame = main_frame())
+        frame->EchoCommand("CMainView", event);
+    return wxView::TryBefore(event);
+}
+
+bool CReportDoc::OnOpenDocument(const wxString& path)
+{
+    // The browser reads the file; the document only names it.
+    SetFilename(path, true);
+    SetDocumentSaved(true);
+    return true;
+}
+
+bool CReportView::OnCreate(wxDocument* doc, long)
+{
+    return make_child(doc, this, "The report window is not built yet. The report is " + doc->GetFilename()) != nullptr;
+}
+
+bool CReportView::OnClose(bool deleteWindow)
+{
+    if (!wxView::OnClose(deleteWindow))
+        return false;
+    Activate(false);
+    return true;
+}

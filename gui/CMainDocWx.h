@@ -1,0 +1,84 @@
+// The model document in the framework: a wxDocument around the toolkit-free CMainDoc. The model keeps its
+// title and modified flag; this class only shows them. The report document only carries the report's path.
+#pragma once
+
+#include <wx/docview.h>
+
+#include "CMainDoc.h"
+
+// The hint of UpdateAllViews: the mask of the display lists to rebuild, -1 for all.
+class kyViewHint : public wxObject {
+public:
+    explicit kyViewHint(int mask) : m_nMask(mask) {}
+    int m_nMask;
+};
+
+class CMainDocWx : public wxDocument, public CMainDocFrame {
+public:
+    CMainDocWx();
+    ~CMainDocWx() override;
+
+    CMainDoc& Model() { return m_Doc; }
+    const CMainDoc& Model() const { return m_Doc; }
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const wxString& path) override;
+    bool OnSaveDocument(const wxString& path) override;
+    bool Save() override;
+    bool IsModified() const override { return m_Doc.IsModified(); }
+    void Modify(bool modified) override;
+    wxString GetUserReadableName() const override;
+    // The untouched empty model of a start-up or File > New, which an opened model replaces.
+    bool IsUntouchedEmpty() const;
+
+    // CMainDocFrame.
+    void SetTitle(const std::string& title) override;
+    void UpdateAllViews(int hint) override;
+    const CViewSetting* FirstViewSetting() override { return nullptr; }
+    void OnLoadCasesChanged() override {}
+    void OnRunStarted() override;
+    void OnRunEnded() override;
+
+protected:
+    bool TryBefore(wxEvent& event) override;
+
+private:
+    void ShowTitle();
+
+    CMainDoc m_Doc;
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(CMainDocWx);
+};
+
+// Says that the model view comes later, in the model's child frame.
+class CMainView : public wxView {
+public:
+    bool OnCreate(wxDocument* doc, long flags) override;
+    void OnDraw(wxDC*) override {}
+    void OnChangeFilename() override;
+    bool OnClose(bool deleteWindow) override;
+
+protected:
+    bool TryBefore(wxEvent& event) override;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(CMainView);
+};
+
+class CReportDoc : public wxDocument {
+public:
+    bool OnOpenDocument(const wxString& path) override;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(CReportDoc);
+};
+
+// The report window's view comes with the report; until then it names the report file.
+class CReportView : public wxView {
+public:
+    bool OnCreate(wxDocument* doc, long flags) override;
+    void OnDraw(wxDC*) override {}
+    bool OnClose(bool deleteWindow) override;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(CReportView);
+};

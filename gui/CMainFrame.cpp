@@ -1,0 +1,435 @@
+#include "CMainFrame.h"
+
+#include <wx/artprov.h>
+#include <wx/aui/auibar.h>
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+
+#include "CMainDocWx.h"
+#include "CSplashWnd.h"
+#include "CkvsResizableDlgBar.h"
+#include "kvsCommandIds.h"
+#include "kvsHost.h"
+#include "kvsStartup.h"
+
+namespace {
+
+struct kyTool {
+    int id;
+    const char* art; // an icon of the desktop's theme
+    const char* label;
+};
+
+// The buttons whose pictures the desktop's icon theme has; the others come with their commands.
+const kyTool kStandardTools[] = {
+    {57600, "document-new", "New"}, {57601, "document-open", "Open"},   {57603, "document-save", "Save"},
+    {0, nullptr, nullptr},          {57607, "document-print", "Print"}, {0, nullptr, nullptr},
+    {57643, "edit-undo", "Undo"},   {57644, "edit-redo", "Redo"},
+};
+const kyTool kViewTools[] = {
+    {32781, "edit-select-all", "Select"},
+    {0, nullptr, nullptr},
+    {32785, "zoom-fit-best", "Zoom Window"},
+    {32823, "zoom-original", "Zoom Extent"},
+    {32801, "zoom-in", "Zoom In"},
+    {32800, "zoom-out", "Zoom Out"},
+    {0, nullptr, nullptr},
+    {32918, "go-previous", "Pan Left"},
+    {32919, "go-next", "Pan Right"},
+    {32920, "go-up", "Pan Up"},
+    {32921, "go-down", "Pan Down"},
+    {0, nullptr, nullptr},
+    {32911, "object-rotate-left", "Rotate +X"},
+    {32912, "object-rotate-right", "Rotate -X"},
+    {0, nullptr, nullptr},
+    {32786, "view-refresh", "Restore"},
+};
+const kyTool kEditRunTools[] = {
+    {57634, "edit-copy", "Duplicate"},
+    {32830, "edit-delete", "Delete"},
+    {32992, "system-lock-screen", "Lock Model"},
+    {0, nullptr, nullptr},
+    {32783, "media-playback-start", "Static Analysis"},
+    {33108, "media-seek-forward", "Frequency Analysis"},
+};
+
+struct kyPaneButton {
+    int id;
+    const char* label;
+};
+
+const kyPaneButton kInputButtons[] = {
+    {32816, "Materials"},    {32817, "Sections"},   {32826, "Thicknesses"}, {32790, "Nodes"},
+    {32818, "Members"},      {32820, "Shell4s"},    {32821, "Bricks"},      {32899, "Supports"},
+    {32910, "Releases"},     {32794, "Load Cases"}, {32865, "Load Combs"},  {32824, "Nodal Loads"},
+    {32900, "Point Loads"},  {32901, "Line Loads"}, {33236, "Area Loads"},  {32902, "Surface Loads"},
+    {33064, "Self Weights"}, {33113, "Masses"},     {33270, "Diaphragms"},  {33288, "Drift Nodes"},
+};
+const kyPaneButton kOutputButtons[] = {
+    {32937, "Nodal Disp"},          {32938, "Supt Reactions"},      {32945, "Member M&V"},
+    {32944, "Segmental M&V"},       {32947, "Shell M&V"},           {32961, "Shell Top-Stresses"},
+    {33104, "Shell Bot-Stresses"},  {33083, "Shell Resultants"},    {32948, "Brick Stresses"},
+    {32957, "Brick Prin-Stresses"}, {33109, "Eigenvalues"},         {33110, "Eigenvectors"},
+    {32959, "Shell Prin M&V"},      {33105, "Shell Prin Stresses"}, {33284, "Story Drift"},
+};
+
+struct kyPaneToggle {
+    int id;
+    const char* pane;
+};
+const kyPaneToggle kPaneToggles[] = {
+    {ID_VIEW_STANDARD, "Standard"},  {ID_VIEW_VIEWBAR, "View"},         {ID_VIEW_EDITRUN, "Edit and Run"},
+    {ID_VIEW_INPUTBAR, "Input Bar"}, {ID_VIEW_OUTPUTBAR, "Output Bar"}, {ID_VIEW_COMMANDBAR, "Command Window"},
+};
+
+const char* pane_of(int id)
+{
+    for (const kyPaneToggle& t : kPaneToggles)
+        if (t.id == id)
+            return t.pane;
+    return nullptr;
+}
+
+// The theme's picture, or a plain tile with the label's first letter where the theme has none.
+wxBitmapBundle tool_bitmap(const kyTool& tool)
+{
+    wxBitmapBundle b = wxArtProvider::GetBitmapBundle(tool.art, wxART_TOOLBAR, wxSize(16, 16));
+    if (b.IsOk())
+        return b;
+    wxBitmap tile(16, 16);
+    wxMemoryDC dc(tile);
+    dc.SetBackground(*wxLIGHT_GREY_BRUSH);
+    dc.Clear();
+    dc.SetFont(wxFontInfo(8).Bold());
+    dc.DrawText(wxString(tool.label, 1), 4, 1);
+    dc.SelectObject(wxNullBitmap);
+    return wxBitmapBundle(tile);
+}
+
+wxAuiToolBar* make_toolbar(wxWindow* parent, const kyTool* tools, std::size_t count, bool vertical)
+{
+    long style = wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER;
+    if (vertical)
+        style |= wxAUI_TB_VERTICAL;
+    auto* bar = new wxAuiToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!tools[i].art)
+            bar->AddSeparator();
+        else
+            bar->AddTool(WxIdOf(tools[i].id), tools[i].label, tool_bitmap(tools[i]), tools[i].label);
+    }
+    bar->Realize();
+    return bar;
+}
+
+wxWindow* make_button_pane(wxWindow* parent, const kyPaneButton* buttons, std::size_t count, wxWindow* target)
+{
+    auto* pane = new wxScrolledWindow(parent, wxID_ANY);
+    auto* sizer = new wxFlexGridSizer(2, 2, 2);
+    sizer->AddGrowableCol(0);
+    sizer->AddGrowableCol(1);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* b = new wxButton(pane, WxIdOf(buttons[i].id), buttons[i].label);
+        // Each button is the command of its id, as if chosen from a menu.
+        b->Bind(wxEVT_BUTTON, [target](wxCommandEvent& e) {
+            wxCommandEvent command(wxEVT_MENU, e.GetId());
+            target->GetEventHandler()->ProcessEvent(command);
+        });
+        sizer->Add(b, 0, wxEXPAND);
+    }
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(sizer, 0, wxEXPAND | wxALL, 4);
+    pane->SetSizer(outer);
+    pane->SetScrollRate(0, 10);
+    pane->FitInside();
+    return pane;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(wxDocManager* manager, bool showSplash)
+    : wxDocParentFrameAny<wxAuiMDIParentFrame>(manager, nullptr, wxID_ANY, "Ostrel (64-bit)", wxDefaultPosition,
+                                               wxSize(1024, 720)),
+      m_AutoSaveTimer(this, kAutoSaveTimer)
+{
+    // The desktop's work area: maximising alone needs a window manager, and a test display has none.
+    SetSize(wxDisplay(static_cast<unsigned>(0)).GetClientArea());
+    m_Panes.SetManagedWindow(this);
+    BuildMenuBar();
+    BuildToolBars();
+
+    CreateStatusBar(kStatusFields);
+    // The first field stretches and has no border.
+    const int widths[kStatusFields] = {-1, 210, 190, 190, 70};
+    const int styles[kStatusFields] = {wxSB_FLAT, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
+    GetStatusBar()->SetStatusWidths(kStatusFields, widths);
+    GetStatusBar()->SetStatusStyles(kStatusFields, styles);
+    GetStatusBar()->SetMinHeight(22);
+    SetStatusText("Ready", 0);
+
+    BuildPanes();
+
+    kyHost& host = GetHost();
+    StartAutoSave(host.GetProfileInt("Preferences", "AutoSave", 0));
+    if (host.GetProfileInt("Preferences", "CommandBarVisible", 1) == 0)
+        m_Panes.GetPane("Command Window").Hide();
+    m_Panes.Update();
+
+    Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kAutoSaveTimer);
+    for (const kyPaneToggle& t : kPaneToggles) {
+        Bind(wxEVT_MENU, &CMainFrame::OnPaneToggle, this, WxIdOf(t.id));
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnPaneToggleUpdate, this, WxIdOf(t.id));
+    }
+    Bind(wxEVT_MENU, &CMainFrame::OnPaneToggle, this, WxIdOf(ID_VIEW_STATUS_BAR));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnPaneToggleUpdate, this, WxIdOf(ID_VIEW_STATUS_BAR));
+    Bind(wxEVT_MENU, &CMainFrame::OnTileVertical, this, WxIdOf(ID_WINDOW_TILE_VERT));
+    Bind(wxEVT_MENU, &CMainFrame::OnCloseAll, this, WxIdOf(ID_WINDOW_CLOSE_ALL));
+    Bind(wxEVT_MENU, &CMainFrame::OnSaveAll, this, WxIdOf(ID_FILE_SAVE_ALL));
+    Bind(wxEVT_MENU, &CMainFrame::OnPreferences, this, WxIdOf(ID_PREFERENCES));
+    Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
+    // Bound last, asked last: a program command that nothing above handles is not there yet.
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUnhandled, this, WxIdOf(32768), WxIdOf(32767 + kCommandIdShift));
+
+    if (showSplash && !g_pSplashWnd)
+        new CSplashWnd(this);
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_AutoSaveTimer.Stop();
+    m_Panes.UnInit();
+}
+
+void CMainFrame::BuildMenuBar()
+{
+    auto* file = new wxMenu;
+    file->Append(wxID_NEW, "&New\tCtrl+N");
+    file->Append(wxID_OPEN, "&Open...\tCtrl+O");
+    file->Append(wxID_CLOSE, "&Close");
+    file->Append(wxID_SAVE, "&Save\tCtrl+S");
+    file->Append(wxID_SAVEAS, "Save &As...");
+    file->Append(WxIdOf(ID_FILE_SAVE_ALL), "Save A&ll\tCtrl+Shift+S");
+    file->AppendSeparator();
+    auto* recent = new wxMenu;
+    file->AppendSubMenu(recent, "Recent &Files");
+    file->AppendSeparator();
+    file->Append(wxID_EXIT, "E&xit");
+    if (wxDocManager* manager = GetDocumentManager())
+        if (wxFileHistory* history = manager->GetFileHistory()) {
+            history->UseMenu(recent);
+            history->AddFilesToMenu(recent);
+        }
+
+    auto* edit = new wxMenu;
+    edit->Append(wxID_UNDO, "&Undo\tCtrl+Z");
+    edit->Append(wxID_REDO, "&Redo\tCtrl+Y");
+
+    auto* view = new wxMenu;
+    auto* bars = new wxMenu;
+    bars->AppendCheckItem(WxIdOf(ID_VIEW_STANDARD), "&Standard");
+    bars->AppendCheckItem(WxIdOf(ID_VIEW_VIEWBAR), "&View");
+    bars->AppendCheckItem(WxIdOf(ID_VIEW_EDITRUN), "&Edit and Run");
+    view->AppendSubMenu(bars, "&Toolbars");
+    view->AppendCheckItem(WxIdOf(ID_VIEW_INPUTBAR), "&Input Bar");
+    view->AppendCheckItem(WxIdOf(ID_VIEW_OUTPUTBAR), "&Output Bar");
+    view->AppendCheckItem(WxIdOf(ID_VIEW_COMMANDBAR), "&Command Window\tF3");
+    view->AppendCheckItem(WxIdOf(ID_VIEW_STATUS_BAR), "Status &Bar");
+
+    auto* settings = new wxMenu;
+    settings->Append(WxIdOf(ID_PREFERENCES), "&Preferences...");
+
+    auto* window = new wxMenu;
+    window->Append(WxIdOf(ID_WINDOW_TILE_VERT), "&Tile Vertical");
+    window->Append(WxIdOf(ID_WINDOW_CLOSE_ALL), "Close &All");
+
+    auto* help = new wxMenu;
+    help->Append(wxID_ABOUT, "&About Ostrel...");
+
+    // The notebook's own Window menu gives way to the program's.
+    SetWindowMenu(nullptr);
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(edit, "&Edit");
+    bar->Append(view, "&View");
+    bar->Append(settings, "&Settings");
+    bar->Append(window, "&Window");
+    bar->Append(help, "&Help");
+    SetMenuBar(bar);
+}
+
+void CMainFrame::BuildToolBars()
+{
+    m_Panes.AddPane(make_toolbar(this, kStandardTools, std::size(kStandardTools), false),
+                    wxAuiPaneInfo().Name("Standard").Caption("Standard").ToolbarPane().Top().Row(0).Position(0));
+    m_Panes.AddPane(make_toolbar(this, kViewTools, std::size(kViewTools), false),
+                    wxAuiPaneInfo().Name("View").Caption("View").ToolbarPane().Top().Row(0).Position(1));
+    m_Panes.AddPane(make_toolbar(this, kEditRunTools, std::size(kEditRunTools), true),
+                    wxAuiPaneInfo().Name("Edit and Run").Caption("Edit and Run").ToolbarPane().Left().GripperTop());
+}
+
+void CMainFrame::BuildPanes()
+{
+    m_Panes.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Models").CenterPane().PaneBorder(false));
+    m_Panes.AddPane(make_button_pane(this, kInputButtons, std::size(kInputButtons), this), wxAuiPaneInfo()
+                                                                                               .Name("Input Bar")
+                                                                                               .Caption("Input Bar")
+                                                                                               .Right()
+                                                                                               .Layer(1)
+                                                                                               .Position(0)
+                                                                                               .BestSize(260, 340)
+                                                                                               .MinSize(200, 120)
+                                                                                               .CloseButton(true));
+    m_Panes.AddPane(make_button_pane(this, kOutputButtons, std::size(kOutputButtons), this), wxAuiPaneInfo()
+                                                                                                 .Name("Output Bar")
+                                                                                                 .Caption("Output Bar")
+                                                                                                 .Right()
+                                                                                                 .Layer(1)
+                                                                                                 .Position(1)
+                                                                                                 .BestSize(260, 280)
+                                                                                                 .MinSize(200, 120)
+                                                                                                 .CloseButton(true)
+                                                                                                 .Hide());
+    m_pCommandBar = new CkvsResizableDlgBar(this);
+    m_Panes.AddPane(m_pCommandBar, wxAuiPaneInfo()
+                                       .Name("Command Window")
+                                       .Caption("Command Window")
+                                       .Bottom()
+                                       .BestSize(600, 150)
+                                       .MinSize(200, 90)
+                                       .CloseButton(true));
+}
+
+void CMainFrame::TogglePane(const char* name)
+{
+    wxAuiPaneInfo& pane = m_Panes.GetPane(name);
+    if (!pane.IsOk())
+        return;
+    pane.Show(!pane.IsShown());
+    m_Panes.Update();
+    if (std::string(name) == "Command Window")
+        GetHost().WriteProfileInt("Preferences", "CommandBarVisible", pane.IsShown() ? 1 : 0);
+}
+
+void CMainFrame::OnPaneToggle(wxCommandEvent& event)
+{
+    if (event.GetId() == WxIdOf(ID_VIEW_STATUS_BAR)) {
+        GetStatusBar()->Show(!GetStatusBar()->IsShown());
+        SendSizeEvent();
+        return;
+    }
+    if (const char* name = pane_of(CommandIdOf(event.GetId())))
+        TogglePane(name);
+}
+
+void CMainFrame::OnPaneToggleUpdate(wxUpdateUIEvent& event)
+{
+    if (event.GetId() == WxIdOf(ID_VIEW_STATUS_BAR)) {
+        event.Check(GetStatusBar() && GetStatusBar()->IsShown());
+        return;
+    }
+    if (const char* name = pane_of(CommandIdOf(event.GetId())))
+        event.Check(m_Panes.GetPane(name).IsShown());
+}
+
+void CMainFrame::OnUpdateUnhandled(wxUpdateUIEvent& event)
+{
+    const int id = CommandIdOf(event.GetId());
+    for (int own : {int(ID_VIEW_STATUS_BAR), int(ID_WINDOW_TILE_VERT), int(ID_WINDOW_CLOSE_ALL), int(ID_FILE_SAVE_ALL),
+                    int(ID_PREFERENCES)})
+        if (id == own || pane_of(id)) {
+            event.Skip();
+            return;
+        }
+    event.Enable(false);
+}
+
+void CMainFrame::StartAutoSave(int minutes)
+{
+    const int period = AutoSavePeriodMs(minutes);
+    if (period > 0)
+        m_AutoSaveTimer.Start(period);
+    else
+        m_AutoSaveTimer.Stop();
+}
+
+void CMainFrame::WriteBackups()
+{
+    if (wxDocManager* manager = GetDocumentManager())
+        for (wxDocument* doc : manager->GetDocumentsVector())
+            if (auto* model = dynamic_cast<CMainDocWx*>(doc))
+                model->Model().WriteBackupCopy();
+}
+
+void CMainFrame::OnTimer(wxTimerEvent& event)
+{
+    if (event.GetId() == kAutoSaveTimer)
+        WriteBackups();
+}
+
+void CMainFrame::OnTileVertical(wxCommandEvent&)
+{
+    Tile(wxVERTICAL);
+}
+
+void CMainFrame::OnCloseAll(wxCommandEvent&)
+{
+    if (wxDocManager* manager = GetDocumentManager())
+        manager->CloseDocuments(false);
+}
+
+void CMainFrame::OnSaveAll(wxCommandEvent&)
+{
+    if (wxDocManager* manager = GetDocumentManager())
+        for (wxDocument* doc : manager->GetDocumentsVector())
+            if (dynamic_cast<CMainDocWx*>(doc))
+                doc->Save();
+}
+
+void CMainFrame::OnPreferences(wxCommandEvent&)
+{
+    wxMessageBox("The Preferences dialog comes with the dialog foundation.", "Ostrel", wxOK | wxICON_INFORMATION, this);
+}
+
+void CMainFrame::OnAbout(wxCommandEvent&)
+{
+    wxMessageBox(wxString::FromUTF8(OstrelProgramName()) +
+                     "\n\nThe About box with the program's details comes with the dialog foundation.",
+                 "Ostrel", wxOK | wxICON_INFORMATION, this);
+}
+
+bool CMainFrame::IsRunActive() const
+{
+    if (wxDocManager* manager = const_cast<CMainFrame*>(this)->GetDocumentManager())
+        for (wxDocument* doc : manager->GetDocumentsVector())
+            if (auto* model = dynamic_cast<CMainDocWx*>(doc); model && model->Model().IsRunning())
+                return true;
+    return false;
+}
+
+void CMainFrame::OnRunChanged()
+{
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
+}
+
+void CMainFrame::EchoCommand(const char*, wxEvent&) {}
+
+bool CMainFrame::TryBefore(wxEvent& event)
+{
+    // While a run holds a model, nothing may reach a document: every command waits.
+    if (IsRunActive()) {
+        if (event.GetEventType() == wxEVT_UPDATE_UI) {
+            static_cast<wxUpdateUIEvent&>(event).Enable(false);
+            return true;
+        }
+        if (event.GetEventType() == wxEVT_MENU)
+            return true;
+    }
+    EchoCommand("CMainFrame", event);
+    return wxDocParentFrameAny<wxAuiMDIParentFrame>::TryBefore(event);
+}

@@ -1,0 +1,215 @@
+// The wx shell on a display of its own: the main frame's bars and panes, the model windows, the title, the
+// autosave timer and the splash window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <wx/aui/aui.h>
+#include <wx/init.h>
+#include <wx/statusbr.h>
+
+#include "CMainApp.h"
+#include "CMainDocWx.h"
+#include "CMainFrame.h"
+#include "CSplashWnd.h"
+#include "CkvsResizableDlgBar.h"
+#include "kvsCommandIds.h"
+#include "kyBatchModels.h"
+#include "kyTestFolder.h"
+
+namespace {
+
+// The toolkit starts once per test program, on the display that xvfb-run made.
+class WxEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        wxApp::SetInstance(new CMainApp);
+        static char name[] = "kvsOstrelGui_tests";
+        static char* argv[] = {name, nullptr};
+        int argc = 1;
+        // A failed check of the toolkit fails the test instead of waiting for a click on its dialog.
+        wxSetAssertHandler(
+            [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+                ADD_FAILURE() << "wx assertion " << cond.utf8_string() << " in " << func.utf8_string() << " at "
+                              << file.utf8_string() << ":" << line << ": " << msg.utf8_string();
+            });
+        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display: run the tests under xvfb-run";
+    }
+    void TearDown() override { wxEntryCleanup(); }
+};
+const testing::Environment* const kWx = testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+struct MainFrame : testing::Test {
+    kyTestFolder folder;
+    CMainApp& app = wxGetApp();
+
+    void SetUp() override
+    {
+        // The profile and the user's data folder are the test's own.
+        setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
+    }
+    void TearDown() override { app.ShutDown(); }
+
+    void writeProfile(const std::string& text) { folder.write("config/ostrel/ostrel.conf", text); }
+    std::string model(const char* name)
+    {
+        const std::filesystem::path p = folder.path() / name;
+        EXPECT_TRUE(batch_models::writeModel(*batch_models::cantilever(), p));
+        return p.string();
+    }
+    std::vector<CMainDocWx*> documents()
+    {
+        std::vector<CMainDocWx*> docs;
+        for (wxDocument* d : app.DocManager()->GetDocumentsVector())
+            if (auto* m = dynamic_cast<CMainDocWx*>(d))
+                docs.push_back(m);
+        return docs;
+    }
+    static wxString childTitle(CMainDocWx* doc)
+    {
+        auto* child = dynamic_cast<wxAuiMDIChildFrame*>(doc->GetFirstView()->GetFrame());
+        return child ? child->GetTitle() : wxString("(no child frame)");
+    }
+};
+
+TEST_F(MainFrame, HasFiveStatusFieldsTheCommandPaneAndTheButtonPanes)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    CMainFrame* frame = app.Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle(), "Ostrel (64-bit)");
+
+    wxStatusBar* status = frame->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->GetFieldsCount(), 5);
+    EXPECT_EQ(status->GetStatusText(0), "Ready");
+
+    const wxAuiPaneInfo& command = frame->Panes().GetPane("Command Window");
+    ASSERT_TRUE(command.IsOk());
+    EXPECT_TRUE(command.IsShown());
+    EXPECT_EQ(command.caption, "Command Window");
+    ASSERT_NE(frame->CommandBar(), nullptr);
+    EXPECT_EQ(frame->CommandBar()->GetPrompt(), "Command: ");
+    EXPECT_TRUE(frame->CommandBar()->IsShownOnScreen());
+
+    EXPECT_TRUE(frame->Panes().GetPane("Input Bar").IsShown());
+    EXPECT_FALSE(frame->Panes().GetPane("Output Bar").IsShown());
+    for (const char* toolbar : {"Standard", "View", "Edit and Run"})
+        EXPECT_TRUE(frame->Panes().GetPane(toolbar).IsShown()) << toolbar;
+
+    // "ostrel" alone: one new, empty model.
+    ASSERT_EQ(documents().size(), 1u);
+    EXPECT_TRUE(documents()[0]->IsUntouchedEmpty());
+    EXPECT_EQ(childTitle(documents()[0]), "_Unnamed1");
+}
+
+TEST_F(MainFrame, HidingTheCommandWindowIsRemembered)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    wxCommandEvent toggle(wxEVT_MENU, WxIdOf(ID_VIEW_COMMANDBAR));
+    app.Frame()->GetEventHandler()->ProcessEvent(toggle);
+    EXPECT_FALSE(app.Frame()->Panes().GetPane("Command Window").IsShown());
+    app.ShutDown();
+
+    ASSERT_TRUE(app.StartUp({}, false));
+    EXPECT_FALSE(app.Frame()->Panes().GetPane("Command Window").IsShown());
+}
+
+TEST_F(MainFrame, AnOpenedModelReplacesTheUntouchedEmptyOne)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    const std::string path = model("frame.kxm");
+    ASSERT_NE(app.DocManager()->CreateDocument(wxString::FromUTF8(path), 0), nullptr);
+    const auto docs = documents();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0]->Model().GetPathName(), path);
+    EXPECT_EQ(childTitle(docs[0]), "frame.kxm");
+}
+
+TEST_F(MainFrame, AnEditedEmptyModelStaysWhenAnotherOpens)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    documents()[0]->Model().NotifyModelEdited(-1);
+    ASSERT_NE(app.DocManager()->CreateDocument(wxString::FromUTF8(model("frame.kxm")), 0), nullptr);
+    EXPECT_EQ(documents().size(), 2u);
+}
+
+TEST_F(MainFrame, TheModelOfTheCommandLineOpensAtStartUp)
+{
+    const std::string path = model("my frame.kxm");
+    // A word in brackets is no file, as without batch mode "/[file]" names nothing.
+    ASSERT_TRUE(app.StartUp({"/[file]", path}, false));
+    const auto docs = documents();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0]->Model().GetPathName(), path);
+    EXPECT_FALSE(docs[0]->IsModified());
+}
+
+TEST_F(MainFrame, AnEditAddsTheMarkToTheTitleAndASaveTakesItAway)
+{
+    ASSERT_TRUE(app.StartUp({model("frame.kxm")}, false));
+    CMainDocWx* doc = documents().at(0);
+    EXPECT_EQ(childTitle(doc), "frame.kxm");
+
+    doc->Model().NotifyModelEdited(-1);
+    EXPECT_EQ(childTitle(doc), "frame.kxm *");
+    EXPECT_TRUE(doc->IsModified()); // the framework asks the model
+    EXPECT_EQ(doc->GetUserReadableName(), "frame.kxm");
+
+    ASSERT_TRUE(doc->Save());
+    EXPECT_EQ(childTitle(doc), "frame.kxm");
+    EXPECT_FALSE(doc->Model().IsModified());
+}
+
+TEST_F(MainFrame, AutoSaveOfFiveMinutesWritesTheBackupEvery300000Ms)
+{
+    writeProfile("[Preferences]\nAutoSave=5\n");
+    const std::string path = model("frame.kxm");
+    ASSERT_TRUE(app.StartUp({path}, false));
+    const wxTimer& timer = app.Frame()->AutoSaveTimer();
+    EXPECT_TRUE(timer.IsRunning());
+    EXPECT_EQ(timer.GetInterval(), 300000);
+
+    const std::filesystem::path backup = folder.path() / "frame.kxm.kxm";
+    EXPECT_FALSE(std::filesystem::exists(backup));
+    wxTimerEvent tick(const_cast<wxTimer&>(timer));
+    app.Frame()->GetEventHandler()->ProcessEvent(tick);
+    ASSERT_TRUE(std::filesystem::exists(backup));
+    // The backup is the model itself.
+    CMainDoc copy;
+    EXPECT_TRUE(copy.OpenModelFile(backup.string()));
+    EXPECT_EQ(copy.m_Nodes.size(), documents().at(0)->Model().m_Nodes.size());
+}
+
+TEST_F(MainFrame, NoAutoSaveWithoutMinutes)
+{
+    writeProfile("[Preferences]\nAutoSave=0\n");
+    ASSERT_TRUE(app.StartUp({}, false));
+    EXPECT_FALSE(app.Frame()->AutoSaveTimer().IsRunning());
+}
+
+TEST_F(MainFrame, TheFirstKeyOrClickClosesTheSplashAndGoesNoFurther)
+{
+    ASSERT_TRUE(app.StartUp({}, true));
+    ASSERT_NE(g_pSplashWnd, nullptr);
+
+    wxMouseEvent move(wxEVT_MOTION);
+    EXPECT_EQ(app.FilterEvent(move), wxEventFilter::Event_Skip);
+    wxKeyEvent up(wxEVT_KEY_UP);
+    EXPECT_EQ(app.FilterEvent(up), wxEventFilter::Event_Skip);
+    EXPECT_NE(g_pSplashWnd, nullptr);
+
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    EXPECT_EQ(app.FilterEvent(key), wxEventFilter::Event_Processed);
+    app.ProcessIdle();
+    EXPECT_EQ(g_pSplashWnd, nullptr);
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    EXPECT_EQ(app.FilterEvent(click), wxEventFilter::Event_Skip);
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+# A batch run needs no display: the program runs one with every display variable removed from its
+# environment and must write the results.
+set(dir ${WORK_DIR}/batch_without_display)
+file(REMOVE_RECURSE ${dir})
+file(MAKE_DIRECTORY ${dir})
+file(COPY ${MODEL} DESTINATION ${dir})
+get_filename_component(name ${MODEL} NAME)
+execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY -u XAUTHORITY ${PROGRAM} /[batch] /[file] ${dir}/${name}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "batch run without a display ended with ${rc}:\n${out}\n${err}")
+endif()
+if(NOT EXISTS ${dir}/${name}.txt)
+  message(FATAL_ERROR "batch run without a display wrote no results")
+endif()
+file(READ ${dir}/${name}.txt results)
+if(NOT results MATCHES "[0-9]")
+  message(FATAL_ERROR "batch run without a display wrote empty results")
+endif()
+message(STATUS "batch run without a display: results written")

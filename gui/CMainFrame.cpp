@@ -14,9 +14,9 @@
 #include "CMainDocWx.h"
 #include "CSplashWnd.h"
 #include "CkvsResizableDlgBar.h"
-#include "kvsCommandIds.h"
 #include "kvsHost.h"
 #include "kvsStartup.h"
+#include "kvsWxCommandIds.h"
 
 namespace {
 

@@ -107,3 +107,23 @@ void kyWxHost::WriteProfileInt(const std::string& section, const std::string& ke
         m_pConfig->Flush();
     }
 }
+
+bool kyWxHost::StartProgram(const std::vector<std::string>& argv)
+{
+    if (argv.empty())
+        return false;
+    // One element, one argument: no shell sees the path.
+    std::vector<wxString> args(argv.size());
+    std::vector<const wchar_t*> pointers;
+    for (std::size_t i = 0; i < argv.size(); ++i) {
+        args[i] = wxString::FromUTF8(argv[i]);
+        pointers.push_back(args[i].wc_str());
+    }
+    pointers.push_back(nullptr);
+    return wxExecute(pointers.data(), wxEXEC_ASYNC) > 0;
+}
+
+bool kyWxHost::OpenWithDefaultApplication(const std::string& path)
+{
+    return wxLaunchDefaultApplication(wxString::FromUTF8(path));
+}

@@ -24,6 +24,8 @@ public:
     int GetProfileInt(const std::string& section, const std::string& key, int def) override;
     void WriteProfileString(const std::string& section, const std::string& key, const std::string& value) override;
     void WriteProfileInt(const std::string& section, const std::string& key, int value) override;
+    bool StartProgram(const std::vector<std::string>& argv) override;
+    bool OpenWithDefaultApplication(const std::string& path) override;
     std::filesystem::path ProgramDataFolder() override { return m_Folders.ProgramDataFolder(); }
     std::filesystem::path UserDataFolder() override { return m_Folders.UserDataFolder(); }
 

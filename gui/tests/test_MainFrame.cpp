@@ -16,7 +16,7 @@
 #include "CMainFrame.h"
 #include "CSplashWnd.h"
 #include "CkvsResizableDlgBar.h"
-#include "kvsCommandIds.h"
+#include "kvsWxCommandIds.h"
 #include "kyBatchModels.h"
 #include "kyTestFolder.h"
 

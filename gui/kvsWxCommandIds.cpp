@@ -1,4 +1,4 @@
-#include "kvsCommandIds.h"
+#include "kvsWxCommandIds.h"
 
 namespace {
 

@@ -70,10 +70,13 @@ bool CMainApp::StartUp(const std::vector<std::string>& args, bool showSplash)
     m_pDocManager->DisassociateTemplate(m_pReportTemplate.get());
     m_pDocManager->FileHistoryLoad(*config);
 
-    m_pFrame = new CMainFrame(m_pDocManager.get(), showSplash);
+    m_pFrame = new CMainFrame(m_pDocManager.get());
+    Bind(wxEVT_IDLE, &CMainApp::OnIdle, this);
     SetTopWindow(m_pFrame);
     m_pFrame->Maximize(true);
     m_pFrame->Show(true);
+    if (showSplash)
+        m_pFrame->ShowSplash();
 
     const std::string model = StartupModelPath(args);
     wxDocument* doc = model.empty() ? m_pDocManager->CreateNewDocument()
@@ -112,6 +115,14 @@ int CMainApp::OnExit()
     return m_nExitCode;
 }
 
+void CMainApp::OnIdle(wxIdleEvent& event)
+{
+    // The command pane follows the open models; with none, it takes the keys.
+    if (m_pFrame)
+        m_pFrame->OnIdleCommandPane();
+    event.Skip();
+}
+
 int CMainApp::DoMessageBox(const std::string& text, int buttons, int icon)
 {
     return m_pHost ? m_pHost->MessageBox(text, "Ostrel", buttons, icon, kyIDOK) : kyIDOK;
@@ -119,6 +130,8 @@ int CMainApp::DoMessageBox(const std::string& text, int buttons, int icon)
 
 int CMainApp::FilterEvent(wxEvent& event)
 {
+    if (m_pFrame && event.GetEventType() == wxEVT_MENU)
+        m_pFrame->ForgetEcho();
     // The first key or mouse button anywhere closes the splash window, and does nothing else.
     if (g_pSplashWnd) {
         const wxEventType t = event.GetEventType();

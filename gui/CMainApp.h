@@ -49,6 +49,8 @@ protected:
     bool TryBefore(wxEvent& event) override;
 
 private:
+    void OnIdle(wxIdleEvent& event);
+
     std::unique_ptr<kyWxHost> m_pHost;
     std::unique_ptr<CMainDocManager> m_pDocManager;
     std::unique_ptr<wxDocTemplate> m_pReportTemplate; // never registered: reports stay out of File > New

@@ -6,6 +6,8 @@
 
 #include "CChildFrame.h"
 #include "CMainFrame.h"
+#include "CkvsResizableDlgBar.h"
+#include "kvsWxCommandIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMainDocWx, wxDocument);
 wxIMPLEMENT_DYNAMIC_CLASS(CMainView, wxView);
@@ -142,10 +144,40 @@ void CMainDocWx::OnRunEnded()
         frame->OnRunChanged();
 }
 
-bool CMainDocWx::TryBefore(wxEvent& event)
+void CMainDocWx::EchoCommand(const std::string& owner, int id, int code)
 {
     if (CMainFrame* frame = main_frame())
-        frame->EchoCommand("CMainDoc", event);
+        frame->EchoCommand(owner, id, code);
+}
+
+void CMainDocWx::ResetMouseModes()
+{
+    for (wxView* v : GetViewsVector())
+        if (auto* view = dynamic_cast<CMainView*>(v))
+            view->m_MouseMode = 5;
+}
+
+bool CMainDocWx::TryBefore(wxEvent& event)
+{
+    // The model's own commands: it echoes them itself and says what their menu items show.
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_MENU || type == wxEVT_UPDATE_UI) {
+        const int id = CommandIdOf(event.GetId());
+        if (id != 0 && type == wxEVT_MENU && m_Doc.OnCmdMsg(id, 0))
+            return true;
+        if (id != 0 && type == wxEVT_UPDATE_UI) {
+            const kyCommandUI ui = m_Doc.GetCommandUI(id);
+            if (ui.handled) {
+                auto& update = static_cast<wxUpdateUIEvent&>(event);
+                update.Enable(ui.enabled);
+                if (ui.checked >= 0)
+                    update.Check(ui.checked != 0);
+                if (!ui.text.empty())
+                    update.SetText(wxString::FromUTF8(ui.text));
+                return true;
+            }
+        }
+    }
     return wxDocument::TryBefore(event);
 }
 
@@ -165,6 +197,25 @@ void CMainView::OnChangeFilename()
     auto* child = dynamic_cast<wxAuiMDIChildFrame*>(GetFrame());
     if (doc && child)
         child->SetTitle(wxString::FromUTF8(doc->Model().GetTitle()));
+}
+
+void CMainView::OnActivateView(bool activate, wxView*, wxView*)
+{
+    auto* doc = dynamic_cast<CMainDocWx*>(GetDocument());
+    CMainFrame* frame = main_frame();
+    if (activate && doc && frame && frame->CommandBar())
+        frame->CommandBar()->Model().AttachDocument(&doc->Model());
+}
+
+void CMainView::SendCommand(int id)
+{
+    wxCommandEvent command(wxEVT_MENU, WxIdOf(id));
+    ProcessEvent(command);
+}
+
+void CMainView::PostCommand(int id)
+{
+    QueueEvent(new wxCommandEvent(wxEVT_MENU, WxIdOf(id)));
 }
 
 bool CMainView::OnClose(bool deleteWindow)

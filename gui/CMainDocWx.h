@@ -5,6 +5,7 @@
 #include <wx/docview.h>
 
 #include "CMainDoc.h"
+#include "kvsCommandEcho.h"
 
 // The hint of UpdateAllViews: the mask of the display lists to rebuild, -1 for all.
 class kyViewHint : public wxObject {
@@ -38,6 +39,8 @@ public:
     void OnLoadCasesChanged() override {}
     void OnRunStarted() override;
     void OnRunEnded() override;
+    void EchoCommand(const std::string& owner, int id, int code) override;
+    void ResetMouseModes() override;
 
 protected:
     bool TryBefore(wxEvent& event) override;
@@ -50,12 +53,20 @@ private:
 };
 
 // Says that the model view comes later, in the model's child frame.
-class CMainView : public wxView {
+class CMainView : public wxView, public kyEchoView {
 public:
+    // kyEchoView: the select mode until the model view's modes come.
+    int GetMouseMode() const override { return m_MouseMode; }
+    void SendCommand(int id) override;
+    void PostCommand(int id) override;
+    int m_MouseMode = 5;
+
     bool OnCreate(wxDocument* doc, long flags) override;
     void OnDraw(wxDC*) override {}
     void OnChangeFilename() override;
     bool OnClose(bool deleteWindow) override;
+    // The command pane shows the history and prompt of the model in front.
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
 
 protected:
     bool TryBefore(wxEvent& event) override;

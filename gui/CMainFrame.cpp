@@ -1,5 +1,7 @@
 #include "CMainFrame.h"
 
+#include <algorithm>
+
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
@@ -8,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
@@ -135,7 +138,9 @@ wxWindow* make_button_pane(wxWindow* parent, const kyPaneButton* buttons, std::s
     sizer->AddGrowableCol(0);
     sizer->AddGrowableCol(1);
     for (std::size_t i = 0; i < count; ++i) {
-        auto* b = new wxButton(pane, WxIdOf(buttons[i].id), buttons[i].label);
+        wxString label(buttons[i].label);
+        label.Replace("&", "&&"); // "Member M&V" means M and V, not a mnemonic
+        auto* b = new wxButton(pane, WxIdOf(buttons[i].id), label);
         // Each button is the command of its id, as if chosen from a menu.
         b->Bind(wxEVT_BUTTON, [target](wxCommandEvent& e) {
             wxCommandEvent command(wxEVT_MENU, e.GetId());
@@ -153,7 +158,7 @@ wxWindow* make_button_pane(wxWindow* parent, const kyPaneButton* buttons, std::s
 
 } // namespace
 
-CMainFrame::CMainFrame(wxDocManager* manager, bool showSplash)
+CMainFrame::CMainFrame(wxDocManager* manager)
     : wxDocParentFrameAny<wxAuiMDIParentFrame>(manager, nullptr, wxID_ANY, "Ostrel (64-bit)", wxDefaultPosition,
                                                wxSize(1024, 720)),
       m_AutoSaveTimer(this, kAutoSaveTimer)
@@ -195,8 +200,11 @@ CMainFrame::CMainFrame(wxDocManager* manager, bool showSplash)
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
     // Bound last, asked last: a program command that nothing above handles is not there yet.
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUnhandled, this, WxIdOf(32768), WxIdOf(32767 + kCommandIdShift));
+}
 
-    if (showSplash && !g_pSplashWnd)
+void CMainFrame::ShowSplash()
+{
+    if (!g_pSplashWnd)
         new CSplashWnd(this);
 }
 
@@ -216,6 +224,11 @@ void CMainFrame::BuildMenuBar()
     file->Append(wxID_SAVEAS, "Save &As...");
     file->Append(WxIdOf(ID_FILE_SAVE_ALL), "Save A&ll\tCtrl+Shift+S");
     file->AppendSeparator();
+    file->Append(WxIdOf(kvsCmd::ID_report), "Text &Report...");
+    file->Append(WxIdOf(kvsCmd::ID_viewlog), "View &Log");
+    file->Append(WxIdOf(kvsCmd::ID_deletecapture), "&Delete All Images");
+    file->Append(WxIdOf(kvsCmd::ID_openfolder), "Open Containing &Folder");
+    file->AppendSeparator();
     auto* recent = new wxMenu;
     file->AppendSubMenu(recent, "Recent &Files");
     file->AppendSeparator();
@@ -229,6 +242,13 @@ void CMainFrame::BuildMenuBar()
     auto* edit = new wxMenu;
     edit->Append(wxID_UNDO, "&Undo\tCtrl+Z");
     edit->Append(wxID_REDO, "&Redo\tCtrl+Y");
+    edit->AppendSeparator();
+    edit->Append(WxIdOf(kvsCmd::ID_lock), "&Lock Model");
+    edit->Append(WxIdOf(kvsCmd::ID_integrity), "Model &Integrity");
+    edit->AppendSeparator();
+    edit->Append(WxIdOf(kvsCmd::ID_clearundo), "Clear Undo/Redo");
+    edit->Append(WxIdOf(kvsCmd::ID_clearresult), "Clear &Results");
+    edit->Append(WxIdOf(kvsCmd::ID_clear), "Clear &Everything");
 
     auto* view = new wxMenu;
     auto* bars = new wxMenu;
@@ -249,6 +269,8 @@ void CMainFrame::BuildMenuBar()
     window->Append(WxIdOf(ID_WINDOW_CLOSE_ALL), "Close &All");
 
     auto* help = new wxMenu;
+    help->Append(WxIdOf(kvsCmd::ID_commandlist), "&Command List");
+    help->AppendSeparator();
     help->Append(wxID_ABOUT, "&About Ostrel...");
 
     // The notebook's own Window menu gives way to the program's.
@@ -276,26 +298,31 @@ void CMainFrame::BuildToolBars()
 void CMainFrame::BuildPanes()
 {
     m_Panes.AddPane(GetClientWindow(), wxAuiPaneInfo().Name("Models").CenterPane().PaneBorder(false));
-    m_Panes.AddPane(make_button_pane(this, kInputButtons, std::size(kInputButtons), this), wxAuiPaneInfo()
-                                                                                               .Name("Input Bar")
-                                                                                               .Caption("Input Bar")
-                                                                                               .Right()
-                                                                                               .Layer(1)
-                                                                                               .Position(0)
-                                                                                               .BestSize(260, 340)
-                                                                                               .MinSize(200, 120)
-                                                                                               .CloseButton(true));
-    m_Panes.AddPane(make_button_pane(this, kOutputButtons, std::size(kOutputButtons), this), wxAuiPaneInfo()
-                                                                                                 .Name("Output Bar")
-                                                                                                 .Caption("Output Bar")
-                                                                                                 .Right()
-                                                                                                 .Layer(1)
-                                                                                                 .Position(1)
-                                                                                                 .BestSize(260, 280)
-                                                                                                 .MinSize(200, 120)
-                                                                                                 .CloseButton(true)
-                                                                                                 .Hide());
-    m_pCommandBar = new CkvsResizableDlgBar(this);
+    wxWindow* input = make_button_pane(this, kInputButtons, std::size(kInputButtons), this);
+    wxWindow* output = make_button_pane(this, kOutputButtons, std::size(kOutputButtons), this);
+    // Both button panes as wide as the wider one needs, with room for a scroll bar: no label is cut.
+    const int width = std::max(input->GetSizer()->GetMinSize().x, output->GetSizer()->GetMinSize().x) +
+                      wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) + 4;
+    m_Panes.AddPane(input, wxAuiPaneInfo()
+                               .Name("Input Bar")
+                               .Caption("Input Bar")
+                               .Right()
+                               .Layer(1)
+                               .Position(0)
+                               .BestSize(width, input->GetSizer()->GetMinSize().y)
+                               .MinSize(width, 120)
+                               .CloseButton(true));
+    m_Panes.AddPane(output, wxAuiPaneInfo()
+                                .Name("Output Bar")
+                                .Caption("Output Bar")
+                                .Right()
+                                .Layer(1)
+                                .Position(1)
+                                .BestSize(width, output->GetSizer()->GetMinSize().y)
+                                .MinSize(width, 120)
+                                .CloseButton(true)
+                                .Hide());
+    m_pCommandBar = new CkvsResizableDlgBar(this, this);
     m_Panes.AddPane(m_pCommandBar, wxAuiPaneInfo()
                                        .Name("Command Window")
                                        .Caption("Command Window")
@@ -393,14 +420,15 @@ void CMainFrame::OnSaveAll(wxCommandEvent&)
 
 void CMainFrame::OnPreferences(wxCommandEvent&)
 {
-    wxMessageBox("The Preferences dialog comes with the dialog foundation.", "Ostrel", wxOK | wxICON_INFORMATION, this);
+    GetHost().MessageBox("The Preferences dialog comes with the dialog foundation.", "Ostrel", kyMB_OK,
+                         kyMB_ICONINFORMATION, kyIDOK);
 }
 
 void CMainFrame::OnAbout(wxCommandEvent&)
 {
-    wxMessageBox(wxString::FromUTF8(OstrelProgramName()) +
-                     "\n\nThe About box with the program's details comes with the dialog foundation.",
-                 "Ostrel", wxOK | wxICON_INFORMATION, this);
+    GetHost().MessageBox(std::string(OstrelProgramName()) +
+                             "\n\nThe About box with the program's details comes with the dialog foundation.",
+                         "Ostrel", kyMB_OK, kyMB_ICONINFORMATION, kyIDOK);
 }
 
 bool CMainFrame::IsRunActive() const
@@ -417,7 +445,50 @@ void CMainFrame::OnRunChanged()
     UpdateWindowUI(wxUPDATE_UI_RECURSE);
 }
 
-void CMainFrame::EchoCommand(const char*, wxEvent&) {}
+void CMainFrame::EchoCommand(const char* owner, wxEvent& event)
+{
+    if (event.GetEventType() != wxEVT_MENU || &event == m_pEchoedEvent || !m_pCommandBar)
+        return;
+    if (::EchoCommand(m_pCommandBar->Model(), *this, owner, CommandIdOf(event.GetId())))
+        m_pEchoedEvent = &event;
+}
+
+void CMainFrame::EchoCommand(const std::string& owner, int commandId, int code)
+{
+    if (m_pCommandBar)
+        ::EchoCommand(m_pCommandBar->Model(), *this, owner, commandId, code);
+}
+
+void CMainFrame::OnIdleCommandPane()
+{
+    if (!m_pCommandBar)
+        return;
+    if (!m_pCommandBar->Model().EnsureDocument(OpenModelDocuments()) && m_pCommandBar->IsShownOnScreen() &&
+        FindFocus() != m_pCommandBar->Edit())
+        m_pCommandBar->Edit()->SetFocus();
+}
+
+std::vector<CMainDoc*> CMainFrame::OpenModelDocuments()
+{
+    std::vector<CMainDoc*> docs;
+    if (wxDocManager* manager = GetDocumentManager())
+        for (wxDocument* doc : manager->GetDocumentsVector())
+            if (auto* model = dynamic_cast<CMainDocWx*>(doc))
+                docs.push_back(&model->Model());
+    return docs;
+}
+
+std::vector<kyEchoView*> CMainFrame::ModelViewsOf(CMainDoc& doc)
+{
+    std::vector<kyEchoView*> views;
+    if (wxDocManager* manager = GetDocumentManager())
+        for (wxDocument* d : manager->GetDocumentsVector())
+            if (auto* model = dynamic_cast<CMainDocWx*>(d); model && &model->Model() == &doc)
+                for (wxView* v : model->GetViewsVector())
+                    if (auto* view = dynamic_cast<CMainView*>(v))
+                        views.push_back(view);
+    return views;
+}
 
 bool CMainFrame::TryBefore(wxEvent& event)
 {

@@ -10,29 +10,34 @@
 
 class CkvsResizableDlgBar;
 
-// Command identifiers of the frame's own commands and bars.
+#include "kvsCommandEcho.h"
+#include "kvsCommandIds.h"
+
+// The frame's own commands and bars.
 enum kyFrameCommand : int {
-    ID_VIEW_STANDARD = 33192,
-    ID_VIEW_VIEWBAR = 33193,
-    ID_VIEW_EDITRUN = 33194,
-    ID_VIEW_INPUTBAR = 33195,
-    ID_VIEW_OUTPUTBAR = 33196,
-    ID_VIEW_COMMANDBAR = 33197,
-    ID_VIEW_STATUS_BAR = 59393,
-    ID_WINDOW_TILE_VERT = 57652,
-    ID_WINDOW_CLOSE_ALL = 33217,
-    ID_FILE_SAVE_ALL = 33179,
-    ID_PREFERENCES = 32844,
-    ID_COMMAND = 33207,
+    ID_VIEW_STANDARD = kvsCmd::ID_maintoolbar,
+    ID_VIEW_VIEWBAR = kvsCmd::ID_viewtoolbar,
+    ID_VIEW_EDITRUN = kvsCmd::ID_edittoolbar,
+    ID_VIEW_INPUTBAR = kvsCmd::ID_inputtoolbar,
+    ID_VIEW_OUTPUTBAR = kvsCmd::ID_outputtoolbar,
+    ID_VIEW_COMMANDBAR = kvsCmd::ID_commandbar,
+    ID_VIEW_STATUS_BAR = kvsCmd::ID_statusbar,
+    ID_WINDOW_TILE_VERT = kvsCmd::ID_windowvertical,
+    ID_WINDOW_CLOSE_ALL = kvsCmd::ID_windowcloseall,
+    ID_FILE_SAVE_ALL = kvsCmd::ID_saveall,
+    ID_PREFERENCES = kvsCmd::ID_preference,
 };
 
-class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame> {
+class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public kyEchoWindows {
 public:
     static constexpr int kStatusFields = 5;
     static constexpr int kAutoSaveTimer = 0;
 
-    CMainFrame(wxDocManager* manager, bool showSplash);
+    explicit CMainFrame(wxDocManager* manager);
     ~CMainFrame() override;
+
+    // Over the shown frame: shown before it, the frame would cover it on a desktop without a window manager.
+    void ShowSplash();
 
     wxAuiManager& Panes() { return m_Panes; }
     CkvsResizableDlgBar* CommandBar() { return m_pCommandBar; }
@@ -42,8 +47,18 @@ public:
     // Writes the backup copy of every open model (the autosave timer's tick).
     void WriteBackups();
 
-    // Puts an executed command into the command history when the command's row names `owner` as its owner.
+    // Puts an executed command into the command history when the command's row names `owner` as its owner;
+    // a class that routing reaches twice with one command echoes it once.
     void EchoCommand(const char* owner, wxEvent& event);
+    void EchoCommand(const std::string& owner, int commandId, int code);
+    // The command pane bound to an open model, or given the keys when there is none.
+    void OnIdleCommandPane();
+    // A new command is on its way: it may be echoed again.
+    void ForgetEcho() { m_pEchoedEvent = nullptr; }
+
+    // kyEchoWindows.
+    std::vector<CMainDoc*> OpenModelDocuments() override;
+    std::vector<kyEchoView*> ModelViewsOf(CMainDoc& doc) override;
     // A run of some model started or ended: the commands are enabled or disabled again.
     void OnRunChanged();
     // Whether a run of some model holds it now.
@@ -70,4 +85,5 @@ private:
     wxAuiManager m_Panes;
     CkvsResizableDlgBar* m_pCommandBar = nullptr;
     wxTimer m_AutoSaveTimer;
+    const wxEvent* m_pEchoedEvent = nullptr;
 };

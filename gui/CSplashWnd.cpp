@@ -11,6 +11,8 @@ CSplashWnd::CSplashWnd(wxWindow* parent)
                      wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP)
 {
     g_pSplashWnd = this;
+    // Above the frame, whose window may reach the screen after this one's.
+    CallAfter([this] { Raise(); });
 }
 
 CSplashWnd::~CSplashWnd()

@@ -2,45 +2,88 @@
 
 #include <wx/sizer.h>
 
+#include "kvsWxCommandIds.h"
+
 CkvsCommandEdit::CkvsCommandEdit(wxWindow* parent)
-    : wxTextCtrl(parent, CkvsResizableDlgBar::kEditId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+    : wxTextCtrl(parent, CkvsResizableDlgBar::kEditId, kCommandPrompt, wxDefaultPosition, wxDefaultSize,
                  wxTE_PROCESS_ENTER)
 {
 }
 
-CkvsResizableDlgBar::CkvsResizableDlgBar(wxWindow* parent) : wxPanel(parent, wxID_ANY)
+CkvsResizableDlgBar::CkvsResizableDlgBar(wxWindow* parent, wxWindow* target)
+    : wxPanel(parent, wxID_ANY), m_pTarget(target)
 {
     m_pHistory = new wxListBox(this, kHistoryListId);
-    m_pPrompt = new wxStaticText(this, wxID_ANY, "Command: ");
     m_pEdit = new CkvsCommandEdit(this);
-
-    auto* line = new wxBoxSizer(wxHORIZONTAL);
-    line->Add(m_pPrompt, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
-    line->Add(m_pEdit, 1, wxEXPAND);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pHistory, 1, wxEXPAND);
-    sizer->Add(line, 0, wxEXPAND | wxTOP, 2);
+    sizer->Add(m_pEdit, 0, wxEXPAND | wxTOP, 2);
     SetSizer(sizer);
+    m_pEdit->Bind(wxEVT_KEY_DOWN, &CkvsResizableDlgBar::OnKeyDown, this);
+
+    m_Pane.SetWindow(this);
+    m_Pane.BuildCommandMap();
+    m_Pane.LoadCommandAliases();
+    m_Pane.SetPrompt(kCommandPrompt);
 }
 
-void CkvsResizableDlgBar::SetPrompt(const std::string& prompt)
+CkvsResizableDlgBar::~CkvsResizableDlgBar()
 {
-    m_pPrompt->SetLabel(wxString::FromUTF8(prompt));
-    Layout();
+    m_Pane.SetWindow(nullptr);
 }
 
-std::string CkvsResizableDlgBar::GetPrompt() const
+void CkvsResizableDlgBar::OnKeyDown(wxKeyEvent& event)
 {
-    return m_pPrompt->GetLabel().utf8_string();
+    switch (event.GetKeyCode()) {
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    case WXK_SPACE:
+        OnLineEnded();
+        return;
+    case WXK_BACK:
+        if (!CkvsCommandPane::BackspacePasses(m_pEdit->GetValue().utf8_string(), m_Pane.GetPrompt()))
+            return;
+        break;
+    default:
+        break;
+    }
+    event.Skip();
 }
 
-void CkvsResizableDlgBar::AddHistoryLine(const std::string& line)
+void CkvsResizableDlgBar::OnLineEnded()
 {
-    m_pHistory->Append(wxString::FromUTF8(line));
-    m_pHistory->EnsureVisible(m_pHistory->GetCount() - 1);
+    // The model view, which reads typed commands, comes later: until then only new, open and exit go.
+    const int id = m_Pane.OnEnterWithoutView(m_pEdit->GetValue().utf8_string());
+    if (id != 0 && m_pTarget) {
+        auto* command = new wxCommandEvent(wxEVT_MENU, WxIdOf(id));
+        m_pTarget->GetEventHandler()->QueueEvent(command);
+    }
 }
 
-void CkvsResizableDlgBar::ClearHistory()
+void CkvsResizableDlgBar::ClearHistoryList()
 {
     m_pHistory->Clear();
+}
+
+void CkvsResizableDlgBar::AppendHistoryLine(const std::string& line)
+{
+    m_pHistory->Append(wxString::FromUTF8(line));
+}
+
+void CkvsResizableDlgBar::ScrollHistoryToEnd()
+{
+    if (m_pHistory->GetCount() > 0)
+        m_pHistory->EnsureVisible(static_cast<int>(m_pHistory->GetCount()) - 1);
+}
+
+void CkvsResizableDlgBar::SetHistoryTopIndex(int index)
+{
+    if (index >= 0 && index < static_cast<int>(m_pHistory->GetCount()))
+        m_pHistory->SetFirstItem(index);
+}
+
+void CkvsResizableDlgBar::SetEditText(const std::string& text)
+{
+    m_pEdit->ChangeValue(wxString::FromUTF8(text));
+    m_pEdit->SetInsertionPointEnd();
 }

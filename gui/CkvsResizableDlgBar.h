@@ -1,33 +1,47 @@
-// The command pane: the history of typed and echoed commands above a prompt and the line the user types in.
+// The command pane: the history of typed and echoed commands above the line the user types in, which starts
+// with the prompt. What it shows and does is the toolkit-free pane model's.
 #pragma once
 
 #include <string>
 
 #include <wx/listbox.h>
 #include <wx/panel.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include "CkvsCommandPane.h"
 
 class CkvsCommandEdit : public wxTextCtrl {
 public:
     explicit CkvsCommandEdit(wxWindow* parent);
 };
 
-class CkvsResizableDlgBar : public wxPanel {
+class CkvsResizableDlgBar : public wxPanel, public CkvsCommandPaneWindow {
 public:
     enum { kHistoryListId = 1008, kEditId = 1000 };
 
-    explicit CkvsResizableDlgBar(wxWindow* parent);
+    // `target` receives the commands that a typed line stands for.
+    CkvsResizableDlgBar(wxWindow* parent, wxWindow* target);
+    ~CkvsResizableDlgBar() override;
 
-    void SetPrompt(const std::string& prompt);
-    std::string GetPrompt() const;
-    void AddHistoryLine(const std::string& line);
-    void ClearHistory();
+    CkvsCommandPane& Model() { return m_Pane; }
+    std::string GetPrompt() const { return m_Pane.GetPrompt(); }
     wxListBox* History() { return m_pHistory; }
     CkvsCommandEdit* Edit() { return m_pEdit; }
+    // Enter or Space on the line as it stands.
+    void OnLineEnded();
+
+    // CkvsCommandPaneWindow.
+    void ClearHistoryList() override;
+    void AppendHistoryLine(const std::string& line) override;
+    void ScrollHistoryToEnd() override;
+    void SetHistoryTopIndex(int index) override;
+    void SetEditText(const std::string& text) override;
 
 private:
+    void OnKeyDown(wxKeyEvent& event);
+
+    CkvsCommandPane m_Pane;
+    wxWindow* m_pTarget;
     wxListBox* m_pHistory;
-    wxStaticText* m_pPrompt;
     CkvsCommandEdit* m_pEdit;
 };

@@ -8,10 +8,27 @@ struct kyStandardId {
 
 // The framework's commands and the toolkit's ids that its document manager and dialogs answer.
 constexpr kyStandardId kStandard[] = {
-    {57600, wxID_NEW},    {57601, wxID_OPEN},        {57602, wxID_CLOSE},       {57603, wxID_SAVE},
-    {57604, wxID_SAVEAS}, {57606, wxID_PRINT_SETUP}, {57607, wxID_PRINT},       {57609, wxID_PREVIEW},
-    {57634, wxID_COPY},   {57642, wxID_SELECTALL},   {57643, wxID_UNDO},        {57644, wxID_REDO},
-    {57664, wxID_ABOUT},  {57665, wxID_EXIT},        {59393, wxID_HIGHEST + 1}, // the status bar toggle
+    {57600, wxID_NEW},
+    {57601, wxID_OPEN},
+    {57602, wxID_CLOSE},
+    {57603, wxID_SAVE},
+    {57604, wxID_SAVEAS},
+    {57606, wxID_PRINT_SETUP},
+    {57607, wxID_PRINT},
+    {57609, wxID_PREVIEW},
+    {57632, wxID_CLEAR},
+    {57634, wxID_COPY},
+    {57642, wxID_SELECTALL},
+    {57643, wxID_UNDO},
+    {57644, wxID_REDO},
+    {57664, wxID_ABOUT},
+    {57665, wxID_EXIT},
+    // The window commands and the status bar toggle have no standard id of the toolkit.
+    {57648, wxID_HIGHEST + 1},
+    {57650, wxID_HIGHEST + 2},
+    {57651, wxID_HIGHEST + 3},
+    {57652, wxID_HIGHEST + 4},
+    {59393, wxID_HIGHEST + 5},
 };
 
 constexpr int kFirstCommand = 32768;

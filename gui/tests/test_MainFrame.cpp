@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <wx/aui/aui.h>
@@ -16,9 +17,20 @@
 #include "CMainFrame.h"
 #include "CSplashWnd.h"
 #include "CkvsResizableDlgBar.h"
+#include "kvsCommandTable.h"
+#include "kvsHost.h"
 #include "kvsWxCommandIds.h"
 #include "kyBatchModels.h"
 #include "kyTestFolder.h"
+
+// Caches and one-time allocations of the toolkit and the libraries under it live until the process ends;
+// the leak check of the sanitizer builds leaves them alone.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
+           "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libX11\n"
+           "leak:libxkbcommon\nleak:libatk\nleak:libdbus-1\n";
+}
 
 namespace {
 
@@ -31,6 +43,7 @@ public:
         static char name[] = "kvsOstrelGui_tests";
         static char* argv[] = {name, nullptr};
         int argc = 1;
+        setenv("NO_AT_BRIDGE", "1", 1); // no accessibility bus on a test display
         // A failed check of the toolkit fails the test instead of waiting for a click on its dialog.
         wxSetAssertHandler(
             [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
@@ -210,6 +223,61 @@ TEST_F(MainFrame, TheFirstKeyOrClickClosesTheSplashAndGoesNoFurther)
     EXPECT_EQ(g_pSplashWnd, nullptr);
     wxMouseEvent click(wxEVT_LEFT_DOWN);
     EXPECT_EQ(app.FilterEvent(click), wxEventFilter::Event_Skip);
+}
+
+TEST(WxIdOf, EveryCommandHasAWindowIdOfItsOwnAndBack)
+{
+    std::set<int> seen;
+    for (const CommandEntry& row : CommandTable()) {
+        const int wx = WxIdOf(row.m_nID);
+        EXPECT_GT(wx, 0) << row.m_strName;
+        EXPECT_LT(wx, 32767) << row.m_strName; // the toolkit's menus take no more
+        EXPECT_EQ(CommandIdOf(wx), row.m_nID) << row.m_strName;
+        EXPECT_TRUE(seen.insert(wx).second) << row.m_strName;
+    }
+}
+
+TEST_F(MainFrame, ACommandIsEchoedOnceByItsOwnerAndExitNever)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    app.ProcessIdle();    // the pane binds to the model
+    kyRecordingHost host; // the Preferences dialog says that it comes later
+    kyScopedHost scope(host);
+    const auto history = [this] { return app.Frame()->CommandBar()->Model().GetHistoryList(); };
+
+    wxCommandEvent preferences(wxEVT_MENU, WxIdOf(kvsCmd::ID_preference));
+    app.Frame()->ProcessWindowEvent(preferences);
+    EXPECT_EQ(history(), (std::vector<std::string>{"preference"}));
+    EXPECT_EQ(app.Frame()->CommandBar()->History()->GetCount(), 1u);
+    ASSERT_EQ(host.messages.size(), 1u);
+
+    // A document command: the model echoes it through the frame, and the lock shows in the menu text.
+    wxCommandEvent lock(wxEVT_MENU, WxIdOf(kvsCmd::ID_lock));
+    app.Frame()->ProcessWindowEvent(lock);
+    EXPECT_EQ(history(), (std::vector<std::string>{"preference", "lock"}));
+    EXPECT_TRUE(documents().at(0)->Model().IsLocked());
+    wxUpdateUIEvent undo(wxID_UNDO);
+    app.Frame()->ProcessWindowEvent(undo);
+    EXPECT_FALSE(undo.GetEnabled()); // locked
+
+    // A command that nothing handles yet is disabled.
+    wxUpdateUIEvent materials(WxIdOf(32816));
+    app.Frame()->ProcessWindowEvent(materials);
+    EXPECT_FALSE(materials.GetEnabled());
+}
+
+TEST_F(MainFrame, TypedNewOpensAnotherModel)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    app.ProcessIdle();
+    CkvsResizableDlgBar* bar = app.Frame()->CommandBar();
+    EXPECT_EQ(bar->Edit()->GetValue(), "Command: ");
+    bar->Edit()->ChangeValue("Command: new");
+    bar->OnLineEnded();
+    app.ProcessPendingEvents();
+    app.ProcessIdle();
+    EXPECT_EQ(documents().size(), 2u);
+    EXPECT_EQ(bar->Edit()->GetValue(), "Command: ");
 }
 
 } // namespace

@@ -161,10 +161,31 @@ bool CMainDocWx::TryBefore(wxEvent& event)
 {
     // The model's own commands: it echoes them itself and says what their menu items show.
     const wxEventType type = event.GetEventType();
+    CMainFrame* frame = main_frame();
+    if (type == wxEVT_MENU && frame && !frame->FirstRouting(event, "CMainDoc"))
+        return false;
     if (type == wxEVT_MENU || type == wxEVT_UPDATE_UI) {
         const int id = CommandIdOf(event.GetId());
+        if (m_Doc.IsRunning()) {
+            // Nothing re-enters a model that a run holds.
+            if (type == wxEVT_UPDATE_UI)
+                static_cast<wxUpdateUIEvent&>(event).Enable(false);
+            return true;
+        }
         if (id != 0 && type == wxEVT_MENU && m_Doc.OnCmdMsg(id, 0))
             return true;
+        // The analysis runs, without their solver window until the analysis dialogs come.
+        if (type == wxEVT_MENU && (id == kvsCmd::ID_run || id == kvsCmd::ID_frequency)) {
+            if (id == kvsCmd::ID_run)
+                m_Doc.OnStaticAnalysis();
+            else
+                m_Doc.OnFrequencyAnalysis();
+            return true;
+        }
+        if (type == wxEVT_UPDATE_UI && (id == kvsCmd::ID_run || id == kvsCmd::ID_frequency)) {
+            static_cast<wxUpdateUIEvent&>(event).Enable(true);
+            return true;
+        }
         if (id != 0 && type == wxEVT_UPDATE_UI) {
             const kyCommandUI ui = m_Doc.GetCommandUI(id);
             if (ui.handled) {

@@ -261,6 +261,10 @@ void CMainFrame::BuildMenuBar()
     view->AppendCheckItem(WxIdOf(ID_VIEW_COMMANDBAR), "&Command Window\tF3");
     view->AppendCheckItem(WxIdOf(ID_VIEW_STATUS_BAR), "Status &Bar");
 
+    auto* analysis = new wxMenu;
+    analysis->Append(WxIdOf(kvsCmd::ID_run), "&Static Analysis\tF10");
+    analysis->Append(WxIdOf(kvsCmd::ID_frequency), "&Frequency Analysis");
+
     auto* settings = new wxMenu;
     settings->Append(WxIdOf(ID_PREFERENCES), "&Preferences...");
 
@@ -279,6 +283,7 @@ void CMainFrame::BuildMenuBar()
     bar->Append(file, "&File");
     bar->Append(edit, "&Edit");
     bar->Append(view, "&View");
+    bar->Append(analysis, "&Analysis");
     bar->Append(settings, "&Settings");
     bar->Append(window, "&Window");
     bar->Append(help, "&Help");
@@ -447,10 +452,18 @@ void CMainFrame::OnRunChanged()
 
 void CMainFrame::EchoCommand(const char* owner, wxEvent& event)
 {
-    if (event.GetEventType() != wxEVT_MENU || &event == m_pEchoedEvent || !m_pCommandBar)
+    if (event.GetEventType() != wxEVT_MENU || !m_pCommandBar || !FirstRouting(event, owner))
         return;
-    if (::EchoCommand(m_pCommandBar->Model(), *this, owner, CommandIdOf(event.GetId())))
-        m_pEchoedEvent = &event;
+    ::EchoCommand(m_pCommandBar->Model(), *this, owner, CommandIdOf(event.GetId()));
+}
+
+bool CMainFrame::FirstRouting(const wxEvent& event, const std::string& owner)
+{
+    for (const auto& [e, o] : m_Routed)
+        if (e == &event && o == owner)
+            return false;
+    m_Routed.emplace_back(&event, owner);
+    return true;
 }
 
 void CMainFrame::EchoCommand(const std::string& owner, int commandId, int code)
@@ -490,9 +503,10 @@ std::vector<kyEchoView*> CMainFrame::ModelViewsOf(CMainDoc& doc)
     return views;
 }
 
-bool CMainFrame::TryBefore(wxEvent& event)
+bool CMainFrame::ProcessEvent(wxEvent& event)
 {
-    // While a run holds a model, nothing may reach a document: every command waits.
+    // While a run holds a model, nothing may reach a document: every command waits. Checked before the
+    // notebook hands the command to the window in front.
     if (IsRunActive()) {
         if (event.GetEventType() == wxEVT_UPDATE_UI) {
             static_cast<wxUpdateUIEvent&>(event).Enable(false);
@@ -501,6 +515,11 @@ bool CMainFrame::TryBefore(wxEvent& event)
         if (event.GetEventType() == wxEVT_MENU)
             return true;
     }
+    return wxDocParentFrameAny<wxAuiMDIParentFrame>::ProcessEvent(event);
+}
+
+bool CMainFrame::TryBefore(wxEvent& event)
+{
     EchoCommand("CMainFrame", event);
     return wxDocParentFrameAny<wxAuiMDIParentFrame>::TryBefore(event);
 }

@@ -53,8 +53,12 @@ public:
     void EchoCommand(const std::string& owner, int commandId, int code);
     // The command pane bound to an open model, or given the keys when there is none.
     void OnIdleCommandPane();
-    // A new command is on its way: it may be echoed again.
-    void ForgetEcho() { m_pEchoedEvent = nullptr; }
+    // A new command is on its way: every class may route and echo it once.
+    void ForgetEcho() { m_Routed.clear(); }
+    // True the first time `owner` meets this command; routing may bring a command to a class twice (through
+    // the active child and through the document manager).
+    bool FirstRouting(const wxEvent& event, const std::string& owner);
+    bool ProcessEvent(wxEvent& event) override;
 
     // kyEchoWindows.
     std::vector<CMainDoc*> OpenModelDocuments() override;
@@ -85,5 +89,5 @@ private:
     wxAuiManager m_Panes;
     CkvsResizableDlgBar* m_pCommandBar = nullptr;
     wxTimer m_AutoSaveTimer;
-    const wxEvent* m_pEchoedEvent = nullptr;
+    std::vector<std::pair<const wxEvent*, std::string>> m_Routed;
 };

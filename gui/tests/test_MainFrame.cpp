@@ -11,6 +11,7 @@
 #include <wx/aui/aui.h>
 #include <wx/init.h>
 #include <wx/statusbr.h>
+#include <wx/utils.h>
 
 #include "CMainApp.h"
 #include "CMainDocWx.h"
@@ -223,6 +224,54 @@ TEST_F(MainFrame, TheFirstKeyOrClickClosesTheSplashAndGoesNoFurther)
     EXPECT_EQ(g_pSplashWnd, nullptr);
     wxMouseEvent click(wxEVT_LEFT_DOWN);
     EXPECT_EQ(app.FilterEvent(click), wxEventFilter::Event_Skip);
+}
+
+TEST_F(MainFrame, ViewLogHandsAPathWithBlanksAndSemicolonsToTheEditorAsOneArgument)
+{
+    // A stand-in editor that writes down what it was given, then moves the note into place whole.
+    const std::filesystem::path note = folder.path() / "args.txt";
+    const std::filesystem::path editor =
+        folder.write("editor.sh", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + note.string() + ".part' && mv '" +
+                                      note.string() + ".part' '" + note.string() + "'\n");
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    writeProfile("[Preferences]\nTextEditorPath=" + editor.string() + "\n");
+    std::filesystem::create_directories(folder.path() / "my models; v2");
+    const std::string path = (folder.path() / "my models; v2" / "frame $1.kxm").string();
+    ASSERT_TRUE(batch_models::writeModel(*batch_models::cantilever(), path));
+    ASSERT_TRUE(app.StartUp({path}, false));
+
+    wxCommandEvent viewLog(wxEVT_MENU, WxIdOf(kvsCmd::ID_viewlog));
+    app.Frame()->ProcessWindowEvent(viewLog);
+    for (int i = 0; i < 500 && !std::filesystem::exists(note); ++i)
+        wxMilliSleep(10);
+    const std::string log = (folder.path() / "my models; v2" / "frame $1.log").string();
+    EXPECT_EQ(kyTestFolder::read(note), "1\n" + log + "\n");
+}
+
+TEST_F(MainFrame, StaticAnalysisRunsTheModelAndCommandsWaitWhileARunHoldsIt)
+{
+    ASSERT_TRUE(app.StartUp({model("frame.kxm")}, false));
+    app.ProcessIdle();
+    CMainDoc& doc = documents().at(0)->Model();
+
+    doc.BeginRun();
+    wxUpdateUIEvent open(wxID_OPEN);
+    app.Frame()->ProcessWindowEvent(open);
+    EXPECT_FALSE(open.GetEnabled());
+    wxCommandEvent lock(wxEVT_MENU, WxIdOf(kvsCmd::ID_lock));
+    app.Frame()->ProcessWindowEvent(lock);
+    EXPECT_FALSE(doc.IsLocked()); // the command never reached the model
+    doc.EndRun();
+    wxUpdateUIEvent openAfter(wxID_OPEN);
+    app.Frame()->ProcessWindowEvent(openAfter);
+    EXPECT_TRUE(openAfter.GetEnabled());
+
+    wxCommandEvent run(wxEVT_MENU, WxIdOf(kvsCmd::ID_run));
+    app.Frame()->ProcessWindowEvent(run);
+    EXPECT_EQ(app.Frame()->CommandBar()->Model().GetHistoryList(), (std::vector<std::string>{"run"}));
+    ASSERT_FALSE(doc.m_CombResults.empty());
+    EXPECT_FALSE(doc.m_CombResults.front().displacements.empty());
+    EXPECT_FALSE(doc.IsRunning());
 }
 
 TEST(WxIdOf, EveryCommandHasAWindowIdOfItsOwnAndBack)

@@ -1,5 +1,9 @@
 #include "kyWxHost.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/msgdlg.h>
@@ -110,17 +114,22 @@ void kyWxHost::WriteProfileInt(const std::string& section, const std::string& ke
 
 bool kyWxHost::StartProgram(const std::vector<std::string>& argv)
 {
-    if (argv.empty())
+    if (argv.empty() || argv[0].empty())
         return false;
     // One element, one argument: no shell sees the path.
-    std::vector<wxString> args(argv.size());
-    std::vector<const wchar_t*> pointers;
-    for (std::size_t i = 0; i < argv.size(); ++i) {
-        args[i] = wxString::FromUTF8(argv[i]);
-        pointers.push_back(args[i].wc_str());
-    }
-    pointers.push_back(nullptr);
-    return wxExecute(pointers.data(), wxEXEC_ASYNC) > 0;
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+        return false;
+    // The program lives on its own; its end is collected so that it leaves no zombie behind.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
 }
 
 bool kyWxHost::OpenWithDefaultApplication(const std::string& path)

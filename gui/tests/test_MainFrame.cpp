@@ -244,6 +244,7 @@ TEST_F(MainFrame, ViewLogHandsAPathWithBlanksAndSemicolonsToTheEditorAsOneArgume
     app.Frame()->ProcessWindowEvent(viewLog);
     for (int i = 0; i < 500 && !std::filesystem::exists(note); ++i)
         wxMilliSleep(10);
+
     const std::string log = (folder.path() / "my models; v2" / "frame $1.log").string();
     EXPECT_EQ(kyTestFolder::read(note), "1\n" + log + "\n");
 }

@@ -4,6 +4,7 @@
 
 #include <wx/config.h>
 #include <wx/fileconf.h>
+#include <wx/filedlg.h>
 #include <wx/filehistory.h>
 
 #include "CMainDocWx.h"
@@ -12,6 +13,31 @@
 #include "kvsStartup.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CMainApp);
+
+CMainDocManager::CMainDocManager()
+{
+    Bind(wxEVT_MENU, &CMainDocManager::OnOpenFiles, this, wxID_OPEN);
+}
+
+void CMainDocManager::OnOpenFiles(wxCommandEvent&)
+{
+    CMainApp& app = wxGetApp();
+    wxFileDialog dialog(app.GetTopWindow(), "Open Ostrel Files", wxString::FromUTF8(app.m_strDataFolder), "*.kxm",
+                        "Ostrel Files (*.kxm)|*.kxm|All Files (*.*)|*", wxFD_OPEN | wxFD_MULTIPLE);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    wxArrayString paths;
+    dialog.GetPaths(paths);
+    bool lastOpened = false;
+    for (const wxString& path : paths)
+        lastOpened = CreateDocument(path, wxDOC_SILENT) != nullptr;
+    if (lastOpened && !paths.empty()) {
+        app.m_strDataFolder = std::filesystem::path(paths.Last().utf8_string()).parent_path().string();
+        CMainDoc::SetCurrentDataFolder(app.m_strDataFolder);
+        std::error_code ec;
+        std::filesystem::current_path(app.m_strDataFolder, ec);
+    }
+}
 
 wxDocument* CMainDocManager::CreateDocument(const wxString& path, long flags)
 {
@@ -58,6 +84,7 @@ bool CMainApp::StartUp(const std::vector<std::string>& args, bool showSplash)
     PurgeUnnamedLeftovers(m_pHost->UserDataFolder());
 
     m_strDataFolder = StartupDataFolder(*m_pHost);
+    CMainDoc::SetCurrentDataFolder(m_strDataFolder);
     std::filesystem::current_path(m_strDataFolder, ec);
 
     m_pDocManager = std::make_unique<CMainDocManager>();

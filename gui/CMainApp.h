@@ -17,6 +17,11 @@ class CMainFrame;
 // Opening a model closes the untouched empty one that was in front; File > New names no template.
 class CMainDocManager : public wxDocManager {
 public:
+    CMainDocManager();
+    // File > Open: "Open Ostrel Files", several at once, from the current data folder; the data folder
+    // follows the last file only when that one opened.
+    void OnOpenFiles(wxCommandEvent& event);
+
     wxDocument* CreateDocument(const wxString& path, long flags = 0) override;
     wxFileHistory* OnCreateFileHistory() override;
 };

@@ -226,6 +226,16 @@ void CMainView::OnActivateView(bool activate, wxView*, wxView*)
     CMainFrame* frame = main_frame();
     if (activate && doc && frame && frame->CommandBar())
         frame->CommandBar()->Model().AttachDocument(&doc->Model());
+    if (activate && doc && frame)
+        frame->FillLoadCombinationCombo(doc->Model().m_LoadCombs, doc->Model().m_ViewSetting.m_nComb);
+}
+
+void CMainView::OnUpdate(wxView*, wxObject*)
+{
+    auto* doc = dynamic_cast<CMainDocWx*>(GetDocument());
+    CMainFrame* frame = main_frame();
+    if (doc && frame && doc->GetDocumentManager() && doc->GetDocumentManager()->GetCurrentView() == this)
+        frame->FillLoadCombinationCombo(doc->Model().m_LoadCombs, doc->Model().m_ViewSetting.m_nComb);
 }
 
 void CMainView::SendCommand(int id)

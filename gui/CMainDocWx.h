@@ -63,6 +63,8 @@ public:
 
     bool OnCreate(wxDocument* doc, long flags) override;
     void OnDraw(wxDC*) override {}
+    // The view in front shows its model's load combinations in the toolbar after every change.
+    void OnUpdate(wxView* sender, wxObject* hint) override;
     void OnChangeFilename() override;
     bool OnClose(bool deleteWindow) override;
     // The command pane shows the history and prompt of the model in front.

@@ -5,6 +5,8 @@
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/menu.h>
@@ -17,6 +19,7 @@
 #include "CMainDocWx.h"
 #include "CSplashWnd.h"
 #include "CkvsResizableDlgBar.h"
+#include "kvsFrameCommands.h"
 #include "kvsHost.h"
 #include "kvsStartup.h"
 #include "kvsWxCommandIds.h"
@@ -198,6 +201,18 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     Bind(wxEVT_MENU, &CMainFrame::OnSaveAll, this, WxIdOf(ID_FILE_SAVE_ALL));
     Bind(wxEVT_MENU, &CMainFrame::OnPreferences, this, WxIdOf(ID_PREFERENCES));
     Bind(wxEVT_MENU, &CMainFrame::OnAbout, this, wxID_ABOUT);
+    for (int id : {kvsCmd::ID_manual, kvsCmd::ID_verification, kvsCmd::ID_commandlist})
+        Bind(wxEVT_MENU, &CMainFrame::OnHelpFile, this, WxIdOf(id));
+    for (int id : {int(ID_HELP_SUPPORT), int(ID_HELP_UPDATE)})
+        Bind(wxEVT_MENU, &CMainFrame::OnWebPage, this, WxIdOf(id));
+    // Help, the history and the load-combination box work with or without a model.
+    for (int id : {kvsCmd::ID_manual, kvsCmd::ID_verification, kvsCmd::ID_commandlist, int(ID_HELP_SUPPORT),
+                   int(ID_HELP_UPDATE), kvsCmd::ID_commandhistory, int(ID_LOAD_COMBINATION_BOX)})
+        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateAlwaysEnabled, this, WxIdOf(id));
+    Bind(wxEVT_MENU, &CMainFrame::OnCopyCommandHistory, this, WxIdOf(kvsCmd::ID_commandhistory));
+    Bind(wxEVT_MENU, &CMainFrame::OnToggleAcceleration, this, WxIdOf(kvsCmd::ID_acceleration));
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnToggleAccelerationUpdate, this, WxIdOf(kvsCmd::ID_acceleration));
+    Bind(wxEVT_CHOICE, &CMainFrame::OnLoadCombinationChosen, this, WxIdOf(ID_LOAD_COMBINATION_BOX));
     // Bound last, asked last: a program command that nothing above handles is not there yet.
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUnhandled, this, WxIdOf(32768), WxIdOf(32767 + kCommandIdShift));
 }
@@ -249,6 +264,8 @@ void CMainFrame::BuildMenuBar()
     edit->Append(WxIdOf(kvsCmd::ID_clearundo), "Clear Undo/Redo");
     edit->Append(WxIdOf(kvsCmd::ID_clearresult), "Clear &Results");
     edit->Append(WxIdOf(kvsCmd::ID_clear), "Clear &Everything");
+    edit->AppendSeparator();
+    edit->Append(WxIdOf(kvsCmd::ID_commandhistory), "Copy Command &History\tF4");
 
     auto* view = new wxMenu;
     auto* bars = new wxMenu;
@@ -267,13 +284,19 @@ void CMainFrame::BuildMenuBar()
 
     auto* settings = new wxMenu;
     settings->Append(WxIdOf(ID_PREFERENCES), "&Preferences...");
+    settings->Append(WxIdOf(kvsCmd::ID_acceleration), AccelerationMenuText(GetHost()));
 
     auto* window = new wxMenu;
     window->Append(WxIdOf(ID_WINDOW_TILE_VERT), "&Tile Vertical");
     window->Append(WxIdOf(ID_WINDOW_CLOSE_ALL), "Close &All");
 
     auto* help = new wxMenu;
+    help->Append(WxIdOf(kvsCmd::ID_manual), "Online &Manual");
+    help->Append(WxIdOf(kvsCmd::ID_verification), "Online &Verifications");
     help->Append(WxIdOf(kvsCmd::ID_commandlist), "&Command List");
+    help->AppendSeparator();
+    help->Append(WxIdOf(ID_HELP_SUPPORT), "&Technical Support");
+    help->Append(WxIdOf(ID_HELP_UPDATE), "Check For &Update");
     help->AppendSeparator();
     help->Append(wxID_ABOUT, "&About Ostrel...");
 
@@ -292,7 +315,14 @@ void CMainFrame::BuildMenuBar()
 
 void CMainFrame::BuildToolBars()
 {
-    m_Panes.AddPane(make_toolbar(this, kStandardTools, std::size(kStandardTools), false),
+    wxAuiToolBar* standard = make_toolbar(this, kStandardTools, std::size(kStandardTools), false);
+    // The load combinations of the model in front end the bar: a list to choose from, no typing.
+    standard->AddSeparator();
+    m_pLoadCombs = new wxChoice(standard, WxIdOf(ID_LOAD_COMBINATION_BOX), wxDefaultPosition, wxSize(200, -1));
+    m_pLoadCombs->SetToolTip("Load Combination");
+    standard->AddControl(m_pLoadCombs, "Load Combination");
+    standard->Realize();
+    m_Panes.AddPane(standard,
                     wxAuiPaneInfo().Name("Standard").Caption("Standard").ToolbarPane().Top().Row(0).Position(0));
     m_Panes.AddPane(make_toolbar(this, kViewTools, std::size(kViewTools), false),
                     wxAuiPaneInfo().Name("View").Caption("View").ToolbarPane().Top().Row(0).Position(1));
@@ -372,8 +402,10 @@ void CMainFrame::OnPaneToggleUpdate(wxUpdateUIEvent& event)
 void CMainFrame::OnUpdateUnhandled(wxUpdateUIEvent& event)
 {
     const int id = CommandIdOf(event.GetId());
-    for (int own : {int(ID_VIEW_STATUS_BAR), int(ID_WINDOW_TILE_VERT), int(ID_WINDOW_CLOSE_ALL), int(ID_FILE_SAVE_ALL),
-                    int(ID_PREFERENCES)})
+    for (int own :
+         {int(ID_VIEW_STATUS_BAR), int(ID_WINDOW_TILE_VERT), int(ID_WINDOW_CLOSE_ALL), int(ID_FILE_SAVE_ALL),
+          int(ID_PREFERENCES), kvsCmd::ID_manual, kvsCmd::ID_verification, kvsCmd::ID_commandlist, int(ID_HELP_SUPPORT),
+          int(ID_HELP_UPDATE), kvsCmd::ID_commandhistory, kvsCmd::ID_acceleration, int(ID_LOAD_COMBINATION_BOX)})
         if (id == own || pane_of(id)) {
             event.Skip();
             return;
@@ -434,6 +466,61 @@ void CMainFrame::OnAbout(wxCommandEvent&)
     GetHost().MessageBox(std::string(OstrelProgramName()) +
                              "\n\nThe About box with the program's details comes with the dialog foundation.",
                          "Ostrel", kyMB_OK, kyMB_ICONINFORMATION, kyIDOK);
+}
+
+void CMainFrame::OnHelpFile(wxCommandEvent& event)
+{
+    OpenHelpFile(GetHost(), CommandIdOf(event.GetId()));
+}
+
+void CMainFrame::OnWebPage(wxCommandEvent& event)
+{
+    RefuseWebPage(GetHost(), CommandIdOf(event.GetId()) == ID_HELP_SUPPORT ? "Technical Support" : "Check For Update");
+}
+
+void CMainFrame::OnCopyCommandHistory(wxCommandEvent&)
+{
+    if (!m_pCommandBar)
+        return;
+    const std::string text = CommandHistoryText(m_pCommandBar->Model().GetHistoryList());
+    if (text.empty())
+        return;
+    // A clipboard that cannot be opened leaves the history where it is.
+    wxClipboardLocker lock;
+    if (!lock)
+        return;
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+}
+
+void CMainFrame::OnToggleAcceleration(wxCommandEvent&)
+{
+    ToggleAcceleration(GetHost());
+}
+
+void CMainFrame::OnToggleAccelerationUpdate(wxUpdateUIEvent& event)
+{
+    event.Enable(true);
+    event.SetText(wxString::FromUTF8(AccelerationMenuText(GetHost())));
+}
+
+void CMainFrame::FillLoadCombinationCombo(const std::vector<kyLoadComb>& combs, int select)
+{
+    if (!m_pLoadCombs)
+        return;
+    m_pLoadCombs->Clear();
+    for (const std::string& item : LoadCombinationItems(combs))
+        m_pLoadCombs->Append(wxString::FromUTF8(item));
+    if (select >= 0 && static_cast<unsigned>(select) < m_pLoadCombs->GetCount())
+        m_pLoadCombs->SetSelection(select);
+}
+
+void CMainFrame::OnLoadCombinationChosen(wxCommandEvent& event)
+{
+    wxDocManager* manager = GetDocumentManager();
+    auto* view = manager ? dynamic_cast<CMainView*>(manager->GetCurrentView()) : nullptr;
+    auto* doc = view ? dynamic_cast<CMainDocWx*>(view->GetDocument()) : nullptr;
+    if (doc && ChooseLoadCombination(doc->Model(), event.GetSelection()))
+        doc->UpdateAllViews(-1);
 }
 
 bool CMainFrame::IsRunActive() const

@@ -9,9 +9,11 @@
 #include <wx/timer.h>
 
 class CkvsResizableDlgBar;
+class wxChoice;
 
 #include "kvsCommandEcho.h"
 #include "kvsCommandIds.h"
+#include "kyLoadRecords.h"
 
 // The frame's own commands and bars.
 enum kyFrameCommand : int {
@@ -26,6 +28,9 @@ enum kyFrameCommand : int {
     ID_WINDOW_CLOSE_ALL = kvsCmd::ID_windowcloseall,
     ID_FILE_SAVE_ALL = kvsCmd::ID_saveall,
     ID_PREFERENCES = kvsCmd::ID_preference,
+    ID_HELP_SUPPORT = 33084,
+    ID_HELP_UPDATE = 33461,
+    ID_LOAD_COMBINATION_BOX = 33464,
 };
 
 class CMainFrame : public wxDocParentFrameAny<wxAuiMDIParentFrame>, public kyEchoWindows {
@@ -46,6 +51,9 @@ public:
     void StartAutoSave(int minutes);
     // Writes the backup copy of every open model (the autosave timer's tick).
     void WriteBackups();
+    // The load combinations of the model in front, `select` chosen ("LC 1: DL", ...).
+    void FillLoadCombinationCombo(const std::vector<kyLoadComb>& combs, int select);
+    wxChoice* LoadCombinationCombo() { return m_pLoadCombs; }
 
     // Puts an executed command into the command history when the command's row names `owner` as its owner;
     // a class that routing reaches twice with one command echoes it once.
@@ -85,9 +93,17 @@ private:
     void OnPreferences(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnUpdateUnhandled(wxUpdateUIEvent& event);
+    void OnHelpFile(wxCommandEvent& event);
+    void OnWebPage(wxCommandEvent& event);
+    void OnCopyCommandHistory(wxCommandEvent& event);
+    void OnToggleAcceleration(wxCommandEvent& event);
+    void OnToggleAccelerationUpdate(wxUpdateUIEvent& event);
+    void OnUpdateAlwaysEnabled(wxUpdateUIEvent& event) { event.Enable(true); }
+    void OnLoadCombinationChosen(wxCommandEvent& event);
 
     wxAuiManager m_Panes;
     CkvsResizableDlgBar* m_pCommandBar = nullptr;
+    wxChoice* m_pLoadCombs = nullptr;
     wxTimer m_AutoSaveTimer;
     std::vector<std::pair<const wxEvent*, std::string>> m_Routed;
 };

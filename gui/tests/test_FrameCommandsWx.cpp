@@ -1,0 +1,153 @@
+// The frame's help, clipboard and acceleration commands and the load-combination box of the Standard
+// toolbar, on a display of their own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <wx/choice.h>
+#include <wx/clipbrd.h>
+
+#include "CMainApp.h"
+#include "CMainDocWx.h"
+#include "CMainFrame.h"
+#include "CkvsResizableDlgBar.h"
+#include "kvsCommandIds.h"
+#include "kvsHost.h"
+#include "kvsWxCommandIds.h"
+#include "kyTestFolder.h"
+
+namespace {
+
+struct FrameCommandsWx : testing::Test {
+    kyTestFolder folder;
+    CMainApp& app = wxGetApp();
+    kyRecordingHost host;
+
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
+        host.programData = folder.path() / "program";
+    }
+    void TearDown() override { app.ShutDown(); }
+
+    void command(int id)
+    {
+        wxCommandEvent e(wxEVT_MENU, WxIdOf(id));
+        app.Frame()->ProcessWindowEvent(e);
+    }
+    bool enabled(int id)
+    {
+        wxUpdateUIEvent e(WxIdOf(id));
+        app.Frame()->ProcessWindowEvent(e);
+        return e.GetEnabled();
+    }
+    CMainDocWx* firstModel()
+    {
+        for (wxDocument* d : app.DocManager()->GetDocumentsVector())
+            if (auto* m = dynamic_cast<CMainDocWx*>(d))
+                return m;
+        return nullptr;
+    }
+};
+
+TEST_F(FrameCommandsWx, HelpFilesOpenThroughTheHostAndWebPagesAreRefused)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    kyScopedHost scope(host);
+    for (int id : {kvsCmd::ID_manual, kvsCmd::ID_verification, kvsCmd::ID_commandlist, 33084, 33461,
+                   kvsCmd::ID_commandhistory, kvsCmd::ID_acceleration})
+        EXPECT_TRUE(enabled(id)) << id;
+
+    folder.write("program/cmds.txt", "nd % node\n");
+    command(kvsCmd::ID_commandlist);
+    EXPECT_EQ(host.defaultOpens, (std::vector<std::string>{(host.programData / "cmds.txt").string()}));
+    EXPECT_TRUE(host.messages.empty());
+
+    command(kvsCmd::ID_manual); // not installed
+    command(33084);
+    command(33461);
+    ASSERT_EQ(host.messages.size(), 3u);
+    EXPECT_EQ(host.messages[0].text,
+              "Error opening the file " + (host.programData / "OstrelManual.pdf").string() + ".");
+    EXPECT_EQ(host.messages[1].text, "Technical Support is not available in this version.");
+    EXPECT_EQ(host.messages[2].text, "Check For Update is not available in this version.");
+    EXPECT_EQ(host.defaultOpens.size(), 1u);
+    EXPECT_TRUE(host.programs.empty());
+}
+
+TEST_F(FrameCommandsWx, CopyCommandHistoryPutsTheLinesOnTheClipboard)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    app.ProcessIdle();
+    kyScopedHost scope(host);
+    command(kvsCmd::ID_preference); // says that it comes later
+    command(kvsCmd::ID_commandhistory);
+
+    wxClipboardLocker lock;
+    ASSERT_TRUE(!!lock);
+    wxTextDataObject text;
+    ASSERT_TRUE(wxTheClipboard->GetData(text));
+    EXPECT_EQ(text.GetText(), "preference\ncommandhistory\n");
+}
+
+TEST_F(FrameCommandsWx, TheAccelerationSwitchNamesWhatItWouldDo)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    kyScopedHost scope(host);
+    const auto menuText = [this] {
+        wxUpdateUIEvent e(WxIdOf(kvsCmd::ID_acceleration));
+        app.Frame()->ProcessWindowEvent(e);
+        return e.GetText();
+    };
+    EXPECT_EQ(menuText(), "Disable Graphics Hardware Acceleration");
+    command(kvsCmd::ID_acceleration);
+    EXPECT_EQ(host.GetProfileInt("Display", "PixelIndex", -1), 1);
+    EXPECT_EQ(menuText(), "Enable Graphics Hardware Acceleration");
+    ASSERT_EQ(host.messages.size(), 1u);
+}
+
+TEST_F(FrameCommandsWx, TheLoadCombinationBoxShowsAndChoosesTheModelsCombinations)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    app.ProcessIdle();
+    wxChoice* box = app.Frame()->LoadCombinationCombo();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetId(), WxIdOf(33464));
+    EXPECT_TRUE(enabled(33464));
+
+    CMainDocWx* doc = firstModel();
+    ASSERT_NE(doc, nullptr);
+    // The new model's own combinations are in the box from the start.
+    EXPECT_EQ(box->GetCount(), doc->Model().m_LoadCombs.size());
+    doc->Model().m_LoadCombs.clear();
+    doc->UpdateAllViews(-1);
+    EXPECT_EQ(box->GetCount(), 0u);
+    for (const char* label : {"DL", "LL", "WL"}) {
+        kyLoadComb comb;
+        comb.label = label;
+        doc->Model().m_LoadCombs.push_back(comb);
+    }
+    doc->Model().m_ViewSetting.m_nComb = 2;
+    doc->UpdateAllViews(-1);
+    ASSERT_EQ(box->GetCount(), 3u);
+    EXPECT_EQ(box->GetString(0), "LC 1: DL");
+    EXPECT_EQ(box->GetString(1), "LC 2: LL");
+    EXPECT_EQ(box->GetString(2), "LC 3: WL");
+    EXPECT_EQ(box->GetSelection(), 2);
+    EXPECT_FALSE(doc->IsModified());
+
+    // The user picks the second: the view setting follows and the model is modified.
+    box->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, box->GetId());
+    chosen.SetEventObject(box);
+    chosen.SetInt(1);
+    box->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(doc->Model().m_ViewSetting.m_nComb, 1);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(box->GetSelection(), 1);
+}
+
+} // namespace

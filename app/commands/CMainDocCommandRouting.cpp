@@ -17,6 +17,24 @@ bool IsCommandEnabled(int id, bool locked)
     return !(locked && IsDisabledWhileLocked(id));
 }
 
+namespace {
+
+// The commands OnCmdMsg runs itself, beside those GetCommandUI names case by case.
+bool HandledHere(int id)
+{
+    switch (id) {
+    case kvsCmd::ID_clearresult:
+    case kvsCmd::ID_clear:
+    case kvsCmd::ID_integrity:
+    case ID_ToggleShowSelected:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 kyCommandUI CMainDoc::GetCommandUI(int id) const
 {
     kyCommandUI ui;
@@ -43,7 +61,9 @@ kyCommandUI CMainDoc::GetCommandUI(int id) const
     case kvsCmd::ID_deletecapture:
         return ui;
     default:
-        if (IsDisabledWhileLocked(id)) {
+        // The lock disables the edits wherever they are handled; an unlocked edit is left to whoever handles it,
+        // so that one without a handler yet does not show as enabled.
+        if (IsDisabledWhileLocked(id) && (IsLocked() || HandledHere(id))) {
             ui.enabled = !IsLocked();
             return ui;
         }

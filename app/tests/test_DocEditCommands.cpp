@@ -102,6 +102,19 @@ TEST_F(DocEditCommands, LockDisablesExactlyTheEditingCommands)
         EXPECT_TRUE(doc->GetCommandUI(id).enabled) << id;
 }
 
+// Unlocked, the document claims only the editing commands it runs itself: one whose handler is not built yet
+// is left to the frame, which greys it, instead of showing as enabled and doing nothing.
+TEST_F(DocEditCommands, UnlockedEditsWithoutAHandlerAreNotClaimed)
+{
+    doc->m_bLocked = 0;
+    for (int id : {kvsCmd::ID_loadcomb, kvsCmd::ID_selfweight})
+        EXPECT_FALSE(doc->GetCommandUI(id).handled) << id;
+    for (int id : {kvsCmd::ID_clear, kvsCmd::ID_clearresult, kvsCmd::ID_integrity}) {
+        EXPECT_TRUE(doc->GetCommandUI(id).handled) << id;
+        EXPECT_TRUE(doc->GetCommandUI(id).enabled) << id;
+    }
+}
+
 TEST_F(DocEditCommands, LockedModelRefusesATypedEditingCommandWithoutEchoingIt)
 {
     AddNode(1, 0.0);

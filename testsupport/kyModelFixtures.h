@@ -113,6 +113,25 @@ inline void FillTwoPointMesh(kyMesh& mesh)
     mesh.regions = {{1, r1}};
 }
 
+// A nodal, line, 3- and 4-node surface and coupled spring, each with a stiffness that is not the default.
+template <class Model> void FillOneSpringOfEachKind(Model& d)
+{
+    kySpring nodal(3), line(1), surface3(1), surface4(1);
+    nodal.dofFlags = "100000";
+    nodal.K[0] = 1500;
+    line.K[2] = 20;
+    surface3.K[1] = 0.5;
+    surface4.K[2] = 250;
+    d.m_NodalSprings = {nodal};
+    d.m_LineSprings = {line};
+    d.m_Shell3Springs = {surface3};
+    d.m_Shell4Springs = {surface4};
+    kyCoupledSpring coupled(4);
+    coupled.K[0] = 10;
+    coupled.K[20] = 7;
+    d.m_CoupledSprings = {coupled};
+}
+
 inline kyRels release(int n, const char* end1, const char* end2)
 {
     kyRels r(n);

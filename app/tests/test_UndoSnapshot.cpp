@@ -136,20 +136,7 @@ void fill_tables(CMainDoc& d)
     for (int i = 0; i < 8; ++i)
         *corners[i] = i + 1;
     d.m_Bricks = {block};
-    kySpring nodal(3), line(1), surface3(1), surface4(1);
-    nodal.dofFlags = "100000";
-    nodal.K[0] = 1500;
-    line.K[2] = 20;
-    surface3.K[1] = 0.5;
-    surface4.K[2] = 250;
-    d.m_NodalSprings = {nodal};
-    d.m_LineSprings = {line};
-    d.m_Shell3Springs = {surface3};
-    d.m_Shell4Springs = {surface4};
-    kyCoupledSpring coupled(4);
-    coupled.K[0] = 10;
-    coupled.K[20] = 7;
-    d.m_CoupledSprings = {coupled};
+    FillOneSpringOfEachKind(d);
     kyRels pinned(1);
     pinned.end2_Flag = "000011";
     d.m_Releases = {pinned};

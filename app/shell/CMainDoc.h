@@ -110,6 +110,10 @@ public:
     void OnAddMoreLoadCase() override;
     void OnAddMoreLoadCombination() override;
     void GenerateGridPoints();
+    // m_ptBoxMin and m_ptBoxMax: the bounds of the nodes and mesh points (of the grid points when those
+    // give no extent) turned as a view turns them, by the angles in degrees about X, then Y, then Z
+    // (commands/CMainDocViewBounds.cpp).
+    void CalcRotatedBoundingBox(double rotX, double rotY, double rotZ);
     // The suppressed degrees of freedom from the structural model type (the model file reader's step).
     void UpdateSuppressedDofs() { FindSuppressedDofs(); }
     // The path without the extension of its last component.

@@ -1,0 +1,201 @@
+// The model view without its window: the view's display settings and camera, the displayed node
+// positions, the display-list dispatcher with the builders of the model's geometry and boundary data, and
+// the paint pass, all drawn through a kyDrawSink. The window (the wx view, or a test) supplies the sink,
+// the repaint and the few things that need the frame.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "CViewSetting.h"
+#include "kvsDisplayLayer.h"
+#include "kyDrawSink.h"
+#include "kyElementRecords.h"
+#include "kyLoadRecords.h"
+
+class CMainDoc;
+
+// What the view logic needs of its window.
+class kyViewWindow {
+public:
+    virtual ~kyViewWindow() = default;
+    // Whether the window exists yet (the camera fits only then).
+    virtual bool HasWindow() const = 0;
+    // Paints now.
+    virtual void Repaint() = 0;
+    // Makes the view's rendering context current for a list build and returns the sink to compile into;
+    // null when there is no context. EndDrawing releases it.
+    virtual kyDrawSink* BeginDrawing() = 0;
+    virtual void EndDrawing() = 0;
+    // The main frame's active view is this one: the toolbar then shows its load combinations.
+    virtual bool IsActiveView() const = 0;
+    virtual void FillLoadCombinationBox() = 0;
+    // A line in the command pane's history.
+    virtual void AddHistoryLine(const std::string& line) = 0;
+};
+
+// A window position: client pixels with y down, and the window depth (smaller is nearer).
+struct kyWinPoint {
+    double x = 0.0, y = 0.0, z = 0.0;
+};
+
+// A drawing-grid point with its window position (for snapping).
+struct kyProjectedGridPoint {
+    kyNd node;
+    kyWinPoint win;
+};
+
+enum class kyPresetView { Front, Back, Left, Right, Top, Bottom, Isometric };
+
+// The objects Zoom > Object can find, in the order of its dialog's list.
+enum class kyZoomObject { Node = 0, Member = 1, Shell = 2, Brick = 3 };
+
+// The status-bar texts of a view: model type, load combination (with the diagram component), solved state.
+struct kyViewStatus {
+    std::string modelType;
+    std::string combination;
+    std::string solved;
+};
+
+// The model-type names of the status bar, by CkyStruct::m_nModelType.
+extern const std::array<const char*, 8> ModelTypeNames;
+
+// Member solids come with their own builder; until then members are drawn as lines whatever the options.
+inline constexpr bool kMemberSolidsBuilt = false;
+
+// The largest zoom factor: the largest single-precision float.
+inline constexpr double kMaxZoom = 3.4028234663852886e38;
+
+class CMainViewCore {
+public:
+    CMainViewCore(CMainDoc& doc, kyViewWindow* window);
+
+    CMainDoc& Doc() { return m_Doc; }
+
+    // Settings and camera (CMainViewCamera.cpp).
+    // Takes the settings of another view of the document when given, else the document's; fits the camera
+    // when the model has no nodes.
+    void InitViewSetting(const CViewSetting* otherView);
+    // The start view of a model from a link file: turned and fitted.
+    void ApplyLinkedStartView();
+    void SetClientSize(int width, int height);
+    int ClientWidth() const { return m_nClientWidth; }
+    int ClientHeight() const { return m_nClientHeight; }
+    // Projection and camera into the saved matrices; projected grid points.
+    void SetupProjection();
+    // A model point in the window by the saved matrices.
+    kyWinPoint Project(const kyPoint& p) const;
+    // Fits the camera to the model as seen with the current rotations.
+    void ZoomExtent();
+    void PushPreviousView();
+    void ZoomAndCenter(double factor, const kyWinPoint& target, const kyWinPoint& point);
+    // View menu commands. Each marks the document modified and repaints.
+    void OnZoomExtent();
+    void OnZoomPrevious();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnPresetView(kyPresetView view);
+    // axis 0 X, 1 Y, 2 Z; sign +1 or -1: five degrees.
+    void OnRotate(int axis, int sign);
+    // dx, dy -1, 0 or +1: a twentieth of the half-size.
+    void OnPanStep(int dx, int dy);
+    // Zoom > Object after its dialog: false (and the camera as it was) when the object does not exist,
+    // the lookup's text then shown.
+    bool OnZoomObject(kyZoomObject type, int id);
+    void OnRestoreModel();
+    // Mouse.
+    void OnMouseWheel(int delta, int cursorX, int cursorY);
+    // A dragged rectangle (any two corners) of the zoom window mode.
+    void ZoomWindow(int x1, int y1, int x2, int y2);
+    // A drag of the pan window mode.
+    void PanWindow(int startX, int startY, int endX, int endY);
+    // The real-time modes 2 pan, 3 zoom and 4 rotate: button down, then each move with the button held.
+    void BeginRealTime(int x, int y);
+    void RealTimeMove(int mode, int x, int y);
+    // Middle-button pan in every mode.
+    void BeginMiddlePan(int x, int y);
+    void MiddlePanMove(int x, int y);
+    void EndMiddlePan() { m_bMiddlePan = false; }
+    bool IsMiddlePan() const { return m_bMiddlePan; }
+
+    // Display lists (CMainViewLists.cpp, CMainViewBoundaryLists.cpp).
+    void BuildDisplayLists(int mask);
+    // The paint pass after the window's own steps (CMainViewPaint.cpp).
+    void Paint(kyDrawSink& sink);
+    // Status texts of the frame's panes 1, 3 and 4.
+    kyViewStatus StatusTexts() const;
+
+    // A document colour as drawn: the background colour becomes its complement.
+    kyRGB ColorOf(int index) const;
+    kyRGBA ColorOf(int index, float alpha) const;
+    // Index of a colour by its name (ColorItemNames); kyException for an unknown name.
+    static int ColorIndex(const char* name);
+
+public:
+    CViewSetting m_ViewSetting;
+    std::vector<kyNd> m_DeformedNodes;
+    double m_dAnimationFactor = 1.0;
+    int m_MouseMode = 5;
+    std::array<int, 4> m_Viewport{};
+    kyMatrix4 m_ModelviewMatrix{};
+    kyMatrix4 m_ProjectionMatrix{};
+    std::vector<kyProjectedGridPoint> m_ProjectedGridPoints;
+    std::deque<kyNamedView> m_PreviousViews;
+    int m_ptLastMouse[2] = {0, 0};
+
+private:
+    void Fit();
+    void Repaint();
+    void MarkModified();
+    // Zoom by k, limited so the zoom stays within kMaxZoom; returns the factor applied.
+    double LimitedZoom(double k);
+    int SmallerSide() const;
+
+    // Dispatcher steps.
+    void MakeDeformedNodes();
+    struct kyBuildFailure {
+        std::string text;
+        bool model = false; // a record of the model names a missing one
+    };
+    void RunBuilders(kyDrawSink& sink, int mask, kyBuildFailure& failure);
+    void BuildGridPointList(kyDrawSink& sink);
+    void BuildPathList(kyDrawSink& sink);
+    void BuildCommentList(kyDrawSink& sink);
+    void EmptyList(kyDrawSink& sink, DisplayListSlot slot);
+
+public:
+    // Builders: each compiles one list into the sink.
+    void BuildNodeList(kyDrawSink& sink);
+    void BuildMemberLineList(kyDrawSink& sink);
+    void BuildShellLineList(kyDrawSink& sink);
+    void BuildShellSolidList(kyDrawSink& sink);
+    void BuildBrickLineList(kyDrawSink& sink);
+    void BuildBrickSolidList(kyDrawSink& sink);
+    void BuildSupportList(kyDrawSink& sink);
+    void BuildSpringList(kyDrawSink& sink);
+    void BuildConstraintList(kyDrawSink& sink);
+    void BuildDiaphragmList(kyDrawSink& sink);
+    void BuildReleaseList(kyDrawSink& sink);
+    void BuildMeshModelList(kyDrawSink& sink);
+
+private:
+    // The active magnification is not 0: a deformed shape is shown.
+    bool DeformedShown() const;
+    void DrawMemberLines(kyDrawSink& sink, const std::vector<kyNd>& nodes, const kyRGB& c0, const kyRGB& c1);
+    void DrawShellEdges(kyDrawSink& sink, const std::vector<kyNd>& nodes, const kyRGB& c0, const kyRGB& c1);
+    void DrawBrickEdges(kyDrawSink& sink, const std::vector<kyNd>& nodes, const kyRGB& c0, const kyRGB& c1);
+    void DrawMeshCurve(kyDrawSink& sink, const std::string& curveName);
+    kyPoint Displayed(int node) const;
+
+    CMainDoc& m_Doc;
+    kyViewWindow* m_pWindow;
+    int m_nClientWidth = 0;
+    int m_nClientHeight = 0;
+    bool m_bMiddlePan = false;
+    // A failed build is being mended: another failure only reports.
+    bool m_bRepairing = false;
+    std::string m_strRepairFailure;
+    int m_nBuilds = 0;
+};

@@ -1,0 +1,176 @@
+#include <algorithm>
+#include <cmath>
+
+#include "CMainDoc.h"
+#include "CMainViewCore.h"
+#include "kvsHost.h"
+#include "kvsLabelTables.h"
+#include "kyException.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+kyMatrix4 mul(const kyMatrix4& a, const kyMatrix4& b)
+{
+    kyMatrix4 r{};
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4; ++k)
+                r[col * 4 + row] += a[k * 4 + row] * b[col * 4 + k];
+    return r;
+}
+
+kyMatrix4 turn(double degrees, int axis)
+{
+    const double a = degrees * kPi / 180.0, c = std::cos(a), s = std::sin(a);
+    kyMatrix4 m{};
+    m[0] = m[5] = m[10] = m[15] = 1.0;
+    const int i = (axis + 1) % 3, j = (axis + 2) % 3;
+    m[i * 4 + i] = c;
+    m[j * 4 + j] = c;
+    m[i * 4 + j] = s;
+    m[j * 4 + i] = -s;
+    return m;
+}
+
+} // namespace
+
+kyViewStatus CMainViewCore::StatusTexts() const
+{
+    kyViewStatus s;
+    const int type = m_Doc.m_nModelType;
+    s.modelType = type >= 0 && type < static_cast<int>(ModelTypeNames.size()) ? ModelTypeNames[type] : "";
+    const int comb = m_ViewSetting.m_nComb;
+    if (comb >= 0 && comb < static_cast<int>(m_Doc.m_LoadCombs.size())) {
+        s.combination = m_Doc.m_LoadCombs[comb].label;
+        const int item = m_ViewSetting.m_nDiagramItem;
+        if (m_Doc.HasStaticSolution() && m_ViewSetting.m_nDiagramMode != 2 && item >= 0 &&
+            item < static_cast<int>(ForceComponentNames.size()))
+            s.combination = std::string(ForceComponentNames[item]) + " - " + s.combination;
+    }
+    s.solved = m_Doc.HasStaticSolution() || m_Doc.EigenSolution() ? "Solved" : "Not Solved";
+    return s;
+}
+
+void CMainViewCore::Paint(kyDrawSink& sink)
+{
+    using S = DisplayListSlot;
+    CViewSetting& v = m_ViewSetting;
+    const int combs = static_cast<int>(m_Doc.m_LoadCombs.size());
+    v.m_nComb = combs > 0 ? std::clamp(v.m_nComb, 0, combs - 1) : 0;
+    try {
+        sink.SetupState();
+        const COLORREF bg = m_Doc.m_Colors[0];
+        sink.Clear({(bg & 0xFF) / 255.0f, ((bg >> 8) & 0xFF) / 255.0f, ((bg >> 16) & 0xFF) / 255.0f, 0.0f});
+        if (v.m_nContourColors != 8 && v.m_nContourColors != 16)
+            v.m_nContourColors = 16;
+        if (v.m_nContourSign > 4)
+            v.m_nContourSign = 0;
+        const int w = std::max(1, m_nClientWidth), h = std::max(1, m_nClientHeight);
+        if (v.m_bGlobalAxes) {
+            // The triad sits 60 pixels from the lower left at 12 pixels, whichever side is longer.
+            sink.Lighting(true);
+            const double r = w > h ? static_cast<double>(w) / h : 1.0;
+            const double t = w > h ? 1.0 : static_cast<double>(h) / w;
+            kyMatrix4 p{};
+            p[0] = 2.0 / r;
+            p[5] = 2.0 / t;
+            p[10] = -1.0;
+            p[12] = -1.0;
+            p[13] = -1.0;
+            p[15] = 1.0;
+            const double m = std::min(w, h);
+            kyMatrix4 mv{};
+            mv[0] = mv[5] = mv[10] = mv[15] = 1.0;
+            mv[12] = 60.0 / m;
+            mv[13] = 60.0 / m;
+            mv = mul(mv, turn(v.m_dRotX, 0));
+            mv = mul(mv, turn(v.m_dRotY, 1));
+            mv = mul(mv, turn(v.m_dRotZ, 2));
+            sink.SetTransform(p, mv, {-1, -1, w + 2, h + 2});
+            sink.AxisCube(12.0 / m);
+        }
+        SetupProjection();
+        sink.SetTransform(m_ProjectionMatrix, m_ModelviewMatrix, m_Viewport);
+        const bool render = v.m_bRender != 0;
+        if (v.m_nContourMode != 3) {
+            sink.Lighting(false);
+            sink.Color(kyRGB{0.9, 0.9, 0.9});
+            sink.CallList(v.m_bPlateEnvelopeShown ? S::RcPlateContours : S::ResultContours);
+        }
+        sink.Lighting(false);
+        if (!(render && v.m_dShellShrink != 0.0))
+            sink.CallList(S::ShellLines);
+        if (!(render && v.m_dBrickShrink != 0.0))
+            sink.CallList(S::BrickLines);
+        sink.PointSize(2.0);
+        sink.CallList(S::GridPoints);
+        sink.PointSize(v.m_dNodeSize);
+        sink.CallList(S::Nodes);
+        if (v.m_dMemberWidth == 0.0)
+            v.m_dMemberWidth = 1.0;
+        sink.LineWidth(v.m_dMemberWidth);
+        if (!(kMemberSolidsBuilt && render && v.m_dMemberShrink != 0.0))
+            sink.CallList(S::MemberLines);
+        sink.CallList(S::DrawPath);
+        sink.CallList(S::Releases);
+        sink.CallList(S::Springs);
+        if (!v.m_bRcEnvelopeShown)
+            sink.CallList(S::MemberDiagrams);
+        sink.CallList(S::Deflection);
+        if (v.m_bRcEnvelopeShown)
+            sink.CallList(S::RcEnvelopes);
+        sink.CallList(S::UnityCheck);
+        sink.CallList(S::RcColouring);
+        sink.Lighting(true);
+        sink.CallList(S::Supports);
+        sink.Blend(true);
+        if (render) {
+            struct Solid {
+                S slot;
+                double fraction;
+                kyRGB outline;
+            };
+            const Solid solids[3] = {{S::MemberSolids, kMemberSolidsBuilt ? v.m_dMemberShrink : 0.0, {1, 0, 0}},
+                                     {S::ShellSolids, v.m_dShellShrink, {1, 1, 1}},
+                                     {S::BrickSolids, v.m_dBrickShrink, {1, 0, 0}}};
+            for (const Solid& s : solids) {
+                if (!(s.fraction > 0.0))
+                    continue;
+                sink.Lighting(true);
+                sink.PolygonOffsetFill(true);
+                sink.CallList(s.slot);
+                sink.PolygonOffsetFill(false);
+                sink.Lighting(false);
+                sink.Color(s.outline);
+                sink.PolygonOutline(true);
+                sink.CallList(s.slot);
+                sink.PolygonOutline(false);
+            }
+        }
+        sink.Lighting(false);
+        sink.CallList(S::NodalLoads);
+        sink.CallList(S::MemberLoads);
+        sink.CallList(S::SurfaceLoads);
+        sink.PolygonOffsetFill(true);
+        sink.CallList(S::AreaLoads);
+        sink.CallList(S::Diaphragms);
+        sink.CallList(S::MeshCurves);
+        sink.PolygonOffsetFill(false);
+        sink.Color(kyRGB{1, 0, 0});
+        sink.PolygonOutline(true);
+        sink.CallList(S::AreaLoads);
+        sink.PolygonOutline(false);
+        sink.Blend(false);
+        sink.DepthTest(false);
+        sink.Lighting(false);
+        for (S s :
+             {S::ThermalLoads, S::Constraints, S::NodeLabels, S::MemberLabels, S::ShellLabels, S::BrickLabels,
+              S::MembraneResultantLabels, S::BendingResultantLabels, S::ReactionLabels, S::Comments, S::MeshLabels})
+            sink.CallList(s);
+        sink.DepthTest(true);
+    } catch (const kyException& e) {
+        GetHost().MessageBox(e.message, "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
+    }
+}

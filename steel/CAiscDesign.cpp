@@ -1,0 +1,94 @@
+#include "CAiscDesign.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "kvsHost.h"
+
+void CAiscDesign::SetGeneralParameters(bool directDesignMethod, bool considerB1)
+{
+    m_bDirectDesignMethod = directDesignMethod;
+    m_bConsiderB1 = considerB1;
+}
+
+void CAiscDesign::SetLoads(double Pu, double Mux, double Muy, double Cmx, double Cmy, double Vux, double Vuy)
+{
+    m_Pu = Pu;
+    m_Mux = Mux;
+    m_Muy = Muy;
+    m_Cmx = Cmx;
+    m_Cmy = Cmy;
+    m_Vux = Vux;
+    m_Vuy = Vuy;
+}
+
+void CAiscDesign::SetLateralTorsionalProperty(double Cb, double Lb)
+{
+    m_Cb = Cb;
+    m_Lb = Lb;
+}
+
+void CAiscDesign::SetColumnSlenderness(double Kx, double Ky, double Lx, double Ly)
+{
+    m_Kx = Kx;
+    m_Ky = Ky;
+    m_Lx = Lx;
+    m_Ly = Ly;
+}
+
+void CAiscDesign::SetColumnSlenderness_Torsional(double Kz, double Lz)
+{
+    m_Kz = Kz;
+    m_Lz = Lz;
+}
+
+void CAiscDesign::SetDeflectionParameters(double totalDenominator, double liveDenominator, double totalDy,
+                                          double liveDy, double spanLength)
+{
+    m_TotalDeflectionDenominator = totalDenominator;
+    m_LiveDeflectionDenominator = liveDenominator;
+    m_TotalDy = totalDy;
+    m_LiveDy = liveDy;
+    m_SpanLength = spanLength;
+}
+
+void CAiscDesign::SetDeflectionAdjustmentRatio(double ratio, const std::string& analysisSection,
+                                               double analysisSectionIx)
+{
+    m_DeflectionAdjustmentRatio = ratio;
+    m_strAnalysisSection = analysisSection;
+    m_AnalysisSectionIx = analysisSectionIx;
+}
+
+int CAiscDesign::GetSection(kySect_AISC& section, const std::string& name) const
+{
+    std::ifstream table(GetAiscTablePath(), std::ios::binary);
+    if (!table.is_open())
+        return -1;
+    return get_aisc_section(section, table, name);
+}
+
+int CAiscDesign::SetSection(const std::string& name)
+{
+    // A name that is not in the table leaves the type at -1; the caller reports the section itself.
+    m_nShapeType = GetSection(m_Section, name);
+    return m_nShapeType;
+}
+
+void CAiscDesign::SetSectionRecord(const kySect_AISC& section, int shapeType)
+{
+    m_Section = section;
+    m_nShapeType = shapeType;
+}
+
+double CAiscDesign::GetCriticalRatio() const
+{
+    return std::max({m_InteractionRatio, m_VxRatio, m_VyRatio});
+}
+
+void CAiscDesign::ResetResult()
+{
+    m_PhiMnx = m_PhiMny = m_PhiPn = m_PhiVnx = m_PhiVny = 0;
+    m_InteractionRatio = m_VxRatio = m_VyRatio = 0;
+    m_B1x = m_B1y = 1.0;
+}

@@ -1,0 +1,164 @@
+// One strength check of one steel member to AISC 360-10 LRFD for one set of factored forces, with the
+// formulas that several shape families share and the writer of the HTML calculation procedure. The check
+// itself is written once per shape family in the subclasses; objects are made and freed by the shape table
+// manager. Units are fixed: kip, kip-ft, ksi and inches; callers convert.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "kySect_AISC.h"
+
+class CAiscDesign {
+public:
+    CAiscDesign() = default;
+    CAiscDesign(const CAiscDesign&) = default;
+    CAiscDesign& operator=(const CAiscDesign&) = default;
+    virtual ~CAiscDesign() = default;
+
+    // Runs the whole check of the shape family; 1 when it ran.
+    virtual int Calculate() = 0;
+    virtual double GetPhiv(double h, double tw, double Fy) const;
+    virtual double GetPhiv_Minor() const;
+    virtual bool ConsiderFlexuralTorsionalBuckling() const { return true; }
+    virtual double GetFe_FlexuralTorsionalBuckling() const { return 0.0; }
+    // B1 about both axes; the outputs come in holding the moments to magnify.
+    virtual void ComputeMomentMagnification(double& MxOut, double& MyOut, double A, double Ix, double Iy);
+
+    // Inputs.
+    void SetGeneralParameters(bool directDesignMethod, bool considerB1);
+    void SetDoubleAngleConnnectorDistance(double distance) { m_ConnectorDistance = distance; }
+    void SetLoads(double Pu, double Mux, double Muy, double Cmx, double Cmy, double Vux, double Vuy);
+    void SetMaterial(double Fy) { m_Fy = Fy; }
+    void SetLateralTorsionalProperty(double Cb, double Lb);
+    void SetColumnSlenderness(double Kx, double Ky, double Lx, double Ly);
+    void SetColumnSlenderness_Torsional(double Kz, double Lz);
+    void SetDeflectionParameters(double totalDenominator, double liveDenominator, double totalDy, double liveDy,
+                                 double spanLength);
+    void SetDeflectionAdjustmentRatio(double ratio, const std::string& analysisSection, double analysisSectionIx);
+    // The stream of the calculation procedure (not owned), or null.
+    void SetPrintFile(std::ostream* stream) { m_pPrintFile = stream; }
+    void SetPrint(bool print) { m_bPrint = print; }
+    // Reads the shape from the table file; its shape type, or -1 when the name is not in the table.
+    int SetSection(const std::string& name);
+    // Reads a shape as SetSection does, without changing the object.
+    int GetSection(kySect_AISC& section, const std::string& name) const;
+    // The record of a section the caller already has (a shape outside the table, or one in other hands).
+    void SetSectionRecord(const kySect_AISC& section, int shapeType);
+
+    // Results.
+    double GetPhiPn() const { return m_PhiPn; }
+    double GetPhiMnx() const { return m_PhiMnx; }
+    double GetPhiMny() const { return m_PhiMny; }
+    double GetPhiVnx() const { return m_PhiVnx; }
+    double GetPhiVny() const { return m_PhiVny; }
+    double GetInteractionRatio() const { return m_InteractionRatio; }
+    double GetVxRatio() const { return m_VxRatio; }
+    double GetVyRatio() const { return m_VyRatio; }
+    double GetB1x() const { return m_B1x; }
+    double GetB1y() const { return m_B1y; }
+    int GetErrorCode() const { return m_nErrorCode; }
+    int GetShapeType() const { return m_nShapeType; }
+    const kySect_AISC& GetSectionRecord() const { return m_Section; }
+    // The unity ratio of the check: the largest of the interaction and the two shear ratios.
+    double GetCriticalRatio() const;
+    void ResetResult();
+
+    // Shared formulas.
+    void GetColumnFe(double& KLrx, double& KLry, double& Fe) const;
+    bool CheckKL_R(double KLrx, double KLry) const;
+    double GetColumnFcr(double Fe, double KLr) const;
+    double GetColumnFcr_Slender(double Fe, double KLr, double Q) const;
+    double GetPn_FlexuralBuckling(double Fcr, double Ag) const;
+    double GetPn_FlexuralTorsionalBuckling(double Fcr, double Ag) const;
+    double GetPn_Tension(double Fy, double Ag) const;
+    double GetPn(double PnF, double PnFT) const;
+    double GetCv(double h_tw, double kv, double Fy) const;
+    double GetTau_b(double A, double Fy) const;
+    double GetB1(double Cm, double Pr, double E, double I, double K, double L, double tau_b) const;
+
+    // Writing of the calculation procedure; each writes nothing unless printing is on and a stream is set.
+    bool IsPrinting() const { return m_bPrint && m_pPrintFile != nullptr && !m_bSilent; }
+    void PrintTitle(const std::string& title) const;
+    void PrintHeader(const std::string& text) const;
+    void Print(const std::string& text) const;
+    void Print(const std::string& label, double value, const std::string& unit, const std::string& separator) const;
+    void PrintLine(const std::string& text) const;
+    void PrintLine(const std::string& label, double value, const std::string& unit) const;
+    void PrintResult(const std::string& label, double ratio) const;
+    void PrintError(const std::string& text) const;
+    void PrintWarning(const std::string& text) const;
+    void PrintImage(const std::string& image) const;
+    // The image, then " = value unit"; a null unit writes no unit at all, an empty one a blank.
+    void PrintEquationValue(const std::string& image, double value, const char* unit) const;
+    void PrintEquationValue(const std::string& image, double value, const std::string& unit) const
+    {
+        PrintEquationValue(image, value, unit.c_str());
+    }
+    void PrintSection() const;
+    void PrintInput() const;
+    void PrintDeflections() const;
+
+    // The first missing equation image of the process is reported to the user, later ones are not.
+    static void ResetMissingImageReport();
+
+protected:
+    void CheckFileExist(const std::string& folder, const std::string& name) const;
+    void Write(const std::string& fragment) const;
+    // An item of the section and input blocks: "label = value unit; &nbsp".
+    void PrintItem(const std::string& label, double value, const std::string& unit) const;
+
+public:
+    bool m_bDirectDesignMethod = true;
+    bool m_bConsiderB1 = true;
+    mutable int m_nErrorCode = 0;
+    kySect_AISC m_Section;
+    int m_nShapeType = -1;
+    std::ostream* m_pPrintFile = nullptr;
+    bool m_bPrint = true;
+    double m_Pu = 0, m_Mux = 0, m_Muy = 0, m_Vux = 0, m_Vuy = 0;
+    double m_Cmx = 1.0, m_Cmy = 1.0;
+    double m_Fy = 0;
+    double m_Cb = 1.0, m_Lb = 0;
+    double m_Lx = 0, m_Ly = 0, m_Lz = 0;
+    double m_Kx = 1.0, m_Ky = 1.0, m_Kz = 1.0;
+    double m_ConnectorDistance = 0;
+    double m_PhiMnx = 0, m_PhiMny = 0, m_PhiPn = 0, m_PhiVnx = 0, m_PhiVny = 0;
+    double m_InteractionRatio = 0, m_VxRatio = 0, m_VyRatio = 0;
+    double m_B1x = 1.0, m_B1y = 1.0;
+    double m_KLrLimit = 200.0;
+    double m_E = 29000.0;
+    double m_G = 11200.0;
+    double m_Pi = 3.14159265; // the value every buckling formula uses
+    double m_InchesPerFoot = 12.0;
+    std::string m_strMomentUnit = "kip-ft";
+    std::string m_strForceUnit = "kips";
+    std::string m_strStressUnit = "ksi";
+    std::string m_strLengthUnit = "in";
+    std::string m_strFeetUnit = "ft";
+    std::string m_strAreaUnit = "in^2";
+    double m_TotalDeflectionDenominator = 0, m_LiveDeflectionDenominator = 0;
+    double m_TotalDy = 0, m_LiveDy = 0, m_SpanLength = 0;
+    double m_DeflectionAdjustmentRatio = 1.0;
+    std::string m_strAnalysisSection;
+    double m_AnalysisSectionIx = 0;
+
+protected:
+    // Set while a value that was written already is taken again.
+    mutable bool m_bSilent = false;
+};
+
+// One problem block of the calculation procedure, closed when the area goes out of scope.
+class ProblemPrintArea {
+public:
+    ProblemPrintArea(std::ostream* output, const std::string& title);
+    ~ProblemPrintArea();
+    ProblemPrintArea(const ProblemPrintArea&) = delete;
+    ProblemPrintArea& operator=(const ProblemPrintArea&) = delete;
+
+private:
+    std::ostream* m_pOutput;
+};
+
+// Text of a model (a section name, a title) inside the procedure's HTML.
+std::string kvsHtmlEscape(const std::string& text);

@@ -1,0 +1,192 @@
+#include <algorithm>
+#include <cmath>
+
+#include "CAiscDesign.h"
+
+double CAiscDesign::GetPhiv(double, double, double) const
+{
+    PrintImage("phi-v-90.png");
+    return 0.9;
+}
+
+double CAiscDesign::GetPhiv_Minor() const
+{
+    return CAiscDesign::GetPhiv(0, 0, 0);
+}
+
+void CAiscDesign::GetColumnFe(double& KLrx, double& KLry, double& Fe) const
+{
+    KLrx = m_Kx * m_Lx / m_Section.rx;
+    PrintEquationValue("kx_lx_rx.png", KLrx, "");
+    KLry = m_Ky * m_Ly / m_Section.ry;
+    PrintEquationValue("ky_ly_ry.png", KLry, "");
+    CheckKL_R(KLrx, KLry);
+    const double KLr = std::max(KLrx, KLry);
+    PrintEquationValue("KL_r_max.png", KLr, "");
+    Fe = m_Pi * m_Pi * m_E / (KLr * KLr);
+    PrintEquationValue("Eq.E3-4.png", Fe, m_strStressUnit);
+}
+
+bool CAiscDesign::CheckKL_R(double KLrx, double KLry) const
+{
+    if (KLrx > m_KLrLimit || KLry > m_KLrLimit) {
+        PrintWarning("Warning: Column too slender");
+        m_nErrorCode = 2;
+        return false;
+    }
+    return true;
+}
+
+double CAiscDesign::GetColumnFcr(double Fe, double KLr) const
+{
+    const double limit = 4.71 * std::sqrt(m_E / m_Fy);
+    PrintEquationValue("4.71_sqrt_E_Fy.png", limit, "");
+    double Fcr;
+    if (KLr <= limit) {
+        PrintImage("KL_r_less_than_4.71_sqrt_E_Fy.png");
+        Fcr = std::pow(0.658, m_Fy / Fe) * m_Fy;
+        PrintEquationValue("Eq.E3-2.png", Fcr, m_strStressUnit);
+    } else {
+        PrintImage("KL_r_greater_than_4.71_sqrt_E_Fy.png");
+        Fcr = 0.877 * Fe;
+        PrintEquationValue("Eq.E3-3.png", Fcr, m_strStressUnit);
+    }
+    return Fcr;
+}
+
+double CAiscDesign::GetColumnFcr_Slender(double Fe, double KLr, double Q) const
+{
+    const double limit = 4.71 * std::sqrt(m_E / (Q * m_Fy));
+    PrintEquationValue("4.71_sqrt_E_QFy.png", limit, "");
+    double Fcr;
+    if (KLr <= limit) {
+        PrintImage("KL_r_less_than_4.71_sqrt_E_QFy.png");
+        Fcr = Q * std::pow(0.658, Q * m_Fy / Fe) * m_Fy;
+        PrintEquationValue("Eq.E7-2.png", Fcr, m_strStressUnit);
+    } else {
+        PrintImage("KL_r_greater_than_4.71_sqrt_E_QFy.png");
+        Fcr = 0.877 * Fe;
+        PrintEquationValue("Eq.E7-3.png", Fcr, m_strStressUnit);
+    }
+    return Fcr;
+}
+
+double CAiscDesign::GetPn_FlexuralBuckling(double Fcr, double Ag) const
+{
+    const double Pn = Fcr * Ag;
+    PrintEquationValue("Eq.E3-1.png", Pn, m_strForceUnit);
+    return Pn;
+}
+
+double CAiscDesign::GetPn_FlexuralTorsionalBuckling(double Fcr, double Ag) const
+{
+    const double Pn = Fcr * Ag;
+    PrintEquationValue("Eq.E4-1.png", Pn, m_strForceUnit);
+    return Pn;
+}
+
+double CAiscDesign::GetPn_Tension(double Fy, double Ag) const
+{
+    const double Pn = Fy * Ag;
+    PrintEquationValue("Eq.D2-1.png", Pn, m_strForceUnit);
+    return Pn;
+}
+
+double CAiscDesign::GetPn(double PnF, double PnFT) const
+{
+    if (PnFT >= PnF) {
+        PrintLine("Flexural Buckling Controls:  Pn", PnF, m_strForceUnit);
+        return PnF;
+    }
+    PrintLine("Flexural-Torsonal Buckling Controls:  Pn", PnFT, m_strForceUnit);
+    return PnFT;
+}
+
+double CAiscDesign::GetCv(double h_tw, double kv, double Fy) const
+{
+    const double lim1 = 1.10 * std::sqrt(kv * m_E / Fy);
+    PrintEquationValue("1.10_sqrt_kv_E_Fy.png", lim1, "");
+    const double lim2 = 1.37 * std::sqrt(kv * m_E / Fy);
+    PrintEquationValue("1.37_sqrt_kv_E_Fy.png", lim2, "");
+    double Cv;
+    if (h_tw <= lim1) {
+        PrintImage("h_tw_less_than_1.10_sqrt_kvE_Fy.png");
+        Cv = 1.0;
+        PrintEquationValue("Eq.G2-3.png", Cv, "");
+    } else if (h_tw > lim2) {
+        PrintImage("h_tw_greater_than_1.37_sqrt_kvE_Fy.png");
+        Cv = 1.51 * kv * m_E / (h_tw * h_tw * Fy);
+        PrintEquationValue("Eq.G2-5.png", Cv, "");
+    } else {
+        PrintImage("1.10_sqrt_kvE_Fy_less_than_h_tw_less_than_1.37_sqrt_kvE_Fy.png");
+        Cv = lim1 / h_tw;
+        PrintEquationValue("Eq.G2-4.png", Cv, "");
+    }
+    return Cv;
+}
+
+double CAiscDesign::GetTau_b(double A, double Fy) const
+{
+    if (!m_bDirectDesignMethod)
+        return 1.0;
+    PrintLine("Stiffness reduction parameter");
+    PrintImage("alpha_equal_1.0_LRFD.png");
+    const double r = m_Pu / (Fy * A);
+    PrintLine("Pr / Py = Pr / (Fy * A)", r, "");
+    double tau_b;
+    if (r < 0.5) {
+        PrintImage("alpha_Pr_Py_less_than_0.5.png");
+        tau_b = 1.0;
+        PrintEquationValue("Eq.C2-2a.png", tau_b, "");
+    } else {
+        PrintImage("alpha_Pr_Py_greater_than_0.5.png");
+        tau_b = 4 * r * (1 - r);
+        PrintEquationValue("Eq.C2-2b.png", tau_b, "");
+        if (tau_b < 0) {
+            PrintWarning("Warning: Negative stiffness reduction parameter encountered.  Use 1.0 instead.");
+            tau_b = 1.0;
+        }
+    }
+    return tau_b;
+}
+
+double CAiscDesign::GetB1(double Cm, double Pr, double E, double I, double K, double L, double tau_b) const
+{
+    double EI = E * I;
+    if (m_bDirectDesignMethod) {
+        EI = 0.8 * tau_b * E * I;
+        PrintEquationValue("EI_0.8_taub_EI.png", EI, "kip-in^2");
+    }
+    const double Pe1 = m_Pi * m_Pi * EI / ((K * L) * (K * L));
+    PrintEquationValue("Eq.A-8-5.png", Pe1, m_strForceUnit);
+    // At Pr = Pe1 the magnifier is unbounded: the member is at its Euler load, as above it.
+    if (Pr >= Pe1) {
+        PrintError("Error: Compressive stress exceeds Euler limit.  Moment magnification not considered.");
+        PrintLine("B1 = 1.0");
+        m_nErrorCode = 4;
+        return 1.0;
+    }
+    const double B1 = std::max(1.0, Cm / (1 - Pr / Pe1));
+    PrintEquationValue("Eq.A-8-3.png", B1, "");
+    return B1;
+}
+
+void CAiscDesign::ComputeMomentMagnification(double& MxOut, double& MyOut, double A, double Ix, double Iy)
+{
+    if (!m_bConsiderB1)
+        return;
+    PrintLine("");
+    PrintHeader("Moment Magnification Calculation");
+    const double tau_b = GetTau_b(A, m_Fy);
+    PrintLine("Moment magnifier B1 for P-delta effects in local x direction");
+    const double B1x = GetB1(m_Cmx, m_Pu, m_E, Ix, m_Kx, m_Lx, tau_b);
+    MxOut = B1x * m_Mux;
+    PrintLine("Magnified Mux = Mux * B1", MxOut, m_strMomentUnit);
+    PrintLine("");
+    PrintLine("Moment magnifier B1 for P-delta effects in local y direction");
+    const double B1y = GetB1(m_Cmy, m_Pu, m_E, Iy, m_Ky, m_Ly, tau_b);
+    MyOut = B1y * m_Muy;
+    PrintLine("Magnified Muy = Muy * B1", MyOut, m_strMomentUnit);
+    m_B1x = B1x;
+    m_B1y = B1y;
+}

@@ -1,0 +1,171 @@
+// Display-list fonts under an off-screen context: where labels land, how long texts are cut, and when a
+// text leaves the display lists for the Unicode path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "kvsHost.h"
+#include "kyOffscreenGL.h"
+#include "kyglFont.h"
+
+namespace {
+
+std::vector<kyPoint> bitmapPositions(const std::vector<kyFeedbackPrimitive>& prims)
+{
+    std::vector<kyPoint> out;
+    for (const kyFeedbackPrimitive& p : prims) {
+        if (p.token == GL_BITMAP_TOKEN)
+            out.push_back(p.vertices[0]);
+    }
+    return out;
+}
+
+} // namespace
+
+struct GlFont : testing::Test {
+    kyOffscreenGL gl{128, 96};
+    kyFont2d* font = nullptr;
+    void SetUp() override
+    {
+        ASSERT_TRUE(gl.IsCurrent());
+        font = Font2dCreate("Arial", 16, 0, 0);
+        ASSERT_NE(font, nullptr) << "no scalable font installed";
+    }
+    void TearDown() override
+    {
+        Font2dDelete(font);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+};
+
+TEST_F(GlFont, LabelsLandWhereTheirFlagsPlaceThem)
+{
+    EXPECT_EQ(font->height, 16);
+    const int w = font->widths['A'] + font->widths['B'];
+    ASSERT_GT(font->widths['A'], 0);
+    struct Case {
+        int flags, dx, dy;
+    };
+    // 9: a quarter height to the right, one height down; 18: centred, raised by a quarter height.
+    for (const Case c : {Case{9, 4, -16}, Case{18, -(w / 2), 4}}) {
+        SCOPED_TRACE(c.flags);
+        const auto pos = bitmapPositions(gl.Feedback([&] { Font2dPrintf(font, c.flags, kyPoint(50, 40, 0), "AB"); }));
+        ASSERT_EQ(pos.size(), 3u); // the move, then one bitmap per character
+        EXPECT_NEAR(pos[0].x, 50, 1e-3);
+        EXPECT_NEAR(pos[1].x, 50 + c.dx, 1e-3);
+        EXPECT_NEAR(pos[1].y, 40 + c.dy, 1e-3);
+        EXPECT_NEAR(pos[2].x, 50 + c.dx + font->widths['A'], 1e-3);
+    }
+}
+
+TEST_F(GlFont, GlyphsFillTheCellAboveTheRasterPosition)
+{
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3d(1, 1, 1);
+    Font2dPrintf(font, 9, kyPoint(40, 60, 0), "HW");
+    glFinish();
+    const int w = font->widths['H'] + font->widths['W'];
+    int lit = 0;
+    const unsigned char* px = gl.Device().Pixels();
+    for (int y = 0; y < 96; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            if (px[(y * 128 + x) * 4] < 128)
+                continue;
+            ++lit;
+            // Cell from (44, 44) to (44 + w, 60).
+            EXPECT_GE(x, 44);
+            EXPECT_LT(x, 44 + w);
+            EXPECT_GE(y, 44);
+            EXPECT_LT(y, 60);
+        }
+    }
+    EXPECT_GT(lit, 20);
+}
+
+TEST_F(GlFont, LongTextsAreCutUnlessTheyNeedTheUnicodePath)
+{
+    const std::string plain(1500, 'a');
+    EXPECT_EQ(bitmapPositions(gl.Feedback([&] { Font2dPrintf(font, 2, kyPoint(0, 0, 0), plain.c_str()); })).size(),
+              1u + 1023u);
+    // A euro sign among the first 1023 sends the whole text to the Unicode path: one bitmap after the move.
+    std::string wide = plain;
+    wide.replace(10, 1, "\xE2\x82\xAC");
+    const auto pos = bitmapPositions(gl.Feedback([&] { Font2dPrintf(font, 9, kyPoint(10, 20, 0), wide.c_str()); }));
+    ASSERT_EQ(pos.size(), 2u);
+    EXPECT_NEAR(pos[1].x, 10 + 4, 1e-3);
+    EXPECT_NEAR(pos[1].y, 20 - 16, 1e-3);
+    // Beyond the cut it is not seen: the text is drawn cut from the lists.
+    std::string late = plain;
+    late.replace(1100, 1, "\xE2\x82\xAC");
+    EXPECT_EQ(bitmapPositions(gl.Feedback([&] { Font2dPrintf(font, 2, kyPoint(0, 0, 0), late.c_str()); })).size(),
+              1u + 1023u);
+}
+
+TEST_F(GlFont, UnicodeTextIsDrawnFromOneBitmap)
+{
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3d(1, 1, 1);
+    UnicodeFont2dPrintf(font, 9, kyPoint(20, 60, 0), "\xCE\xA9\xE2\x82\xAC"); // Omega and the euro sign
+    glFinish();
+    int lit = 0;
+    const unsigned char* px = gl.Device().Pixels();
+    for (int y = 0; y < 96; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            if (px[(y * 128 + x) * 4] < 128)
+                continue;
+            ++lit;
+            EXPECT_GE(x, 24);
+            EXPECT_GE(y, 44);
+            EXPECT_LT(y, 60);
+        }
+    }
+    EXPECT_GT(lit, 20);
+    // A null font falls back to the default face rather than drawing nothing.
+    const auto pos = bitmapPositions(gl.Feedback([&] { UnicodeFont2dPrintf(nullptr, 2, kyPoint(5, 5, 0), "x"); }));
+    EXPECT_EQ(pos.size(), 2u);
+}
+
+TEST_F(GlFont, NullFontsAndTextsDrawNothing)
+{
+    const auto prims = gl.Feedback([&] {
+        Font2dPrintf(nullptr, 2, kyPoint(0, 0, 0), "A");
+        Font2dPrintf(font, 2, kyPoint(0, 0, 0), "");
+        Font2dPrintf(font, 2, kyPoint(0, 0, 0), nullptr);
+        Font2dPuts(font, nullptr);
+        Font3dPuts(nullptr, "A");
+    });
+    EXPECT_TRUE(prims.empty());
+    Font2dDelete(nullptr);
+    Font3dDelete(nullptr);
+}
+
+TEST_F(GlFont, OutlineTextIsAlignedOnItsPosition)
+{
+    kyFont3d* outline = Font3dCreate("Arial", 16, 0, 0);
+    ASSERT_NE(outline, nullptr);
+    outline->scale = 20;
+    const double w = 20 * (outline->metrics['H'].cellIncX * 2);
+    EXPECT_GT(w, 10);
+    struct Case {
+        int alignment;
+        double lo, hi; // the advance box the ink must lie in
+    };
+    for (const Case c : {Case{0, 60, 60 + w}, Case{1, 60 - w, 60}, Case{2, 60 - w / 2, 60 + w / 2}}) {
+        SCOPED_TRACE(c.alignment);
+        const auto prims = gl.Feedback([&] { Font3dPrintf(outline, c.alignment, kyPoint(60, 30, 0), "%s", "HH"); });
+        const std::vector<kyPoint> v = kyPolygonVertices(prims);
+        ASSERT_GT(v.size(), 8u);
+        double lo = 1e9, hi = -1e9;
+        for (const kyPoint& p : v) {
+            lo = std::min(lo, p.x);
+            hi = std::max(hi, p.x);
+        }
+        EXPECT_GE(lo, c.lo - 1e-3);
+        EXPECT_LE(hi, c.hi + 1e-3);
+        EXPECT_GT(hi - lo, w * 0.6); // the two letters are there
+    }
+    Font3dDelete(outline);
+}

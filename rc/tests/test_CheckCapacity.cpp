@@ -158,6 +158,19 @@ TEST(ColumnDesign, RatesLoadsAgainstTheDesignSurface)
         EXPECT_NEAR(ratio, scales[j], 1e-9);
         manager.AddLoad(load);
     }
+    // Through every contour point, at scales that do not round exactly: a ray through a vertex meets its two
+    // edges at their ends, and rounding must not lose both.
+    for (std::size_t k = 0; k < contour.size(); ++k)
+        for (double scale : {0.3, 0.7, 0.9, 1.1}) {
+            SCOPED_TRACE(testing::Message() << "point " << k << " scale " << scale);
+            kySectionLoad load(9);
+            load.P = 50.0;
+            load.Mx = scale * contour[k].Mx;
+            load.My = scale * contour[k].My;
+            double ratio = 0.0;
+            CkyRcManager::CheckCapacity(ratio, design, load);
+            EXPECT_NEAR(ratio, scale, 1e-9);
+        }
     ASSERT_EQ(manager.Execute(), 1);
     EXPECT_NEAR(manager.GetSect()[0].ratio, 1.5, 1e-9);
     EXPECT_EQ(manager.GetSect()[0].governingLoad, 1);

@@ -27,6 +27,8 @@ public:
     void AddLoad(const kySectionLoad& load) { m_Loads.push_back(load); }
 
     // Checks and solves every section: 1 on success, 0 on failure ("Invalid input." when the input is bad).
+    // A confirmed Escape, or a load that no contour edge can rate, throws kyException; the surfaces made so
+    // far stay.
     int Execute();
     std::vector<kyConcreteSection>& GetSect() { return m_Sections; }
     std::vector<P_M_Sect>& GetPM_Sect() { return m_Results; }

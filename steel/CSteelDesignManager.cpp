@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <fstream>
 
+#include "CAiscDesign2L.h"
+#include "CAiscDesignChannel.h"
 #include "CAiscDesignI.h"
+#include "CAiscDesignL.h"
+#include "CAiscDesignRoundHss.h"
+#include "CAiscDesignT.h"
 #include "kvsHost.h"
 #include "kvsListText.h"
 
@@ -176,7 +181,29 @@ CAiscDesign* CSteelDesignManager::CreateAiscDesign(const std::string& name) cons
     case kyAISC_HP:
         design = new CAiscDesignI;
         break;
-    default:
+    case kyAISC_C:
+    case kyAISC_MC:
+        design = new CAiscDesignChannel;
+        break;
+    case kyAISC_L:
+        design = new CAiscDesignL;
+        break;
+    case kyAISC_WT:
+    case kyAISC_MT:
+    case kyAISC_ST:
+        design = new CAiscDesignT;
+        break;
+    case kyAISC_2L:
+        design = new CAiscDesign2L;
+        break;
+    case kyAISC_HSS:
+        design = new CAiscDesignRectHss;
+        break;
+    case kyAISC_HSSP:
+    case kyAISC_PIPE:
+        design = new CAiscDesignRoundHss;
+        break;
+    default: // TS has no check
         return nullptr;
     }
     design->SetSection(name);

@@ -1,0 +1,175 @@
+#include "CAiscDesign2L.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "CAiscDesignL.h"
+
+void CAiscDesign2L::GetLegs(double& h, double& bf) const
+{
+    const kySect_AISC& s = m_Section;
+    if (s.AISC_Manual_Label.find("LLBB") != std::string::npos) {
+        h = std::max(s.d, s.b);
+        bf = std::min(s.d, s.b);
+    } else {
+        h = std::min(s.d, s.b);
+        bf = std::max(s.d, s.b);
+    }
+}
+
+int CAiscDesign2L::Calculate()
+{
+    const kySect_AISC& s = m_Section;
+    const double A = s.A, t = s.t, E = m_E, Fy = m_Fy;
+
+    PrintHeader("Section Input");
+    PrintSection();
+    PrintInput();
+    double h, bf;
+    GetLegs(h, bf);
+    PrintLine("");
+    PrintHeader("Axial Capacity Calculation");
+
+    double Mrx = m_Mux, Mry = m_Muy;
+    if (m_Pu < 0) {
+        Tension();
+    } else {
+        const double Qs = GetQs_Unstiffened(s.b, t, E, Fy);
+        PrintLine("");
+        PrintLine("Compressive strength to account for Flexural Buckling");
+        const double KLrx = m_Kx * m_Lx / s.rx, KLry = m_Ky * m_Ly / s.ry;
+        PrintEquationValue("kx_lx_rx.png", KLrx, "");
+        PrintEquationValue("ky_ly_ry.png", KLry, "");
+        CheckKL_R(KLrx, KLry);
+        const double KLr = std::max(KLrx, KLry);
+        PrintEquationValue("KL_r_max.png", KLr, "");
+        const double Fe = m_Pi * m_Pi * E / (KLr * KLr);
+        PrintEquationValue("Eq.E3-4.png", Fe, m_strStressUnit);
+        double Pn1, Pn2 = Fy * A;
+        if (Qs == 1.0) {
+            Pn1 = GetColumnFcr(Fe, KLr) * A;
+            PrintEquationValue("Eq.E3-1.png", Pn1, m_strForceUnit);
+            if (ConsiderFlexuralTorsionalBuckling()) {
+                PrintLine("Compressive strength to account for Torsional and Flexural-Torsional Buckling");
+                Pn2 = GetFcr_FlexuralTorsionalBuckling() * A;
+                PrintEquationValue("Eq.E4-1.png", Pn2, m_strForceUnit);
+            }
+        } else {
+            PrintLine("Q = Qs", Qs, "");
+            Pn1 = GetColumnFcr_Slender(Fe, KLr, Qs) * A;
+            PrintEquationValue("Eq.E3-1.png", Pn1, m_strForceUnit);
+            if (ConsiderFlexuralTorsionalBuckling()) {
+                PrintLine("Compressive strength to account for Flexural-Torsional Buckling");
+                const double Fe2 = GetFe_FlexuralTorsionalBuckling();
+                Pn2 = GetColumnFcr_Slender(Fe2, KLr, Qs) * A;
+                PrintEquationValue("Eq.E4-1.png", Pn2, m_strForceUnit);
+            }
+        }
+        m_PhiPn = 0.9 * GetPn(Pn1, Pn2);
+        PrintEquationValue("phi_c_Pn.png", m_PhiPn, m_strForceUnit);
+        ComputeMomentMagnification(Mrx, Mry, A, s.Ix, s.Iy);
+    }
+    FlexureAndInteraction(Mrx, Mry, h, bf, t, t, s.J);
+    Shears("Aw_equal_2_h_t.png", h, t, 2 * h * t, "Aw_equal_2_bf_tf.png", bf, t, 2 * bf * t);
+    PrintDeflections();
+    return 1;
+}
+
+int CAiscDesign2L::GetSingleAngleFromDoubleAngle(kySect_AISC& single) const
+{
+    return GetSection(single, get_single_angle_from_double_angle(m_Section.AISC_Manual_Label));
+}
+
+double CAiscDesign2L::GetQs_Unstiffened(double b, double t, double E, double Fy) const
+{
+    CAiscDesignL angle;
+    static_cast<CAiscDesign&>(angle) = *this;
+    return angle.GetQs_Unstiffened(b, t, E, Fy);
+}
+
+double CAiscDesign2L::ModifiedSlenderness(double& J) const
+{
+    const kySect_AISC& s = m_Section;
+    PrintLine("x0", 0, m_strLengthUnit);
+    PrintLine("y0", s.y - s.t / 2, m_strLengthUnit);
+    J = s.J;
+    double a_ri = 0;
+    kySect_AISC single;
+    if (GetSingleAngleFromDoubleAngle(single) == kyAISC_L) {
+        const double ri = single.rz;
+        PrintLine("ri = rz", ri, m_strLengthUnit);
+        PrintLine("a", m_ConnectorDistance, m_strLengthUnit);
+        a_ri = m_ConnectorDistance / ri;
+        PrintLine("a / ri", a_ri, "");
+        J = 2 * single.J;
+    }
+    const double KLro = m_Ky * m_Ly / s.ry;
+    double KLrm = KLro;
+    const char* image = "Eq.E6-2a.png";
+    if (a_ri > 40) {
+        KLrm = std::sqrt(KLro * KLro + (0.5 * a_ri) * (0.5 * a_ri));
+        image = "Eq.E6-2b.png";
+    }
+    PrintEquationValue(image, KLrm, "");
+    return KLrm;
+}
+
+double CAiscDesign2L::GetFcr_FlexuralTorsionalBuckling() const
+{
+    const kySect_AISC& s = m_Section;
+    double J;
+    const double KLrm = ModifiedSlenderness(J);
+    const double Fey = m_Pi * m_Pi * m_E / (KLrm * KLrm);
+    PrintEquationValue("Eq.E4-8.png", Fey, m_strStressUnit);
+    const double Fcry = GetColumnFcr(Fey, KLrm);
+    PrintLine("Fcry", Fcry, m_strStressUnit);
+    const double Fcrz = m_G * J / (s.A * s.r0 * s.r0);
+    PrintEquationValue("Eq.E4-3.png", Fcrz, m_strStressUnit);
+    const double Fcr = CombineFlexuralTorsional(Fcry, Fcrz, s.H);
+    PrintEquationValue("Eq.E4-2.png", Fcr, m_strStressUnit);
+    return Fcr;
+}
+
+double CAiscDesign2L::GetFe_FlexuralTorsionalBuckling() const
+{
+    const kySect_AISC& s = m_Section;
+    double J;
+    const double KLrm = ModifiedSlenderness(J);
+    const double Fey = m_Pi * m_Pi * m_E / (KLrm * KLrm);
+    PrintEquationValue("Eq.E4-8.png", Fey, m_strStressUnit);
+    PrintLine("Omit term with Cw per User Note at end of AISC Specification Section E4.");
+    const double Fez = m_G * J / (s.A * s.r0 * s.r0);
+    PrintEquationValue("Eq.E4-9.png", Fez, m_strStressUnit);
+    const double Fe = CombineFlexuralTorsional(Fey, Fez, s.H);
+    PrintEquationValue("Eq.E4-5.png", Fe, m_strStressUnit);
+    return Fe;
+}
+
+void CAiscDesign2L::GetFlangeCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double bf, double t,
+                                           double Fy) const
+{
+    PrintLine("Flange compactness:");
+    lambda = bf / t;
+    PrintEquationValue("lamda_bf_tf.png", lambda, "");
+    lambdaP = 0.38 * std::sqrt(m_E) / std::sqrt(Fy);
+    PrintEquationValue("TblB4.1b.10pf.png", lambdaP, "");
+    lambdaR = std::sqrt(m_E) / std::sqrt(Fy);
+    PrintEquationValue("TblB4.1b.10rf.png", lambdaR, "");
+    PrintLine(lambda < lambdaP   ? "Flange is compact"
+              : lambda > lambdaR ? "Flange is slender"
+                                 : "Flange is non-compact");
+}
+
+double CAiscDesign2L::GetFcr_Minor(double b, double t) const
+{
+    const double Fcr = 0.69 * m_E / ((b / t) * (b / t));
+    PrintEquationValue("Eq.F6-4.png", Fcr, m_strStressUnit);
+    return Fcr;
+}
+
+double CAiscDesign2L::GetCv_Minor(double bf, double t, double Fy) const
+{
+    PrintImage("kv_equal_1.2.png");
+    PrintEquationValue("h_tw_equal_bf_tf.png", bf / t, "");
+    return GetCv(bf / t, 1.2, Fy);
+}

@@ -1,0 +1,72 @@
+#include "CAiscDesignChannel.h"
+
+#include <cmath>
+
+double CAiscDesignChannel::GetPhiv(double h, double tw, double Fy) const
+{
+    return CAiscDesign::GetPhiv(h, tw, Fy);
+}
+
+double CAiscDesignChannel::GetFe_FlexuralTorsionalBuckling() const
+{
+    const kySect_AISC& s = m_Section;
+    const double x0 = s.e0 + s.x, y0 = 0;
+    PrintLine("x0 = e0 + x", x0, m_strLengthUnit);
+    PrintLine("y0", y0, m_strLengthUnit);
+    const double KLrx = m_Kx * m_Lx / s.rx;
+    const double Fey = m_Pi * m_Pi * m_E / (KLrx * KLrx);
+    PrintEquationValue("Fey_pi_pi_E_kl_rx2.png", Fey, m_strStressUnit);
+    const double r02 = x0 * x0 + y0 * y0 + (s.Ix + s.Iy) / s.A;
+    PrintEquationValue("Eq.E4-11.png", r02, m_strAreaUnit);
+    const double KLz = m_Kz * m_Lz;
+    const double Fez = (m_Pi * m_Pi * m_E * s.Cw / (KLz * KLz) + m_G * s.J) / (s.A * r02);
+    PrintEquationValue("Eq.E4-9.png", Fez, m_strStressUnit);
+    const double H = 1 - (x0 * x0 + y0 * y0) / r02;
+    PrintEquationValue("Eq.E4-10.png", H, "");
+    const double sum = Fey + Fez;
+    const double Fe = sum / (2 * H) * (1 - std::sqrt(1 - 4 * Fey * Fez * H / (sum * sum)));
+    PrintEquationValue("Eq.E4-5.png", Fe, m_strStressUnit);
+    return Fe;
+}
+
+void CAiscDesignChannel::GetFlangeCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double bf, double tf,
+                                                double Fy) const
+{
+    PrintLine("Flange compactness:");
+    lambda = bf / tf;
+    PrintEquationValue("lamda_bf_tf.png", lambda, "");
+    lambdaP = 0.38 * std::sqrt(m_E) / std::sqrt(Fy);
+    PrintEquationValue("TblB4.1b.10pf.png", lambdaP, "");
+    lambdaR = 1.0 * std::sqrt(m_E) / std::sqrt(Fy);
+    PrintEquationValue("TblB4.1b.10rf.png", lambdaR, "");
+    PrintLine(lambda < lambdaP   ? "Flange is compact"
+              : lambda > lambdaR ? "Flange is slender"
+                                 : "Flange is non-compact");
+}
+
+double CAiscDesignChannel::GetFcr_Minor(double b, double t) const
+{
+    const double Fcr = 0.69 * m_E / ((b / t) * (b / t));
+    PrintEquationValue("Eq.F6-4.png", Fcr, m_strStressUnit);
+    return Fcr;
+}
+
+double CAiscDesignChannel::GetCv_Minor(double bf, double tf, double Fy) const
+{
+    PrintImage("kv_equal_1.2.png");
+    PrintEquationValue("h_tw_equal_b_tf.png", bf / tf, "");
+    return GetCv(bf / tf, 1.2, Fy);
+}
+
+double CAiscDesignChannel::GetFlange_b() const
+{
+    PrintLine("b = bf");
+    return m_Section.bf;
+}
+
+double CAiscDesignChannel::GetC() const
+{
+    const double c = m_Section.h0 / 2 * std::sqrt(m_Section.Iy / m_Section.Cw);
+    PrintEquationValue("Eq.F2-8b.png", c, "");
+    return c;
+}

@@ -1,0 +1,352 @@
+#include "CAiscDesignL.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool same(double a, double b)
+{
+    return std::fabs(a - b) <= 5e-7 * std::fabs(a + b);
+}
+
+} // namespace
+
+int CAiscDesignL::Calculate()
+{
+    const kySect_AISC& s = m_Section;
+    const double A = s.A, b = s.b, d = s.d, t = s.t, E = m_E, Fy = m_Fy;
+
+    PrintHeader("Section Input");
+    PrintSection();
+    PrintInput();
+    PrintLine("");
+    PrintHeader("Axial Capacity Calculation");
+
+    double Muw = 0, Muz = 0;
+    if (m_Pu < 0) {
+        PrintLine("Tensile Strength");
+        PrintEquationValue("Eq.D2-1.png", Fy * A, m_strForceUnit);
+        PrintImage("phi_t_0.90.png");
+        m_PhiPn = 0.9 * Fy * A;
+        PrintEquationValue("phi_t_Pn.png", m_PhiPn, m_strForceUnit);
+        RotateToPrincipalAxes(Muw, Muz, m_Mux, m_Muy);
+    } else {
+        const double Qs = GetQs_Unstiffened(b, t, E, Fy);
+        PrintLine("");
+        PrintLine("Compressive strength to account for Flexural Buckling");
+        double KLr, Fe;
+        GetColumnFe(KLr, Fe);
+        double Fcr;
+        if (Qs == 1) {
+            Fcr = GetColumnFcr(Fe, KLr);
+        } else {
+            PrintLine("Q = Qs", Qs, "");
+            Fcr = GetColumnFcr_Slender(Fe, KLr, Qs);
+        }
+        double Pn = Fcr * A;
+        PrintEquationValue("Eq.E3-1.png", Pn, m_strForceUnit);
+        Pn = GetPn(Pn, Fy * A);
+        m_PhiPn = 0.9 * Pn;
+        PrintEquationValue("phi_c_Pn.png", m_PhiPn, m_strForceUnit);
+        RotateToPrincipalAxes(Muw, Muz, m_Mux, m_Muy);
+        ComputeMomentMagnification(Muw, Muz, A, s.Iw, s.Iz);
+    }
+
+    PrintLine("");
+    PrintLine("Mrx = Muw; Mry = Muz");
+    PrintLine("");
+    PrintHeader("Principal w-w Axis Flexural Capacity Calculation");
+    double lambda, lambdaP, lambdaR;
+    GetCompactLimits(lambda, lambdaP, lambdaR, t, b, Fy);
+    PrintLine("");
+    PrintLine("Mnw to account for Yielding");
+    double My, Sc;
+    const double MnyW = GetMn_Yielding(My, Sc, Fy, Muw);
+    PrintLine("Mnw to account for Lateral-Torsional Buckling");
+    const double Mnl = GetMn_LateralTorsional(b, d, t, m_Cb, m_Lb, My);
+    PrintLine("Mnw to account for Leg Local Buckling");
+    const double MnbW = GetMn_Compact(lambda, lambdaP, lambdaR, Fy, Sc, b, t, MnyW);
+    const double Mnw = std::min({MnyW, Mnl, MnbW});
+    PrintLine("Mnw", Mnw, m_strMomentUnit);
+    m_PhiMnx = 0.9 * Mnw;
+    PrintEquationValue("Mcbw_equal_phi_b_Mnw.png", m_PhiMnx, m_strMomentUnit);
+
+    PrintLine("");
+    PrintHeader("Principal z-z Axis Flexural Capacity Calculation");
+    PrintLine("Mnz to account for Yielding");
+    const double MnyZ = GetMn_Yielding_Minor(My, Sc, Fy, Muz);
+    PrintLine("Mnz to account for Leg Local Buckling");
+    const double MnbZ = GetMn_Compact(lambda, lambdaP, lambdaR, Fy, Sc, b, t, MnyZ);
+    const double Mnz = std::min(MnyZ, MnbZ);
+    PrintLine("Mnz", Mnz, m_strMomentUnit);
+    m_PhiMny = 0.9 * Mnz;
+    PrintEquationValue("Mcbz_equal_phi_b_Mnz.png", m_PhiMny, m_strMomentUnit);
+
+    PrintLine("");
+    PrintHeader("Flexural and Axial Interaction Calculation");
+    const double r = std::fabs(m_Pu) / m_PhiPn;
+    PrintEquationValue(m_Pu < 0 ? "Pr_Pc_tension.png" : "Pr_Pc.png", r, "");
+    const char* image;
+    if (r > 0.2) {
+        PrintImage("Pr_Pc_greater_than_0.2.png");
+        m_InteractionRatio = r + 0.8888888888888888 * (std::fabs(Muw) / m_PhiMnx + std::fabs(Muz) / m_PhiMny);
+        image = "Eq.H1-1a.png";
+    } else {
+        PrintImage("Pr_Pc_less_than_0.2.png");
+        m_InteractionRatio = std::fabs(m_Pu) / (2 * m_PhiPn) + std::fabs(Muw) / m_PhiMnx + std::fabs(Muz) / m_PhiMny;
+        image = "Eq.H1-1b.png";
+    }
+    PrintEquationValue(image, m_InteractionRatio, "");
+    PrintResult("Axial-Flexural Strength", m_InteractionRatio);
+
+    PrintLine("");
+    PrintHeader("Major Shear Capacity Calculation");
+    PrintImage("Aw_b_t.png");
+    const double CvMajor = GetCv_Major(b, t, Fy);
+    const double VnMajor = 0.6 * Fy * (b * t) * CvMajor;
+    PrintEquationValue("Eq.G2-1.png", VnMajor, m_strForceUnit);
+    m_PhiVnx = GetPhiv(b, t, Fy) * VnMajor;
+    PrintEquationValue("phi_v_Vn.png", m_PhiVnx, m_strForceUnit);
+    m_VxRatio = std::fabs(m_Vux) / m_PhiVnx;
+    PrintEquationValue("Vu_phi_v_Vn.png", m_VxRatio, "");
+    PrintResult("Shear Strength (Major Axis)", m_VxRatio);
+
+    PrintLine("");
+    PrintHeader("Minor Shear Capacity Calculation");
+    PrintImage("Aw_equal_d_t.png");
+    const double CvMinor = GetCv_Minor(d, t, Fy);
+    const double VnMinor = 0.6 * Fy * (d * t) * CvMinor;
+    PrintEquationValue("Eq.G2-1.png", VnMinor, m_strForceUnit);
+    m_PhiVny = GetPhiv_Minor() * VnMinor;
+    PrintEquationValue("phi_v_Vn.png", m_PhiVny, m_strForceUnit);
+    m_VyRatio = std::fabs(m_Vuy) / m_PhiVny;
+    PrintEquationValue("Vu_phi_v_Vn.png", m_VyRatio, "");
+    PrintResult("Shear Strength (Minor Axis)", m_VyRatio);
+
+    PrintDeflections();
+    return 1;
+}
+
+void CAiscDesignL::RotateToPrincipalAxes(double& Muw, double& Muz, double Mux, double Muy) const
+{
+    // A rotation of the moment vector by the principal angle (determinant +1), never a reflection.
+    const double alpha = std::atan(m_Section.tan_alpha);
+    Muw = Mux * std::cos(alpha) + Muy * std::sin(alpha);
+    PrintEquationValue("Muw_equal_Mux_cosa_Muy_sina.png", Muw, m_strMomentUnit);
+    Muz = -Mux * std::sin(alpha) + Muy * std::cos(alpha);
+    PrintEquationValue("Muz_equal_Mux_sina_Muy_cosa.png", Muz, m_strMomentUnit);
+}
+
+void CAiscDesignL::ComputeMomentMagnification(double& Muw, double& Muz, double A, double Iw, double Iz)
+{
+    if (!m_bConsiderB1)
+        return;
+    PrintLine("");
+    PrintHeader("Moment Magnification Calculation");
+    const double tau_b = GetTau_b(A, m_Fy);
+    PrintLine("Moment magnifier B1 for P-delta effects in w-w direction");
+    PrintLine("Iw", Iw, "in^4");
+    const double B1w = GetB1(m_Cmx, m_Pu, m_E, Iw, m_Kx, m_Lx, tau_b);
+    Muw *= B1w;
+    PrintLine("Magnified Muw = Muw * B1", Muw, m_strMomentUnit);
+    PrintLine("");
+    PrintLine("Moment magnifier B1 for P-delta effects in z-z direction");
+    PrintLine("Iz", Iz, "in^4");
+    const double B1z = GetB1(m_Cmy, m_Pu, m_E, Iz, m_Ky, m_Ly, tau_b);
+    Muz *= B1z;
+    PrintLine("Magnified Muz = Muz * B1", Muz, m_strMomentUnit);
+    m_B1x = B1w;
+    m_B1y = B1z;
+}
+
+double CAiscDesignL::GetQs_Unstiffened(double b, double t, double E, double Fy) const
+{
+    PrintLine("let b = full width of longest leg", b, m_strLengthUnit);
+    const double lambda = b / t;
+    PrintLine("Unstiffened b / t", lambda, "");
+    const double low = 0.45 * std::sqrt(E / Fy), high = 0.91 * std::sqrt(E / Fy);
+    PrintEquationValue("0.45_sqrt_E_Fy.png", low, "");
+    PrintEquationValue("0.91_sqrt_E_Fy.png", high, "");
+    double Qs;
+    if (lambda <= low) {
+        PrintImage("b_t_less_than_0.45_sqrt_E_Fy.png");
+        Qs = 1;
+        PrintEquationValue("Eq.E7-10.png", Qs, "");
+    } else if (lambda < high) {
+        PrintImage("0.45_sqrt_E_Fy_less_than_b_t_less_than_0.91_sqrt_E_Fy.png");
+        Qs = 1.34 - 0.76 * lambda * std::sqrt(Fy / E);
+        PrintEquationValue("Eq.E7-11.png", Qs, "");
+    } else {
+        PrintImage("b_t_greater_than_0.91_sqrt_E_Fy.png");
+        Qs = 0.53 * E / (Fy * lambda * lambda);
+        PrintEquationValue("Eq.E7-12.png", Qs, "");
+    }
+    return Qs;
+}
+
+void CAiscDesignL::GetColumnFe(double& KLr, double& Fe) const
+{
+    KLr = m_Kx * m_Lx / m_Section.rz;
+    PrintEquationValue("KL_r_z.png", KLr, "");
+    if (KLr > m_KLrLimit) {
+        PrintWarning("Warning: Column too slender");
+        m_nErrorCode = 2;
+    }
+    Fe = m_Pi * m_Pi * m_E / (KLr * KLr);
+    PrintEquationValue("Eq.E3-4.png", Fe, m_strStressUnit);
+}
+
+void CAiscDesignL::GetCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double t, double b,
+                                    double Fy) const
+{
+    PrintLine("Long leg local compactness:");
+    lambda = b / t;
+    PrintLine("b / t", lambda, "");
+    lambdaP = 0.54 * std::sqrt(m_E) / std::sqrt(Fy);
+    PrintEquationValue("TblB4.1b.12pf.png", lambdaP, "");
+    lambdaR = 0.91 * std::sqrt(m_E) / std::sqrt(Fy);
+    PrintEquationValue("TblB4.1b.12rf.png", lambdaR, "");
+    PrintLine(lambda < lambdaP ? "Leg is compact" : lambda > lambdaR ? "Leg is slender" : "Leg is non-compact");
+}
+
+double CAiscDesignL::GetMn_Yielding(double& My, double& Sc, double Fy, double Muw) const
+{
+    const kySect_AISC& s = m_Section;
+    const double MyA = Fy * s.SwA;
+    PrintEquationValue("MywA_equal_Fy_SwA.png", MyA / 12, m_strMomentUnit);
+    PrintEquationValue("MnwA_equal_1.5MywA.png", 1.5 * MyA / 12, m_strMomentUnit);
+    My = MyA;
+    if (s.SwB != 0) {
+        const double MyB = Fy * s.SwB;
+        PrintEquationValue("MywB_equal_Fy_SwB.png", MyB / 12, m_strMomentUnit);
+        PrintEquationValue("MnwB_equal_1.5MywB.png", 1.5 * MyB / 12, m_strMomentUnit);
+        My = std::min(My, MyB);
+    }
+    const double MyC = Fy * s.SwC;
+    PrintEquationValue("MywC_equal_Fy_SwC.png", MyC / 12, m_strMomentUnit);
+    PrintEquationValue("MnwC_equal_1.5MywC.png", 1.5 * MyC / 12, m_strMomentUnit);
+    My = std::min(My, MyC);
+    Sc = Muw > 0 ? s.SwA : s.SwC;
+    const double Mn = 1.5 * My;
+    PrintLine("For the limit state of yielding about the w-w axis");
+    PrintEquationValue("Mnw.png", Mn / 12, m_strMomentUnit);
+    return Mn / 12;
+}
+
+double CAiscDesignL::GetMn_Yielding_Minor(double& My, double& Sc, double Fy, double Muz) const
+{
+    const kySect_AISC& s = m_Section;
+    const double MyA = Fy * s.SzA, MyB = Fy * s.SzB, MyC = Fy * s.SzC;
+    PrintEquationValue("MyzA_equal_Fy_SzA.png", MyA / 12, m_strMomentUnit);
+    PrintEquationValue("MnzA_equal_1.5MyzA.png", 1.5 * MyA / 12, m_strMomentUnit);
+    PrintEquationValue("MyzB_equal_Fy_SzB.png", MyB / 12, m_strMomentUnit);
+    PrintEquationValue("MnzB_equal_1.5MyzB.png", 1.5 * MyB / 12, m_strMomentUnit);
+    PrintEquationValue("MyzC_equal_Fy_SzC.png", MyC / 12, m_strMomentUnit);
+    PrintEquationValue("MnzC_equal_1.5MyzC.png", 1.5 * MyC / 12, m_strMomentUnit);
+    My = std::min({MyA, MyB, MyC});
+    Sc = Muz > 0 ? std::min(s.SzA, s.SzC) : s.SzB;
+    const double Mn = 1.5 * My;
+    PrintLine("For the limit state of yielding about the z-z axis");
+    PrintEquationValue("Mnz.png", Mn / 12, m_strMomentUnit);
+    return Mn / 12;
+}
+
+double CAiscDesignL::GetBetaw(double b, double d)
+{
+    static const double table[][3] = {
+        {8, 6, 3.31},     {8, 4, 5.48},   {7, 4, 4.37},   {6, 4, 3.14},   {6, 3.5, 3.69},
+        {5, 3.5, 2.40},   {5, 3, 2.99},   {4, 3.5, 0.87}, {4, 3, 1.65},   {3.5, 3, 0.87},
+        {3.5, 2.5, 1.62}, {3, 2.5, 0.86}, {3, 2, 1.56},   {2.5, 2, 0.85}, {2.5, 1.5, 1.49},
+    };
+    for (const auto& row : table)
+        if (same(b, row[0]) && same(d, row[1]))
+            return row[2];
+    return 0;
+}
+
+double CAiscDesignL::GetMn_LateralTorsional(double b, double d, double t, double Cb, double Lb, double My) const
+{
+    double Me;
+    const char* image;
+    if (same(b, d)) {
+        PrintLine("Elastic lateral-torsonal buckling moment for equal-leg angles");
+        Me = 0.46 * m_E * b * b * t * t * Cb / Lb;
+        image = "Eq.F10-4.png";
+    } else {
+        PrintLine("Elastic lateral-torsonal buckling moment for unequal-leg angles");
+        const double betaw = -GetBetaw(b, d);
+        PrintEquationValue("beta_w.png", betaw, m_strLengthUnit);
+        const double k = Lb * t / m_Section.rz;
+        Me = (4.9 * m_E * m_Section.Iz * Cb / (Lb * Lb)) * (std::sqrt(betaw * betaw + 0.052 * k * k) + betaw);
+        image = "Eq.F10-5.png";
+    }
+    PrintEquationValue(image, Me / 12, m_strMomentUnit);
+    PrintEquationValue("My.png", My / 12, m_strMomentUnit);
+    double Mn;
+    if (Me <= My) {
+        PrintImage("Me_less_than_My.png");
+        Mn = (0.92 - 0.17 * Me / My) * Me;
+        image = "Eq.F10-2.png";
+    } else {
+        PrintImage("Me_greater_than_My.png");
+        Mn = std::min(1.5 * My, (1.92 - 1.17 * std::sqrt(My / Me)) * My);
+        image = "Eq.F10-3.png";
+    }
+    PrintEquationValue(image, Mn / 12, m_strMomentUnit);
+    return Mn / 12;
+}
+
+double CAiscDesignL::GetMn_Compact(double lambda, double lambdaP, double lambdaR, double Fy, double Sc, double b,
+                                   double t, double Mny) const
+{
+    if (lambda < lambdaP) {
+        PrintImage("lamda_less_than_lamda_pf.png");
+        return Mny;
+    }
+    double Mn;
+    const char* image;
+    if (lambda > lambdaR) {
+        PrintImage("lamda_greater_than_lamda_rf.png");
+        PrintEquationValue("Sc.png", Sc, "in^3");
+        const double Fcr = 0.71 * m_E / (lambda * lambda);
+        PrintEquationValue("Eq.F10-9.png", Fcr, m_strStressUnit);
+        Mn = Fcr * Sc;
+        image = "Eq.F10-8.png";
+    } else {
+        PrintImage("lamda_pf_less_than_lamda_less_than_lamda_rf.png");
+        PrintEquationValue("Sc.png", Sc, "in^3");
+        Mn = Fy * Sc * (2.43 - 1.72 * (b / t) * std::sqrt(Fy / m_E));
+        image = "Eq.F10-7.png";
+    }
+    PrintEquationValue(image, Mn / 12, m_strMomentUnit);
+    return Mn / 12;
+}
+
+double CAiscDesignL::GetFcr_Minor(double b, double t) const
+{
+    const double Fcr = 0.69 * m_E / ((b / t) * (b / t));
+    PrintEquationValue("Eq.F6-4.png", Fcr, m_strStressUnit);
+    return Fcr;
+}
+
+double CAiscDesignL::GetCv_Major(double b, double t, double Fy) const
+{
+    PrintImage("kv_equal_1.2.png");
+    PrintEquationValue("h_tw_equal_b_t.png", b / t, "");
+    return GetCv(b / t, 1.2, Fy);
+}
+
+double CAiscDesignL::GetCv_Minor(double d, double t, double Fy) const
+{
+    PrintImage("kv_equal_1.2.png");
+    PrintEquationValue("h_t_equal_d_t.png", d / t, "");
+    return GetCv(d / t, 1.2, Fy);
+}
+
+double CAiscDesignL::GetVn(double Fy, double Aw, double Cv) const
+{
+    const double Vn = 0.6 * Fy * Aw * Cv;
+    PrintEquationValue("Eq.G2-1.png", Vn, m_strForceUnit);
+    return Vn;
+}

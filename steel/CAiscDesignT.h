@@ -1,0 +1,43 @@
+// Members of tee shape (WT, MT, ST): tension, compression with flexural-torsional buckling and slender flange
+// or stem, flexure about the flange axis (F9) and the axis of symmetry (F6), shear and interaction. The
+// double-angle check reuses the flexure and shear routines with the pair as a tee.
+#pragma once
+
+#include "CAiscDesign.h"
+
+class CAiscDesignT : public CAiscDesign {
+public:
+    int Calculate() override;
+    double GetFe_FlexuralTorsionalBuckling() const override;
+
+    // As the I-shape check's.
+    virtual void GetFlangeCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double bf, double tf,
+                                        double Fy) const;
+    virtual double GetFcr_Minor(double bf, double tf) const;
+    virtual double GetCv_Minor(double bf, double tf, double Fy) const;
+    virtual double GetFlange_b() const;
+    virtual double GetFcr_FlexuralTorsionalBuckling() const;
+
+    double GetQs_Unstiffened(double b, double t, double E, double Fy) const;
+    double GetQs_Unstiffened_Stem(double d, double tw, double E, double Fy) const;
+    void GetWebCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double tw, double d, double Fy) const;
+    double GetMn_Yielding(double Mu, double Fy, double Zx, double Sx) const;
+    double GetMn_LateralTorsional(double Mu, double d, double Lb, double Iy, double J, double E, double G) const;
+    double GetMn_Compact_Flange(double lambda, double lambdaP, double lambdaR, double Fy, double Zx, double Sx,
+                                double Sxc) const;
+    double GetMn_Compact_Web(double lambda, double lambdaP, double lambdaR, double Fy, double Sx) const;
+    double GetMn_Compact_Minor(double lambda, double lambdaP, double lambdaR, double Fy, double Zy, double Sy,
+                               double Fcr) const;
+    double GetCv_Major(double h, double tw, double Fy) const;
+    double GetVn(double Fy, double Aw, double Cv) const;
+
+protected:
+    // The steps shared with the double angle: major-axis flexure (stem depth h, flange width bf, thickness of
+    // flange and stem), minor-axis flexure, the interaction and the two shears; Mrx and Mry as required.
+    void FlexureAndInteraction(double Mrx, double Mry, double h, double bf, double tf, double tw, double J);
+    void Shears(const char* majorImage, double hMajor, double twMajor, double AwMajor, const char* minorImage,
+                double bfMinor, double tfMinor, double AwMinor);
+    void Tension();
+    // The flexural-torsional stress E4-2 or E4-5 from Fey, Fez and H.
+    static double CombineFlexuralTorsional(double Fy_, double Fz, double H);
+};

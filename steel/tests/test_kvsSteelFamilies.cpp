@@ -314,3 +314,34 @@ TEST_F(SteelFamilies, DoubleAngleLegsAndBuiltUpSlenderness)
     const double sum = Fcry + Fcrz;
     EXPECT_NEAR(far, sum / (2 * s.H) * (1 - std::sqrt(1 - 4 * Fcry * Fcrz * s.H / (sum * sum))), 1e-9);
 }
+
+// Design examples F.2-1A (flexure, continuously braced) and G.4 (strong-axis shear): C15x33.9, Fy = 36 ksi.
+// The same web as an I shape would get phi_v = 1.0; a channel always takes 0.90.
+TEST_F(SteelFamilies, ChannelAgainstDesignExamples)
+{
+    auto d = make("C15X33.9", 36);
+    ASSERT_TRUE(d);
+    d->SetLateralTorsionalProperty(1.0, 0);
+    d->SetLoads(0, 100, 0, 1, 1, 90, 0);
+    d->Calculate();
+    EXPECT_TRUE(Near3(d->GetPhiMnx(), 137));
+    EXPECT_TRUE(Near3(d->GetPhiVnx(), 117));
+
+    CAiscDesignI i;
+    i.SetPrint(false);
+    i.SetMaterial(36);
+    i.SetSectionRecord(d->GetSectionRecord(), kyAISC_C);
+    i.SetLoads(0, 100, 0, 1, 1, 90, 0);
+    i.Calculate();
+    EXPECT_DOUBLE_EQ(i.GetPhiVnx(), d->GetPhiVnx() / 0.9);
+
+    // A channel flange is rated by bf/tf: one at 0.5 sqrt(E/Fy) is non-compact for a channel and compact for
+    // an I shape of the same plates.
+    auto* channel = dynamic_cast<CAiscDesignChannel*>(d.get());
+    double l, lp, lr;
+    const double tf = 1, bf = 0.5 * std::sqrt(29000 / 36.0);
+    channel->GetFlangeCompactLimits(l, lp, lr, bf, tf, 36);
+    EXPECT_TRUE(l >= lp && l <= lr);
+    i.GetFlangeCompactLimits(l, lp, lr, bf, tf, 36);
+    EXPECT_LT(l, lp);
+}

@@ -1,16 +1,20 @@
 // Skyline factorization and solution of generated 3-D frames: n x n bays, m storeys, six freedoms a node,
 // fixed base. The profile comes from the engine's own numbering; each member adds a coupled 12 x 12 block
 // ([S -S; -S S], S symmetric positive definite) so that the matrix is positive definite with the frame's
-// profile. Prints equations, terms, factor and solve times, peak memory and the factorization's GFLOP/s
-// (flops = sum of squared column heights).
+// profile. Prints equations, terms, the factorization's time and GFLOP/s (flops = sum of squared column
+// heights) and the solve times of one and of 20 right-hand sides, for the reference loops and the fast
+// kernels side by side in one run, and whether the fast results are the reference's bits.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "CkyStruct.h"
+#include "SkylineKernels.h"
+#include "SkylineReference.h"
 #include "SkylineSolve.h"
 #include "kvsBenchFrames.h"
 #include "kySolutionData.h"
@@ -47,7 +51,27 @@ double seconds_since(std::chrono::steady_clock::time_point t)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
 }
 
-template <typename T> void run(benchmark::State& state, int bays, int storeys)
+template <typename T> double factor_time(std::vector<T>& K, const kySolutionData& data, int n, bool reference)
+{
+    const auto t = std::chrono::steady_clock::now();
+    if (reference)
+        kySkylineReference::Factorize(K.data(), data.maxa.data(), n, false);
+    else
+        SkylineSolve(nullptr, K.data(), nullptr, data.maxa.data(), n, -1, 1, false);
+    return seconds_since(t);
+}
+
+std::vector<double128> load_vector(int n, int q)
+{
+    std::vector<double128> v(static_cast<std::size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i)
+        v[static_cast<std::size_t>(i)] = double128(1.0 + 0.001 * ((i * 7 + q * 13) % 101)) / double128(3.0);
+    return v;
+}
+
+// Factor and solve with the reference loops and with the fast kernels in the same process, so that the
+// figures share the machine's state; the fast results are checked against the reference bits.
+template <typename T> void run(benchmark::State& state, int bays, int storeys, int rhs)
 {
     for (auto _ : state) {
         CkyStruct m(kyNoFileInput);
@@ -57,33 +81,64 @@ template <typename T> void run(benchmark::State& state, int bays, int storeys)
         kySolutionData data;
         const int terms = m.ProcessElementConnectivity(data);
         const int n = m.m_nEquations;
-        std::vector<T> K(static_cast<std::size_t>(terms) + 1);
-        assemble(K, data);
+        std::vector<T> K0(static_cast<std::size_t>(terms) + 1);
+        assemble(K0, data);
         double flops = 0.0;
         for (int e = 1; e <= n; ++e)
             flops += static_cast<double>(data.columnHeights[static_cast<std::size_t>(e)]) *
                      data.columnHeights[static_cast<std::size_t>(e)];
 
+        std::vector<T> Kref = K0;
+        const double factorRef = factor_time(Kref, data, n, true);
+        double factorPortable = 0.0;
+        if (kySkylineKernels::DetectedIsa() != kySkylineKernels::Isa::portable && sizeof(T) == sizeof(double)) {
+            kySkylineKernels::ForceIsa(kySkylineKernels::Isa::portable);
+            std::vector<T> Kp = K0;
+            factorPortable = factor_time(Kp, data, n, false);
+            kySkylineKernels::ForceIsa(kySkylineKernels::DetectedIsa());
+        }
+        std::vector<T> K = K0;
+        const double factor = factor_time(K, data, n, false);
+        const bool sameFactor = std::memcmp(K.data(), Kref.data(), K.size() * sizeof(T)) == 0;
+
+        std::vector<double128> vref = load_vector(n, 0);
         auto t = std::chrono::steady_clock::now();
-        SkylineSolve(nullptr, K.data(), nullptr, data.maxa.data(), n, -1, 1, false);
-        const double factor = seconds_since(t);
-        std::vector<double128> v(static_cast<std::size_t>(n) + 1, double128(1.0));
+        kySkylineReference::Substitute(Kref.data(), vref.data(), data.maxa.data(), n);
+        const double solveRef = seconds_since(t);
+
+        std::vector<double128> v1 = load_vector(n, 0);
         t = std::chrono::steady_clock::now();
-        SkylineSolve(nullptr, K.data(), v.data(), data.maxa.data(), n, 0, 2, false);
-        const double solve = seconds_since(t);
-        state.SetIterationTime(factor + solve);
+        SkylineSolve(nullptr, K.data(), v1.data(), data.maxa.data(), n, 0, 2, false);
+        const double solve1 = seconds_since(t);
+        bool sameSolve = std::memcmp(v1.data(), vref.data(), v1.size() * sizeof(double128)) == 0;
+
+        std::vector<std::vector<double128>> vs;
+        std::vector<double128*> ptrs;
+        for (int q = 0; q < rhs; ++q)
+            vs.push_back(load_vector(n, q));
+        for (auto& v : vs)
+            ptrs.push_back(v.data());
+        t = std::chrono::steady_clock::now();
+        SkylineSolveMany(nullptr, K.data(), ptrs.data(), rhs, data.maxa.data(), n);
+        const double solveMany = seconds_since(t);
+        sameSolve = sameSolve && std::memcmp(vs[0].data(), vref.data(), v1.size() * sizeof(double128)) == 0;
+        state.SetIterationTime(factor + solve1);
 
         const double peak = kvsBenchFrames::peak_mb();
         state.counters["equations"] = n;
         state.counters["terms"] = terms;
         state.counters["factor_s"] = factor;
-        state.counters["solve_s"] = solve;
-        state.counters["peak_MB"] = peak;
+        state.counters["solve_s"] = solve1;
         state.counters["GFLOP/s"] = flops / factor * 1e-9;
-        std::printf("%-8s %3dx%-3d bays x %3d storeys: %7d equations, %11d terms, factor %8.3f s, solve %7.3f s, "
-                    "peak %8.1f MB, %6.3f GFLOP/s\n",
-                    sizeof(T) == sizeof(double) ? "64-bit" : "128-bit", bays, bays, storeys, n, terms, factor, solve,
-                    peak, flops / factor * 1e-9);
+        std::printf("%-7s %2dx%-3d x %3d: %6d eq, %9d terms | factor ref %7.3f s (%5.2f GFLOP/s)",
+                    sizeof(T) == sizeof(double) ? "64-bit" : "128-bit", bays, bays, storeys, n, terms, factorRef,
+                    flops / factorRef * 1e-9);
+        if (factorPortable > 0.0)
+            std::printf(", portable %7.3f s (%5.2f)", factorPortable, flops / factorPortable * 1e-9);
+        std::printf(", fast %7.3f s (%5.2f GFLOP/s) | solve 1 rhs ref %7.3f s, fast %7.3f s (%.3f of factor);"
+                    " %d rhs in one pass %7.3f s (%.2f x one) | peak %.0f MB%s\n",
+                    factor, flops / factor * 1e-9, solveRef, solve1, solve1 / factor, rhs, solveMany,
+                    solveMany / solve1, peak, sameFactor && sameSolve ? "" : "  RESULTS DIFFER FROM THE REFERENCE");
         std::fflush(stdout);
     }
 }
@@ -101,13 +156,13 @@ int main(int argc, char** argv)
     const Size sizes128[] = {{2, 4}, {4, 8}, {6, 10}};
     for (const Size& s : sizes64)
         benchmark::RegisterBenchmark(("skyline64/" + std::to_string(s.bays) + "x" + std::to_string(s.storeys)).c_str(),
-                                     [s](benchmark::State& st) { run<double>(st, s.bays, s.storeys); })
+                                     [s](benchmark::State& st) { run<double>(st, s.bays, s.storeys, 20); })
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     for (const Size& s : sizes128)
         benchmark::RegisterBenchmark(("skyline128/" + std::to_string(s.bays) + "x" + std::to_string(s.storeys)).c_str(),
-                                     [s](benchmark::State& st) { run<double128>(st, s.bays, s.storeys); })
+                                     [s](benchmark::State& st) { run<double128>(st, s.bays, s.storeys, 20); })
             ->Iterations(1)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);

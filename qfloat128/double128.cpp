@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "double128Exact.h"
 #include "double128Quad.h"
 
 namespace kvsDouble128NS {
@@ -378,7 +379,7 @@ double128::double128(const char* text)
 
 double128::operator double() const
 {
-    return static_cast<double>(toQuad(*this));
+    return exact::to_double(exact::bits(*this));
 }
 
 double128::operator int() const

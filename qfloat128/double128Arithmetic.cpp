@@ -2,6 +2,7 @@
 
 #include <quadmath.h>
 
+#include "double128Exact.h"
 #include "double128Quad.h"
 
 namespace kvsDouble128NS {
@@ -31,13 +32,13 @@ inline __float128 q(int x)
 
 double128& double128::operator+=(const double128& x)
 {
-    *this = fromQuad(q(*this) + q(x));
+    *this = exact::value(exact::add(exact::bits(*this), exact::bits(x)));
     return *this;
 }
 
 double128& double128::operator+=(double x)
 {
-    *this = fromQuad(q(*this) + q(x));
+    *this = exact::value(exact::add(exact::bits(*this), exact::widen(x)));
     return *this;
 }
 
@@ -49,13 +50,13 @@ double128& double128::operator+=(int x)
 
 double128& double128::operator-=(const double128& x)
 {
-    *this = fromQuad(q(*this) - q(x));
+    *this = exact::value(exact::sub(exact::bits(*this), exact::bits(x)));
     return *this;
 }
 
 double128& double128::operator-=(double x)
 {
-    *this = fromQuad(q(*this) - q(x));
+    *this = exact::value(exact::sub(exact::bits(*this), exact::widen(x)));
     return *this;
 }
 
@@ -67,13 +68,13 @@ double128& double128::operator-=(int x)
 
 double128& double128::operator*=(const double128& x)
 {
-    *this = fromQuad(q(*this) * q(x));
+    *this = exact::value(exact::mul(exact::bits(*this), exact::bits(x)));
     return *this;
 }
 
 double128& double128::operator*=(double x)
 {
-    *this = fromQuad(q(*this) * q(x));
+    *this = exact::value(exact::mul(exact::bits(*this), exact::widen(x)));
     return *this;
 }
 
@@ -134,12 +135,12 @@ double128 operator-(const double128& x)
 
 double128 operator+(const double128& a, const double128& b)
 {
-    return fromQuad(q(a) + q(b));
+    return exact::value(exact::add(exact::bits(a), exact::bits(b)));
 }
 
 double128 operator+(const double128& a, double b)
 {
-    return fromQuad(q(a) + q(b));
+    return exact::value(exact::add(exact::bits(a), exact::widen(b)));
 }
 
 double128 operator+(const double128& a, int b)
@@ -149,7 +150,7 @@ double128 operator+(const double128& a, int b)
 
 double128 operator+(double a, const double128& b)
 {
-    return fromQuad(q(a) + q(b));
+    return exact::value(exact::add(exact::widen(a), exact::bits(b)));
 }
 
 double128 operator+(int a, const double128& b)
@@ -159,12 +160,12 @@ double128 operator+(int a, const double128& b)
 
 double128 operator-(const double128& a, const double128& b)
 {
-    return fromQuad(q(a) - q(b));
+    return exact::value(exact::sub(exact::bits(a), exact::bits(b)));
 }
 
 double128 operator-(const double128& a, double b)
 {
-    return fromQuad(q(a) - q(b));
+    return exact::value(exact::sub(exact::bits(a), exact::widen(b)));
 }
 
 double128 operator-(const double128& a, int b)
@@ -174,7 +175,7 @@ double128 operator-(const double128& a, int b)
 
 double128 operator-(double a, const double128& b)
 {
-    return fromQuad(q(a) - q(b));
+    return exact::value(exact::sub(exact::widen(a), exact::bits(b)));
 }
 
 double128 operator-(int a, const double128& b)
@@ -184,12 +185,12 @@ double128 operator-(int a, const double128& b)
 
 double128 operator*(const double128& a, const double128& b)
 {
-    return fromQuad(q(a) * q(b));
+    return exact::value(exact::mul(exact::bits(a), exact::bits(b)));
 }
 
 double128 operator*(const double128& a, double b)
 {
-    return fromQuad(q(a) * q(b));
+    return exact::value(exact::mul(exact::bits(a), exact::widen(b)));
 }
 
 double128 operator*(const double128& a, int b)
@@ -199,7 +200,7 @@ double128 operator*(const double128& a, int b)
 
 double128 operator*(double a, const double128& b)
 {
-    return fromQuad(q(a) * q(b));
+    return exact::value(exact::mul(a, exact::bits(b)));
 }
 
 double128 operator*(int a, const double128& b)

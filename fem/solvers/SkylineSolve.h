@@ -16,3 +16,10 @@ int SkylineSolve(CkyStruct* model, double* K, kvsDouble128NS::double128* V, cons
                  bool tolerate);
 int SkylineSolve(CkyStruct* model, kvsDouble128NS::double128* K, kvsDouble128NS::double128* V, const int* maxa, int n,
                  int comb, int mode, bool tolerate);
+
+// Reduction and back-substitution of `count` load vectors in one pass over the factors; each vector gets
+// the bits that mode 2 gives it alone.
+void SkylineSolveMany(CkyStruct* model, const double* K, kvsDouble128NS::double128* const* V, int count,
+                      const int* maxa, int n);
+void SkylineSolveMany(CkyStruct* model, const kvsDouble128NS::double128* K, kvsDouble128NS::double128* const* V,
+                      int count, const int* maxa, int n);

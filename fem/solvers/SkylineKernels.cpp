@@ -1,0 +1,754 @@
+#include "SkylineKernels.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "CkyStruct.h"
+#include "double128Exact.h"
+#include "kvsHost.h"
+#include "kyException.h"
+
+namespace kySkylineKernels {
+
+namespace {
+
+namespace ex = kvsDouble128NS::exact;
+using std::ptrdiff_t;
+
+#define KY_KERNEL inline __attribute__((always_inline))
+
+// The vector helpers are always inlined, so the calling convention of a 32-byte vector never applies.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// Four doubles; each lane rounds as a scalar operation does, so lane k is the reference's partial sum k.
+// The AVX2 kernels hold them in one register, the portable ones in two.
+typedef double v4d __attribute__((vector_size(32)));
+typedef double v2d __attribute__((vector_size(16)));
+struct p4d {
+    v2d lo, hi;
+};
+
+KY_KERNEL p4d operator*(p4d a, p4d b)
+{
+    return p4d{a.lo * b.lo, a.hi * b.hi};
+}
+KY_KERNEL p4d operator+(p4d a, p4d b)
+{
+    return p4d{a.lo + b.lo, a.hi + b.hi};
+}
+KY_KERNEL p4d operator-(p4d a, p4d b)
+{
+    return p4d{a.lo - b.lo, a.hi - b.hi};
+}
+KY_KERNEL p4d& operator+=(p4d& a, p4d b)
+{
+    a.lo += b.lo;
+    a.hi += b.hi;
+    return a;
+}
+
+template <typename W> KY_KERNEL W load4(const double* p)
+{
+    W v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <typename W> KY_KERNEL void store4(double* p, W v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+template <> KY_KERNEL p4d load4<p4d>(const double* p)
+{
+    v2d lo, hi;
+    std::memcpy(&lo, p, sizeof lo);
+    std::memcpy(&hi, p + 2, sizeof hi);
+    return p4d{lo, hi};
+}
+template <> KY_KERNEL void store4<p4d>(double* p, p4d v)
+{
+    std::memcpy(p, &v.lo, sizeof v.lo);
+    std::memcpy(p + 2, &v.hi, sizeof v.hi);
+}
+
+template <typename W> KY_KERNEL W splat4(double a)
+{
+    const double x[4] = {a, a, a, a};
+    return load4<W>(x);
+}
+template <typename W> KY_KERNEL double lane(W v, int k)
+{
+    double x[4];
+    store4(x, v);
+    return x[k];
+}
+
+// ---- binary128 steps on double128 storage
+
+KY_KERNEL ex::Bits b(const double128& x)
+{
+    return ex::bits(x);
+}
+
+KY_KERNEL void sub_in(double& x, double y)
+{
+    x -= y;
+}
+KY_KERNEL void sub_in(double128& x, const double128& y)
+{
+    x = ex::value(ex::sub(b(x), b(y)));
+}
+
+// ---- the static 64-bit dot product: four partial sums, the tail into the first, (s0 + s2) + (s1 + s3)
+
+template <typename W> KY_KERNEL double finish4(W s, const double* a, const double* c, ptrdiff_t j, ptrdiff_t len)
+{
+    double s0 = lane(s, 0);
+    for (; j < len; ++j)
+        s0 += a[j] * c[j];
+    return (s0 + lane(s, 2)) + (lane(s, 1) + lane(s, 3));
+}
+
+template <typename W> KY_KERNEL double static_dot(const double* a, const double* c, ptrdiff_t len)
+{
+    W s = splat4<W>(0.0);
+    ptrdiff_t j = 0;
+    for (; j + 4 <= len; j += 4)
+        s += load4<W>(a + j) * load4<W>(c + j);
+    return finish4(s, a, c, j, len);
+}
+
+// B columns against one earlier column a: the common stretch loads a once for all of them.
+template <typename W, int B>
+KY_KERNEL void static_dots(const double* a, const double* const* c, const ptrdiff_t* len, double* out)
+{
+    ptrdiff_t common = len[0];
+    for (int k = 1; k < B; ++k)
+        common = std::min(common, len[k]);
+    common &= ~static_cast<ptrdiff_t>(3);
+    W s[B];
+    for (int k = 0; k < B; ++k)
+        s[k] = splat4<W>(0.0);
+    for (ptrdiff_t j = 0; j < common; j += 4) {
+        const W x = load4<W>(a + j);
+        for (int k = 0; k < B; ++k)
+            s[k] += x * load4<W>(c[k] + j);
+    }
+    for (int k = 0; k < B; ++k) {
+        W t = s[k];
+        ptrdiff_t j = common;
+        for (; j + 4 <= len[k]; j += 4)
+            t += load4<W>(a + j) * load4<W>(c[k] + j);
+        out[k] = finish4(t, a, c[k], j, len[k]);
+    }
+}
+
+// ---- sequential dot products: the eigen solver's 64-bit one and every 128-bit one
+
+KY_KERNEL double seq_dot(const double* a, const double* c, ptrdiff_t len)
+{
+    double s = 0.0;
+    for (ptrdiff_t j = 0; j < len; ++j)
+        s += a[j] * c[j];
+    return s;
+}
+
+template <int B> KY_KERNEL void seq_dots(const double* a, const double* const* c, const ptrdiff_t* len, double* out)
+{
+    ptrdiff_t common = len[0];
+    for (int k = 1; k < B; ++k)
+        common = std::min(common, len[k]);
+    double s[B];
+    for (int k = 0; k < B; ++k)
+        s[k] = 0.0;
+    for (ptrdiff_t j = 0; j < common; ++j) {
+        const double x = a[j];
+        for (int k = 0; k < B; ++k)
+            s[k] += x * c[k][j];
+    }
+    for (int k = 0; k < B; ++k) {
+        double t = s[k];
+        for (ptrdiff_t j = common; j < len[k]; ++j)
+            t += a[j] * c[k][j];
+        out[k] = t;
+    }
+}
+
+KY_KERNEL double128 seq_dot(const double128* a, const double128* c, ptrdiff_t len)
+{
+    ex::Bits s{0, 0};
+    for (ptrdiff_t j = 0; j < len; ++j)
+        s = ex::add_product(s, b(a[j]), b(c[j]));
+    return ex::value(s);
+}
+
+template <int B>
+KY_KERNEL void seq_dots(const double128* a, const double128* const* c, const ptrdiff_t* len, double128* out)
+{
+    ptrdiff_t common = len[0];
+    for (int k = 1; k < B; ++k)
+        common = std::min(common, len[k]);
+    ex::Bits s[B];
+    for (int k = 0; k < B; ++k)
+        s[k] = ex::Bits{0, 0};
+    for (ptrdiff_t j = 0; j < common; ++j) {
+        const ex::Bits x = b(a[j]);
+        for (int k = 0; k < B; ++k)
+            s[k] = ex::add_product(s[k], x, b(c[k][j]));
+    }
+    for (int k = 0; k < B; ++k) {
+        ex::Bits t = s[k];
+        for (ptrdiff_t j = common; j < len[k]; ++j)
+            t = ex::add_product(t, b(a[j]), b(c[k][j]));
+        out[k] = ex::value(t);
+    }
+}
+
+// The dot product of a factorization kind: the static one sums in four parts in 64 bits.
+enum class Kind { statics, decomp };
+
+template <Kind kind, typename W, typename T> KY_KERNEL T dot(const T* a, const T* c, ptrdiff_t len)
+{
+    if constexpr (kind == Kind::statics && sizeof(T) == sizeof(double))
+        return static_dot<W>(a, c, len);
+    else
+        return seq_dot(a, c, len);
+}
+
+template <Kind kind, int B, typename W, typename T>
+KY_KERNEL void dots(const T* a, const T* const* c, const ptrdiff_t* len, T* out)
+{
+    if constexpr (kind == Kind::statics && sizeof(T) == sizeof(double))
+        static_dots<W, B>(a, c, len, out);
+    else
+        seq_dots<B>(a, c, len, out);
+}
+
+inline int top_of(const int* maxa, int c)
+{
+    return c - (maxa[c + 1] - maxa[c] - 1);
+}
+
+// The off-diagonal reduction of columns i0..i0+nb-1 (nb <= B) by the rows above i0, which are final. Each
+// column's rows still go in ascending order, so every term sees the values it sees column by column.
+template <Kind kind, int B, typename W, typename T>
+KY_KERNEL void reduce_by_final_rows(T* K, const int* maxa, int i0, int nb)
+{
+    int top[B];
+    T* col[B];
+    int rmin = i0;
+    for (int k = 0; k < nb; ++k) {
+        const int i = i0 + k;
+        top[k] = top_of(maxa, i);
+        col[k] = K + maxa[i] + i;
+        rmin = std::min(rmin, top[k]);
+    }
+    for (int r = rmin + 1; r < i0; ++r) {
+        const int topr = top_of(maxa, r);
+        const T* a = K + maxa[r] + 1;
+        const T* c[B];
+        ptrdiff_t len[B];
+        int which[B];
+        int cnt = 0;
+        for (int k = 0; k < nb; ++k) {
+            if (r <= top[k])
+                continue;
+            const ptrdiff_t l = r - std::max(top[k], topr);
+            if (l <= 0)
+                continue;
+            c[cnt] = col[k] - r + 1;
+            len[cnt] = l;
+            which[cnt] = k;
+            ++cnt;
+        }
+        if (cnt == B) {
+            T out[B];
+            dots<kind, B, W>(a, c, len, out);
+            for (int k = 0; k < B; ++k)
+                sub_in(col[which[k]][-r], out[k]);
+        } else {
+            for (int k = 0; k < cnt; ++k)
+                sub_in(col[which[k]][-r], dot<kind, W>(a, c[k], len[k]));
+        }
+    }
+}
+
+// Rows from `from` to i - 1 of column i, one by one.
+template <Kind kind, typename W, typename T> KY_KERNEL void reduce_column(T* K, const int* maxa, int i, int from)
+{
+    const int top = top_of(maxa, i);
+    T* col = K + maxa[i] + i;
+    for (int r = std::max(from, top + 1); r <= i - 1; ++r) {
+        const int topr = top_of(maxa, r);
+        const ptrdiff_t len = r - std::max(top, topr);
+        if (len > 0)
+            sub_in(col[-r], dot<kind, W>(K + maxa[r] + 1, col - r + 1, len));
+    }
+}
+
+void show_progress(CkyStruct* model, int percent)
+{
+    if (model && model->has_solver_wnds())
+        GetHost().Progress(percent);
+}
+
+inline bool positive(double d)
+{
+    return d > 0.0;
+}
+inline bool positive(const double128& d)
+{
+    return d > 0;
+}
+
+// The static factorization's diagonal step: t = K(r, i) / D(r), D(i) -= t K(r, i), K(r, i) = t.
+KY_KERNEL double static_pivot(double* K, const int* maxa, int i)
+{
+    const int top = top_of(maxa, i);
+    double* col = K + maxa[i] + i;
+    double d = K[maxa[i]];
+    for (int r = top; r <= i - 1; ++r) {
+        const double g = col[-r];
+        const double t = g / K[maxa[r]];
+        d -= t * g;
+        col[-r] = t;
+    }
+    return K[maxa[i]] = d;
+}
+
+KY_KERNEL double128 static_pivot(double128* K, const int* maxa, int i)
+{
+    const int top = top_of(maxa, i);
+    double128* col = K + maxa[i] + i;
+    ex::Bits d = b(K[maxa[i]]);
+    for (int r = top; r <= i - 1; ++r) {
+        const double128 g = col[-r];
+        const double128 t = g / K[maxa[r]];
+        d = ex::sub_product(d, b(t), b(g));
+        col[-r] = t;
+    }
+    return K[maxa[i]] = ex::value(d);
+}
+
+template <int B, typename W, typename T>
+KY_KERNEL int factorize_body(CkyStruct* model, T* K, const int* maxa, int n, bool tolerate)
+{
+    int result = 1;
+    // A zero or negative first pivot is a mechanism as much as any later one.
+    if (n >= 1 && !positive(K[maxa[1]])) {
+        if (!tolerate)
+            throw 1;
+        result = 0;
+    }
+    int shown = -1;
+    for (int i0 = 2; i0 <= n; i0 += B) {
+        const int nb = std::min(B, n - i0 + 1);
+        if (model)
+            for (int i = i0; i < i0 + nb; ++i) {
+                model->peek_msg();
+                const int p = static_cast<int>(100LL * i / n);
+                if (p != shown) {
+                    shown = p;
+                    show_progress(model, p);
+                }
+            }
+        reduce_by_final_rows<Kind::statics, B, W>(K, maxa, i0, nb);
+        for (int i = i0; i < i0 + nb; ++i) {
+            reduce_column<Kind::statics, W>(K, maxa, i, i0);
+            // Not above zero, NaN included: a mechanism or a loss of every digit.
+            if (!positive(static_pivot(K, maxa, i))) {
+                if (!tolerate)
+                    throw i;
+                result = 0;
+            }
+        }
+    }
+    return result;
+}
+
+__attribute__((target("avx2"))) int factorize_avx2(CkyStruct* model, double* K, const int* maxa, int n, bool tolerate)
+{
+    return factorize_body<8, v4d>(model, K, maxa, n, tolerate);
+}
+
+int factorize_portable(CkyStruct* model, double* K, const int* maxa, int n, bool tolerate)
+{
+    return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
+}
+
+// ---- solution with the static factors
+
+constexpr int kGroup = 4; // right-hand sides per pass
+
+// The 64-bit forward product: L V rounded to binary128, then to double.
+KY_KERNEL double reduce_product(double l, const double128& v)
+{
+    return ex::to_double(ex::mul(l, b(v)));
+}
+
+KY_KERNEL ex::Bits reduce_product(const double128& l, const double128& v)
+{
+    return ex::mul(b(l), b(v));
+}
+
+template <int G> KY_KERNEL void forward(const double* K, double128* const* V, const int* maxa, int n)
+{
+    for (int i = 2; i <= n; ++i) {
+        const ptrdiff_t len = maxa[i + 1] - maxa[i] - 1;
+        if (len <= 0)
+            continue;
+        const double* L = K + maxa[i] + 1;
+        double s[G];
+        const double128* v[G];
+        for (int q = 0; q < G; ++q) {
+            s[q] = 0.0;
+            v[q] = V[q] + i - 1;
+        }
+        for (ptrdiff_t j = 0; j < len; ++j) {
+            const double l = L[j];
+            for (int q = 0; q < G; ++q)
+                s[q] += reduce_product(l, v[q][-j]);
+        }
+        for (int q = 0; q < G; ++q)
+            V[q][i] = ex::value(ex::sub(b(V[q][i]), ex::widen(s[q])));
+    }
+}
+
+template <int G> KY_KERNEL void forward(const double128* K, double128* const* V, const int* maxa, int n)
+{
+    for (int i = 2; i <= n; ++i) {
+        const ptrdiff_t len = maxa[i + 1] - maxa[i] - 1;
+        if (len <= 0)
+            continue;
+        const double128* L = K + maxa[i] + 1;
+        ex::Bits s[G];
+        const double128* v[G];
+        for (int q = 0; q < G; ++q) {
+            s[q] = ex::Bits{0, 0};
+            v[q] = V[q] + i - 1;
+        }
+        for (ptrdiff_t j = 0; j < len; ++j) {
+            const ex::Bits l = b(L[j]);
+            for (int q = 0; q < G; ++q)
+                s[q] = ex::add(s[q], ex::mul(l, b(v[q][-j])));
+        }
+        for (int q = 0; q < G; ++q)
+            V[q][i] = ex::value(ex::sub(b(V[q][i]), s[q]));
+    }
+}
+
+KY_KERNEL ex::Bits back_step(ex::Bits v, double l, ex::Bits vi)
+{
+    return ex::sub_product(v, l, vi);
+}
+KY_KERNEL ex::Bits back_step(ex::Bits v, const double128& l, ex::Bits vi)
+{
+    return ex::sub_product(v, b(l), vi);
+}
+
+template <int G, typename T> void solve_group(const T* K, double128* const* V, const int* maxa, int n)
+{
+    forward<G>(K, V, maxa, n);
+    for (int i = 1; i <= n; ++i) {
+        const double128 d(K[maxa[i]]);
+        for (int q = 0; q < G; ++q)
+            V[q][i] /= d;
+    }
+    for (int i = n; i >= 2; --i) {
+        const ptrdiff_t len = maxa[i + 1] - maxa[i] - 1;
+        const T* L = K + maxa[i] + 1;
+        ex::Bits vi[G];
+        double128* v[G];
+        for (int q = 0; q < G; ++q) {
+            vi[q] = b(V[q][i]);
+            v[q] = V[q] + i - 1;
+        }
+        for (ptrdiff_t j = 0; j < len; ++j) {
+            const T l = L[j];
+            for (int q = 0; q < G; ++q)
+                v[q][-j] = ex::value(back_step(b(v[q][-j]), l, vi[q]));
+        }
+    }
+}
+
+template <typename T> void substitute(const T* K, double128* const* V, int count, const int* maxa, int n)
+{
+    int q = 0;
+    for (; q + kGroup <= count; q += kGroup)
+        solve_group<kGroup>(K, V + q, maxa, n);
+    switch (count - q) {
+    case 3:
+        solve_group<3>(K, V + q, maxa, n);
+        break;
+    case 2:
+        solve_group<2>(K, V + q, maxa, n);
+        break;
+    case 1:
+        solve_group<1>(K, V + q, maxa, n);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- the eigen solver's factorization
+
+inline double magnitude(double a)
+{
+    return a < 0 ? -a : a;
+}
+inline double128 magnitude(const double128& a)
+{
+    return kvsDouble128NS::fabs(a);
+}
+inline bool is_nan(double a)
+{
+    return a != a;
+}
+inline bool is_nan(const double128& a)
+{
+    return a != a;
+}
+
+// Multipliers C = A(KK) / D(K), the multiplier-growth test, B = sum of C A(KK) from the row next to the
+// diagonal upwards, D(n) -= B.
+KY_KERNEL void decomp_pivot(double* A, const int* MAXA, int n)
+{
+    const int KN = MAXA[n], KL = KN + 1, KU = MAXA[n + 1] - 1;
+    int K = n;
+    double B = 0.0;
+    for (int KK = KL; KK <= KU; ++KK) {
+        --K;
+        const double C = A[KK] / A[MAXA[K]];
+        // A NaN multiplier fails too: the count of negative pivots would mean nothing after it.
+        if (!(magnitude(C) < 1e7))
+            throw kyException("STURM SEQUENCE CHECK FAILED IN DECOMP");
+        B += C * A[KK];
+        A[KK] = C;
+    }
+    A[KN] -= B;
+}
+
+KY_KERNEL void decomp_pivot(double128* A, const int* MAXA, int n)
+{
+    const int KN = MAXA[n], KL = KN + 1, KU = MAXA[n + 1] - 1;
+    int K = n;
+    ex::Bits B{0, 0};
+    const double128 limit(1e7);
+    for (int KK = KL; KK <= KU; ++KK) {
+        --K;
+        const double128 C = A[KK] / A[MAXA[K]];
+        if (!(magnitude(C) < limit))
+            throw kyException("STURM SEQUENCE CHECK FAILED IN DECOMP");
+        B = ex::add_product(B, b(C), b(A[KK]));
+        A[KK] = C;
+    }
+    A[KN] = ex::value(ex::sub(b(A[KN]), B));
+}
+
+template <int B, typename W, typename T>
+KY_KERNEL void decomp_body(CkyStruct* model, T* A, const int* MAXA, int NN, int ISH)
+{
+    // A single equation needs no elimination, but a pivot not above zero is still a mechanism; left
+    // untested it would come back as an infinite or NaN eigenvalue.
+    const bool talk = NN > 1;
+    if (talk && model)
+        model->list_msg("FACTORIZATION OF STIFFNESS MATRIX", "...");
+    int shown = 0;
+    for (int n0 = 1; n0 <= NN; n0 += B) {
+        const int nb = std::min(B, NN - n0 + 1);
+        if (talk && model)
+            for (int n = n0; n < n0 + nb; ++n) {
+                model->peek_msg();
+                const int p = static_cast<int>(100LL * n / NN);
+                if (p != shown) {
+                    shown = p;
+                    show_progress(model, p);
+                }
+            }
+        reduce_by_final_rows<Kind::decomp, B, W>(A, MAXA, n0, nb);
+        for (int n = n0; n < n0 + nb; ++n) {
+            reduce_column<Kind::decomp, W>(A, MAXA, n, n0);
+            decomp_pivot(A, MAXA, n);
+            T& KN = A[MAXA[n]];
+            if (!(KN > T(0))) {
+                if (ISH == 0)
+                    throw kyException("STIFFNESS MATRIX NOT POSITIVE DEFINITE IN DECOMP");
+                if (is_nan(KN))
+                    throw kyException("STURM SEQUENCE CHECK FAILED IN DECOMP");
+                if (KN == T(0))
+                    KN = T(-1e-16);
+            }
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void decomp_avx2(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH)
+{
+    decomp_body<8, v4d>(model, A, MAXA, NN, ISH);
+}
+
+void decomp_portable(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH)
+{
+    decomp_body<4, p4d>(model, A, MAXA, NN, ISH);
+}
+
+// ---- the eigen solver's reduction and back-substitution of several columns of a row-major matrix
+
+template <typename W> KY_KERNEL void accumulate(double* acc, const double* x, double a, int count)
+{
+    int c = 0;
+    const W av = splat4<W>(a);
+    for (; c + 4 <= count; c += 4)
+        store4(acc + c, load4<W>(acc + c) + av * load4<W>(x + c));
+    for (; c < count; ++c)
+        acc[c] += a * x[c];
+}
+
+template <typename W> KY_KERNEL void subtract_product(double* y, const double* x, double a, int count)
+{
+    int c = 0;
+    const W av = splat4<W>(a);
+    for (; c + 4 <= count; c += 4)
+        store4(y + c, load4<W>(y + c) - av * load4<W>(x + c));
+    for (; c < count; ++c)
+        y[c] -= a * x[c];
+}
+
+template <typename W> KY_KERNEL void accumulate(double128* acc, const double128* x, const double128& a, int count)
+{
+    const ex::Bits ab = b(a);
+    for (int c = 0; c < count; ++c)
+        acc[c] = ex::value(ex::add_product(b(acc[c]), ab, b(x[c])));
+}
+
+template <typename W> KY_KERNEL void subtract_product(double128* y, const double128* x, const double128& a, int count)
+{
+    const ex::Bits ab = b(a);
+    for (int c = 0; c < count; ++c)
+        y[c] = ex::value(ex::sub_product(b(y[c]), ab, b(x[c])));
+}
+
+template <typename W, typename T>
+KY_KERNEL void reduce_back_body(const T* A, T** R, int first, int count, const int* MAXA, int NN, T* C)
+{
+    for (int n = 1; n <= NN; ++n) {
+        const int KL = MAXA[n] + 1;
+        const int KU = MAXA[n + 1] - 1;
+        if (KU < KL)
+            continue;
+        std::fill(C, C + count, T(0));
+        int K = n;
+        for (int KK = KL; KK <= KU; ++KK) {
+            --K;
+            accumulate<W>(C, R[K] + first, A[KK], count);
+        }
+        T* rn = R[n] + first;
+        for (int c = 0; c < count; ++c)
+            sub_in(rn[c], C[c]);
+    }
+    for (int n = 1; n <= NN; ++n) {
+        const T d = A[MAXA[n]];
+        T* rn = R[n] + first;
+        for (int c = 0; c < count; ++c)
+            rn[c] /= d;
+    }
+    if (NN == 1)
+        return;
+    for (int n = NN; n >= 2; --n) {
+        const int KL = MAXA[n] + 1;
+        const int KU = MAXA[n + 1] - 1;
+        const T* rn = R[n] + first;
+        int K = n;
+        for (int KK = KL; KK <= KU; ++KK) {
+            --K;
+            subtract_product<W>(R[K] + first, rn, A[KK], count);
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void reduce_back_avx2(const double* A, double** R, int first, int count,
+                                                      const int* MAXA, int NN, double* C)
+{
+    reduce_back_body<v4d>(A, R, first, count, MAXA, NN, C);
+}
+
+void reduce_back_portable(const double* A, double** R, int first, int count, const int* MAXA, int NN, double* C)
+{
+    reduce_back_body<p4d>(A, R, first, count, MAXA, NN, C);
+}
+
+Isa& forced()
+{
+    static Isa isa = DetectedIsa();
+    return isa;
+}
+
+} // namespace
+
+Isa DetectedIsa()
+{
+    return __builtin_cpu_supports("avx2") ? Isa::avx2 : Isa::portable;
+}
+
+void ForceIsa(Isa isa)
+{
+    forced() = (isa == Isa::avx2 && DetectedIsa() != Isa::avx2) ? Isa::portable : isa;
+}
+
+Isa ActiveIsa()
+{
+    return forced();
+}
+
+int Factorize(CkyStruct* model, double* K, const int* maxa, int n, bool tolerate)
+{
+    return ActiveIsa() == Isa::avx2 ? factorize_avx2(model, K, maxa, n, tolerate)
+                                    : factorize_portable(model, K, maxa, n, tolerate);
+}
+
+int Factorize(CkyStruct* model, double128* K, const int* maxa, int n, bool tolerate)
+{
+    return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
+}
+
+void Substitute(const double* K, double128* const* V, int count, const int* maxa, int n)
+{
+    substitute(K, V, count, maxa, n);
+}
+
+void Substitute(const double128* K, double128* const* V, int count, const int* maxa, int n)
+{
+    substitute(K, V, count, maxa, n);
+}
+
+void Decomp(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH)
+{
+    if (ActiveIsa() == Isa::avx2)
+        decomp_avx2(model, A, MAXA, NN, ISH);
+    else
+        decomp_portable(model, A, MAXA, NN, ISH);
+}
+
+void Decomp(CkyStruct* model, double128* A, const int* MAXA, int NN, int ISH)
+{
+    decomp_body<4, p4d>(model, A, MAXA, NN, ISH);
+}
+
+void ReduceBackMany(const double* A, double** R, int first, int count, const int* MAXA, int NN)
+{
+    std::vector<double> C(static_cast<std::size_t>(count));
+    if (ActiveIsa() == Isa::avx2)
+        reduce_back_avx2(A, R, first, count, MAXA, NN, C.data());
+    else
+        reduce_back_portable(A, R, first, count, MAXA, NN, C.data());
+}
+
+void ReduceBackMany(const double128* A, double128** R, int first, int count, const int* MAXA, int NN)
+{
+    std::vector<double128> C(static_cast<std::size_t>(count));
+    reduce_back_body<p4d>(A, R, first, count, MAXA, NN, C.data());
+}
+
+} // namespace kySkylineKernels

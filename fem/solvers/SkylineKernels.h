@@ -1,0 +1,44 @@
+// The numeric kernels of the skyline solvers, fast but with the arithmetic of the plain loops they replace
+// (kept in SkylineReference.h): every sum is formed in the same order and every product and sum rounds as
+// before, so the results are the same bits. Speed comes from order-free changes only: several columns of
+// the factorization share each pass over an earlier column, several right-hand sides share each pass over
+// the factor, and binary128 products and sums run in inline integer arithmetic.
+#pragma once
+
+#include "double128.h"
+
+class CkyStruct;
+
+namespace kySkylineKernels {
+
+using kvsDouble128NS::double128;
+
+// Which vector width the 64-bit kernels run with on this machine; both widths give the same bits.
+enum class Isa { portable, avx2 };
+Isa DetectedIsa();
+// Tests run every width the machine has; the run itself uses DetectedIsa().
+void ForceIsa(Isa isa);
+Isa ActiveIsa();
+
+// The static factorization (columns 2..n, four partial sums in the 64-bit dot product). model, when not null,
+// is polled for Escape and shown the percentage per column. A non-positive pivot at equation e throws int e,
+// or with `tolerate` the factorization goes on and the result is 0; else 1.
+int Factorize(CkyStruct* model, double* K, const int* maxa, int n, bool tolerate);
+int Factorize(CkyStruct* model, double128* K, const int* maxa, int n, bool tolerate);
+
+// Reduction, diagonal scaling and back-substitution of `count` load vectors at once with the static
+// factors; each vector gets the bits it gets when solved alone.
+void Substitute(const double* K, double128* const* V, int count, const int* maxa, int n);
+void Substitute(const double128* K, double128* const* V, int count, const int* maxa, int n);
+
+// The eigen solver's factorization (sequential dot products, its own multiplier and pivot tests, rows and
+// messages), as DECOMP documents it.
+void Decomp(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH);
+void Decomp(CkyStruct* model, double128* A, const int* MAXA, int NN, int ISH);
+
+// The eigen solver's reduction and back-substitution of columns first..first+count-1 of the row-major
+// matrix R (R[k][j], one-based), in place; each column as if solved alone.
+void ReduceBackMany(const double* A, double** R, int first, int count, const int* MAXA, int NN);
+void ReduceBackMany(const double128* A, double128** R, int first, int count, const int* MAXA, int NN);
+
+} // namespace kySkylineKernels

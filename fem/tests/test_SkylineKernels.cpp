@@ -1,0 +1,248 @@
+// The fast skyline and eigen kernels against the plain loops, bit for bit, on random positive definite
+// skyline systems of 10 to 2,000 equations in both precisions and on every vector width this machine has.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "SkylineKernels.h"
+#include "SkylineReference.h"
+#include "SkylineSolve.h"
+#include "kyException.h"
+#include "kyMatrix.h"
+
+namespace {
+
+using kvsDouble128NS::double128;
+namespace fast = kySkylineKernels;
+namespace ref = kySkylineReference;
+
+// A random skyline matrix made positive definite by its diagonal: ragged column heights, terms over nine
+// decades with zeros among them, so that products, ties and cancellations of every kind occur.
+struct System {
+    int n = 0;
+    std::vector<int> maxa;
+    std::vector<double> K;
+
+    System(int size, int maxHeight, unsigned seed) : n(size), maxa(static_cast<std::size_t>(size) + 2)
+    {
+        std::mt19937_64 rng(seed);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        std::vector<int> height(static_cast<std::size_t>(n) + 1);
+        maxa[1] = 1;
+        for (int c = 1; c <= n; ++c) {
+            const int h = static_cast<int>(rng() % static_cast<unsigned>(maxHeight + 1));
+            height[static_cast<std::size_t>(c)] = std::min(h, c - 1);
+            maxa[static_cast<std::size_t>(c) + 1] = maxa[static_cast<std::size_t>(c)] + height[c] + 1;
+        }
+        K.assign(static_cast<std::size_t>(maxa[static_cast<std::size_t>(n) + 1]), 0.0);
+        std::vector<double> rowSum(static_cast<std::size_t>(n) + 1, 0.0);
+        for (int c = 1; c <= n; ++c)
+            for (int r = c - height[c]; r < c; ++r) {
+                double v = 0.0;
+                if (rng() % 5 != 0)
+                    v = unit(rng) * std::pow(10.0, static_cast<double>(rng() % 9) - 4.0);
+                at(r, c) = v;
+                rowSum[static_cast<std::size_t>(r)] += std::fabs(v);
+                rowSum[static_cast<std::size_t>(c)] += std::fabs(v);
+            }
+        for (int c = 1; c <= n; ++c)
+            at(c, c) = rowSum[static_cast<std::size_t>(c)] * (1.0 + 0.5 * (unit(rng) + 1.0)) + 1e-3;
+    }
+
+    double& at(int r, int c) { return K[static_cast<std::size_t>(maxa[static_cast<std::size_t>(c)] + c - r)]; }
+
+    std::vector<double128> vector(unsigned seed) const
+    {
+        std::mt19937_64 rng(seed);
+        std::uniform_real_distribution<double> unit(-1.0, 1.0);
+        std::vector<double128> v(static_cast<std::size_t>(n) + 1);
+        for (int i = 1; i <= n; ++i)
+            if (rng() % 7 != 0)
+                v[static_cast<std::size_t>(i)] = double128(unit(rng)) / double128(3.0 + static_cast<double>(rng() % 5));
+        return v;
+    }
+};
+
+template <typename T> bool sameValue(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+template <typename T> bool sameBits(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+}
+
+std::vector<fast::Isa> widths()
+{
+    std::vector<fast::Isa> w{fast::Isa::portable};
+    if (fast::DetectedIsa() == fast::Isa::avx2)
+        w.push_back(fast::Isa::avx2);
+    return w;
+}
+
+struct IsaGuard {
+    ~IsaGuard() { fast::ForceIsa(fast::DetectedIsa()); }
+};
+
+struct Size {
+    int n, height;
+};
+const Size kSizes[] = {{10, 3}, {37, 36}, {200, 25}, {611, 80}, {2000, 120}};
+
+template <typename T> void checkStatic(const System& sys, unsigned seed, const std::string& what)
+{
+    const std::vector<T> K0(sys.K.begin(), sys.K.end());
+    std::vector<T> Kref = K0;
+    ASSERT_EQ(ref::Factorize(Kref.data(), sys.maxa.data(), sys.n, false), 1) << what;
+    IsaGuard guard;
+    for (fast::Isa isa : widths()) {
+        fast::ForceIsa(isa);
+        std::vector<T> K = K0;
+        ASSERT_EQ(fast::Factorize(nullptr, K.data(), sys.maxa.data(), sys.n, false), 1) << what;
+        ASSERT_TRUE(sameBits(K, Kref)) << what << " factor, width " << static_cast<int>(isa);
+
+        // One vector alone, and five at once (a pass of four and a pass of one).
+        std::vector<std::vector<double128>> Vs, Vref;
+        for (unsigned q = 0; q < 5; ++q) {
+            Vs.push_back(sys.vector(seed + q));
+            Vref.push_back(Vs.back());
+            ref::Substitute(Kref.data(), Vref.back().data(), sys.maxa.data(), sys.n);
+        }
+        std::vector<double128> one = Vs[0];
+        double128* p = one.data();
+        fast::Substitute(K.data(), &p, 1, sys.maxa.data(), sys.n);
+        ASSERT_TRUE(sameBits(one, Vref[0])) << what << " one vector";
+        std::vector<double128*> ptrs;
+        for (auto& v : Vs)
+            ptrs.push_back(v.data());
+        SkylineSolveMany(nullptr, K.data(), ptrs.data(), static_cast<int>(ptrs.size()), sys.maxa.data(), sys.n);
+        for (std::size_t q = 0; q < Vs.size(); ++q)
+            ASSERT_TRUE(sameBits(Vs[q], Vref[q])) << what << " vector " << q << " of five";
+    }
+}
+
+TEST(SkylineKernels, StaticFactorAndSolveGiveTheReferenceBits)
+{
+    unsigned seed = 1;
+    for (const Size& s : kSizes) {
+        const System sys(s.n, s.height, seed);
+        checkStatic<double>(sys, seed * 100, "64-bit n=" + std::to_string(s.n));
+        checkStatic<double128>(sys, seed * 100, "128-bit n=" + std::to_string(s.n));
+        ++seed;
+    }
+}
+
+// A pivot that is not positive stops at the same equation; tolerated, the factors still match.
+TEST(SkylineKernels, NonPositivePivotsAtTheSameEquation)
+{
+    System sys(300, 40, 9);
+    sys.at(157, 157) = -sys.at(157, 157);
+    sys.at(290, 290) = 0.0;
+    std::vector<double> Kref = sys.K;
+    int refThrown = 0;
+    try {
+        ref::Factorize(Kref.data(), sys.maxa.data(), sys.n, false);
+    } catch (int e) {
+        refThrown = e;
+    }
+    EXPECT_EQ(refThrown, 157);
+    Kref = sys.K;
+    EXPECT_EQ(ref::Factorize(Kref.data(), sys.maxa.data(), sys.n, true), 0);
+    IsaGuard guard;
+    for (fast::Isa isa : widths()) {
+        fast::ForceIsa(isa);
+        std::vector<double> K = sys.K;
+        int thrown = 0;
+        try {
+            fast::Factorize(nullptr, K.data(), sys.maxa.data(), sys.n, false);
+        } catch (int e) {
+            thrown = e;
+        }
+        EXPECT_EQ(thrown, refThrown);
+        K = sys.K;
+        EXPECT_EQ(fast::Factorize(nullptr, K.data(), sys.maxa.data(), sys.n, true), 0);
+        EXPECT_TRUE(sameBits(K, Kref));
+    }
+}
+
+// DECOMP sums each dot product from the top down, one term at a time; several vectors solved in one pass
+// keep each vector's own arithmetic. A shifted matrix keeps its negative pivots: the Sturm count.
+template <typename T> void checkEigen(const System& sys, unsigned seed, const std::string& what)
+{
+    const std::vector<T> K0(sys.K.begin(), sys.K.end());
+    std::vector<T> Kref = K0;
+    ref::Decomp(Kref.data(), sys.maxa.data(), sys.n, 0);
+    const int NC = 11;
+    std::vector<std::vector<T>> cols(NC, std::vector<T>(static_cast<std::size_t>(sys.n) + 1));
+    std::mt19937_64 rng(seed);
+    for (auto& c : cols)
+        for (int k = 1; k <= sys.n; ++k)
+            c[static_cast<std::size_t>(k)] = T(static_cast<double>(rng() % 2001) / 1000.0 - 1.0);
+    std::vector<std::vector<T>> solved = cols;
+    for (auto& c : solved)
+        ref::ReduceBack(Kref.data(), c.data(), sys.maxa.data(), sys.n);
+
+    // A shift past a third of the diagonal makes some pivots negative.
+    std::vector<T> Sref = K0;
+    for (int j = 1; j <= sys.n; ++j)
+        Sref[static_cast<std::size_t>(sys.maxa[static_cast<std::size_t>(j)])] -=
+            T(0.6) * Sref[static_cast<std::size_t>(sys.maxa[static_cast<std::size_t>(j)])];
+    std::vector<T> S0 = Sref;
+    bool refFailed = false;
+    try {
+        ref::Decomp(Sref.data(), sys.maxa.data(), sys.n, 1);
+    } catch (const kyException&) {
+        refFailed = true;
+    }
+
+    IsaGuard guard;
+    for (fast::Isa isa : widths()) {
+        fast::ForceIsa(isa);
+        std::vector<T> K = K0;
+        fast::Decomp(nullptr, K.data(), sys.maxa.data(), sys.n, 0);
+        ASSERT_TRUE(sameBits(K, Kref)) << what << " DECOMP";
+        // Row-major block of the vectors; columns 3..NC solved together, 1 and 2 one by one.
+        kyMatrixT<T> R(sys.n, NC, 1);
+        for (int j = 1; j <= NC; ++j)
+            for (int k = 1; k <= sys.n; ++k)
+                R[k][j] = cols[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(k)];
+        T** rows = R.rows();
+        fast::ReduceBackMany(K.data(), rows, 1, 1, sys.maxa.data(), sys.n);
+        fast::ReduceBackMany(K.data(), rows, 2, 1, sys.maxa.data(), sys.n);
+        fast::ReduceBackMany(K.data(), rows, 3, NC - 2, sys.maxa.data(), sys.n);
+        for (int j = 1; j <= NC; ++j)
+            for (int k = 1; k <= sys.n; ++k)
+                ASSERT_TRUE(sameValue(R[k][j], solved[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(k)]))
+                    << what << " column " << j << " row " << k;
+
+        std::vector<T> S = S0;
+        bool failed = false;
+        try {
+            fast::Decomp(nullptr, S.data(), sys.maxa.data(), sys.n, 1);
+        } catch (const kyException&) {
+            failed = true;
+        }
+        ASSERT_EQ(failed, refFailed) << what;
+        if (!failed) {
+            ASSERT_TRUE(sameBits(S, Sref)) << what << " shifted DECOMP";
+        }
+    }
+}
+
+TEST(SkylineKernels, EigenDecompAndSolvesGiveTheReferenceBits)
+{
+    unsigned seed = 21;
+    for (const Size& s : kSizes) {
+        const System sys(s.n, s.height, seed);
+        checkEigen<double>(sys, seed, "64-bit n=" + std::to_string(s.n));
+        checkEigen<double128>(sys, seed, "128-bit n=" + std::to_string(s.n));
+        ++seed;
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "CkyStruct.h"
@@ -679,6 +680,86 @@ void reduce_back_portable(const double* A, double** R, int first, int count, con
     reduce_back_body<p4d>(A, R, first, count, MAXA, NN, C);
 }
 
+// Packed position of (j, j) in an upper triangle of order n stored row by row, one-based.
+inline int packed_diagonal(int j, int n)
+{
+    return (j - 1) * n - (j - 1) * (j - 2) / 2 + 1;
+}
+
+// Rows j = j0, j0 + step, ... of the packed triangle.
+template <typename W, typename T>
+KY_KERNEL void project_body(T* const* R, T* const* Tm, T* P, int NN, int NC, int j0, int step)
+{
+    for (int j = j0; j <= NC; j += step)
+        std::fill(P + packed_diagonal(j, NC), P + packed_diagonal(j, NC) + NC - j + 1, T(0));
+    for (int k = 1; k <= NN; ++k) {
+        const T* r = R[k];
+        const T* t = Tm[k];
+        for (int j = j0; j <= NC; j += step)
+            accumulate<W>(P + packed_diagonal(j, NC), r + j, t[j], NC - j + 1);
+    }
+}
+
+// Rows i0..i1 - 1.
+template <typename W, typename T>
+KY_KERNEL void times_matrix_body(T** R, T* const* VEC, T* work, int i0, int i1, int NC)
+{
+    for (int i = i0; i < i1; ++i) {
+        T* r = R[i];
+        std::copy(r + 1, r + 1 + NC, work + 1);
+        std::fill(r + 1, r + 1 + NC, T(0));
+        for (int l = 1; l <= NC; ++l)
+            accumulate<W>(r + 1, VEC[l] + 1, work[l], NC);
+    }
+}
+
+__attribute__((target("avx2"))) void project_avx2(double* const* R, double* const* Tm, double* P, int NN, int NC,
+                                                  int j0, int step)
+{
+    project_body<v4d>(R, Tm, P, NN, NC, j0, step);
+}
+void project_portable(double* const* R, double* const* Tm, double* P, int NN, int NC, int j0, int step)
+{
+    project_body<p4d>(R, Tm, P, NN, NC, j0, step);
+}
+__attribute__((target("avx2"))) void times_matrix_avx2(double** R, double* const* VEC, double* work, int i0, int i1,
+                                                       int NC)
+{
+    times_matrix_body<v4d>(R, VEC, work, i0, i1, NC);
+}
+void times_matrix_portable(double** R, double* const* VEC, double* work, int i0, int i1, int NC)
+{
+    times_matrix_body<p4d>(R, VEC, work, i0, i1, NC);
+}
+
+// Independent pieces of work (columns of R, groups of load vectors) on threads of their own. Each piece's
+// arithmetic is what it is on one thread, so the results do not depend on the count.
+int threads_for(double operations, int pieces)
+{
+    if (operations < 4e6 || pieces < 2)
+        return 1;
+    const unsigned hw = std::thread::hardware_concurrency();
+    return std::max(1, std::min({pieces, static_cast<int>(hw ? hw : 1), 8}));
+}
+
+template <typename F> void run_parts(int parts, const F& f)
+{
+    std::vector<std::thread> pool;
+    for (int p = 1; p < parts; ++p)
+        pool.emplace_back([&f, p] { f(p); });
+    f(0);
+    for (std::thread& t : pool)
+        t.join();
+}
+
+// Splits [0, count) into `parts` ranges whose sizes are multiples of four but the last.
+inline void part_range(int count, int parts, int p, int& from, int& to)
+{
+    const int groups = (count + 3) / 4;
+    from = std::min(count, 4 * (groups * p / parts));
+    to = std::min(count, 4 * (groups * (p + 1) / parts));
+}
+
 Isa& forced()
 {
     static Isa isa = DetectedIsa();
@@ -738,17 +819,73 @@ void Decomp(CkyStruct* model, double128* A, const int* MAXA, int NN, int ISH)
 
 void ReduceBackMany(const double* A, double** R, int first, int count, const int* MAXA, int NN)
 {
-    std::vector<double> C(static_cast<std::size_t>(count));
-    if (ActiveIsa() == Isa::avx2)
-        reduce_back_avx2(A, R, first, count, MAXA, NN, C.data());
-    else
-        reduce_back_portable(A, R, first, count, MAXA, NN, C.data());
+    const bool avx2 = ActiveIsa() == Isa::avx2;
+    const int parts = threads_for(2.0 * (MAXA[NN + 1] - 1) * count, (count + 3) / 4);
+    run_parts(parts, [&](int p) {
+        int from, to;
+        part_range(count, parts, p, from, to);
+        std::vector<double> C(static_cast<std::size_t>(to - from) + 1);
+        if (to <= from)
+            return;
+        if (avx2)
+            reduce_back_avx2(A, R, first + from, to - from, MAXA, NN, C.data());
+        else
+            reduce_back_portable(A, R, first + from, to - from, MAXA, NN, C.data());
+    });
 }
 
 void ReduceBackMany(const double128* A, double128** R, int first, int count, const int* MAXA, int NN)
 {
-    std::vector<double128> C(static_cast<std::size_t>(count));
-    reduce_back_body<p4d>(A, R, first, count, MAXA, NN, C.data());
+    const int parts = threads_for(40.0 * (MAXA[NN + 1] - 1) * count, count);
+    run_parts(parts, [&](int p) {
+        const int from = count * p / parts, to = count * (p + 1) / parts;
+        std::vector<double128> C(static_cast<std::size_t>(to - from) + 1);
+        if (to > from)
+            reduce_back_body<p4d>(A, R, first + from, to - from, MAXA, NN, C.data());
+    });
+}
+
+void ProjectMany(double* const* R, double* const* T, double* P, int NN, int NC)
+{
+    const bool avx2 = ActiveIsa() == Isa::avx2;
+    const int parts = threads_for(0.5 * NN * NC * NC, NC / 4);
+    run_parts(parts, [&](int p) {
+        if (avx2)
+            project_avx2(R, T, P, NN, NC, 1 + p, parts);
+        else
+            project_portable(R, T, P, NN, NC, 1 + p, parts);
+    });
+}
+
+void ProjectMany(double128* const* R, double128* const* T, double128* P, int NN, int NC)
+{
+    const int parts = threads_for(20.0 * NN * NC * NC, NC);
+    run_parts(parts, [&](int p) { project_body<p4d>(R, T, P, NN, NC, 1 + p, parts); });
+}
+
+void TimesMatrix(double** R, double* const* VEC, double* work, int NN, int NC)
+{
+    const bool avx2 = ActiveIsa() == Isa::avx2;
+    const int parts = threads_for(1.0 * NN * NC * NC, NN / 64);
+    run_parts(parts, [&](int p) {
+        std::vector<double> own(static_cast<std::size_t>(NC) + 1);
+        double* w = p == 0 ? work : own.data();
+        const int i0 = 1 + NN * p / parts, i1 = 1 + NN * (p + 1) / parts;
+        if (avx2)
+            times_matrix_avx2(R, VEC, w, i0, i1, NC);
+        else
+            times_matrix_portable(R, VEC, w, i0, i1, NC);
+    });
+}
+
+void TimesMatrix(double128** R, double128* const* VEC, double128* work, int NN, int NC)
+{
+    const int parts = threads_for(40.0 * NN * NC * NC, NN / 16);
+    run_parts(parts, [&](int p) {
+        std::vector<double128> own(static_cast<std::size_t>(NC) + 1);
+        double128* w = p == 0 ? work : own.data();
+        times_matrix_body<p4d>(R, VEC, w, 1 + NN * p / parts, 1 + NN * (p + 1) / parts, NC);
+    });
 }
 
 } // namespace kySkylineKernels

@@ -41,4 +41,14 @@ void Decomp(CkyStruct* model, double128* A, const int* MAXA, int NN, int ISH);
 void ReduceBackMany(const double* A, double** R, int first, int count, const int* MAXA, int NN);
 void ReduceBackMany(const double128* A, double128** R, int first, int count, const int* MAXA, int NN);
 
+// The packed upper triangle P (one-based, row by row) of R^T T for the NC columns of the row-major matrices
+// R and T: P(j, i) = sum over k = 1..NN of R[k][i] T[k][j] for i >= j, each sum in the order of k.
+void ProjectMany(double* const* R, double* const* T, double* P, int NN, int NC);
+void ProjectMany(double128* const* R, double128* const* T, double128* P, int NN, int NC);
+
+// R = R VEC, row by row: R[i][k] = sum over l = 1..NC of R[i][l] VEC[l][k], in the order of l. work holds
+// NC + 1 terms.
+void TimesMatrix(double** R, double* const* VEC, double* work, int NN, int NC);
+void TimesMatrix(double128** R, double128* const* VEC, double128* work, int NN, int NC);
+
 } // namespace kySkylineKernels

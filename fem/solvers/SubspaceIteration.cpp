@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CkyStruct.h"
+#include "SkylineKernels.h"
 #include "kvsHost.h"
 #include "kvsText.h"
 #include "kyException.h"
@@ -63,12 +64,6 @@ inline bool is_nan(const double128& a)
     return a != a;
 }
 
-void show_percent(CkyStruct* model, int percent)
-{
-    if (model && model->has_solver_wnds())
-        GetHost().Progress(percent);
-}
-
 void list(CkyStruct* model, const std::string& text, const std::string& status)
 {
     if (model)
@@ -81,68 +76,6 @@ inline int packed(int i, int j, int n)
     if (i > j)
         std::swap(i, j);
     return (i - 1) * n - (i - 1) * (i - 2) / 2 + (j - i) + 1;
-}
-
-template <typename T> void decomp(CkyStruct* model, T* A, const int* MAXA, int NN, int ISH)
-{
-    // A single equation needs no elimination, but a pivot not above zero is still a mechanism; left
-    // untested it would come back as an infinite or NaN eigenvalue.
-    const bool talk = NN > 1;
-    if (talk)
-        list(model, "FACTORIZATION OF STIFFNESS MATRIX", "...");
-    int shown = 0;
-    for (int n = 1; n <= NN; ++n) {
-        if (talk && model) {
-            model->peek_msg();
-            const int p = static_cast<int>(100LL * n / NN);
-            if (p != shown) {
-                shown = p;
-                show_percent(model, p);
-            }
-        }
-        const int KN = MAXA[n];
-        const int KL = KN + 1;
-        const int KU = MAXA[n + 1] - 1;
-        const int KH = KU - KL;
-        if (KH > 0) {
-            int K = n - KH;
-            int KLT = KU;
-            for (int IC = 1; IC <= KH; ++IC, ++K) {
-                --KLT;
-                const int KI = MAXA[K];
-                const int ND = MAXA[K + 1] - KI - 1;
-                if (ND <= 0)
-                    continue;
-                const int KK = std::min(IC, ND);
-                T C = T(0);
-                for (int l = 1; l <= KK; ++l)
-                    C += A[KI + l] * A[KLT + l];
-                A[KLT] -= C;
-            }
-        }
-        if (KH >= 0) {
-            int K = n;
-            T B = T(0);
-            for (int KK = KL; KK <= KU; ++KK) {
-                --K;
-                const T C = A[KK] / A[MAXA[K]];
-                // A NaN multiplier fails too: the count of negative pivots would mean nothing after it.
-                if (!(magnitude(C) < num<T>(1e7)))
-                    throw kyException("STURM SEQUENCE CHECK FAILED IN DECOMP");
-                B += C * A[KK];
-                A[KK] = C;
-            }
-            A[KN] -= B;
-        }
-        if (!(A[KN] > T(0))) {
-            if (ISH == 0)
-                throw kyException("STIFFNESS MATRIX NOT POSITIVE DEFINITE IN DECOMP");
-            if (is_nan(A[KN]))
-                throw kyException("STURM SEQUENCE CHECK FAILED IN DECOMP");
-            if (A[KN] == T(0))
-                A[KN] = num<T>(-1e-16);
-        }
-    }
 }
 
 template <typename T> void reduce_back(const T* A, T* V, const int* MAXA, int NN)
@@ -360,6 +293,17 @@ void sturm_check(const T* EIGV, const T* RTOLV, T* BUP, T* BLO, T* BUPC, int* NE
     NEI = NEIV[chosen];
 }
 
+template <typename T> void copy_columns(kyMatrixT<T>& to, T* const* from, int NN, int NC)
+{
+    for (int k = 1; k <= NN; ++k)
+        std::copy(from[k] + 1, from[k] + 1 + NC, to[k] + 1);
+}
+template <typename T> void copy_columns(T** to, T* const* from, int NN, int NC)
+{
+    for (int k = 1; k <= NN; ++k)
+        std::copy(from[k] + 1, from[k] + 1 + NC, to[k] + 1);
+}
+
 template <typename T>
 void subspace(CkyStruct* model, const T* Ksaved, T* K, const T* M, const int* MAXA, T** R, T* EIGV, T* TT, T* W, T* AR,
               T* BR, T** VEC, T* D, T* RTOLV, T* BUP, T* BLO, T* BUPC, T* Q, int NN, int NWK, int NWM, int NROOT,
@@ -418,43 +362,27 @@ void subspace(CkyStruct* model, const T* Ksaved, T* K, const T* M, const int* MA
         R[k][NC] += XX;
     }
 
-    decomp(model, K, MAXA, NN, 0);
+    kySkylineKernels::Decomp(model, K, MAXA, NN, 0);
     list(model, "START SUBSPACE ITERATION", "...");
+    kyMatrixT<T> S(NN, NC, 1);
 
     for (int NITE = 1;; ++NITE) {
         if (model) {
             model->peek_msg();
             model->status_msg(kyFormat("ITERATION %d", NITE));
         }
-        int ij = 0;
-        for (int j = 1; j <= NC; ++j) {
-            for (int k = 1; k <= NN; ++k)
-                TT[k] = R[k][j];
-            reduce_back(K, TT, MAXA, NN);
-            for (int i = j; i <= NC; ++i) {
-                T ART = T(0);
-                for (int k = 1; k <= NN; ++k)
-                    ART += R[k][i] * TT[k];
-                AR[++ij] = ART;
-            }
-            for (int k = 1; k <= NN; ++k)
-                R[k][j] = TT[k];
-        }
-        ij = 0;
-        for (int j = 1; j <= NC; ++j) {
-            for (int k = 1; k <= NN; ++k)
-                Q[k] = R[k][j];
-            times_vector(TT, M, Q, MAXA, NN, NN);
-            for (int i = j; i <= NC; ++i) {
-                T BRT = T(0);
-                for (int k = 1; k <= NN; ++k)
-                    BRT += R[k][i] * TT[k];
-                BR[++ij] = BRT;
-            }
-            if (ICONV == 0)
-                for (int k = 1; k <= NN; ++k)
-                    R[k][j] = TT[k];
-        }
+        // Every column of R solved in one pass over the factors; AR(j, i) = R(:, i) . K^-1 R(:, j) with the
+        // columns of R as they were, each dot product in equation order.
+        copy_columns(S, R, NN, NC);
+        kySkylineKernels::ReduceBackMany(K, S.rows(), 1, NC, MAXA, NN);
+        kySkylineKernels::ProjectMany(R, S.rows(), AR, NN, NC);
+        copy_columns(R, S.rows(), NN, NC);
+        for (int k = 1; k <= NN; ++k)
+            for (int j = 1; j <= NC; ++j)
+                S[k][j] = M[k] * R[k][j];
+        kySkylineKernels::ProjectMany(R, S.rows(), BR, NN, NC);
+        if (ICONV == 0)
+            copy_columns(R, S.rows(), NN, NC);
 
         jacobi(AR, BR, VEC, EIGV, W, NC, TOLJ, NSMAX);
 
@@ -471,16 +399,7 @@ void subspace(CkyStruct* model, const T* Ksaved, T* K, const T* M, const int* MA
             }
         }
 
-        for (int i = 1; i <= NN; ++i) {
-            for (int j = 1; j <= NC; ++j)
-                TT[j] = R[i][j];
-            for (int k = 1; k <= NC; ++k) {
-                T RT = T(0);
-                for (int l = 1; l <= NC; ++l)
-                    RT += TT[l] * VEC[l][k];
-                R[i][k] = RT;
-            }
-        }
+        kySkylineKernels::TimesMatrix(R, VEC, TT, NN, NC);
 
         for (int i = 1; i <= NC; ++i) {
             T VDOT = T(0);
@@ -544,7 +463,7 @@ void subspace(CkyStruct* model, const T* Ksaved, T* K, const T* M, const int* MA
     std::copy(Ksaved + 1, Ksaved + 1 + NWKterms, K + 1);
     for (int j = 1; j <= NN; ++j)
         K[MAXA[j]] -= SHIFT * M[j];
-    decomp(model, K, MAXA, NN, 1);
+    kySkylineKernels::Decomp(model, K, MAXA, NN, 1);
     long NSCH = 0;
     for (int j = 1; j <= NN; ++j)
         if (K[MAXA[j]] < T(0))
@@ -568,11 +487,11 @@ kyMatrixT<double128> alloc_matrix128(int rows, int cols)
 
 void DECOMP(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH)
 {
-    decomp(model, A, MAXA, NN, ISH);
+    kySkylineKernels::Decomp(model, A, MAXA, NN, ISH);
 }
 void DECOMP(CkyStruct* model, double128* A, const int* MAXA, int NN, int ISH)
 {
-    decomp(model, A, MAXA, NN, ISH);
+    kySkylineKernels::Decomp(model, A, MAXA, NN, ISH);
 }
 
 void ReduceBackSubstitute(const double* A, double* V, const int* MAXA, int NN)

@@ -246,3 +246,66 @@ TEST(SkylineKernels, EigenDecompAndSolvesGiveTheReferenceBits)
 }
 
 } // namespace
+
+namespace {
+
+// The subspace iteration's projections and its change of basis, against the plain loops they replace.
+template <typename T> void checkProjections(int NN, int NC, unsigned seed)
+{
+    std::mt19937_64 rng(seed);
+    auto value = [&] { return T(static_cast<double>(rng() % 20001) / 7000.0 - 1.4); };
+    kyMatrixT<T> R(NN, NC, 1), S(NN, NC, 1), VEC(NC, NC, 1);
+    for (int k = 1; k <= NN; ++k)
+        for (int j = 1; j <= NC; ++j) {
+            R[k][j] = value();
+            S[k][j] = value();
+        }
+    for (int l = 1; l <= NC; ++l)
+        for (int k = 1; k <= NC; ++k)
+            VEC[l][k] = value();
+
+    std::vector<T> Pref(static_cast<std::size_t>(NC * (NC + 1) / 2) + 1);
+    int ij = 0;
+    for (int j = 1; j <= NC; ++j)
+        for (int i = j; i <= NC; ++i) {
+            T sum = T(0);
+            for (int k = 1; k <= NN; ++k)
+                sum += R[k][i] * S[k][j];
+            Pref[static_cast<std::size_t>(++ij)] = sum;
+        }
+    kyMatrixT<T> Rref(NN, NC, 1);
+    std::vector<T> row(static_cast<std::size_t>(NC) + 1);
+    for (int i = 1; i <= NN; ++i) {
+        for (int k = 1; k <= NC; ++k) {
+            T sum = T(0);
+            for (int l = 1; l <= NC; ++l)
+                sum += R[i][l] * VEC[l][k];
+            Rref[i][k] = sum;
+        }
+    }
+
+    IsaGuard guard;
+    for (fast::Isa isa : widths()) {
+        fast::ForceIsa(isa);
+        std::vector<T> P(Pref.size());
+        fast::ProjectMany(R.rows(), S.rows(), P.data(), NN, NC);
+        EXPECT_TRUE(sameBits(P, Pref)) << "projection, width " << static_cast<int>(isa);
+        kyMatrixT<T> Rw(NN, NC, 1);
+        for (int i = 1; i <= NN; ++i)
+            for (int k = 1; k <= NC; ++k)
+                Rw[i][k] = R[i][k];
+        fast::TimesMatrix(Rw.rows(), VEC.rows(), row.data(), NN, NC);
+        for (int i = 1; i <= NN; ++i)
+            for (int k = 1; k <= NC; ++k)
+                ASSERT_TRUE(sameValue(Rw[i][k], Rref[i][k])) << "R VEC row " << i << " column " << k;
+    }
+}
+
+TEST(SkylineKernels, ProjectionsAndChangeOfBasisGiveTheReferenceBits)
+{
+    checkProjections<double>(300, 13, 5);
+    checkProjections<double>(50, 1, 6);
+    checkProjections<double128>(120, 9, 7);
+}
+
+} // namespace

@@ -50,6 +50,17 @@ int kyBatchHost::MessageBox(const std::string& text, const std::string&, int, in
     return nonInteractive;
 }
 
+void kyBatchHost::ListMessage(const std::string& message, const std::string& status)
+{
+    if (status == "WARNING")
+        std::cerr << "Ostrel: WARNING: " << message << std::endl;
+}
+
+void kyBatchHost::ListMessage0(const std::string& message, const std::string& status)
+{
+    ListMessage(message, status);
+}
+
 bool CMainAppCore::RunCommandLineBatch(const std::string& commandLine)
 {
     const kyBatchCommandLine command = ParseBatchCommandLine(commandLine);

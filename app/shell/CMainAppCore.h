@@ -29,6 +29,9 @@ public:
     void SetLog(std::ofstream* log) { m_pLog = log; }
     int MessageBox(const std::string& text, const std::string& caption, int buttons, int icon,
                    int nonInteractive) override;
+    // No window shows the rows of a batch run: its warnings go to stderr.
+    void ListMessage(const std::string& message, const std::string& status) override;
+    void ListMessage0(const std::string& message, const std::string& status) override;
 
 private:
     std::ofstream* m_pLog;

@@ -214,8 +214,17 @@ int CkyStruct::ExecuteFrequency(bool massesOnly)
             m_nModes = massDofs;
             list_msg("Number of eigen modes requested is greater than mass DOFs", "WARNING");
         }
+        // The options dialog never lets fewer vectors than modes through, but a model file can hold them; the
+        // run then takes the count the dialog proposes, since so few vectors rarely converge every mode.
+        int vectors = m_nIterationVectors;
+        if (vectors < m_nModes) {
+            vectors = std::max(8, std::min(2 * m_nModes, m_nModes + 8));
+            list_msg_and_log(kyFormat("Number of iteration vectors %d is less than the number of modes %d; %d are used",
+                                      m_nIterationVectors, m_nModes, vectors),
+                             "WARNING");
+        }
         kyEigenSettings s;
-        s.NC = std::min(massDofs, std::max({m_nIterationVectors, m_nModes, 8}));
+        s.NC = std::min(massDofs, std::max({vectors, m_nModes, 8}));
         s.NROOT = std::min(s.NC, m_nModes);
         s.RTOL = m_dEigenTolerance;
         s.NITEM = m_nMaxSubspaceIterations;

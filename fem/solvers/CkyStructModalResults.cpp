@@ -191,6 +191,14 @@ void solve_modes_and_spectrum(CkyStruct& model, std::vector<kyEigenResult>& eige
     } catch (const std::bad_alloc&) {
         failure = "Out of memory";
     }
+    // In 64 bits the iteration vectors lose the diaphragms' stiff freedoms to rounding when the subspace has to
+    // hold them; no setting of the iteration mends that, so the text says what does.
+    if (sizeof(T) == sizeof(double) && !model.m_DiaphragmLinks.empty() &&
+        failure.rfind("MATRICES NOT POSITIVE DEFINITE IN JACOBI", 0) == 0)
+        failure +=
+            "\nThe 64-bit solver cannot tell the stiff freedoms of the rigid diaphragms apart. Run the frequency "
+            "analysis with the 128-bit solver (Run | Analysis Options), or lower the diaphragm stiffness factor "
+            "(Settings | Data Options).";
     for (const char* line : kAdvice) {
         failure += line;
         DebugTrace("%s", failure.c_str());

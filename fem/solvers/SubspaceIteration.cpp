@@ -70,6 +70,13 @@ void list(CkyStruct* model, const std::string& text, const std::string& status)
         model->list_msg(text, status);
 }
 
+// A warning row, also in the run's log.
+void warn(CkyStruct* model, const std::string& text)
+{
+    if (model)
+        model->list_msg_and_log(text, "WARNING");
+}
+
 // Position of (i, j) in an upper triangle of order n packed row by row.
 inline int packed(int i, int j, int n)
 {
@@ -423,7 +430,7 @@ void subspace(CkyStruct* model, const T* Ksaved, T* K, const T* M, const int* MA
         if (NROOT < 1 || (firstOpen == 0 && NITE > 1)) {
             ICONV = 1;
         } else if (NITE >= NITEM) {
-            list(model, "NO CONVERGENCE IN MAXIMUM NUMBER OF ITERATION PERMITTED", "WARNING");
+            warn(model, "NO CONVERGENCE IN MAXIMUM NUMBER OF ITERATION PERMITTED");
             ICONV = 2;
             IFSS = 0;
         }
@@ -453,6 +460,15 @@ void subspace(CkyStruct* model, const T* Ksaved, T* K, const T* M, const int* MA
             errorNorms[l] = static_cast<double>(D[l]);
     }
 
+    // Modes whose error measure is above the tolerance are not what they seem; a batch run shows no
+    // window, so they are named in the log as well.
+    std::string open;
+    for (int l = 1; l <= NROOT; ++l)
+        if (!(static_cast<double>(D[l]) <= RTOL))
+            open += (open.empty() ? "" : ", ") + std::to_string(l);
+    if (!open.empty())
+        warn(model, kyFormat("MODES WITH AN ERROR MEASURE ABOVE THE TOLERANCE %g: %s", RTOL, open.c_str()));
+
     if (IFSS == 0)
         return;
 
@@ -471,7 +487,7 @@ void subspace(CkyStruct* model, const T* Ksaved, T* K, const T* M, const int* MA
     if (NSCH == NEI)
         list(model, kyFormat("WE FOUND THE LOWEST %ld EIGENVALUES", NSCH), "OK");
     else
-        list(model, kyFormat("THERE ARE %ld EIGENVALUES MISSING", NSCH - NEI), "WARNING");
+        warn(model, kyFormat("THERE ARE %ld EIGENVALUES MISSING", NSCH - NEI));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -333,7 +334,44 @@ public:
     int RemoveOrphanedNodes();
     // Node order reversal (CkyStructReverse.cpp): turns the selected elements around, then clears the selection.
     void ReverseNodeOrder();
+    // Renumbering (CkyStructRenumber.cpp): every record of the kind takes its newNumber and every reference to it
+    // follows. kyException, changing nothing, when two records would get one number.
+    void RenumberNodes();
+    void RenumberBeams();
+    void RenumberShells(); // 3-node and 4-node shells, each kind by its own numbers
+    void RenumberBricks();
+    // Splitting members (CkyStructSplit.cpp). Selected, unfrozen members are cut into pieces in a line: piece 1
+    // keeps the member's number, new nodes and pieces are numbered above the highest; loads, releases and line
+    // springs follow the pieces.
+    void ExplodeBeam(std::vector<double>& lengths, int count); // equal pieces when lengths is empty
+    void ExplodeBeamAtNodes();
+    // Rigid end pieces of the given section; the middle piece keeps the member's section.
+    void CreateBeamRigidOffset(double start, double end, int section);
+    // Piece i takes the number of sections[i].
+    void NonPrismaticBeam(std::vector<double>& lengths, const std::vector<kySect>& sections);
+    // The load rules of a split: a member of `length` cut into `lengths`, whose pieces are `pieces`.
+    static void split_ptload(bool& moved, std::vector<kyPtLoad>::iterator first, std::vector<kyPtLoad>::iterator last,
+                             double length, const std::vector<double>& lengths, const std::vector<kyBm>& pieces);
+    static void split_lnload(std::vector<kyLnLoad>& out, std::vector<kyLnLoad>::const_iterator first,
+                             std::vector<kyLnLoad>::const_iterator last, double length,
+                             const std::vector<double>& lengths, const std::vector<kyBm>& pieces);
+    static void split_memberthermalload(std::vector<kyThermalLoad>& out,
+                                        std::vector<kyThermalLoad>::const_iterator first,
+                                        std::vector<kyThermalLoad>::const_iterator last, double length,
+                                        const std::vector<double>& lengths, const std::vector<kyBm>& pieces);
 
+private:
+    struct kyMemberSplit {
+        std::vector<double> lengths; // pieces from the first node
+        std::vector<int> innerNodes; // existing nodes at the joints; new nodes are made where there are none
+        std::vector<int> sections;   // per piece; a number not above 0 keeps the member's section
+    };
+    // Whether a member (of length L) is to be split, and how.
+    using kySplitPlanner = std::function<bool(const kyBm& member, double L, kyMemberSplit& split)>;
+    // Returns the number of members added.
+    int SplitMembers(const kySplitPlanner& plan);
+
+public:
 protected:
     // Frees the equation numbers and load vectors kept between runs.
     void ClearSolverData();

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "kyOffscreenGL.h"
+#include "kyglFont.h"
 #include "kyglSolids.h"
 #include "kyglSymbols.h"
 
@@ -227,4 +228,33 @@ TEST_F(GlSymbols, LineForceOfFourDrawsFiveArrows)
                   kyglLnForce(t1, t2, kyPoint(10, 20, 0), kyPoint(50, 20, 0), kyPoint(0, -1, 0), 8, 16, -1, true);
               })),
               1);
+}
+
+TEST_F(GlSymbols, AreaForceAndAxisCube)
+{
+    kyPoint tails[4];
+    const auto area = gl.Feedback([&] {
+        kyglAreaForce(tails, kyPoint(10, 10, 0), kyPoint(20, 10, 0), kyPoint(20, 20, 0), kyPoint(10, 20, 0),
+                      kyPoint(0, 0, -1), 5, false);
+    });
+    EXPECT_EQ(lines(area), 4 + 4); // one arrow per corner and the loop through the tails
+    EXPECT_TRUE(near(tails[2], kyPoint(20, 20, 5), 1e-12));
+
+    kyFont2d* font = Font2dCreate("Arial", 12, 0, 0);
+    ASSERT_NE(font, nullptr);
+    glPushMatrix();
+    glTranslated(32, 32, 0);
+    const auto cube = gl.Feedback([&] { kyglAxisCube(4, font); });
+    glPopMatrix();
+    EXPECT_EQ(lines(cube), 3);
+    EXPECT_EQ(triangles(cube), 12);
+    // Each axis name is a move and one character, placed at four half sizes along its axis.
+    int bitmaps = 0;
+    for (const kyFeedbackPrimitive& p : cube) {
+        if (p.token == GL_BITMAP_TOKEN && bitmaps++ == 0) {
+            EXPECT_TRUE(near(p.vertices[0], kyPoint(32 + 16, 32 - 4, -4), 1e-2));
+        }
+    }
+    EXPECT_EQ(bitmaps, 6);
+    Font2dDelete(font);
 }

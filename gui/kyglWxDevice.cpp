@@ -36,7 +36,8 @@ int kyglWxDevice::PixelFormatIndex() const
 kyglRC kyglWxDevice::CreateContext()
 {
     wxGLContextAttrs attrs;
-    attrs.CompatibilityProfile().EndList();
+    // The platform defaults ask X for direct rendering; without them the choice is left unset.
+    attrs.PlatformDefaults().CompatibilityProfile().EndList();
     auto* context = new wxGLContext(&m_Canvas, nullptr, &attrs);
     if (!context->IsOK()) {
         delete context;

@@ -372,6 +372,25 @@ private:
     int SplitMembers(const kySplitPlanner& plan);
 
 public:
+    // Extrusion and revolution (CkyStructExtrude.cpp): they only add records. The level-k (ring-k) copy of node n
+    // is numbered n + k * nodeStep; new elements are numbered on from the first number given.
+    // Nodes become members, members 4-node shells, 4-node shells bricks, swept along the direction by the running
+    // sums of the distances.
+    void ExtrudeNodes(const std::vector<kyNd>& nodes, const std::vector<double>& distances, kyPoint direction,
+                      int nodeStep, int firstMember);
+    void ExtrudeBeams(const std::vector<kyNd>& nodes, const std::vector<kyBm>& members,
+                      const std::vector<double>& distances, kyPoint direction, int nodeStep, int memberStep,
+                      int firstShell);
+    void ExtrudeShell4s(const std::vector<kyNd>& nodes, const std::vector<kyShell4>& shells,
+                        const std::vector<double>& distances, kyPoint direction, int nodeStep, int shellStep,
+                        int firstBrick);
+    // About global Y from startAngle to endAngle (degrees) in equal steps; a node keeps its height and its radius
+    // from the axis. On a full circle the last ring lies on the source nodes for the caller's merge to close.
+    void RevolveBeams(const std::vector<kyNd>& nodes, const std::vector<kyBm>& members, double startAngle,
+                      double endAngle, int steps, int nodeStep, int memberStep, int firstShell);
+    void RevolveShell4s(const std::vector<kyNd>& nodes, const std::vector<kyShell4>& shells, double startAngle,
+                        double endAngle, int steps, int nodeStep, int shellStep, int firstBrick);
+
 protected:
     // Frees the equation numbers and load vectors kept between runs.
     void ClearSolverData();

@@ -51,6 +51,19 @@ void reduce_and_back_substitute(CkyStruct& m, kySolutionData& d, int comb)
     log_seconds(m, "reduction and back-substitution");
 }
 
+// Every linear combination's vector in one pass over the factors; each gets the bits of a solution alone.
+void reduce_and_back_substitute_all(CkyStruct& m, kySolutionData& d, const std::vector<int>& combs)
+{
+    std::vector<double128*> vectors;
+    for (int comb : combs)
+        vectors.push_back(m.m_LoadVectors[comb].data());
+    const int count = static_cast<int>(vectors.size());
+    if (m.m_nSolver == 0)
+        SkylineSolveMany(&m, d.stiffness.data(), vectors.data(), count, d.maxa.data(), m.m_nEquations);
+    else
+        SkylineSolveMany(&m, d.stiffness128.data(), vectors.data(), count, d.maxa.data(), m.m_nEquations);
+}
+
 std::string comb_title(const CkyStruct& m, int comb)
 {
     return kyFormat("LOAD COMBINATION %d: %s", comb + 1, m.m_LoadCombs[comb].label.c_str());
@@ -209,15 +222,23 @@ int CkyStruct::ExecuteStatic()
         log_seconds(*this, "FACTORIZATION");
         CheckSolutionStability(data);
 
+        // The loads of every linear combination first, so that one pass over the factors solves them all.
+        std::vector<int> linear;
         for (int i = 0; i < nCombs; ++i) {
             if (m_LoadCombs[i].pDelta || m_bNonlinearElements)
                 continue;
-            list_msg(comb_title(*this, i), "...");
+            linear.push_back(i);
             m_LoadVectors[i].assign(n + 1, double128());
             ProcessNodalAndElementLoads(i, beams);
             ProcessForcedDisplacements(data, m_Penalty, i);
             CheckNonzeroLoadVector(std::span<const double128>(m_LoadVectors[i]));
-            reduce_and_back_substitute(*this, data, i);
+        }
+        reduce_and_back_substitute_all(*this, data, linear);
+        for (int i : linear) {
+            list_msg(comb_title(*this, i), "...");
+            list_msg("REDUCTION AND BACK-SUBSTITUTION", "...");
+            list_msg0("REDUCTION AND BACK-SUBSTITUTION", "OK");
+            log_seconds(*this, "reduction and back-substitution");
             if (!kvsFiniteResults::finite(m_LoadVectors[i])) {
                 give_up_comb(*this, i, kNotFinite);
                 ends[i] = kyCombEnd::Failed;

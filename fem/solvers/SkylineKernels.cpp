@@ -1,7 +1,9 @@
 #include "SkylineKernels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -17,6 +19,34 @@ namespace {
 
 namespace ex = kvsDouble128NS::exact;
 using std::ptrdiff_t;
+
+// Independent pieces of work (columns of R, groups of load vectors) on threads of their own. Each piece's
+// arithmetic is what it is on one thread, so the results do not depend on the count.
+int threads_for(double operations, int pieces, int most = 8)
+{
+    if (operations < 4e6 || pieces < 2)
+        return 1;
+    const unsigned hw = std::thread::hardware_concurrency();
+    return std::max(1, std::min({pieces, static_cast<int>(hw ? hw : 1), most}));
+}
+
+template <typename F> void run_parts(int parts, const F& f)
+{
+    std::vector<std::thread> pool;
+    for (int p = 1; p < parts; ++p)
+        pool.emplace_back([&f, p] { f(p); });
+    f(0);
+    for (std::thread& t : pool)
+        t.join();
+}
+
+// Splits [0, count) into `parts` ranges whose sizes are multiples of four but the last.
+inline void part_range(int count, int parts, int p, int& from, int& to)
+{
+    const int groups = (count + 3) / 4;
+    from = std::min(count, 4 * (groups * p / parts));
+    to = std::min(count, 4 * (groups * (p + 1) / parts));
+}
 
 #define KY_KERNEL inline __attribute__((always_inline))
 
@@ -448,9 +478,93 @@ KY_KERNEL ex::Bits back_step(ex::Bits v, const double128& l, ex::Bits vi)
     return ex::sub_product(v, b(l), vi);
 }
 
-template <int G, typename T> void solve_group(const T* K, double128* const* V, const int* maxa, int n)
+// ---- the 64-bit forward product by error-free transformations on FMA
+
+// A reduced entry as hi + lo + a rest below 2^-106 of it; hi is NaN for a value outside the range in which
+// the products below stay normal doubles, and those take the integer path.
+struct Split {
+    double hi, lo;
+};
+
+KY_KERNEL Split split_of(const double128& v)
 {
-    forward<G>(K, V, maxa, n);
+    const ex::Bits x = b(v);
+    const int e = ex::exponent(x) - 16383;
+    if (e < -900 || e > 900) {
+        if (ex::is_zero(x))
+            return Split{(x.hi & ex::kSign) ? -0.0 : 0.0, 0.0};
+        return Split{__builtin_nan(""), 0.0};
+    }
+    const double hi = ex::to_double(x);
+    return Split{hi, ex::to_double(ex::sub(x, ex::widen(hi)))};
+}
+
+KY_KERNEL double power_of_two_part(double a, std::uint64_t& fraction)
+{
+    std::uint64_t r;
+    std::memcpy(&r, &a, 8);
+    fraction = r & ((1ULL << 52) - 1);
+    r &= 0x7ffULL << 52;
+    double p;
+    std::memcpy(&p, &r, 8);
+    return p;
+}
+
+// L V rounded to binary128 and then to double, as the reference forms it. The product is formed to about
+// 2^-104 of itself in doubles; unless that leaves it within reach of a midpoint between two doubles (or at a
+// power of two, where the midpoints are uneven, or out of range) its double is the one of the exact product,
+// which is also the one of the binary128 product. The rest go the exact way.
+KY_KERNEL double eft_product(double l, const Split& sp, const double128& v)
+{
+    if (l == 0.0 || sp.hi == 0.0) {
+        if (sp.hi == sp.hi)
+            return l * sp.hi; // a zero with the sign of the product
+        return reduce_product(l, v);
+    }
+    const double ph = l * sp.hi;
+    const double e1 = __builtin_fma(l, sp.hi, -ph);
+    const double t = __builtin_fma(l, sp.lo, e1);
+    const double r = ph + t;
+    const double e2 = (ph - r) + t;
+    std::uint64_t fraction;
+    const double p2 = power_of_two_part(r, fraction);
+    const bool ok = p2 >= 0x1p-900 && p2 <= 0x1p1000 && fraction != 0 && std::fabs(e2) < p2 * 0x1p-53 - p2 * 0x1p-101;
+    if (ok) [[likely]]
+        return r;
+    return reduce_product(l, v);
+}
+
+template <int G>
+KY_KERNEL void forward_eft(const double* K, double128* const* V, Split* const* S, const int* maxa, int n)
+{
+    for (int q = 0; q < G; ++q)
+        S[q][1] = split_of(V[q][1]);
+    for (int i = 2; i <= n; ++i) {
+        const ptrdiff_t len = maxa[i + 1] - maxa[i] - 1;
+        const double* L = K + maxa[i] + 1;
+        double s[G];
+        const double128* v[G];
+        const Split* sp[G];
+        for (int q = 0; q < G; ++q) {
+            s[q] = 0.0;
+            v[q] = V[q] + i - 1;
+            sp[q] = S[q] + i - 1;
+        }
+        for (ptrdiff_t j = 0; j < len; ++j) {
+            const double l = L[j];
+            for (int q = 0; q < G; ++q)
+                s[q] += eft_product(l, sp[q][-j], v[q][-j]);
+        }
+        for (int q = 0; q < G; ++q) {
+            if (len > 0)
+                V[q][i] = ex::value(ex::sub(b(V[q][i]), ex::widen(s[q])));
+            S[q][i] = split_of(V[q][i]);
+        }
+    }
+}
+
+template <int G, typename T> KY_KERNEL void diagonal_and_back(const T* K, double128* const* V, const int* maxa, int n)
+{
     for (int i = 1; i <= n; ++i) {
         const double128 d(K[maxa[i]]);
         for (int q = 0; q < G; ++q)
@@ -473,24 +587,75 @@ template <int G, typename T> void solve_group(const T* K, double128* const* V, c
     }
 }
 
-template <typename T> void substitute(const T* K, double128* const* V, int count, const int* maxa, int n)
+template <int G, typename T> void solve_group(const T* K, double128* const* V, const int* maxa, int n)
+{
+    forward<G>(K, V, maxa, n);
+    diagonal_and_back<G>(K, V, maxa, n);
+}
+
+template <int G>
+__attribute__((target("avx2,fma"))) void solve_group_fma(const double* K, double128* const* V, const int* maxa, int n)
+{
+    std::vector<std::vector<Split>> splits(G, std::vector<Split>(static_cast<std::size_t>(n) + 1));
+    Split* S[G];
+    for (int q = 0; q < G; ++q)
+        S[q] = splits[static_cast<std::size_t>(q)].data();
+    forward_eft<G>(K, V, S, maxa, n);
+    diagonal_and_back<G>(K, V, maxa, n);
+}
+
+__attribute__((target("avx2,fma"))) double reduction_product_fma(double l, const double128& v)
+{
+    return eft_product(l, split_of(v), v);
+}
+
+bool use_fma_products()
+{
+    static const bool has = __builtin_cpu_supports("fma");
+    return has && ActiveIsa() == Isa::avx2;
+}
+
+template <int G> void solve_group_of(const double* K, double128* const* V, const int* maxa, int n)
+{
+    if (use_fma_products())
+        solve_group_fma<G>(K, V, maxa, n);
+    else
+        solve_group<G>(K, V, maxa, n);
+}
+
+template <int G> void solve_group_of(const double128* K, double128* const* V, const int* maxa, int n)
+{
+    solve_group<G>(K, V, maxa, n);
+}
+
+template <typename T> void solve_vectors(const T* K, double128* const* V, int count, const int* maxa, int n)
 {
     int q = 0;
     for (; q + kGroup <= count; q += kGroup)
-        solve_group<kGroup>(K, V + q, maxa, n);
+        solve_group_of<kGroup>(K, V + q, maxa, n);
     switch (count - q) {
     case 3:
-        solve_group<3>(K, V + q, maxa, n);
+        solve_group_of<3>(K, V + q, maxa, n);
         break;
     case 2:
-        solve_group<2>(K, V + q, maxa, n);
+        solve_group_of<2>(K, V + q, maxa, n);
         break;
     case 1:
-        solve_group<1>(K, V + q, maxa, n);
+        solve_group_of<1>(K, V + q, maxa, n);
         break;
     default:
         break;
     }
+}
+
+// Load vectors are independent of one another: several threads share them out.
+template <typename T> void substitute(const T* K, double128* const* V, int count, const int* maxa, int n)
+{
+    const int parts = threads_for(40.0 * (maxa[n + 1] - 1) * count, count, 16);
+    run_parts(parts, [&](int p) {
+        const int from = count * p / parts, to = count * (p + 1) / parts;
+        solve_vectors(K, V + from, to - from, maxa, n);
+    });
 }
 
 // ---- the eigen solver's factorization
@@ -732,34 +897,6 @@ void times_matrix_portable(double** R, double* const* VEC, double* work, int i0,
     times_matrix_body<p4d>(R, VEC, work, i0, i1, NC);
 }
 
-// Independent pieces of work (columns of R, groups of load vectors) on threads of their own. Each piece's
-// arithmetic is what it is on one thread, so the results do not depend on the count.
-int threads_for(double operations, int pieces)
-{
-    if (operations < 4e6 || pieces < 2)
-        return 1;
-    const unsigned hw = std::thread::hardware_concurrency();
-    return std::max(1, std::min({pieces, static_cast<int>(hw ? hw : 1), 8}));
-}
-
-template <typename F> void run_parts(int parts, const F& f)
-{
-    std::vector<std::thread> pool;
-    for (int p = 1; p < parts; ++p)
-        pool.emplace_back([&f, p] { f(p); });
-    f(0);
-    for (std::thread& t : pool)
-        t.join();
-}
-
-// Splits [0, count) into `parts` ranges whose sizes are multiples of four but the last.
-inline void part_range(int count, int parts, int p, int& from, int& to)
-{
-    const int groups = (count + 3) / 4;
-    from = std::min(count, 4 * (groups * p / parts));
-    to = std::min(count, 4 * (groups * (p + 1) / parts));
-}
-
 Isa& forced()
 {
     static Isa isa = DetectedIsa();
@@ -886,6 +1023,13 @@ void TimesMatrix(double128** R, double128* const* VEC, double128* work, int NN, 
         double128* w = p == 0 ? work : own.data();
         times_matrix_body<p4d>(R, VEC, w, 1 + NN * p / parts, 1 + NN * (p + 1) / parts, NC);
     });
+}
+
+double ReductionProduct(double l, const double128& v)
+{
+    if (!use_fma_products())
+        return reduce_product(l, v);
+    return reduction_product_fma(l, v);
 }
 
 } // namespace kySkylineKernels

@@ -51,4 +51,8 @@ void ProjectMany(double128* const* R, double128* const* T, double128* P, int NN,
 void TimesMatrix(double** R, double* const* VEC, double* work, int NN, int NC);
 void TimesMatrix(double128** R, double128* const* VEC, double128* work, int NN, int NC);
 
+// The 64-bit forward reduction's product L V, rounded to binary128 and then to double, as the active kernels
+// form it (by error-free transformations where the processor has FMA).
+double ReductionProduct(double l, const double128& v);
+
 } // namespace kySkylineKernels

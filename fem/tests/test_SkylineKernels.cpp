@@ -309,3 +309,35 @@ TEST(SkylineKernels, ProjectionsAndChangeOfBasisGiveTheReferenceBits)
 }
 
 } // namespace
+
+namespace {
+
+// The forward product near the midpoints between doubles, where rounding to binary128 first decides: exact
+// ties, products a binary128 rounding away from one, and products a little off; with zeros and range ends.
+TEST(SkylineKernels, ReductionProductRoundsTwiceAsTheReference)
+{
+    std::mt19937_64 rng(31);
+    std::uniform_real_distribution<double> unit(1.0, 2.0);
+    auto check = [](double l, const double128& v) {
+        const double want = static_cast<double>(l * v);
+        const double got = fast::ReductionProduct(l, v);
+        ASSERT_EQ(std::memcmp(&want, &got, 8), 0) << l << " * " << static_cast<double>(v);
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const double r0 = std::ldexp(unit(rng), static_cast<int>(rng() % 200) - 100) * ((rng() & 1) ? 1 : -1);
+        const double half = std::ldexp(1.0, std::ilogb(r0) - 53); // half an ulp of r0
+        const int k = 40 + static_cast<int>(rng() % 40);
+        const double128 off = double128(half) * (double128(1.0) + double128(std::ldexp(1.0, -k)) *
+                                                                      double128(static_cast<int>(rng() % 3) - 1));
+        const double128 target = double128(r0) + (r0 > 0 ? off : -off);
+        const double l = (rng() % 4 == 0) ? 1.0 : unit(rng) * ((rng() & 1) ? 1 : -1);
+        check(l, target / double128(l));
+    }
+    for (double l : {0.0, -0.0, 1.0, -3.0, 1e-300, 1e300}) {
+        for (const double128& v : {double128(0.0), -double128(0.0), double128(1.5), double128(1e-310),
+                                   double128(1e308) * double128(1e10), double128(1.0) / double128(3.0)})
+            check(l, v);
+    }
+}
+
+} // namespace

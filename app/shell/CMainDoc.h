@@ -92,6 +92,10 @@ public:
     static void SetCurrentDataFolder(const std::string& folder);
     // Reads a model without window or undo checkpoint (batch runs).
     bool OpenModelFile(const std::string& path);
+    // Replaces the model by a new one holding what a SAP2000 .s2k file defines, in the model's units (commands/
+    // CMainDocImport.cpp). A file that cannot be opened or read is named in a message and leaves the document
+    // exactly as it was; false then.
+    bool ImportSap2000File(const std::string& path);
     // The model through the model file writer to the base path + ".kxm.kxm".
     bool WriteBackupCopy();
     void SetModifiedFlag(bool modified = true);

@@ -1,0 +1,101 @@
+// Option dialogs as descriptions: each field binds a member to a control with its label, unit label, range or
+// length limit; groups and columns shape the layout. The wx form dialog (CkvsFormDialog) builds its window
+// from the description; Apply() is its exchange: fields in order, the first that fails its parse or range
+// shows its message and keeps the focus there, then the form's own checks.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kyDialogPort.h"
+
+enum class kyFieldKind {
+    Real,     // double through a text edit
+    Int,      // int through a text edit
+    Unsigned, // unsigned through a text edit
+    Text,     // std::string through an edit (multi-line when asked), optional browse button
+    Flag,     // int 0/1 as a check box
+    Choice,   // int index of a drop-down list
+    Radio,    // int index of a radio group
+    Font,     // std::string: a font name chosen from the system's fonts
+    Label,    // static text
+    Group,    // starts a labelled box; EndGroup closes it
+    EndGroup,
+    Column, // starts a new column of the layout
+    Button, // runs its action over the fields' texts, or ends the dialog with endCode after the exchange
+};
+
+using kyFormTexts = std::map<int, std::string>; // control id -> text ("0"/"1" for flags, index for lists)
+
+struct kyFormField {
+    kyFieldKind kind = kyFieldKind::Label;
+    int controlId = 0;
+    std::string label; // before the control (a check box's own text)
+    std::string unit;  // after the control
+    double* pReal = nullptr;
+    int* pInt = nullptr;
+    unsigned* pUnsigned = nullptr;
+    std::string* pText = nullptr;
+    bool hasRange = false;
+    double low = 0.0, high = 0.0;
+    std::size_t maxChars = 0; // 0: no limit
+    bool multiLine = false;
+    std::vector<std::string> items; // choices and radio buttons
+    std::optional<kyFileRequest> browse;
+    std::function<void(kyFormTexts&, kyDialogPort&)> action; // buttons
+    int endCode = 0;                                         // buttons: end the dialog with this code
+};
+
+struct kyFormDesc {
+    std::string caption;
+    int captionStringId = 0; // 0: the caption as it stands
+    std::vector<kyFormField> fields;
+    std::vector<int> exchangeOrder; // control ids in the order of the exchange; empty: the field order
+    std::string okLabel = "OK";
+    bool hasCancel = true;
+};
+
+// Builders of fields.
+kyFormField RealField(int id, const std::string& label, double* value, const std::string& unit = std::string());
+kyFormField IntField(int id, const std::string& label, int* value, const std::string& unit = std::string());
+kyFormField UnsignedField(int id, const std::string& label, unsigned* value, const std::string& unit = std::string());
+kyFormField TextField(int id, const std::string& label, std::string* value, std::size_t maxChars = 0);
+kyFormField FlagField(int id, const std::string& label, int* value);
+kyFormField ChoiceField(int id, const std::string& label, int* value, std::vector<std::string> items);
+kyFormField RadioField(int id, const std::string& label, int* value, std::vector<std::string> items);
+kyFormField LabelField(const std::string& text, int id = 0);
+kyFormField GroupField(const std::string& label);
+kyFormField EndGroupField();
+kyFormField ColumnField();
+kyFormField ButtonField(int id, const std::string& label, std::function<void(kyFormTexts&, kyDialogPort&)> action);
+// A range of an edit field: low to high, both included.
+kyFormField Ranged(kyFormField field, double low, double high);
+
+struct kyFormFailure {
+    int controlId = 0;
+    std::string message;
+};
+
+class kyFormModel {
+public:
+    virtual ~kyFormModel() = default;
+
+    virtual kyFormDesc Describe() = 0;
+    // After the window is built and filled (OnInitDialog's own steps).
+    virtual void Init(kyDialogPort& port) { (void)port; }
+    // The checks that follow a successful exchange, in order; the first failure is shown.
+    virtual std::optional<kyFormFailure> Check() { return std::nullopt; }
+
+    // The members as control texts.
+    kyFormTexts Texts();
+    // Exchange with validation, then Check(); false (message shown, focus on the field) on the first failure.
+    // A text missing from `texts` keeps the member as it is.
+    bool Apply(const kyFormTexts& texts, kyDialogPort& port);
+};
+
+// The text of a field's member, and its parse: the message of the framework's checks when it fails.
+std::string FieldText(const kyFormField& field);
+std::optional<std::string> StoreFieldText(const kyFormField& field, const std::string& text);

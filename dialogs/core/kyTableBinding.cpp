@@ -1,0 +1,108 @@
+#include "kyTableBinding.h"
+
+#include "kvsStringTable.h"
+#include "kvsText.h"
+#include "kyDialogPort.h"
+#include "kyUnit.h"
+
+void kyTableBinding::Open(kyDialogPort& port)
+{
+    const kyTableDesc desc = Describe();
+    kyGridFreeze freeze(m_Grid);
+    if (!LoadDlgCaption(port, desc.captionStringId))
+        port.SetCaption(desc.caption);
+    LoadDlgItemText(port, kyIDC_NEW_ROWS, kyIDS_NEW_ROWS);
+    LoadDlgItemText(port, kyIDC_PRINT, kyIDS_PRINT);
+    LoadDlgItemText(port, kyIDC_SAVE, kyIDS_SAVE);
+    for (const auto& [id, text] : desc.texts)
+        port.SetItemText(id, text);
+    m_nOldRowCount = RecordCount();
+    LockGridDialog(port, m_bShowSelectedOnly != 0, m_bModelLocked != 0);
+    m_Grid.m_crEvenRows = m_crAltRowColor;
+    m_Grid.SetColumns(desc.columns);
+    m_Grid.SetRowCount(m_nOldRowCount);
+    m_Grid.SetLockAll(ReadOnly());
+    m_Grid.SetActiveCell(-1, -1);
+    // Combo columns open on their first item.
+    for (int col = 1; col <= m_Grid.Cols(); ++col)
+        if (m_Grid.Column(col).kind == kyCellKind::Combo)
+            for (int row = 1; row <= m_Grid.Rows(); ++row)
+                m_Grid.SetChoiceIndex(row, col, 0);
+    LoadRows();
+}
+
+bool kyTableBinding::NewRows(kyDialogPort& port)
+{
+    if (ReadOnly())
+        return false;
+    return AppendGridRows(m_Grid, port, m_nNewRows, true) > 0;
+}
+
+void kyTableBinding::RightClick(kyDialogPort& port, int row, int col)
+{
+    if (row >= 1)
+        AutoFillColumn(m_Grid, port, Describe().fillable, row, col, ReadOnly());
+}
+
+void kyTableBinding::Print(kyDialogPort& port)
+{
+    PrintSpreadSelection(m_Grid, port, Describe().printTitle);
+}
+
+void kyTableBinding::Save(kyDialogPort& port, bool appendSave)
+{
+    ExportSpreadData(m_Grid, port, appendSave);
+}
+
+bool kyTableBinding::OK(kyDialogPort& port)
+{
+    if (ReadOnly())
+        return false;
+    if (auto failure = Validate()) {
+        ShowTableFailure(m_Grid, port, *failure);
+        return false;
+    }
+    Commit();
+    return true;
+}
+
+std::optional<kyTableFailure> FindExistingRowsFailure(const kyGridModel& grid, int dataRows, int oldRows,
+                                                      const char* sentence, const std::string& plural)
+{
+    if (dataRows >= oldRows)
+        return std::nullopt;
+    std::string message = kyFormat(sentence, grid.Text(dataRows + 1, 1).c_str(), grid.Text(oldRows, 1).c_str());
+    message += kyFormat("\nIf you intend to delete these %s, cancel this dialog box.", plural.c_str());
+    message += kyFormat("\nThen select these %s and go to menu Edit | Delete...", plural.c_str());
+    return kyTableFailure{dataRows + 1, 1, message};
+}
+
+int StatusIndex(int status)
+{
+    if (status & 2)
+        return 2;
+    return (status & 1) ? 1 : 0;
+}
+
+int StatusFromText(const std::string& text)
+{
+    if (EqualNoCase(text, "Frozen"))
+        return 2;
+    return EqualNoCase(text, "Selected") ? 1 : 0;
+}
+
+kyChoiceList StatusChoices()
+{
+    return MakeChoiceList("Normal\tSelected\tFrozen");
+}
+
+// "X [ft]": a header with the label of a unit category of the table's unit system.
+std::string UnitHeader(const char* header, const kyUnit* unit, int category)
+{
+    if (!unit)
+        return header;
+    const int index = unit->unitIndex[category];
+    if (index < 0 || index >= kUnitCount)
+        return header;
+    return kyFormat("%s [%s]", header, UnitNames[index]);
+}

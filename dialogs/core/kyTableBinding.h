@@ -1,0 +1,112 @@
+// One table dialog's logic over the grid: what it shows, how its rows are checked and how they become
+// records. The wx table dialog (CkvsGridDialog) drives any binding; tests drive it through a
+// kyScriptedDialogPort.
+//
+// To add a table:
+//  1. Derive from kyTableBinding (tables/kyNodeTable.h is the pattern). Give it public pointers to the record
+//     vectors it edits (m_pNodes, ...) and its own settings.
+//  2. Describe() returns the caption string, columns (headers, relative widths, combo lists), the fill-able
+//     columns, the print title and any extra buttons and texts; register the caption in the string table.
+//  3. RecordCount() is the number of records shown; LoadRows() fills one row per record after the grid is set
+//     up (number in column 1, locked; reals with SetNumber so that unchanged values keep their precision).
+//  4. Validate() returns the first failing row with its message, before anything changes (the helpers
+//     CheckTableRows and FindExistingRowsFailure below do the shared steps); Commit() rebuilds the records.
+//  5. For the wx dialog, derive a class from CkvsGridDialog and the binding (dialogs/wx/CNodeDataDlg.h).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kvsGridRoutines.h"
+#include "kyGridModel.h"
+
+class kyDialogPort;
+struct kyUnit;
+
+// A button of a table's own beside the shared ones (Round-off Coordinates, ...).
+struct kyTableButton {
+    int controlId;
+    std::string label;
+    std::function<void(kyDialogPort&)> action;
+};
+
+struct kyTableDesc {
+    int captionStringId = 0;
+    std::string caption; // shown when the string is missing
+    std::vector<kyGridColumn> columns;
+    std::set<int> fillable;
+    std::string printTitle;
+    bool canAddRows = true;
+    std::vector<kyTableButton> buttons;
+    std::vector<std::pair<int, std::string>> texts; // static texts: control id, text
+};
+
+class kyTableBinding {
+public:
+    virtual ~kyTableBinding() = default;
+
+    // The caller's settings of every grid dialog.
+    const kyUnit* m_pUnit = nullptr;
+    kyColor m_crAltRowColor = 0xFFFFFF;
+    int m_bShowSelectedOnly = 0;
+    int m_bModelLocked = 0;
+    long m_nNewRows = 1; // range-checked 1 to 100000 when used
+    // Own.
+    kyGridModel m_Grid;
+
+    virtual kyTableDesc Describe() const = 0;
+    // Number of records shown (all, or only the selected ones).
+    virtual int RecordCount() const = 0;
+    virtual void LoadRows() = 0;
+    virtual std::optional<kyTableFailure> Validate() = 0;
+    virtual void Commit() = 0;
+
+    bool ReadOnly() const { return m_bShowSelectedOnly != 0 || m_bModelLocked != 0; }
+    int OldRowCount() const { return m_nOldRowCount; }
+
+    // The grid dialog's steps. Open: caption and button texts, read-only state, grid set-up, rows.
+    void Open(kyDialogPort& port);
+    // New Rows with the count from the row-count field; false when the count is refused.
+    bool NewRows(kyDialogPort& port);
+    void RightClick(kyDialogPort& port, int row, int col);
+    void Print(kyDialogPort& port);
+    void Save(kyDialogPort& port, bool appendSave);
+    // OK: the first failure is shown and its cell made active (false, nothing changed), else the records are
+    // rebuilt (true).
+    bool OK(kyDialogPort& port);
+
+protected:
+    int m_nOldRowCount = 0;
+};
+
+// The existing-rows check of the tables whose records cannot be removed here: fewer data rows than records
+// names the first missing row and the last old row in `sentence` (two %s), followed by the two lines on
+// deleting with the editing command, in `plural`.
+std::optional<kyTableFailure> FindExistingRowsFailure(const kyGridModel& grid, int dataRows, int oldRows,
+                                                      const char* sentence, const std::string& plural);
+
+// Entity status of the "Normal\tSelected\tFrozen" column: the index from the flags, and back.
+int StatusIndex(int status);
+int StatusFromText(const std::string& text);
+kyChoiceList StatusChoices();
+
+// "%d: %s" of each record's label, position from 1.
+template <typename T> kyChoiceList RecordChoices(const std::vector<T>* records);
+
+// "X [ft]": a header with the label of the unit of a category (kyUnitCategory) of the table's system.
+std::string UnitHeader(const char* header, const kyUnit* unit, int category);
+
+// Degrees of the tables to radians and back.
+inline constexpr double kDegreesPerRadian = 57.29577951;
+
+template <typename T> kyChoiceList RecordChoices(const std::vector<T>* records)
+{
+    std::vector<std::string> items;
+    if (records)
+        for (std::size_t i = 0; i < records->size(); ++i)
+            items.push_back(std::to_string(i + 1) + ": " + (*records)[i].label);
+    return MakeChoiceList(std::move(items));
+}

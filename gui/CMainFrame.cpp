@@ -1,6 +1,8 @@
 #include "CMainFrame.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
@@ -16,12 +18,14 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
+#include "CFormDialogs.h"
 #include "CMainDocWx.h"
 #include "CSplashWnd.h"
 #include "CkvsResizableDlgBar.h"
 #include "kvsFrameCommands.h"
 #include "kvsHost.h"
 #include "kvsStartup.h"
+#include "kvsText.h"
 #include "kvsWxCommandIds.h"
 
 namespace {
@@ -457,15 +461,36 @@ void CMainFrame::OnSaveAll(wxCommandEvent&)
 
 void CMainFrame::OnPreferences(wxCommandEvent&)
 {
-    GetHost().MessageBox("The Preferences dialog comes with the dialog foundation.", "Ostrel", kyMB_OK,
-                         kyMB_ICONINFORMATION, kyIDOK);
+    kyHost& host = GetHost();
+    const kyPreferences before = ReadPreferences(host);
+    CPreferencesDlg dlg(this);
+    dlg.Load(before);
+    if (dlg.DoModal() != kyIDOK)
+        return;
+    kyPreferences after = before;
+    dlg.Store(after);
+    WritePreferences(host, after);
+    std::error_code ec;
+    if (!after.dataFolder.empty())
+        std::filesystem::current_path(after.dataFolder, ec);
+    if (ec)
+        host.MessageBox(
+            kyFormat("The data folder %s could not be opened: %s", after.dataFolder.c_str(), ec.message().c_str()),
+            "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
+    StartAutoSave(after.autoSave);
 }
 
 void CMainFrame::OnAbout(wxCommandEvent&)
 {
-    GetHost().MessageBox(std::string(OstrelProgramName()) +
-                             "\n\nThe About box with the program's details comes with the dialog foundation.",
-                         "Ostrel", kyMB_OK, kyMB_ICONINFORMATION, kyIDOK);
+    CAboutDlg dlg(this);
+    dlg.m_strProduct = "Ostrel";
+    const wxSize screen = wxGetDisplaySize();
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    const std::string where = wayland ? std::string("Wayland ") + wayland : std::string("X11 ") + (x11 ? x11 : "");
+    dlg.m_strDisplay = kyFormat("Display: %s, %d x %d pixels, GTK 3, wxWidgets %d.%d.%d", where.c_str(), screen.x,
+                                screen.y, wxMAJOR_VERSION, wxMINOR_VERSION, wxRELEASE_NUMBER);
+    dlg.DoModal();
 }
 
 void CMainFrame::OnHelpFile(wxCommandEvent& event)

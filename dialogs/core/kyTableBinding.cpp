@@ -54,6 +54,12 @@ void kyTableBinding::Save(kyDialogPort& port, bool appendSave)
     ExportSpreadData(m_Grid, port, appendSave);
 }
 
+void kyTableBinding::CutRows(kyDialogPort& port)
+{
+    if (!ReadOnly())
+        DeleteSelectedRows(m_Grid, port);
+}
+
 bool kyTableBinding::OK(kyDialogPort& port)
 {
     if (ReadOnly())

@@ -40,6 +40,7 @@ struct kyTableDesc {
     std::set<int> fillable;
     std::string printTitle;
     bool canAddRows = true;
+    bool canCutRows = false; // a "Cut Selected Rows" button
     std::vector<kyTableButton> buttons;
     std::vector<std::pair<int, std::string>> texts; // static texts: control id, text
 };
@@ -63,6 +64,8 @@ public:
     virtual void LoadRows() = 0;
     virtual std::optional<kyTableFailure> Validate() = 0;
     virtual void Commit() = 0;
+    // A cell's text was changed by the user (a combo's choice included).
+    virtual void CellChanged(kyDialogPort& port, int row, int col) { (void)port, (void)row, (void)col; }
 
     bool ReadOnly() const { return m_bShowSelectedOnly != 0 || m_bModelLocked != 0; }
     int OldRowCount() const { return m_nOldRowCount; }
@@ -74,6 +77,8 @@ public:
     void RightClick(kyDialogPort& port, int row, int col);
     void Print(kyDialogPort& port);
     void Save(kyDialogPort& port, bool appendSave);
+    // Cut Selected Rows.
+    void CutRows(kyDialogPort& port);
     // OK: the first failure is shown and its cell made active (false, nothing changed), else the records are
     // rebuilt (true).
     bool OK(kyDialogPort& port);

@@ -83,14 +83,14 @@ TEST_F(FrameCommandsWx, CopyCommandHistoryPutsTheLinesOnTheClipboard)
     ASSERT_TRUE(app.StartUp({}, false));
     app.ProcessIdle();
     kyScopedHost scope(host);
-    command(kvsCmd::ID_preference); // says that it comes later
+    command(kvsCmd::ID_acceleration); // names what it would do, without a dialog
     command(kvsCmd::ID_commandhistory);
 
     wxClipboardLocker lock;
     ASSERT_TRUE(!!lock);
     wxTextDataObject text;
     ASSERT_TRUE(wxTheClipboard->GetData(text));
-    EXPECT_EQ(text.GetText(), "preference\ncommandhistory\n");
+    EXPECT_EQ(text.GetText(), "acceleration\ncommandhistory\n");
 }
 
 TEST_F(FrameCommandsWx, TheAccelerationSwitchNamesWhatItWouldDo)

@@ -291,20 +291,20 @@ TEST_F(MainFrame, ACommandIsEchoedOnceByItsOwnerAndExitNever)
 {
     ASSERT_TRUE(app.StartUp({}, false));
     app.ProcessIdle();    // the pane binds to the model
-    kyRecordingHost host; // the Preferences dialog says that it comes later
+    kyRecordingHost host; // the acceleration switch names what it would do
     kyScopedHost scope(host);
     const auto history = [this] { return app.Frame()->CommandBar()->Model().GetHistoryList(); };
 
-    wxCommandEvent preferences(wxEVT_MENU, WxIdOf(kvsCmd::ID_preference));
-    app.Frame()->ProcessWindowEvent(preferences);
-    EXPECT_EQ(history(), (std::vector<std::string>{"preference"}));
+    wxCommandEvent acceleration(wxEVT_MENU, WxIdOf(kvsCmd::ID_acceleration));
+    app.Frame()->ProcessWindowEvent(acceleration);
+    EXPECT_EQ(history(), (std::vector<std::string>{"acceleration"}));
     EXPECT_EQ(app.Frame()->CommandBar()->History()->GetCount(), 1u);
     ASSERT_EQ(host.messages.size(), 1u);
 
     // A document command: the model echoes it through the frame, and the lock shows in the menu text.
     wxCommandEvent lock(wxEVT_MENU, WxIdOf(kvsCmd::ID_lock));
     app.Frame()->ProcessWindowEvent(lock);
-    EXPECT_EQ(history(), (std::vector<std::string>{"preference", "lock"}));
+    EXPECT_EQ(history(), (std::vector<std::string>{"acceleration", "lock"}));
     EXPECT_TRUE(documents().at(0)->Model().IsLocked());
     wxUpdateUIEvent undo(wxID_UNDO);
     app.Frame()->ProcessWindowEvent(undo);

@@ -1,0 +1,286 @@
+#include "CkvsFormDialog.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/fontenum.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+CkvsFormDialog::CkvsFormDialog(wxWindow* parent, kyFormModel& form)
+    : wxDialog(parent, wxID_ANY, wxString()), m_Form(form), m_Port(this)
+{
+}
+
+namespace {
+
+bool IsEdit(kyFieldKind k)
+{
+    return k == kyFieldKind::Real || k == kyFieldKind::Int || k == kyFieldKind::Unsigned || k == kyFieldKind::Text ||
+           k == kyFieldKind::Choice || k == kyFieldKind::Font;
+}
+
+// Characters a number field takes; the exchange checks the number itself.
+wxTextValidator NumberValidator(kyFieldKind kind)
+{
+    wxTextValidator v(wxFILTER_INCLUDE_CHAR_LIST);
+    v.SetCharIncludes(kind == kyFieldKind::Real ? "0123456789.-+eE" : "0123456789-+");
+    return v;
+}
+
+} // namespace
+
+void CkvsFormDialog::Build()
+{
+    if (m_bBuilt)
+        return;
+    m_bBuilt = true;
+    m_Desc = m_Form.Describe();
+    SetTitle(wxString::FromUTF8(m_Desc.caption));
+    const int gap = FromDIP(5);
+
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+    struct Container {
+        wxSizer* sizer;
+        wxWindow* parent;
+    };
+    std::vector<Container> stack;
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    columns->Add(column, 0, wxEXPAND | wxALL, gap);
+    stack.push_back({column, this});
+    wxFlexGridSizer* grid = nullptr;
+    wxBoxSizer* buttonRow = nullptr;
+    auto here = [&]() -> Container& { return stack.back(); };
+    auto endRuns = [&] { grid = nullptr, buttonRow = nullptr; };
+
+    for (const kyFormField& f : m_Desc.fields) {
+        m_Fields[f.controlId] = &f;
+        if (f.kind == kyFieldKind::Column) {
+            endRuns();
+            stack.resize(1);
+            column = new wxBoxSizer(wxVERTICAL);
+            columns->Add(column, 0, wxEXPAND | wxALL, gap);
+            stack[0] = {column, this};
+            continue;
+        }
+        if (f.kind == kyFieldKind::Group) {
+            endRuns();
+            auto* box = new wxStaticBoxSizer(wxVERTICAL, here().parent, wxString::FromUTF8(f.label));
+            here().sizer->Add(box, 0, wxEXPAND | wxBOTTOM, gap);
+            stack.push_back({box, box->GetStaticBox()});
+            continue;
+        }
+        if (f.kind == kyFieldKind::EndGroup) {
+            endRuns();
+            if (stack.size() > 1)
+                stack.pop_back();
+            continue;
+        }
+        wxWindow* parent = here().parent;
+        wxWindow* control = nullptr;
+        if (IsEdit(f.kind) && !(f.kind == kyFieldKind::Text && f.multiLine)) {
+            buttonRow = nullptr;
+            if (!grid) {
+                grid = new wxFlexGridSizer(3, gap, gap);
+                grid->AddGrowableCol(1, 1);
+                here().sizer->Add(grid, 0, wxEXPAND | wxALL, gap);
+            }
+            grid->Add(new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(f.label)), 0, wxALIGN_CENTER_VERTICAL);
+            wxWindow* after = nullptr;
+            if (f.kind == kyFieldKind::Choice) {
+                auto* choice = new wxChoice(parent, wxID_ANY);
+                for (const std::string& item : f.items)
+                    choice->Append(wxString::FromUTF8(item));
+                control = choice;
+            } else if (f.kind == kyFieldKind::Font) {
+                auto* choice = new wxChoice(parent, wxID_ANY);
+                wxArrayString faces = wxFontEnumerator::GetFacenames();
+                faces.Sort();
+                choice->Append(faces);
+                control = choice;
+            } else {
+                const bool number = f.kind != kyFieldKind::Text;
+                auto* edit = number ? new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition,
+                                                     FromDIP(wxSize(110, -1)), 0, NumberValidator(f.kind))
+                                    : new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition,
+                                                     FromDIP(wxSize(f.browse ? 260 : 200, -1)));
+                if (f.maxChars > 0)
+                    edit->SetMaxLength(f.maxChars);
+                control = edit;
+                if (f.browse) {
+                    auto* browse =
+                        new wxButton(parent, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+                    const kyFileRequest request = *f.browse;
+                    browse->Bind(wxEVT_BUTTON, [this, edit, request](wxCommandEvent&) {
+                        kyFileRequest r = request;
+                        if (r.chooseFolder)
+                            r.initialName = edit->GetValue().utf8_string();
+                        if (const auto chosen = m_Port.ChooseFile(r))
+                            edit->ChangeValue(wxString::FromUTF8(*chosen));
+                    });
+                    after = browse;
+                }
+            }
+            // Numbers keep their own width; texts and lists take the column's.
+            const bool stretch =
+                f.kind == kyFieldKind::Text || f.kind == kyFieldKind::Choice || f.kind == kyFieldKind::Font;
+            grid->Add(control, 1, (stretch ? wxEXPAND : 0) | wxALIGN_CENTER_VERTICAL);
+            if (!after && !f.unit.empty())
+                after = new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(f.unit));
+            if (after)
+                grid->Add(after, 0, wxALIGN_CENTER_VERTICAL);
+            else
+                grid->AddSpacer(0);
+        } else if (f.kind == kyFieldKind::Button) {
+            grid = nullptr;
+            if (!buttonRow) {
+                buttonRow = new wxBoxSizer(wxHORIZONTAL);
+                here().sizer->Add(buttonRow, 0, wxALL, gap);
+            }
+            auto* button = new wxButton(parent, wxID_ANY, wxString::FromUTF8(f.label));
+            const kyFormField* field = &f;
+            button->Bind(wxEVT_BUTTON, [this, field](wxCommandEvent&) {
+                if (field->endCode != 0) {
+                    if (m_Form.Apply(ReadControls(), m_Port))
+                        EndModal(field->endCode);
+                    return;
+                }
+                kyFormTexts texts = ReadControls();
+                if (field->action)
+                    field->action(texts, m_Port);
+                WriteControls(texts);
+            });
+            buttonRow->Add(button, 0, wxRIGHT, gap);
+            control = button;
+        } else {
+            endRuns();
+            if (f.kind == kyFieldKind::Flag) {
+                control = new wxCheckBox(parent, wxID_ANY, wxString::FromUTF8(f.label));
+            } else if (f.kind == kyFieldKind::Radio) {
+                wxArrayString items;
+                for (const std::string& item : f.items)
+                    items.Add(wxString::FromUTF8(item));
+                control = new wxRadioBox(parent, wxID_ANY, wxString::FromUTF8(f.label), wxDefaultPosition,
+                                         wxDefaultSize, items, 1);
+            } else if (f.kind == kyFieldKind::Text) { // multi-line
+                if (!f.label.empty())
+                    here().sizer->Add(new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(f.label)), 0,
+                                      wxLEFT | wxRIGHT | wxTOP, gap);
+                auto* edit = new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, FromDIP(wxSize(420, 160)),
+                                            wxTE_MULTILINE);
+                control = edit;
+            } else { // a label
+                auto* text = new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(f.label));
+                text->Wrap(FromDIP(440));
+                control = text;
+            }
+            here().sizer->Add(control, f.kind == kyFieldKind::Text ? 1 : 0, wxEXPAND | wxALL, gap);
+        }
+        if (control && f.controlId != 0)
+            m_Port.Register(f.controlId, control);
+    }
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(columns, 1, wxEXPAND | wxALL, gap);
+    auto* okCancel = new wxStdDialogButtonSizer;
+    auto* ok = new wxButton(this, wxID_OK, wxString::FromUTF8(m_Desc.okLabel));
+    ok->SetDefault();
+    okCancel->AddButton(ok);
+    m_Port.Register(kyIDC_OK, ok);
+    if (m_Desc.hasCancel) {
+        auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
+        okCancel->AddButton(cancel);
+        m_Port.Register(kyIDC_CANCEL, cancel);
+    } else {
+        SetEscapeId(wxID_OK);
+    }
+    okCancel->Realize();
+    top->Add(okCancel, 0, wxEXPAND | wxALL, 2 * gap);
+    SetSizer(top);
+
+    m_Form.Init(m_Port);
+    WriteControls(m_Form.Texts());
+    Bind(wxEVT_BUTTON, &CkvsFormDialog::OnButton, this, wxID_OK);
+    top->SetSizeHints(this);
+    CentreOnParent();
+}
+
+kyFormTexts CkvsFormDialog::ReadControls() const
+{
+    kyFormTexts texts;
+    for (const kyFormField& f : m_Desc.fields) {
+        wxWindow* w = m_Port.Control(f.controlId);
+        if (!w || f.kind == kyFieldKind::Label || f.kind == kyFieldKind::Button)
+            continue;
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(w))
+            texts[f.controlId] = edit->GetValue().utf8_string();
+        else if (auto* box = dynamic_cast<wxCheckBox*>(w))
+            texts[f.controlId] = std::string(1, box->GetValue() ? '1' : '0');
+        else if (auto* radio = dynamic_cast<wxRadioBox*>(w))
+            texts[f.controlId] = std::to_string(radio->GetSelection());
+        else if (auto* choice = dynamic_cast<wxChoice*>(w)) {
+            if (f.kind == kyFieldKind::Font) {
+                // No font chosen keeps the name as it was.
+                if (choice->GetSelection() != wxNOT_FOUND)
+                    texts[f.controlId] = choice->GetStringSelection().utf8_string();
+            } else {
+                texts[f.controlId] = std::to_string(std::max(choice->GetSelection(), 0));
+            }
+        }
+    }
+    return texts;
+}
+
+void CkvsFormDialog::WriteControls(const kyFormTexts& texts)
+{
+    for (const auto& [id, text] : texts) {
+        wxWindow* w = m_Port.Control(id);
+        if (!w)
+            continue;
+        const long index = std::atol(text.c_str());
+        if (auto* edit = dynamic_cast<wxTextCtrl*>(w))
+            edit->ChangeValue(wxString::FromUTF8(text));
+        else if (auto* box = dynamic_cast<wxCheckBox*>(w))
+            box->SetValue(text == "1");
+        else if (auto* radio = dynamic_cast<wxRadioBox*>(w))
+            radio->SetSelection(std::clamp<int>(index, 0, std::max<int>(radio->GetCount() - 1, 0)));
+        else if (auto* choice = dynamic_cast<wxChoice*>(w)) {
+            const auto it = m_Fields.find(id);
+            if (it != m_Fields.end() && it->second->kind == kyFieldKind::Font) {
+                // A font this system lacks is still shown as the one chosen.
+                if (!text.empty() && choice->FindString(wxString::FromUTF8(text)) == wxNOT_FOUND)
+                    choice->Append(wxString::FromUTF8(text));
+                choice->SetStringSelection(wxString::FromUTF8(text));
+            } else if (index >= 0 && index < static_cast<long>(choice->GetCount()))
+                choice->SetSelection(index);
+        } else if (auto* label = dynamic_cast<wxStaticText*>(w)) {
+            label->SetLabel(wxString::FromUTF8(text));
+        }
+    }
+}
+
+bool CkvsFormDialog::PressOK()
+{
+    if (!m_Form.Apply(ReadControls(), m_Port))
+        return false;
+    EndModal(wxID_OK);
+    return true;
+}
+
+void CkvsFormDialog::OnButton(wxCommandEvent&)
+{
+    PressOK();
+}
+
+int CkvsFormDialog::DoModal()
+{
+    Build();
+    return EndCodeOf(ShowModal());
+}

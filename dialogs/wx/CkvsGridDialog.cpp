@@ -1,0 +1,262 @@
+#include "CkvsGridDialog.h"
+
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/grid.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+#include "CkvsGridTable.h"
+#include "kvsHost.h"
+#include "kvsText.h"
+
+CkvsGridDialog::CkvsGridDialog(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      m_Port(this)
+{
+}
+
+CkvsGridDialog::~CkvsGridDialog() = default;
+
+void CkvsGridDialog::Build()
+{
+    if (m_bBuilt)
+        return;
+    m_bBuilt = true;
+    kyTableBinding& binding = Binding();
+    m_Desc = binding.Describe();
+    SetTitle(wxString::FromUTF8(m_Desc.caption));
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    m_pGrid = new wxGrid(this, 1348, wxDefaultPosition, FromDIP(wxSize(600, 320)));
+    top->Add(m_pGrid, 1, wxEXPAND | wxALL, FromDIP(6));
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto addButton = [&](int logicId, int wxId, const std::string& label) {
+        auto* b = new wxButton(this, wxId, wxString::FromUTF8(label));
+        m_Port.Register(logicId, b);
+        buttons->Add(b, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(4));
+        return b;
+    };
+    if (m_Desc.canAddRows) {
+        addButton(kyIDC_NEW_ROWS, kyIDC_NEW_ROWS, "New Rows");
+        wxTextValidator digits(wxFILTER_DIGITS);
+        m_pRowCount = new wxTextCtrl(this, kyIDC_ROW_COUNT, wxString::Format("%ld", binding.m_nNewRows),
+                                     wxDefaultPosition, FromDIP(wxSize(70, -1)), 0, digits);
+        m_Port.Register(kyIDC_ROW_COUNT, m_pRowCount);
+        buttons->Add(m_pRowCount, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(10));
+    }
+    if (m_Desc.canCutRows)
+        addButton(kyIDC_CUT_ROWS, kyIDC_CUT_ROWS, "Cut Selected Rows");
+    for (const kyTableButton& b : m_Desc.buttons)
+        addButton(b.controlId, b.controlId, b.label);
+    for (const auto& [id, text] : m_Desc.texts) {
+        auto* label = new wxStaticText(this, id, wxString::FromUTF8(text));
+        m_Port.Register(id, label);
+        buttons->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(10));
+    }
+    addButton(kyIDC_PRINT, kyIDC_PRINT, "Print...");
+    addButton(kyIDC_SAVE, kyIDC_SAVE, "Save...");
+    buttons->AddStretchSpacer();
+    wxButton* ok = addButton(kyIDC_OK, wxID_OK, "OK");
+    addButton(kyIDC_CANCEL, wxID_CANCEL, "Cancel");
+    ok->SetDefault();
+    top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(6));
+    SetSizer(top);
+
+    // The logic fills the model: texts, read-only state and rows.
+    binding.Open(m_Port);
+
+    kyHost& host = GetHost();
+    wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    const int points = host.GetProfileInt("Preferences", "SpreadFontSize", 7);
+    if (points > 0 && points < 100)
+        font.SetPointSize(std::max(points, 8)); // smaller is unreadable on a desktop of today
+    m_pGrid->SetDefaultCellFont(font);
+    m_pGrid->SetLabelFont(font.Bold());
+    m_pTable = new CkvsGridTable(binding.m_Grid);
+    m_pGrid->SetTable(m_pTable, true, wxGrid::wxGridSelectCells);
+    m_pTable->Sync();
+    // The profile's row height, but never lower than the text.
+    const int textHeight = m_pGrid->GetCharHeight() + FromDIP(6);
+    const int rowHeight = std::max(host.GetProfileInt("Preferences", "SpreadRowHeight", 14), textHeight);
+    m_pGrid->SetDefaultRowSize(rowHeight, true);
+    m_pGrid->SetColLabelSize(2 * rowHeight);
+    const bool rowHeaders = host.GetProfileInt("Preferences", "ShowGridRowHeader", 1) != 0;
+    m_pGrid->SetRowLabelSize(rowHeaders ? FromDIP(6 * m_pGrid->GetCharWidth() + 8) : 0);
+    m_pGrid->SetColLabelAlignment(wxALIGN_CENTER, wxALIGN_CENTER);
+    m_pGrid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_CENTER);
+    m_pGrid->SetTabBehaviour(wxGrid::Tab_Wrap);
+    m_pGrid->DisableDragRowSize();
+    m_pGrid->SetCellHighlightPenWidth(2);
+    wxClientDC dc(m_pGrid);
+    dc.SetFont(m_pGrid->GetLabelFont());
+    long total = 0;
+    for (const kyGridColumn& c : m_Desc.columns) {
+        m_DesignWidths.push_back(std::max(c.width, 1));
+        m_HeaderWidths.push_back(dc.GetTextExtent(wxString::FromUTF8(c.header)).x + FromDIP(12));
+        total += m_DesignWidths.back();
+    }
+    // The grid width at which the proportional widths hold every header.
+    long headers = 0;
+    for (std::size_t c = 0; c < m_DesignWidths.size(); ++c)
+        headers = std::max(headers, m_HeaderWidths[c] * total / m_DesignWidths[c] + 1);
+
+    // Wide enough for the buttons and, in most tables, for every header without scrolling.
+    Layout();
+    const int width =
+        std::max({std::min(static_cast<int>(headers) + m_pGrid->GetRowLabelSize() + FromDIP(40), FromDIP(1200)),
+                  GetSizer()->CalcMin().x, FromDIP(640)});
+    SetSize(wxSize(width, FromDIP(480)));
+    SetMinSize(FromDIP(wxSize(560, 300)));
+    Layout();
+    FitColumns();
+    PushModel();
+
+    Bind(wxEVT_BUTTON, &CkvsGridDialog::OnButton, this);
+    m_pGrid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CkvsGridDialog::OnRightClick, this);
+    m_pGrid->Bind(wxEVT_GRID_CELL_CHANGED, &CkvsGridDialog::OnCellChanged, this);
+    m_pGrid->Bind(wxEVT_SIZE, &CkvsGridDialog::OnGridSize, this);
+    CentreOnParent();
+}
+
+int CkvsGridDialog::DoModal()
+{
+    Build();
+    return EndCodeOf(ShowModal());
+}
+
+void CkvsGridDialog::FitColumns()
+{
+    if (!m_pGrid || m_DesignWidths.empty())
+        return;
+    std::vector<int> widths = m_DesignWidths;
+    const int cols = static_cast<int>(widths.size());
+    const int target = m_pGrid->GetClientSize().x - m_pGrid->GetRowLabelSize() - (cols - 1);
+    // Narrow windows keep readable columns and scroll instead.
+    FitColumnWidths(widths, std::max(target, cols * FromDIP(40)));
+    m_pGrid->BeginBatch();
+    // A header is never cut: a narrow window scrolls instead.
+    for (int c = 0; c < cols && c < m_pGrid->GetNumberCols(); ++c)
+        m_pGrid->SetColSize(c, std::max(widths[c], m_HeaderWidths[c]));
+    m_pGrid->EndBatch();
+}
+
+void CkvsGridDialog::OnGridSize(wxSizeEvent& event)
+{
+    event.Skip();
+    CallAfter([this] { FitColumns(); });
+}
+
+void CkvsGridDialog::PullSelection()
+{
+    kyGridModel& model = Binding().m_Grid;
+    model.ClearSelection();
+    for (const wxGridBlockCoords& b : m_pGrid->GetSelectedBlocks())
+        model.AddSelection({b.GetLeftCol() + 1, b.GetTopRow() + 1, b.GetRightCol() + 1, b.GetBottomRow() + 1});
+}
+
+void CkvsGridDialog::PushModel()
+{
+    kyGridModel& model = Binding().m_Grid;
+    m_pTable->Sync();
+    if (model.ActiveRow() >= 1 && model.ActiveRow() <= model.Rows() && model.ActiveCol() >= 1) {
+        m_pGrid->SetGridCursor(model.ActiveRow() - 1, model.ActiveCol() - 1);
+        m_pGrid->MakeCellVisible(model.ActiveRow() - 1, model.ActiveCol() - 1);
+    } else if (model.ShownRow() >= 1 && model.ShownRow() <= model.Rows()) {
+        m_pGrid->MakeCellVisible(model.ShownRow() - 1, 0);
+    }
+    if (model.Selection().empty())
+        m_pGrid->ClearSelection();
+}
+
+void CkvsGridDialog::PressOK()
+{
+    // A cell still being edited counts.
+    if (m_pGrid->IsCellEditControlEnabled())
+        m_pGrid->SaveEditControlValue(), m_pGrid->DisableCellEditControl();
+    if (Binding().OK(m_Port)) {
+        EndModal(wxID_OK);
+        return;
+    }
+    PushModel();
+    m_pGrid->SetFocus();
+}
+
+void CkvsGridDialog::PressNewRows()
+{
+    if (m_pGrid->IsCellEditControlEnabled())
+        m_pGrid->SaveEditControlValue(), m_pGrid->DisableCellEditControl();
+    kyTableBinding& binding = Binding();
+    long count = 0;
+    if (m_pRowCount && !m_pRowCount->GetValue().ToLong(&count)) {
+        m_Port.Message(IntRangeMessage(1, kMaxNewRows), kyMB_OK, kyMB_ICONWARNING);
+        m_Port.FocusItem(kyIDC_ROW_COUNT);
+        return;
+    }
+    binding.m_nNewRows = count;
+    if (!binding.NewRows(m_Port)) {
+        m_Port.FocusItem(kyIDC_ROW_COUNT);
+        return;
+    }
+    PushModel();
+    m_pGrid->SetFocus();
+}
+
+void CkvsGridDialog::OnButton(wxCommandEvent& event)
+{
+    kyTableBinding& binding = Binding();
+    const int id = event.GetId();
+    if (m_pGrid->IsCellEditControlEnabled() && id != wxID_CANCEL)
+        m_pGrid->SaveEditControlValue(), m_pGrid->DisableCellEditControl();
+    switch (id) {
+    case wxID_OK:
+        PressOK();
+        return;
+    case kyIDC_NEW_ROWS:
+        PressNewRows();
+        return;
+    case kyIDC_PRINT:
+        PullSelection();
+        binding.Print(m_Port);
+        return;
+    case kyIDC_SAVE:
+        binding.Save(m_Port, GetHost().GetProfileInt("Preferences", "SpreadsheetAppendSave", 0) != 0);
+        return;
+    case kyIDC_CUT_ROWS:
+        PullSelection();
+        binding.CutRows(m_Port);
+        PushModel();
+        return;
+    default:
+        break;
+    }
+    for (const kyTableButton& b : m_Desc.buttons)
+        if (b.controlId == id) {
+            PullSelection();
+            b.action(m_Port);
+            PushModel();
+            return;
+        }
+    event.Skip();
+}
+
+void CkvsGridDialog::OnRightClick(wxGridEvent& event)
+{
+    PullSelection();
+    Binding().RightClick(m_Port, event.GetRow() + 1, event.GetCol() + 1);
+    m_pTable->Sync();
+}
+
+void CkvsGridDialog::OnCellChanged(wxGridEvent& event)
+{
+    Binding().CellChanged(m_Port, event.GetRow() + 1, event.GetCol() + 1);
+    m_pTable->Sync();
+    event.Skip();
+}

@@ -1,0 +1,71 @@
+// The table dialog of every spreadsheet: a wxGrid over the binding's grid model, New Rows with its count,
+// the table's own buttons, Print..., Save..., OK and Cancel. Enter on a button or field presses OK, Escape
+// is Cancel; inside the grid Enter moves down, as in a spreadsheet.
+//
+// A table dialog of the program derives from CkvsGridDialog and from its binding (CNodeDataDlg is the
+// pattern): the caller sets the binding's members and calls DoModal(), which returns kyIDOK or kyIDCANCEL.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <wx/dialog.h>
+
+#include "kyTableBinding.h"
+#include "kyWxDialogPort.h"
+
+class CkvsGridTable;
+class wxGrid;
+class wxGridEvent;
+class wxTextCtrl;
+
+class CkvsGridDialog : public wxDialog {
+public:
+    explicit CkvsGridDialog(wxWindow* parent);
+    ~CkvsGridDialog() override;
+
+    // Builds the window and the rows on the first call, then shows it modally.
+    int DoModal();
+    // Builds the window and fills it, without showing it (DoModal does it first).
+    void Build();
+
+    wxGrid* Grid() { return m_pGrid; }
+    kyWxDialogPort& Port() { return m_Port; }
+    // What the buttons do, for the keyboard and for tests.
+    void PressOK();
+    void PressNewRows();
+
+protected:
+    virtual kyTableBinding& Binding() = 0;
+
+private:
+    void OnButton(wxCommandEvent& event);
+    void OnRightClick(wxGridEvent& event);
+    void OnCellChanged(wxGridEvent& event);
+    void OnGridSize(wxSizeEvent& event);
+    // The grid's selection into the model, and the model's changes back into the grid.
+    void PullSelection();
+    void PushModel();
+    void FitColumns();
+
+    kyWxDialogPort m_Port;
+    wxGrid* m_pGrid = nullptr;
+    CkvsGridTable* m_pTable = nullptr; // owned by the grid
+    wxTextCtrl* m_pRowCount = nullptr;
+    std::vector<int> m_DesignWidths;
+    std::vector<int> m_HeaderWidths; // pixels a header needs
+    kyTableDesc m_Desc;
+    bool m_bBuilt = false;
+};
+
+// A dialog over a binding that lives elsewhere (sub-tables run through the port).
+class CkvsBoundGridDialog : public CkvsGridDialog {
+public:
+    CkvsBoundGridDialog(wxWindow* parent, kyTableBinding& binding) : CkvsGridDialog(parent), m_Binding(binding) {}
+
+protected:
+    kyTableBinding& Binding() override { return m_Binding; }
+
+private:
+    kyTableBinding& m_Binding;
+};

@@ -1,0 +1,42 @@
+// The dialog port over a wx dialog: message boxes, file choosers, the caption and the dialog's controls by
+// the ids the dialog logic uses, printing through wxHtmlEasyPrinting's printout, and sub-dialogs.
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "kyDialogPort.h"
+
+class wxWindow;
+
+// kyIDOK, kyIDCANCEL or 4 of a wx end code.
+int EndCodeOf(int wxCode);
+
+class kyWxDialogPort : public kyDialogPort {
+public:
+    explicit kyWxDialogPort(wxWindow* dialog) : m_pDialog(dialog) {}
+
+    // The control that answers to a logic id (OK is 1, Cancel 2, ...).
+    void Register(int controlId, wxWindow* control) { m_Controls[controlId] = control; }
+    wxWindow* Control(int controlId) const;
+
+    int Message(const std::string& text, int buttons, int icon) override;
+    std::optional<std::string> ChooseFile(const kyFileRequest& request) override;
+    std::string Caption() const override;
+    void SetCaption(const std::string& caption) override;
+    bool SetItemText(int controlId, const std::string& text) override;
+    bool EnableItem(int controlId, bool enable) override;
+    void FocusItem(int controlId) override;
+    void PrintHtml(const std::string& jobName, const std::string& html) override;
+    int RunForm(kyFormModel& form) override;
+    int RunTable(kyTableBinding& table) override;
+    void DebugOutput(const std::string& text) override;
+
+    // Tests answer message boxes and file choosers here instead of on the screen; empty: the real ones.
+    static std::function<int(const std::string& text, int buttons)> s_TestMessages;
+    static std::function<std::optional<std::string>(const kyFileRequest&)> s_TestFiles;
+
+private:
+    wxWindow* m_pDialog;
+    std::map<int, wxWindow*> m_Controls;
+};

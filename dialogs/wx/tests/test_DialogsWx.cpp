@@ -356,7 +356,14 @@ TEST_F(DialogsWx, DataOptionsRefuseFortyNineUndoLevels)
 
 TEST_F(DialogsWx, PreferencesRoundTripThroughTheProfileFile)
 {
-    const auto file = folder.path() / "home" / ".config" / "ostrel" / "ostrel.conf";
+    // The program's own profile path, under a HOME of the test's.
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", (folder.path() / "home").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    const auto file = ProfileFilePath();
+    setenv("HOME", savedHome.c_str(), 1);
+    EXPECT_EQ(file, folder.path() / "home" / ".config" / "ostrel" / "ostrel.conf");
     std::filesystem::create_directories(file.parent_path());
     kyPreferences chosen;
     {

@@ -611,7 +611,7 @@ __attribute__((target("avx2,fma"))) double reduction_product_fma(double l, const
 
 bool use_fma_products()
 {
-    static const bool has = __builtin_cpu_supports("fma");
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("fma"));
     return has && ActiveIsa() == Isa::avx2;
 }
 
@@ -907,6 +907,8 @@ Isa& forced()
 
 Isa DetectedIsa()
 {
+    // Safe even before the runtime's own constructors have looked at the processor.
+    __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") ? Isa::avx2 : Isa::portable;
 }
 

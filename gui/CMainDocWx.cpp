@@ -5,6 +5,7 @@
 #include <wx/stattext.h>
 
 #include "CChildFrame.h"
+#include "CMainDocWxDialogs.h"
 #include "CMainFrame.h"
 #include "CkvsResizableDlgBar.h"
 #include "kvsWxCommandIds.h"
@@ -170,6 +171,16 @@ bool CMainDocWx::TryBefore(wxEvent& event)
             // Nothing re-enters a model that a run holds.
             if (type == wxEVT_UPDATE_UI)
                 static_cast<wxUpdateUIEvent&>(event).Enable(false);
+            return true;
+        }
+        // The model's tables and option dialogs.
+        if (type == wxEVT_MENU && IsDocumentDialog(id)) {
+            EchoCommand("CMainDoc", id, 0);
+            RunDocumentDialog(*this, frame, id);
+            return true;
+        }
+        if (type == wxEVT_UPDATE_UI && IsDocumentDialog(id)) {
+            static_cast<wxUpdateUIEvent&>(event).Enable(true);
             return true;
         }
         if (id != 0 && type == wxEVT_MENU && m_Doc.OnCmdMsg(id, 0))

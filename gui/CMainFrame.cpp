@@ -282,12 +282,21 @@ void CMainFrame::BuildMenuBar()
     view->AppendCheckItem(WxIdOf(ID_VIEW_COMMANDBAR), "&Command Window\tF3");
     view->AppendCheckItem(WxIdOf(ID_VIEW_STATUS_BAR), "Status &Bar");
 
+    auto* input = new wxMenu;
+    input->Append(WxIdOf(kvsCmd::ID_nodedata), "&Nodes...");
+    input->Append(WxIdOf(kvsCmd::ID_memberdata), "&Members...");
+    input->Append(WxIdOf(kvsCmd::ID_shelldata), "&Shell4s...");
+    input->Append(WxIdOf(kvsCmd::ID_brickdata), "&Bricks...");
+    input->AppendSeparator();
+    input->Append(WxIdOf(kvsCmd::ID_generalinfo), "&General Information...");
+
     auto* analysis = new wxMenu;
     analysis->Append(WxIdOf(kvsCmd::ID_run), "&Static Analysis\tF10");
     analysis->Append(WxIdOf(kvsCmd::ID_frequency), "&Frequency Analysis");
 
     auto* settings = new wxMenu;
     settings->Append(WxIdOf(ID_PREFERENCES), "&Preferences...");
+    settings->Append(WxIdOf(kvsCmd::ID_dataoption), "&Data Options...");
     settings->Append(WxIdOf(kvsCmd::ID_acceleration), AccelerationMenuText(GetHost()));
 
     auto* window = new wxMenu;
@@ -310,6 +319,7 @@ void CMainFrame::BuildMenuBar()
     bar->Append(file, "&File");
     bar->Append(edit, "&Edit");
     bar->Append(view, "&View");
+    bar->Append(input, "&Input Data");
     bar->Append(analysis, "&Analysis");
     bar->Append(settings, "&Settings");
     bar->Append(window, "&Window");

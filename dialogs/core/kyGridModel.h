@@ -16,7 +16,7 @@ kyChoiceList MakeChoiceList(std::vector<std::string> items);
 // "Normal\tSelected\tFrozen" style lists of the table descriptions.
 kyChoiceList MakeChoiceList(const std::string& tabSeparated);
 
-// 0xRRGGBB; kNoColor keeps the grid's own colour.
+// 0x00BBGGRR, as the document's colours ("Spreadsheet Alternate BackColor"); kNoColor keeps the grid's own.
 using kyColor = std::uint32_t;
 inline constexpr kyColor kNoColor = 0xFF000000u;
 

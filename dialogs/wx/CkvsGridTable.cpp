@@ -8,7 +8,7 @@ CkvsGridTable::~CkvsGridTable()
 
 wxColour ColourOf(kyColor color)
 {
-    return wxColour((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
+    return wxColour(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
 wxString CkvsGridTable::GetValue(int row, int col)

@@ -1,0 +1,131 @@
+// The model's tables and option dialogs from the menus, on a display of their own.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include <wx/app.h>
+#include <wx/grid.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
+
+#include "CFormDialogs.h"
+#include "CMainApp.h"
+#include "CMainDocWx.h"
+#include "CMainFrame.h"
+#include "CTableDialogs.h"
+#include "kvsCommandIds.h"
+#include "kvsWxCommandIds.h"
+#include "kyModelFixtures.h"
+#include "kyTestFolder.h"
+
+namespace {
+
+struct DocumentDialogsWx : testing::Test {
+    kyTestFolder folder;
+    CMainApp& app = wxGetApp();
+    std::vector<std::string> messages;
+
+    void SetUp() override
+    {
+        kyWxDialogPort::s_TestMessages = [this](const std::string& text, int) {
+            messages.push_back(text);
+            return int(kyIDOK);
+        };
+        setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        kyWxDialogPort::s_TestMessages = nullptr;
+        // The edited models close without asking to be saved.
+        for (wxDocument* d : app.DocManager()->GetDocumentsVector())
+            if (auto* m = dynamic_cast<CMainDocWx*>(d))
+                m->Model().SetModifiedFlag(false);
+        app.ShutDown();
+    }
+    CMainDoc& model()
+    {
+        for (wxDocument* d : app.DocManager()->GetDocumentsVector())
+            if (auto* m = dynamic_cast<CMainDocWx*>(d))
+                return m->Model();
+        throw std::runtime_error("no model");
+    }
+    // The menu command; `drive` gets the dialog it opened, inside its modal loop.
+    template <typename Dialog> bool RunCommand(int id, std::function<void(Dialog&)> drive)
+    {
+        bool reached = false;
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
+                    d->EndModal(wxID_CANCEL);
+        });
+        guard.StartOnce(10000);
+        app.Frame()->CallAfter([&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<Dialog*>(w); d && d->IsModal()) {
+                    reached = true;
+                    drive(*d);
+                }
+        });
+        wxCommandEvent e(wxEVT_MENU, WxIdOf(id));
+        app.Frame()->ProcessWindowEvent(e);
+        return reached;
+    }
+};
+
+} // namespace
+
+TEST_F(DocumentDialogsWx, NodeTableEditsTheModelAndMarksItModified)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    model().m_Nodes = {node(1, 0), node(2, 10)};
+    model().SetModifiedFlag(false);
+    EXPECT_TRUE(RunCommand<CNodeDataDlg>(kvsCmd::ID_nodedata, [](CNodeDataDlg& dlg) {
+        dlg.Grid()->GetTable()->SetValue(1, 1, "12.5");
+        dlg.PressOK();
+    }));
+    EXPECT_EQ(model().m_Nodes[1].x, 12.5);
+    EXPECT_TRUE(model().IsModified());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DocumentDialogsWx, LockedModelOpensTheTableReadOnly)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    model().m_Nodes = {node(1, 0)};
+    wxCommandEvent lock(wxEVT_MENU, WxIdOf(kvsCmd::ID_lock));
+    app.Frame()->ProcessWindowEvent(lock);
+    ASSERT_TRUE(model().IsLocked());
+    EXPECT_TRUE(RunCommand<CNodeDataDlg>(kvsCmd::ID_nodedata, [](CNodeDataDlg& dlg) {
+        EXPECT_FALSE(dlg.FindWindow(wxID_OK)->IsEnabled());
+        dlg.EndModal(wxID_CANCEL);
+    }));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0].rfind("The Model is locked.", 0), 0u);
+}
+
+TEST_F(DocumentDialogsWx, DataOptionsStoreTheSettingsAndTheUndoDepth)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    EXPECT_TRUE(RunCommand<CDataSettingsDlg>(kvsCmd::ID_dataoption, [](CDataSettingsDlg& dlg) {
+        dlg.WriteControls({{3378, "75"}, {3377, "0.5"}});
+        EXPECT_TRUE(dlg.PressOK());
+    }));
+    EXPECT_EQ(model().m_nUndoLevels, 75);
+    EXPECT_EQ(model().GetUndoLevels(), 75);
+    EXPECT_EQ(model().m_dTolerance, 0.5);
+    EXPECT_TRUE(model().IsModified());
+}
+
+TEST_F(DocumentDialogsWx, GeneralInformationKeepsTheNotes)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    EXPECT_TRUE(RunCommand<CGeneralInfo>(kvsCmd::ID_generalinfo, [](CGeneralInfo& dlg) {
+        dlg.WriteControls({{3302, "Portal"}});
+        EXPECT_TRUE(dlg.PressOK());
+    }));
+    EXPECT_EQ(model().m_strModelName, "Portal");
+    EXPECT_EQ(model().m_strNotes, "Write your notes here");
+}

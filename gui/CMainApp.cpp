@@ -9,6 +9,7 @@
 
 #include "CMainDocWx.h"
 #include "CMainFrame.h"
+#include "CMainView.h"
 #include "CSplashWnd.h"
 #include "kvsStartup.h"
 

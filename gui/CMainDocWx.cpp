@@ -7,11 +7,11 @@
 #include "CChildFrame.h"
 #include "CMainDocWxDialogs.h"
 #include "CMainFrame.h"
+#include "CMainView.h"
 #include "CkvsResizableDlgBar.h"
 #include "kvsWxCommandIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMainDocWx, wxDocument);
-wxIMPLEMENT_DYNAMIC_CLASS(CMainView, wxView);
 wxIMPLEMENT_DYNAMIC_CLASS(CReportDoc, wxDocument);
 wxIMPLEMENT_DYNAMIC_CLASS(CReportView, wxView);
 
@@ -58,6 +58,7 @@ bool CMainDocWx::OnNewDocument()
     if (!m_Doc.OnNewDocument())
         return false;
     ShowTitle();
+    InitialUpdateViews();
     return true;
 }
 
@@ -68,8 +69,23 @@ bool CMainDocWx::OnOpenDocument(const wxString& path)
     SetFilename(path, false);
     SetDocumentSaved(true);
     ShowTitle();
-    wxDocument::UpdateAllViews();
+    InitialUpdateViews();
     return true;
+}
+
+void CMainDocWx::InitialUpdateViews()
+{
+    for (wxView* v : GetViewsVector())
+        if (auto* view = dynamic_cast<CMainView*>(v))
+            view->OnInitialUpdate();
+}
+
+const CViewSetting* CMainDocWx::FirstViewSetting()
+{
+    for (wxView* v : GetViewsVector())
+        if (auto* view = dynamic_cast<CMainView*>(v); view && view->IsInitialised())
+            return &view->Core()->m_ViewSetting;
+    return nullptr;
 }
 
 bool CMainDocWx::Save()
@@ -211,68 +227,6 @@ bool CMainDocWx::TryBefore(wxEvent& event)
         }
     }
     return wxDocument::TryBefore(event);
-}
-
-bool CMainView::OnCreate(wxDocument* doc, long)
-{
-    CChildFrame* child = make_child(doc, this, "The model view is not built yet: it comes in a later version.");
-    if (!child)
-        return false;
-    OnChangeFilename();
-    return true;
-}
-
-void CMainView::OnChangeFilename()
-{
-    // The document's title as it stands, " *" included; the framework would add a mark of its own.
-    auto* doc = dynamic_cast<CMainDocWx*>(GetDocument());
-    auto* child = dynamic_cast<wxAuiMDIChildFrame*>(GetFrame());
-    if (doc && child)
-        child->SetTitle(wxString::FromUTF8(doc->Model().GetTitle()));
-}
-
-void CMainView::OnActivateView(bool activate, wxView*, wxView*)
-{
-    auto* doc = dynamic_cast<CMainDocWx*>(GetDocument());
-    CMainFrame* frame = main_frame();
-    if (activate && doc && frame && frame->CommandBar())
-        frame->CommandBar()->Model().AttachDocument(&doc->Model());
-    if (activate && doc && frame)
-        frame->FillLoadCombinationCombo(doc->Model().m_LoadCombs, doc->Model().m_ViewSetting.m_nComb);
-}
-
-void CMainView::OnUpdate(wxView*, wxObject*)
-{
-    auto* doc = dynamic_cast<CMainDocWx*>(GetDocument());
-    CMainFrame* frame = main_frame();
-    if (doc && frame && doc->GetDocumentManager() && doc->GetDocumentManager()->GetCurrentView() == this)
-        frame->FillLoadCombinationCombo(doc->Model().m_LoadCombs, doc->Model().m_ViewSetting.m_nComb);
-}
-
-void CMainView::SendCommand(int id)
-{
-    wxCommandEvent command(wxEVT_MENU, WxIdOf(id));
-    ProcessEvent(command);
-}
-
-void CMainView::PostCommand(int id)
-{
-    QueueEvent(new wxCommandEvent(wxEVT_MENU, WxIdOf(id)));
-}
-
-bool CMainView::OnClose(bool deleteWindow)
-{
-    if (!wxView::OnClose(deleteWindow))
-        return false;
-    Activate(false);
-    return true;
-}
-
-bool CMainView::TryBefore(wxEvent& event)
-{
-    if (CMainFrame* frame = main_frame())
-        frame->EchoCommand("CMainView", event);
-    return wxView::TryBefore(event);
 }
 
 bool CReportDoc::OnOpenDocument(const wxString& path)

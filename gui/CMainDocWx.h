@@ -35,7 +35,7 @@ public:
     // CMainDocFrame.
     void SetTitle(const std::string& title) override;
     void UpdateAllViews(int hint) override;
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
+    const CViewSetting* FirstViewSetting() override;
     void OnLoadCasesChanged() override {}
     void OnRunStarted() override;
     void OnRunEnded() override;
@@ -47,34 +47,11 @@ protected:
 
 private:
     void ShowTitle();
+    // The model is read or made: each model view takes its camera and builds its lists.
+    void InitialUpdateViews();
 
     CMainDoc m_Doc;
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(CMainDocWx);
-};
-
-// Says that the model view comes later, in the model's child frame.
-class CMainView : public wxView, public kyEchoView {
-public:
-    // kyEchoView: the select mode until the model view's modes come.
-    int GetMouseMode() const override { return m_MouseMode; }
-    void SendCommand(int id) override;
-    void PostCommand(int id) override;
-    int m_MouseMode = 5;
-
-    bool OnCreate(wxDocument* doc, long flags) override;
-    void OnDraw(wxDC*) override {}
-    // The view in front shows its model's load combinations in the toolbar after every change.
-    void OnUpdate(wxView* sender, wxObject* hint) override;
-    void OnChangeFilename() override;
-    bool OnClose(bool deleteWindow) override;
-    // The command pane shows the history and prompt of the model in front.
-    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
-
-protected:
-    bool TryBefore(wxEvent& event) override;
-
-private:
-    wxDECLARE_DYNAMIC_CLASS(CMainView);
 };
 
 class CReportDoc : public wxDocument {

@@ -20,6 +20,7 @@
 
 #include "CFormDialogs.h"
 #include "CMainDocWx.h"
+#include "CMainView.h"
 #include "CSplashWnd.h"
 #include "CkvsResizableDlgBar.h"
 #include "kvsFrameCommands.h"
@@ -281,6 +282,43 @@ void CMainFrame::BuildMenuBar()
     view->AppendCheckItem(WxIdOf(ID_VIEW_OUTPUTBAR), "&Output Bar");
     view->AppendCheckItem(WxIdOf(ID_VIEW_COMMANDBAR), "&Command Window\tF3");
     view->AppendCheckItem(WxIdOf(ID_VIEW_STATUS_BAR), "Status &Bar");
+    view->AppendSeparator();
+    auto* zoom = new wxMenu;
+    zoom->Append(WxIdOf(kvsCmd::ID_zoom), "&Window");
+    zoom->Append(WxIdOf(kvsCmd::ID_zoomextent), "&Extent");
+    zoom->Append(WxIdOf(kvsCmd::ID_zoomprevious), "&Previous");
+    zoom->Append(WxIdOf(kvsCmd::ID_z2x), "&In\tCtrl+Up");
+    zoom->Append(WxIdOf(kvsCmd::ID_z_point_5x), "&Out\tCtrl+Down");
+    zoom->Append(WxIdOf(kvsCmd::ID_zoomobject), "O&bject...");
+    view->AppendSubMenu(zoom, "&Zoom");
+    auto* pan = new wxMenu;
+    pan->Append(WxIdOf(kvsCmd::ID_pan), "Pan-&Screen");
+    pan->Append(WxIdOf(kvsCmd::ID_left), "&Left");
+    pan->Append(WxIdOf(kvsCmd::ID_right), "&Right");
+    pan->Append(WxIdOf(kvsCmd::ID_up), "&Up");
+    pan->Append(WxIdOf(kvsCmd::ID_down), "&Down");
+    view->AppendSubMenu(pan, "&Pan");
+    view->AppendCheckItem(WxIdOf(kvsCmd::ID_realtimepan), "Real-Time P&an");
+    view->AppendCheckItem(WxIdOf(kvsCmd::ID_realtimezoom), "Real-Time Zoo&m");
+    view->AppendCheckItem(WxIdOf(kvsCmd::ID_realtimerotate), "Real-Time Rotat&e");
+    auto* rotate = new wxMenu;
+    rotate->Append(WxIdOf(kvsCmd::ID_plus_x), "+X");
+    rotate->Append(WxIdOf(kvsCmd::ID_minus_x), "-X");
+    rotate->Append(WxIdOf(kvsCmd::ID_plus_y), "+Y");
+    rotate->Append(WxIdOf(kvsCmd::ID_minus_y), "-Y");
+    rotate->Append(WxIdOf(kvsCmd::ID_plus_z), "+Z");
+    rotate->Append(WxIdOf(kvsCmd::ID_minus_z), "-Z");
+    view->AppendSubMenu(rotate, "R&otate");
+    auto* preset = new wxMenu;
+    preset->Append(WxIdOf(kvsCmd::ID_vfront), "&Front");
+    preset->Append(WxIdOf(kvsCmd::ID_vback), "&Back");
+    preset->Append(WxIdOf(kvsCmd::ID_vleft), "&Left");
+    preset->Append(WxIdOf(kvsCmd::ID_vright), "&Right");
+    preset->Append(WxIdOf(kvsCmd::ID_vtop), "&Top");
+    preset->Append(WxIdOf(kvsCmd::ID_vbottom), "Bo&ttom");
+    preset->Append(WxIdOf(kvsCmd::ID_isometric), "&Isometric");
+    view->AppendSubMenu(preset, "Preset &Views");
+    view->Append(WxIdOf(kvsCmd::ID_restore), "&Restore Model");
 
     auto* input = new wxMenu;
     input->Append(WxIdOf(kvsCmd::ID_nodedata), "&Nodes...");
@@ -300,6 +338,7 @@ void CMainFrame::BuildMenuBar()
     settings->Append(WxIdOf(kvsCmd::ID_acceleration), AccelerationMenuText(GetHost()));
 
     auto* window = new wxMenu;
+    window->Append(WxIdOf(kvsCmd::ID_windownew), "&New Window");
     window->Append(WxIdOf(ID_WINDOW_TILE_VERT), "&Tile Vertical");
     window->Append(WxIdOf(ID_WINDOW_CLOSE_ALL), "Close &All");
 
@@ -554,8 +593,11 @@ void CMainFrame::OnLoadCombinationChosen(wxCommandEvent& event)
     wxDocManager* manager = GetDocumentManager();
     auto* view = manager ? dynamic_cast<CMainView*>(manager->GetCurrentView()) : nullptr;
     auto* doc = view ? dynamic_cast<CMainDocWx*>(view->GetDocument()) : nullptr;
-    if (doc && ChooseLoadCombination(doc->Model(), event.GetSelection()))
-        doc->UpdateAllViews(-1);
+    // The view in front shows the combination chosen; the model keeps it as its own choice too.
+    if (doc && ChooseLoadCombination(doc->Model(), event.GetSelection()) && view->Core()) {
+        view->Core()->m_ViewSetting.m_nComb = event.GetSelection();
+        view->OnUpdate(nullptr, nullptr);
+    }
 }
 
 bool CMainFrame::IsRunActive() const

@@ -392,8 +392,16 @@ TEST(ViewCamera, NewViewsTakeTheirCameraFromTheDocumentOrTheFirstView)
     kyTestView t = portal();
     t.doc->m_ViewSetting.m_dZoom = 3.0;
     t.doc->m_ViewSetting.m_dRotX = 30.0;
+    t.doc->m_ViewSetting.m_dModelSize = 7.0;
     t.view->InitViewSetting(nullptr);
     EXPECT_EQ(t.view->m_ViewSetting, t.doc->m_ViewSetting);
+    // One whose file holds a camera that was never fitted is fitted.
+    t.doc->m_ViewSetting.m_dModelSize = 0.0;
+    t.view->InitViewSetting(nullptr);
+    EXPECT_DOUBLE_EQ(t.view->m_ViewSetting.m_dModelSize, 40.0);
+    EXPECT_DOUBLE_EQ(t.view->m_ViewSetting.m_dRotX, 30.0);
+    t.doc->m_ViewSetting.m_dModelSize = 7.0;
+    t.view->InitViewSetting(nullptr);
     // A second view starts with the first one's camera, and keeps its own afterwards.
     t.view->OnZoomIn();
     CMainViewCore second(*t.doc, &t.window);

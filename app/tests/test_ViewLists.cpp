@@ -119,7 +119,7 @@ TEST(ViewLists, AModelWithoutLoadCombinationsCompilesNothing)
     t.doc->m_LoadCombs.clear();
     t.view->BuildDisplayLists(L::All);
     EXPECT_TRUE(t.sink().CompiledSlots().empty());
-    EXPECT_EQ(t.window.comboFills, 0);
+    EXPECT_EQ(t.window.comboFills, 1) << "emptied, not left showing another model's combinations";
 }
 
 TEST(ViewLists, RenderingChoosesSolidOrLineListsByTheShrinkFraction)

@@ -191,7 +191,8 @@ void CMainViewCore::ZoomExtent()
 void CMainViewCore::InitViewSetting(const CViewSetting* otherView)
 {
     m_ViewSetting = otherView ? *otherView : m_Doc.m_ViewSetting;
-    if (m_Doc.m_Nodes.empty())
+    // A stored camera that was never fitted (no model size) would show an arbitrary piece of the model.
+    if (m_Doc.m_Nodes.empty() || !(m_ViewSetting.m_dModelSize > 0.0))
         Fit();
 }
 

@@ -76,7 +76,7 @@ public:
 
     // Settings and camera (CMainViewCamera.cpp).
     // Takes the settings of another view of the document when given, else the document's; fits the camera
-    // when the model has no nodes.
+    // when the model has no nodes or the camera was never fitted.
     void InitViewSetting(const CViewSetting* otherView);
     // The start view of a model from a link file: turned and fitted.
     void ApplyLinkedStartView();

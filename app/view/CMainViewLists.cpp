@@ -124,8 +124,15 @@ void CMainViewCore::BuildDisplayLists(int mask)
 {
     ++m_nBuilds;
     m_ViewSetting.m_vLoadCaseShown.resize(m_Doc.m_LoadCases.size(), 0);
-    if (mask == 0 || m_Doc.m_LoadCombs.empty())
+    if (mask == 0)
         return;
+    // Nothing is compiled without a combination; the toolbar box is emptied all the same rather than left
+    // with the combinations of the model shown before.
+    if (m_Doc.m_LoadCombs.empty()) {
+        if (m_pWindow && m_pWindow->IsActiveView())
+            m_pWindow->FillLoadCombinationBox();
+        return;
+    }
     kyBuildFailure failure;
     kyDrawSink* sink = m_pWindow ? m_pWindow->BeginDrawing() : nullptr;
     try {

@@ -12,6 +12,7 @@
 #include "CMainApp.h"
 #include "CMainDocWx.h"
 #include "CMainFrame.h"
+#include "CMainView.h"
 #include "CkvsResizableDlgBar.h"
 #include "kvsCommandIds.h"
 #include "kvsHost.h"
@@ -130,7 +131,9 @@ TEST_F(FrameCommandsWx, TheLoadCombinationBoxShowsAndChoosesTheModelsCombination
         comb.label = label;
         doc->Model().m_LoadCombs.push_back(comb);
     }
-    doc->Model().m_ViewSetting.m_nComb = 2;
+    auto* view = dynamic_cast<CMainView*>(doc->GetFirstView());
+    ASSERT_NE(view, nullptr);
+    view->Core()->m_ViewSetting.m_nComb = 2;
     doc->UpdateAllViews(-1);
     ASSERT_EQ(box->GetCount(), 3u);
     EXPECT_EQ(box->GetString(0), "LC 1: DL");

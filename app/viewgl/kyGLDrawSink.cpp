@@ -1,0 +1,238 @@
+#include "kyGLDrawSink.h"
+
+#include <GL/gl.h>
+
+#include "kyglFont.h"
+#include "kyglSolids.h"
+#include "kyglSymbols.h"
+
+namespace {
+
+void enable(GLenum cap, bool on)
+{
+    if (on)
+        glEnable(cap);
+    else
+        glDisable(cap);
+}
+
+template <std::size_t N> void to_table(kyglColor (&out)[N], const std::array<kyRGBA, N>& in)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        for (int k = 0; k < 4; ++k)
+            out[i][k] = in[i][k];
+}
+
+} // namespace
+
+bool kyGLDrawSink::Create()
+{
+    if (m_nBase == 0)
+        m_nBase = glGenLists(kDisplayListCount);
+    return m_nBase != 0;
+}
+
+void kyGLDrawSink::Destroy()
+{
+    if (m_nBase != 0)
+        glDeleteLists(m_nBase, kDisplayListCount);
+    m_nBase = 0;
+}
+
+void kyGLDrawSink::NewList(DisplayListSlot slot)
+{
+    glNewList(m_nBase + static_cast<unsigned>(slot), GL_COMPILE);
+}
+
+void kyGLDrawSink::EndList()
+{
+    glEndList();
+}
+
+void kyGLDrawSink::Color(const kyRGB& c)
+{
+    glColor3dv(c.data());
+}
+
+void kyGLDrawSink::Color(const kyRGBA& c)
+{
+    glColor4fv(c.data());
+}
+
+void kyGLDrawSink::Begin(kyPrimitive p)
+{
+    glBegin(p == kyPrimitive::Points ? GL_POINTS : GL_LINES);
+}
+
+void kyGLDrawSink::Vertex(const kyPoint& p)
+{
+    glVertex3d(p.x, p.y, p.z);
+}
+
+void kyGLDrawSink::End()
+{
+    glEnd();
+}
+
+void kyGLDrawSink::PushLineWidth(double width)
+{
+    glPushAttrib(GL_LINE_BIT);
+    glLineWidth(static_cast<GLfloat>(width));
+}
+
+void kyGLDrawSink::PopLineAttributes()
+{
+    glPopAttrib();
+}
+
+void kyGLDrawSink::Lighting(bool on)
+{
+    enable(GL_LIGHTING, on);
+}
+
+void kyGLDrawSink::CullBackFaces(bool on)
+{
+    enable(GL_CULL_FACE, on);
+}
+
+void kyGLDrawSink::Material(bool front, const kyRGBA& c)
+{
+    glMaterialfv(front ? GL_FRONT : GL_BACK, GL_AMBIENT_AND_DIFFUSE, c.data());
+}
+
+void kyGLDrawSink::Quad(const kyPoint (&c)[4], double shrink)
+{
+    kyglQuad(c[0], c[1], c[2], c[3], shrink);
+}
+
+void kyGLDrawSink::ShellPlate(const kyPoint (&c)[4], double angle, double thickness, double shrink,
+                              const std::array<kyRGBA, 6>& faces)
+{
+    kyPoint pts[8];
+    Shell4Pts(pts, c[0], c[1], c[2], c[3], angle, thickness, shrink);
+    kyglColor table[6];
+    to_table(table, faces);
+    kyglBox(pts, table, false, 1.0);
+}
+
+void kyGLDrawSink::Brick(const kyPoint (&points)[8], const std::array<kyRGBA, 3>& faces, double shrink)
+{
+    kyPoint pts[8];
+    std::copy(points, points + 8, pts);
+    kyglColor table[3];
+    to_table(table, faces);
+    kyglBrick(pts, table, shrink);
+}
+
+void kyGLDrawSink::Support(const kyPoint& p, const std::string& restraints, const std::array<int, 6>& suppressed,
+                           double size, const std::array<kyRGBA, 3>& faces, const kyRGB& line)
+{
+    kyglColor table[3];
+    to_table(table, faces);
+    kyglSupt(p, restraints, suppressed.data(), size, table, line[0], line[1], line[2]);
+}
+
+void kyGLDrawSink::Spring(const kySpring& spring, const kyPoint& p, double size, double size2)
+{
+    kyglSpring(spring, p, size, size2);
+}
+
+void kyGLDrawSink::CoupledSpring(const kyCoupledSpring& spring, const kyPoint& p, double size, double size2)
+{
+    kyglCoupledSpring(spring, p, size, size2);
+}
+
+void kyGLDrawSink::MultiDofConstraint(const kyPoint& p, double size, const kyRGB& c)
+{
+    kyglMultiDofConstraint(p, size, c[0], c[1], c[2]);
+}
+
+void kyGLDrawSink::Release(const kyRels& releases, const kyPoint& end1, const kyPoint& end2, const kyPoint (&axes)[3],
+                           double size)
+{
+    kyglRelease(releases, end1, end2, axes, size);
+}
+
+void kyGLDrawSink::Text(int flags, const kyPoint& p, const std::string& text)
+{
+    if (m_pFont)
+        Font2dPrintf(m_pFont, flags, p, text.c_str());
+}
+
+void kyGLDrawSink::SetupState()
+{
+    glEnable(GL_POINT_SMOOTH);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glLineWidth(1.0f);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_DEPTH_TEST);
+    const GLfloat ambient[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
+}
+
+void kyGLDrawSink::Clear(const kyRGBA& background)
+{
+    glClearColor(background[0], background[1], background[2], background[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void kyGLDrawSink::SetTransform(const kyMatrix4& projection, const kyMatrix4& modelview,
+                                const std::array<int, 4>& viewport)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(projection.data());
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(modelview.data());
+}
+
+void kyGLDrawSink::AxisCube(double size)
+{
+    kyglAxisCube(size, m_pFont);
+}
+
+void kyGLDrawSink::PointSize(double size)
+{
+    glPointSize(static_cast<GLfloat>(size));
+}
+
+void kyGLDrawSink::LineWidth(double width)
+{
+    glLineWidth(static_cast<GLfloat>(width));
+}
+
+void kyGLDrawSink::Blend(bool on)
+{
+    enable(GL_BLEND, on);
+    if (on)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void kyGLDrawSink::PolygonOffsetFill(bool on)
+{
+    enable(GL_POLYGON_OFFSET_FILL, on);
+    if (on)
+        glPolygonOffset(1.0f, 1.0f);
+}
+
+void kyGLDrawSink::PolygonOutline(bool on)
+{
+    glPolygonMode(GL_FRONT_AND_BACK, on ? GL_LINE : GL_FILL);
+}
+
+void kyGLDrawSink::DepthTest(bool on)
+{
+    enable(GL_DEPTH_TEST, on);
+}
+
+void kyGLDrawSink::CallList(DisplayListSlot slot)
+{
+    if (m_nBase != 0)
+        glCallList(m_nBase + static_cast<unsigned>(slot));
+}

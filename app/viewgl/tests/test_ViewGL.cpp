@@ -1,0 +1,105 @@
+// The model view drawn off screen: the portal frame example compiled into real display lists and painted,
+// its members found at the pixels that the camera's own projection names, the axis triad in its corner.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "CMainDoc.h"
+#include "kvsRecordLookup.h"
+#include "kyGLDrawSink.h"
+#include "kyOffscreenGL.h"
+#include "kyViewTesting.h"
+#include "kyglFont.h"
+
+namespace {
+
+struct GLWindow : kyTestViewWindow {
+    kyGLDrawSink* gl = nullptr;
+    kyDrawSink* BeginDrawing() override { return gl; }
+};
+
+struct Pixels {
+    const unsigned char* data;
+    int w, h;
+    // Window pixel (x right, y down) against the background colour.
+    bool Drawn(int x, int y, COLORREF background) const
+    {
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            return false;
+        const unsigned char* p = data + 4 * ((h - 1 - y) * w + x);
+        return p[0] != (background & 0xFF) || p[1] != ((background >> 8) & 0xFF) || p[2] != ((background >> 16) & 0xFF);
+    }
+    bool DrawnNear(double x, double y, int r, COLORREF background) const
+    {
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx)
+                if (Drawn(static_cast<int>(std::floor(x)) + dx, static_cast<int>(std::floor(y)) + dy, background))
+                    return true;
+        return false;
+    }
+};
+
+std::filesystem::path example(const char* name)
+{
+    return std::filesystem::path(OSTREL_SOURCE_DIR) / "examples" / name;
+}
+
+TEST(ViewGL, ThePortalFrameIsDrawnWhereTheCameraProjectsIt)
+{
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{640, 360}, Case{300, 560}}) {
+        SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
+        kyOffscreenGL context(c.w, c.h);
+        ASSERT_TRUE(context.IsCurrent());
+        kyGLDrawSink sink;
+        ASSERT_TRUE(sink.Create());
+        GLWindow window;
+        window.gl = &sink;
+        CMainDoc doc;
+        ASSERT_TRUE(doc.OpenModelFile(example("portal-frame.kxm").string()));
+        ASSERT_FALSE(doc.m_Members.empty());
+        CMainViewCore view(doc, &window);
+        view.SetClientSize(c.w, c.h);
+        view.InitViewSetting(nullptr);
+        view.ZoomExtent();
+        view.BuildDisplayLists(DisplayLayer::All);
+        view.Paint(sink);
+        glFinish();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        const Pixels px{context.Device().Pixels(), c.w, c.h};
+        const COLORREF bg = doc.m_Colors[0];
+        view.SetupProjection();
+        for (const kyBm& b : doc.m_Members) {
+            kyNd n[2];
+            GatherElementNodes(n, doc.m_Nodes, b);
+            for (double t : {0.25, 0.5, 0.75}) {
+                const kyWinPoint w = view.Project(kyPoint(
+                    n[0].x + t * (n[1].x - n[0].x), n[0].y + t * (n[1].y - n[0].y), n[0].z + t * (n[1].z - n[0].z)));
+                EXPECT_TRUE(px.DrawnNear(w.x, w.y, 1, bg)) << "member " << b.number << " at " << t;
+            }
+        }
+        // Away from the model and the triad the window shows the background.
+        EXPECT_FALSE(px.DrawnNear(c.w - 8, 8, 3, bg));
+        // The triad: drawn pixels in the lower-left corner centre on (60, 60) from the lower left.
+        double sx = 0, sy = 0;
+        int count = 0;
+        for (int y = c.h - 130; y < c.h; ++y)
+            for (int x = 0; x < 130; ++x)
+                if (px.Drawn(x, y, bg)) {
+                    sx += x;
+                    sy += c.h - y;
+                    ++count;
+                }
+        ASSERT_GT(count, 20);
+        EXPECT_NEAR(sx / count, 60.0, 8.0);
+        EXPECT_NEAR(sy / count, 60.0, 8.0);
+        sink.Destroy();
+    }
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+// The model window's view: an OpenGL canvas in the child frame that shows the model through the view
+// logic of CMainViewCore, turns mouse and keys into camera motions and runs the View menu's camera
+// commands. Several views of one document keep their own cameras.
+#pragma once
+
+#include <memory>
+
+#include <wx/docview.h>
+
+#include "CMainViewCore.h"
+#include "kvsCommandEcho.h"
+#include "kyGLDrawSink.h"
+#include "kyglContext.h"
+
+class kyglWxDevice;
+class CMainViewCanvas;
+struct kyFont2d;
+struct kyFont3d;
+
+class CMainView : public wxView, public kyEchoView, public kyViewWindow {
+public:
+    CMainView();
+    ~CMainView() override;
+
+    // kyEchoView.
+    int GetMouseMode() const override { return m_MouseMode; }
+    void SendCommand(int id) override;
+    void PostCommand(int id) override;
+    int m_MouseMode = 5;
+
+    bool OnCreate(wxDocument* doc, long flags) override;
+    void OnDraw(wxDC*) override {}
+    // The hint is the mask of the lists to rebuild; none rebuilds them all.
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+    void OnChangeFilename() override;
+    bool OnClose(bool deleteWindow) override;
+    // The command pane and the toolbar follow the model in front.
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+    // Once the model is read or made: the camera from the document (or from the first view of it) and
+    // every list built.
+    void OnInitialUpdate();
+    bool IsInitialised() const { return m_bInitialised; }
+    // Brought to the front of its place in the notebook.
+    void ShowOnTop(bool repaint = true);
+
+    CMainViewCore* Core() { return m_pCore.get(); }
+    // The OpenGL canvas, null once it is gone.
+    wxWindow* Canvas();
+
+    // kyViewWindow.
+    bool HasWindow() const override;
+    void Repaint() override;
+    kyDrawSink* BeginDrawing() override;
+    void EndDrawing() override;
+    bool IsActiveView() const override;
+    void FillLoadCombinationBox() override;
+    void AddHistoryLine(const std::string& line) override;
+
+    // From the canvas.
+    void OnPaint();
+    void OnSize(int width, int height);
+    void OnMouse(wxMouseEvent& event);
+    void OnKey(wxKeyEvent& event);
+    void OnCanvasGone();
+
+protected:
+    bool TryBefore(wxEvent& event) override;
+
+private:
+    bool MakeCurrent();
+    void ReleaseGL();
+    void ShowStatus();
+    void SetModeCursor();
+    // A camera command of the View menu; false for any other id.
+    bool RunViewCommand(int id);
+    bool IsViewCommand(int id) const;
+
+    std::unique_ptr<CMainViewCore> m_pCore;
+    CMainViewCanvas* m_pCanvas = nullptr;
+    std::unique_ptr<kyglWxDevice> m_pDevice;
+    kyglRC m_rc = nullptr;
+    kyGLDrawSink m_Sink;
+    kyFont2d* m_pFont2d = nullptr;
+    kyFont3d* m_pFont3d = nullptr;
+    bool m_bInitialised = false;
+    bool m_bListsStale = true; // a build came while there was no context yet
+    bool m_bPainting = false;
+    wxPoint m_DragStart;
+    bool m_bDragging = false;
+
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(CMainView);
+};

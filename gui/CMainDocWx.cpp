@@ -8,7 +8,9 @@
 #include "CMainDocWxDialogs.h"
 #include "CMainFrame.h"
 #include "CMainView.h"
+#include "CViewDialogs.h"
 #include "CkvsResizableDlgBar.h"
+#include "kvsHost.h"
 #include "kvsWxCommandIds.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMainDocWx, wxDocument);
@@ -197,6 +199,19 @@ bool CMainDocWx::TryBefore(wxEvent& event)
         }
         if (type == wxEVT_UPDATE_UI && IsDocumentDialog(id)) {
             static_cast<wxUpdateUIEvent&>(event).Enable(true);
+            return true;
+        }
+        // Settings > Vertical Axis: the model's choice, kept for later runs when asked; nothing is redrawn.
+        if (id == kvsCmd::ID_verticalaxis) {
+            if (type == wxEVT_UPDATE_UI) {
+                static_cast<wxUpdateUIEvent&>(event).Enable(true);
+            } else {
+                EchoCommand("CMainDoc", id, 0);
+                CVerticalAxisDlg dlg(frame);
+                dlg.Load(m_Doc);
+                if (dlg.DoModal() == kyIDOK)
+                    dlg.Store(m_Doc, GetHost());
+            }
             return true;
         }
         if (id != 0 && type == wxEVT_MENU && m_Doc.OnCmdMsg(id, 0))

@@ -10,6 +10,7 @@
 #include "CMainDoc.h"
 #include "CMainDocWx.h"
 #include "CMainFrame.h"
+#include "CViewDialogs.h"
 #include "CkvsResizableDlgBar.h"
 #include "kvsCommandIds.h"
 #include "kvsHost.h"
@@ -410,6 +411,7 @@ bool CMainView::IsViewCommand(int id) const
     case ID_zoomprevious:
     case ID_z2x:
     case ID_z_point_5x:
+    case ID_zoomobject:
     case ID_pan:
     case ID_left:
     case ID_right:
@@ -506,6 +508,12 @@ bool CMainView::RunViewCommand(int id)
     case ID_restore:
         c.OnRestoreModel();
         break;
+    case ID_zoomobject: {
+        CZoomObjectDlg dlg(GetFrame());
+        if (dlg.DoModal() == kyIDOK)
+            c.OnZoomObject(static_cast<kyZoomObject>(dlg.m_nObjectType), dlg.m_nId);
+        break;
+    }
     case ID_windownew:
         if (wxDocument* doc = GetDocument(); doc && doc->GetDocumentTemplate())
             doc->GetDocumentTemplate()->CreateView(doc);

@@ -17,7 +17,8 @@ void kyTableBinding::Open(kyDialogPort& port)
     for (const auto& [id, text] : desc.texts)
         port.SetItemText(id, text);
     m_nOldRowCount = RecordCount();
-    LockGridDialog(port, m_bShowSelectedOnly != 0, m_bModelLocked != 0);
+    if (!desc.ownLocking)
+        LockGridDialog(port, m_bShowSelectedOnly != 0, m_bModelLocked != 0);
     m_Grid.m_crEvenRows = m_crAltRowColor;
     m_Grid.SetColumns(desc.columns);
     m_Grid.SetRowCount(m_nOldRowCount);
@@ -29,13 +30,14 @@ void kyTableBinding::Open(kyDialogPort& port)
             for (int row = 1; row <= m_Grid.Rows(); ++row)
                 m_Grid.SetChoiceIndex(row, col, 0);
     LoadRows();
+    Opened(port);
 }
 
 bool kyTableBinding::NewRows(kyDialogPort& port)
 {
     if (ReadOnly())
         return false;
-    return AppendGridRows(m_Grid, port, m_nNewRows, true) > 0;
+    return AppendGridRows(m_Grid, port, m_nNewRows, Describe().numberNewRows) > 0;
 }
 
 void kyTableBinding::RightClick(kyDialogPort& port, int row, int col)
@@ -69,6 +71,7 @@ bool kyTableBinding::OK(kyDialogPort& port)
         return false;
     }
     Commit();
+    Committed(port);
     return true;
 }
 

@@ -33,6 +33,13 @@ struct kyTableButton {
     std::function<void(kyDialogPort&)> action;
 };
 
+// A check box of a table's own (Assign active section ...), bound to an int flag of the binding.
+struct kyTableCheck {
+    int controlId;
+    std::string label;
+    int* value;
+};
+
 struct kyTableDesc {
     int captionStringId = 0;
     std::string caption; // shown when the string is missing
@@ -40,7 +47,10 @@ struct kyTableDesc {
     std::set<int> fillable;
     std::string printTitle;
     bool canAddRows = true;
-    bool canCutRows = false; // a "Cut Selected Rows" button
+    bool canCutRows = false;   // a "Cut Selected Rows" button
+    bool numberNewRows = true; // New Rows numbers column 1 (tables keyed by a typed id leave it empty)
+    bool ownLocking = false;   // the binding disables its own controls in Opened instead of LockGridDialog
+    std::vector<kyTableCheck> checks;
     std::vector<kyTableButton> buttons;
     std::vector<std::pair<int, std::string>> texts; // static texts: control id, text
 };
@@ -64,6 +74,9 @@ public:
     virtual void LoadRows() = 0;
     virtual std::optional<kyTableFailure> Validate() = 0;
     virtual void Commit() = 0;
+    // After Open has filled the grid, and after Commit on OK: texts, locks and messages of a table's own.
+    virtual void Opened(kyDialogPort& port) { (void)port; }
+    virtual void Committed(kyDialogPort& port) { (void)port; }
     // A cell's text was changed by the user (a combo's choice included).
     virtual void CellChanged(kyDialogPort& port, int row, int col) { (void)port, (void)row, (void)col; }
 

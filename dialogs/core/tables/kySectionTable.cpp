@@ -95,7 +95,7 @@ kyFormDesc kyRegularSectionForm::Describe()
     d.captionStringId = 1368;
     const std::string unit = DimensionLabel(m_pUnit);
     d.fields = {ChoiceField(3220, "Section Type:", &m_nType, {"Rectangle", "Round", "Wide Flange", "Tee"}),
-                Ranged(RealField(8053, "Flange Width", &m_dB, unit), 0.0001, 1e20),
+                Ranged(RealField(8053, "Width (Diameter)", &m_dB, unit), 0.0001, 1e20),
                 Ranged(RealField(8054, "Depth", &m_dD, unit), 0.0001, 1e20),
                 Ranged(RealField(8055, "Flange Thickness", &m_dTf, unit), 0.0001, 1e20),
                 Ranged(RealField(8056, "Web Thickness", &m_dTw, unit), 0.0001, 1e20)};
@@ -125,10 +125,13 @@ void kyRegularSectionForm::ShowType(int type, kyFormTexts& texts, kyDialogPort& 
 
 void kyRegularSectionForm::Init(kyDialogPort& port)
 {
-    kyFormTexts texts = Texts();
+    // The window writes the members into the edits after this: unused dimensions get their placeholder here.
+    kyFormTexts texts;
     ShowType(m_nType, texts, port);
+    double* dims[4] = {&m_dB, &m_dD, &m_dTf, &m_dTw};
     for (int k = 0; k < 4; ++k)
-        port.SetItemText(8053 + k, texts[8053 + k]);
+        if (texts.count(8053 + k))
+            *dims[k] = 0.0001;
 }
 
 std::optional<kyFormFailure> kyRegularSectionForm::Check()

@@ -98,6 +98,15 @@ void CkvsFormDialog::Build()
                 auto* choice = new wxChoice(parent, wxID_ANY);
                 for (const std::string& item : f.items)
                     choice->Append(wxString::FromUTF8(item));
+                // A list with an action updates the other fields when its choice changes.
+                if (f.action) {
+                    const kyFormField* field = &f;
+                    choice->Bind(wxEVT_CHOICE, [this, field](wxCommandEvent&) {
+                        kyFormTexts texts = ReadControls();
+                        field->action(texts, m_Port);
+                        WriteControls(texts);
+                    });
+                }
                 control = choice;
             } else if (f.kind == kyFieldKind::Font) {
                 auto* choice = new wxChoice(parent, wxID_ANY);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/settings.h>
@@ -38,6 +39,7 @@ void CkvsGridDialog::Build()
     top->Add(m_pGrid, 1, wxEXPAND | wxALL, FromDIP(6));
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* checks = new wxBoxSizer(wxHORIZONTAL);
     auto addButton = [&](int logicId, int wxId, const std::string& label) {
         auto* b = new wxButton(this, wxId, wxString::FromUTF8(label));
         m_Port.Register(logicId, b);
@@ -56,6 +58,13 @@ void CkvsGridDialog::Build()
         addButton(kyIDC_CUT_ROWS, kyIDC_CUT_ROWS, "Cut Selected Rows");
     for (const kyTableButton& b : m_Desc.buttons)
         addButton(b.controlId, b.controlId, b.label);
+    for (const kyTableCheck& c : m_Desc.checks) {
+        auto* box = new wxCheckBox(this, c.controlId, wxString::FromUTF8(c.label));
+        box->SetValue(c.value && *c.value != 0);
+        m_Port.Register(c.controlId, box);
+        m_Checks.emplace_back(box, c.value);
+        checks->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(10));
+    }
     for (const auto& [id, text] : m_Desc.texts) {
         auto* label = new wxStaticText(this, id, wxString::FromUTF8(text));
         m_Port.Register(id, label);
@@ -67,6 +76,8 @@ void CkvsGridDialog::Build()
     wxButton* ok = addButton(kyIDC_OK, wxID_OK, "OK");
     addButton(kyIDC_CANCEL, wxID_CANCEL, "Cancel");
     ok->SetDefault();
+    if (!m_Desc.checks.empty())
+        top->Add(checks, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(6));
     top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(6));
     SetSizer(top);
 
@@ -215,6 +226,9 @@ void CkvsGridDialog::OnButton(wxCommandEvent& event)
     const int id = event.GetId();
     if (m_pGrid->IsCellEditControlEnabled() && id != wxID_CANCEL)
         m_pGrid->SaveEditControlValue(), m_pGrid->DisableCellEditControl();
+    for (const auto& [box, value] : m_Checks)
+        if (value)
+            *value = box->GetValue() ? 1 : 0;
     switch (id) {
     case wxID_OK:
         PressOK();

@@ -15,6 +15,7 @@
 #include "kyWxDialogPort.h"
 
 class CkvsGridTable;
+class wxCheckBox;
 class wxGrid;
 class wxGridEvent;
 class wxTextCtrl;
@@ -52,6 +53,7 @@ private:
     wxGrid* m_pGrid = nullptr;
     CkvsGridTable* m_pTable = nullptr; // owned by the grid
     wxTextCtrl* m_pRowCount = nullptr;
+    std::vector<std::pair<wxCheckBox*, int*>> m_Checks; // the binding's flags, read before every button
     std::vector<int> m_DesignWidths;
     std::vector<int> m_HeaderWidths; // pixels a header needs
     kyTableDesc m_Desc;

@@ -106,10 +106,16 @@ void ShowMatch(kyGridModel& grid, int match)
         grid.AddSelection({-1, match, -1, match});
 }
 
-// The row the user picked: the active cell's row.
+// The row the user picked: the active cell's row, else the preset shape's selected row; 0 when none.
 int PickedRow(const kyGridModel& grid)
 {
-    const int row = grid.ActiveRow();
+    int row = grid.ActiveRow();
+    if (row < 1 || row > grid.Rows())
+        for (const kyGridModel::Block& b : grid.Selection())
+            if (b.col1 == -1 && b.row1 == b.row2) {
+                row = b.row1;
+                break;
+            }
     return row >= 1 && row <= grid.Rows() && !grid.Text(row, 1).empty() ? row : 0;
 }
 

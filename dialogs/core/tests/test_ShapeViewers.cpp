@@ -128,6 +128,8 @@ TEST_F(ShapeViewers, TimberFamiliesByPrefix)
             EXPECT_EQ(v.m_Grid.Text(r, 1).rfind(prefix[family], 0), 0u) << v.m_Grid.Text(r, 1);
     }
     EXPECT_EQ(v.m_Grid.Column(2).header, "A [mm^2]");
+    EXPECT_FALSE(v.Pick(port)); // no row active or preset: nothing handed back
+    EXPECT_TRUE(v.m_section.Shape.empty());
     const kySect_NDS& first = v.m_sections.front();
     v.m_nShapeFamily = 0;
     v.m_section.Shape = first.Shape;
@@ -136,8 +138,6 @@ TEST_F(ShapeViewers, TimberFamiliesByPrefix)
     ASSERT_GT(row, 0);
     EXPECT_NEAR(v.m_Grid.RealValue(row, 2), first.A * 645.16, 1e-6 * first.A * 645.16);
     EXPECT_TRUE(v.m_Grid.IsCellSelected(row, 1));
-    EXPECT_FALSE(v.Pick(port)); // no active row: nothing handed back
-    v.m_Grid.SetActiveCell(row, 1);
-    ASSERT_TRUE(v.Pick(port));
+    ASSERT_TRUE(v.Pick(port)); // the preset's selected row
     EXPECT_NEAR(v.m_section.b, first.b * 25.4, 1e-9);
 }

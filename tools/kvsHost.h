@@ -38,6 +38,8 @@ public:
     virtual bool HasSolverWindow() const = 0;
     // Empties the solver window's list; each run starts with an empty one.
     virtual void ClearSolverWindow() {}
+    // Hides the solver window (the batch design runs leave none open behind them).
+    virtual void HideSolverWindow() {}
     // True once when the user pressed Escape since the last poll.
     virtual bool PollEscape() = 0;
     // Progress of a long phase, 0 to 100.
@@ -106,6 +108,7 @@ public:
     std::deque<int> answers;                        // scripted message box answers
     int escapePresses = 0;                          // PollEscape returns true this many times
     bool solverWindow = true;
+    int solverWindowHides = 0;
     std::filesystem::path programData, userData; // empty: the headless folders
 
     int MessageBox(const std::string& text, const std::string& caption, int buttons, int icon,
@@ -115,6 +118,7 @@ public:
     void StatusMessage(const std::string& text) override;
     bool HasSolverWindow() const override { return solverWindow; }
     void ClearSolverWindow() override { rows.clear(); }
+    void HideSolverWindow() override { ++solverWindowHides; }
     bool PollEscape() override;
     void Progress(int percent) override { progress.push_back(percent); }
     bool StartProgram(const std::vector<std::string>& argv) override;

@@ -128,6 +128,40 @@ public:
     void peek_msg();
 
     // Model tools, one group per source file (insert new groups below this line).
+    // Design runs over the whole model (fem/design/).
+public:
+    // The units the design libraries compute in: the internal system with forces in kips, moments in kip-ft,
+    // plate moments in kip-ft/ft and moduli in ksi.
+    static kyUnit GetDesignUnit();
+    // 1 when the run completed, 0 when it was refused or the design input is invalid; record lookups and an
+    // abort throw kyException. However the run ends, the model is back in the user's units with its input
+    // exactly as it was.
+    int ExecuteConcreteDesign();
+    int ExecuteSteelDesign();
+    // Equivalent uniform moment factor from the end moments; 1 with transverse load.
+    static double CalcCm(double Ma, double Mb, int transverse);
+    // out[0] (out[1]): 1 when the member carries load along its local y (z) axis in combination comb.
+    void CheckTransverseLoad(int out[2], const kyBm& member, int comb) const;
+    // Moment-gradient factor of the unbraced segment holding the station x (length units from node 1).
+    double CalcCb(const kyBmVMD& diagram, double L, double Lb, double x) const;
+    double CalcSegmentCb(const kyBmVMD& diagram, double L, double xa, double xb) const;
+    // True when the pool is empty or holds the name, case ignored.
+    bool IsSectionInSectionPool(const std::string& name) const;
+    // The width of the column supporting a beam end (end 0 node 1, 1 node 2); 0 when none or switched off.
+    void CalcBeamSupportWidth(double& width, const kyBm& beam, int end) const;
+    // Adds the candidate column sections of one material, section and criteria to the map by name.
+    void GenerateColumnSections(std::map<std::string, kyConcreteSection>& sections, const kyMat& mat,
+                                const kySect& sect, const kyColRcCrit& crit);
+
+protected:
+    void BeamConcreteDesign();
+    void PlateConcreteDesign();
+    void GenerateAllColumnSections();
+    void ColumnConcreteDesign();
+    void ConcreteShearDesign();
+    void MemberSteelDesign();
+
+public:
     // Frequency analysis run (CkyStructExecuteFrequency.cpp; masses and modes in CkyStructModalResults.cpp).
 public:
     // 1 when the run completed (massesOnly: after the masses calculated from loads were built), 0 when the input

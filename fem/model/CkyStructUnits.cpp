@@ -543,7 +543,8 @@ void CkyStruct::ConvertUnits(const kyUnit& from, const kyUnit& to)
         convert_steel_result(r, k);
 }
 
-CkyStruct::kyInternalUnitsScope::kyInternalUnitsScope(CkyStruct& model) : m_Model(model), m_UserUnit(model.m_Unit)
+CkyStruct::kyInternalUnitsScope::kyInternalUnitsScope(CkyStruct& model, const kyUnit& internal)
+    : m_Model(model), m_UserUnit(model.m_Unit), m_Internal(internal)
 {
     if (m_Model.m_bInternalUnits)
         return;
@@ -551,7 +552,7 @@ CkyStruct::kyInternalUnitsScope::kyInternalUnitsScope(CkyStruct& model) : m_Mode
     // model's units, so every category converts.
     std::fill(std::begin(m_UserUnit.convert), std::end(m_UserUnit.convert), 1);
     m_Model.SaveInputData();
-    m_Model.ConvertUnits(m_UserUnit, kyUnit());
+    m_Model.ConvertUnits(m_UserUnit, m_Internal);
     m_Model.m_bInternalUnits = true;
     m_bActive = true;
 }
@@ -572,7 +573,7 @@ void CkyStruct::kyInternalUnitsScope::Restore()
     m_bActive = false;
     // Converting everything back first means that even a copy interrupted half way leaves user units.
     try {
-        m_Model.ConvertUnits(kyUnit(), m_UserUnit);
+        m_Model.ConvertUnits(m_Internal, m_UserUnit);
     } catch (...) {
         m_Model.RestoreInputData();
         m_Model.ClearResult();

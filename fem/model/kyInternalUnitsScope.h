@@ -10,7 +10,9 @@ class CkyStruct::kyInternalUnitsScope {
 public:
     // Does nothing when the model is already in internal units: the scope that converted it restores it.
     // Throws, leaving the model as it was, when the model's unit system holds an invalid unit index.
-    explicit kyInternalUnitsScope(CkyStruct& model);
+    explicit kyInternalUnitsScope(CkyStruct& model) : kyInternalUnitsScope(model, kyUnit()) {}
+    // Holds the model in the given system instead (the design runs compute in kips and kip-feet).
+    kyInternalUnitsScope(CkyStruct& model, const kyUnit& internal);
     ~kyInternalUnitsScope();
 
     kyInternalUnitsScope(const kyInternalUnitsScope&) = delete;
@@ -25,5 +27,6 @@ public:
 private:
     CkyStruct& m_Model;
     kyUnit m_UserUnit; // the model's units with every category converted
+    kyUnit m_Internal;
     bool m_bActive = false;
 };

@@ -56,6 +56,8 @@ kyCommandUI CMainDoc::GetCommandUI(int id) const
         ui.enabled = !m_strPath.empty() && IsRegularFile(ModelFilePath());
         return ui;
     case kvsCmd::ID_clearundo:
+    case kvsCmd::ID_rcrun:
+    case kvsCmd::ID_srun:
     case kvsCmd::ID_report:
     case kvsCmd::ID_viewlog:
     case kvsCmd::ID_deletecapture:
@@ -106,6 +108,12 @@ bool CMainDoc::OnCmdMsg(int id, int code)
         return true;
     case kvsCmd::ID_report:
         RunReport(true);
+        return true;
+    case kvsCmd::ID_rcrun:
+        RunConcreteDesign();
+        return true;
+    case kvsCmd::ID_srun:
+        RunSteelDesign();
         return true;
     case kvsCmd::ID_viewlog:
         OnViewLogFile();

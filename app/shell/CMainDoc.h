@@ -157,6 +157,10 @@ public:
     // anything changes. Analysis > Frequency Analysis: the modes only, without the spectrum step.
     void OnStaticAnalysis();
     void OnFrequencyAnalysis();
+    // Design runs over the whole model (commands/CMainDocDesignRuns.cpp): an undo checkpoint every time, the
+    // results of the kind cleared when the engine fails.
+    void RunConcreteDesign();
+    void RunSteelDesign();
     // True from the start of a run to its end.
     bool IsRunning() const { return m_nRunDepth > 0; }
     // Tells the frame when the outermost run starts and ends (commands/CMainDocRuns.cpp).
@@ -220,6 +224,7 @@ public:
 
 private:
     void NotifyEdited(int hint, bool resultsShown, void (CkyStruct::*clear)());
+    void RunDesign(int (CkyStruct::*execute)(), void (CkyStruct::*clear)(), const char* abnormal);
 
     CMainDocFrame* m_pFrame = nullptr;
     int m_nRunDepth = 0;
@@ -227,6 +232,9 @@ private:
     std::string m_strPathName; // the model file; empty until opened or saved
     std::string m_strTitle;
 };
+
+// The application's batch design commands: each open model in turn, its solver window hidden after its run.
+void RunBatchDesign(const std::vector<CMainDoc*>& documents, bool concrete);
 
 // The program's name and version, as the model file's program line.
 const char* OstrelProgramName();

@@ -1,0 +1,122 @@
+#include "kvsPrincipalValues.h"
+
+#include <cmath>
+#include <utility>
+
+#include "kvsHost.h"
+
+double VonMises2D(double s1, double s2)
+{
+    return std::sqrt((s2 * s2 + (s1 - s2) * (s1 - s2) + s1 * s1) / 2.0);
+}
+
+double VonMises3D(double s1, double s2, double s3)
+{
+    return std::sqrt(((s1 - s2) * (s1 - s2) + (s2 - s3) * (s2 - s3) + (s1 - s3) * (s1 - s3)) / 2.0);
+}
+
+namespace {
+
+void rotate(double& x, double& y, double s, double tau)
+{
+    const double g = x;
+    const double h = y;
+    x = g - s * (h + g * tau);
+    y = h + s * (g - h * tau);
+}
+
+} // namespace
+
+int jacobi(double a[3][3], double d[3], double v[3][3])
+{
+    constexpr int n = 3;
+    double b[n], z[n];
+    for (int p = 0; p < n; ++p) {
+        for (int q = 0; q < n; ++q)
+            v[p][q] = p == q ? 1.0 : 0.0;
+        b[p] = d[p] = a[p][p];
+        z[p] = 0.0;
+    }
+    int rotations = 0;
+    for (int sweep = 1; sweep <= 50; ++sweep) {
+        const double sm = std::fabs(a[0][1]) + std::fabs(a[0][2]) + std::fabs(a[1][2]);
+        if (sm == 0.0)
+            return rotations;
+        const double threshold = sweep < 4 ? 0.2 * sm / (n * n) : 0.0;
+        for (int p = 0; p < n - 1; ++p)
+            for (int q = p + 1; q < n; ++q) {
+                const double g = 100.0 * std::fabs(a[p][q]);
+                // Past the fourth sweep a term too small to change either diagonal term is dropped.
+                if (sweep > 4 && std::fabs(d[p]) + g == std::fabs(d[p]) && std::fabs(d[q]) + g == std::fabs(d[q])) {
+                    a[p][q] = 0.0;
+                } else if (std::fabs(a[p][q]) > threshold) {
+                    double h = d[q] - d[p];
+                    double t;
+                    if (std::fabs(h) + g == std::fabs(h)) {
+                        t = a[p][q] / h;
+                    } else {
+                        const double theta = 0.5 * h / a[p][q];
+                        t = 1.0 / (std::fabs(theta) + std::sqrt(1.0 + theta * theta));
+                        if (theta < 0.0)
+                            t = -t;
+                    }
+                    const double c = 1.0 / std::sqrt(1.0 + t * t);
+                    const double s = t * c;
+                    const double tau = s / (1.0 + c);
+                    h = t * a[p][q];
+                    z[p] -= h;
+                    z[q] += h;
+                    d[p] -= h;
+                    d[q] += h;
+                    a[p][q] = 0.0;
+                    for (int j = 0; j < p; ++j)
+                        rotate(a[j][p], a[j][q], s, tau);
+                    for (int j = p + 1; j < q; ++j)
+                        rotate(a[p][j], a[j][q], s, tau);
+                    for (int j = q + 1; j < n; ++j)
+                        rotate(a[p][j], a[q][j], s, tau);
+                    for (int j = 0; j < n; ++j)
+                        rotate(v[j][p], v[j][q], s, tau);
+                    ++rotations;
+                }
+            }
+        for (int p = 0; p < n; ++p) {
+            b[p] += z[p];
+            d[p] = b[p];
+            z[p] = 0.0;
+        }
+    }
+    GetHost().MessageBox("Too many iterations in routine jacobi.", "Ostrel", kyMB_OK, kyMB_ICONNONE, kyIDOK);
+    return rotations;
+}
+
+void eigsrt(double d[3], double v[3][3])
+{
+    for (int i = 0; i < 2; ++i) {
+        int k = i;
+        for (int j = i + 1; j < 3; ++j)
+            if (d[j] >= d[k])
+                k = j;
+        if (k != i) {
+            std::swap(d[k], d[i]);
+            for (int row = 0; row < 3; ++row)
+                std::swap(v[row][i], v[row][k]);
+        }
+    }
+}
+
+kyPrincipalStress3D PrincipalStresses3D(double sx, double sy, double sz, double sxy, double syz, double sxz)
+{
+    double a[3][3] = {{sx, sxy, sxz}, {sxy, sy, syz}, {sxz, syz, sz}};
+    double d[3], v[3][3];
+    jacobi(a, d, v);
+    eigsrt(d, v);
+    kyPrincipalStress3D r;
+    for (int i = 0; i < 3; ++i) {
+        r.s[i] = d[i];
+        r.v1[i] = v[i][0];
+        r.v3[i] = v[i][2];
+    }
+    r.vonMises = VonMises3D(d[0], d[1], d[2]);
+    return r;
+}

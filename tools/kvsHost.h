@@ -44,6 +44,13 @@ public:
     virtual bool PollEscape() = 0;
     // Progress of a long phase, 0 to 100.
     virtual void Progress(int percent) = 0;
+    // The progress window of a sparse run: opened hidden before the run and closed after it, on the UI
+    // thread. The factorisation shows it when it starts and reports its percentages, both from whatever
+    // thread it runs on: a host passes only the values across, never a window.
+    virtual void OpenProgressWindow() {}
+    virtual void CloseProgressWindow() {}
+    virtual void FactorizationStarted() {}
+    virtual void FactorizationProgress(int percent) { (void)percent; }
 
     // Application profile ("Preferences", "Units", "Scales", "Colors", "Display").
     virtual std::string GetProfileString(const std::string& section, const std::string& key,
@@ -102,6 +109,7 @@ public:
     std::vector<Row> rows;             // the solver window's list as it stands
     std::vector<std::string> statuses; // every status line set
     std::vector<int> progress;
+    std::vector<std::string> progressWindow;        // "open", "start", each percentage, "close"
     std::vector<std::vector<std::string>> programs; // every StartProgram, as its argument vector
     std::vector<std::string> defaultOpens;          // every OpenWithDefaultApplication
     bool launchSucceeds = true;                     // what both report
@@ -121,6 +129,10 @@ public:
     void HideSolverWindow() override { ++solverWindowHides; }
     bool PollEscape() override;
     void Progress(int percent) override { progress.push_back(percent); }
+    void OpenProgressWindow() override { progressWindow.push_back("open"); }
+    void CloseProgressWindow() override { progressWindow.push_back("close"); }
+    void FactorizationStarted() override { progressWindow.push_back("start"); }
+    void FactorizationProgress(int percent) override { progressWindow.push_back(std::to_string(percent)); }
     bool StartProgram(const std::vector<std::string>& argv) override;
     bool OpenWithDefaultApplication(const std::string& path) override;
     std::filesystem::path ProgramDataFolder() override;

@@ -27,6 +27,8 @@ bool HandledHere(int id)
     case kvsCmd::ID_clear:
     case kvsCmd::ID_integrity:
     case ID_ToggleShowSelected:
+    case kvsCmd::ID_runoption:
+    case kvsCmd::ID_spectra:
         return true;
     default:
         return false;
@@ -61,6 +63,7 @@ kyCommandUI CMainDoc::GetCommandUI(int id) const
     case kvsCmd::ID_report:
     case kvsCmd::ID_viewlog:
     case kvsCmd::ID_deletecapture:
+    case kvsCmd::ID_spectrumanalysis:
         return ui;
     default:
         // The lock disables the edits wherever they are handled; an unlocked edit is left to whoever handles it,
@@ -123,6 +126,15 @@ bool CMainDoc::OnCmdMsg(int id, int code)
         return true;
     case kvsCmd::ID_openfolder:
         OnOpenContainingFolder();
+        return true;
+    case kvsCmd::ID_runoption:
+        OnAnalysisOptions();
+        return true;
+    case kvsCmd::ID_spectra:
+        OnSpectraLibrary();
+        return true;
+    case kvsCmd::ID_spectrumanalysis:
+        OnResponseSpectrumAnalysis();
         return true;
     default:
         return false;

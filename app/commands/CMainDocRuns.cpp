@@ -17,10 +17,15 @@
 #include "kvsText.h"
 #include "kyException.h"
 #include "kyRunLog.h"
+#include "kySpectrumLibrary.h"
 
 namespace {
 
 const char* const kCaption = "Ostrel";
+const char* const kSpectrumCombinationRefusal =
+    "The model contains load combinations that have non-zero Response Spectrum Load Factor and require Response "
+    "Spectrum Analysis. You must run Response Spectrum Analysis which will run Static Analysis automatically as "
+    "well.";
 
 void show(const std::string& text)
 {
@@ -150,8 +155,15 @@ void CMainDoc::EndRun()
 void CMainDoc::RunStaticAnalysis(bool checkpoint)
 {
     attach_solver_window(*this);
-    if (!open_run_log(*this))
+    // The sparse factorisation shows its progress in a window of its own for the length of the run.
+    const bool sparse = GetSolver() == 2;
+    if (sparse)
+        GetHost().OpenProgressWindow();
+    if (!open_run_log(*this)) {
+        if (sparse)
+            GetHost().CloseProgressWindow();
         return;
+    }
 
     run_scope run(*this);
     kyRunInput input(*this);
@@ -185,16 +197,33 @@ void CMainDoc::RunStaticAnalysis(bool checkpoint)
     run.end();
     if (checkpoint)
         CheckPoint();
+    if (sparse)
+        GetHost().CloseProgressWindow();
     if (m_pFrame)
         m_pFrame->UpdateAllViews(-1);
 }
 
-// The options dialog is not built here: without it the model's own options are used, as in batch mode.
-void CMainDoc::RunFrequencyAnalysis(bool checkpoint, int option, bool)
+void CMainDoc::RunFrequencyAnalysis(bool checkpoint, int option, bool mayShowOptions)
 {
     const bool massesOnly = option != 0;
-    if (!massesOnly)
+    if (!massesOnly) {
+        // The spectrum run has set its options already; batch runs take the model's.
+        if (m_bResponseSpectrumRequested == 0 && !m_bBatchMode) {
+            kyFrequencyOptions options = kyFrequencyOptions::FromModel(*this);
+            int result = 4;
+            if (mayShowOptions && m_pFrame) {
+                result = m_pFrame->ShowFrequencyOptions(options, m_LoadCombs, IsLocked());
+                if (result == kyIDCANCEL)
+                    return;
+            }
+            options.ToModel(*this);
+            if (result == kyIDOK) {
+                NotifyFrequencyInputEdited(0);
+                return;
+            }
+        }
         attach_solver_window(*this);
+    }
     if (!open_run_log(*this))
         return;
 
@@ -231,60 +260,88 @@ void CMainDoc::RunFrequencyAnalysis(bool checkpoint, int option, bool)
         m_pFrame->UpdateAllViews(-1);
 }
 
-// The spectrum options dialog is not built here: the model's own method, damping, factors and spectra are
-// used. A direction whose spectrum is not in the library keeps the model's spectrum.
+namespace {
+
+const char* const kMissingSpectraQuestion =
+    "Some spectra in the current file are not part of your spectra library. It is recommended that you add "
+    "these spectra to your spectra library before running the spectrum analysis.\nDo you want to add these "
+    "spectra to your spectra library?";
+
+// The library's spectra and the library index of each of the model's three (-1 when it has none). Spectra
+// the user agrees to add go into the library under names of their own. False, after saying why, when the
+// library cannot be read or written.
+bool find_library_spectra(CkyStruct& m, std::vector<kySpectrum>& spectra, std::array<int, 3>& index)
+{
+    CResponseSpectrumManager& library = CResponseSpectrumManager::Instance();
+    const std::string path = SpectrumLibraryReadPath();
+    if (!library.LoadFile(path)) {
+        show("Error loading file " + path);
+        return false;
+    }
+    spectra = library.GetSpectra();
+
+    bool missing = false;
+    for (int d = 0; d < 3; ++d) {
+        index[d] = library.CheckSpectrum(m.m_Spectra[d]);
+        missing = missing || index[d] == -1;
+    }
+    if (!missing ||
+        GetHost().MessageBox(kMissingSpectraQuestion, kCaption, kyMB_YESNO, kyMB_ICONQUESTION, kyIDNO) != kyIDYES)
+        return true;
+
+    std::vector<kySpectrum> list = spectra;
+    for (int d = 0; d < 3; ++d) {
+        if (index[d] != -1)
+            continue;
+        const std::string name = library.FindUniqueSpectrumName(list, m.m_Spectra[d].label);
+        if (name.empty())
+            continue;
+        m.m_Spectra[d].label = cut_text(name, kLabelChars);
+        list.push_back(m.m_Spectra[d]);
+        index[d] = static_cast<int>(list.size()) - 1;
+    }
+    kySpectrumLibrary user;
+    user.m_vecSpectra = list;
+    // The user's copy is what is read from now on; a failed write has been reported and adds nothing.
+    if (!user.SaveFile())
+        return false;
+    const std::string written = SpectrumLibraryWritePath();
+    if (!library.LoadFile(written)) {
+        show("Error loading file " + written);
+        return false;
+    }
+    spectra = library.GetSpectra();
+    return true;
+}
+
+bool inside(int index, const std::vector<kySpectrum>& spectra)
+{
+    return index >= 0 && index < static_cast<int>(spectra.size());
+}
+
+} // namespace
+
+// Without the options dialog: the model's own method, damping, factors and spectra are used, and a
+// direction whose spectrum is not in the library keeps the model's spectrum.
 void CMainDoc::RunResponseSpectrumAnalysis(bool checkpoint)
 {
     if (!EigenSolution()) {
         show("You must perform Frequency Analysis before running Response Spectrum Analysis");
         return;
     }
-
-    CResponseSpectrumManager& library = CResponseSpectrumManager::Instance();
-    const std::string path = GetSpectrumFileName();
-    if (!library.LoadFile(path)) {
-        show("Error loading file " + path);
-        return;
-    }
-    std::vector<kySpectrum> spectra = library.GetSpectra();
-
+    std::vector<kySpectrum> spectra;
     std::array<int, 3> index{};
-    bool missing = false;
-    for (int d = 0; d < 3; ++d) {
-        index[d] = library.CheckSpectrum(m_Spectra[d]);
-        missing = missing || index[d] == -1;
-    }
-
-    if (missing &&
-        GetHost().MessageBox("Some spectra in the current file are not part of your spectra library. It is "
-                             "recommended that you add these spectra to your spectra library before running the "
-                             "spectrum analysis.\nDo you want to add these spectra to your spectra library?",
-                             kCaption, kyMB_YESNO, kyMB_ICONQUESTION, kyIDNO) == kyIDYES) {
-        std::vector<kySpectrum> list = spectra;
-        for (int d = 0; d < 3; ++d) {
-            if (index[d] != -1)
-                continue;
-            const std::string name = library.FindUniqueSpectrumName(list, m_Spectra[d].label);
-            if (name.empty())
-                continue;
-            m_Spectra[d].label = cut_text(name, kLabelChars);
-            list.push_back(m_Spectra[d]);
-            index[d] = static_cast<int>(list.size()) - 1;
-        }
-        library.SetSpectra(list);
-        library.SaveFile(path);
-        if (!library.LoadFile(path)) {
-            show("Error loading file " + path);
-            return;
-        }
-        spectra = library.GetSpectra();
-    }
+    if (!find_library_spectra(*this, spectra, index))
+        return;
     m_nSpectrumIndex = index;
-
     for (int d = 0; d < 3; ++d)
-        if (index[d] >= 0 && index[d] < static_cast<int>(spectra.size()))
+        if (inside(index[d], spectra))
             m_Spectra[d] = spectra[static_cast<std::size_t>(index[d])];
+    RunSpectrumSteps(checkpoint);
+}
 
+void CMainDoc::RunSpectrumSteps(bool checkpoint)
+{
     m_bResponseSpectrumRequested = 1;
     run_scope run(*this);
     RunFrequencyAnalysis(checkpoint, 0, true);
@@ -302,12 +359,74 @@ void CMainDoc::RunResponseSpectrumAnalysis(bool checkpoint)
         m_pFrame->UpdateAllViews(-1);
 }
 
+void CMainDoc::OnResponseSpectrumAnalysis()
+{
+    if (!EigenSolution()) {
+        show("You must perform Frequency Analysis before running Response Spectrum Analysis");
+        return;
+    }
+    std::vector<kySpectrum> spectra;
+    std::array<int, 3> index{};
+    if (!find_library_spectra(*this, spectra, index))
+        return;
+    m_nSpectrumIndex = index;
+
+    kySpectrumOptions options = kySpectrumOptions::FromModel(*this);
+    const int result = m_pFrame ? m_pFrame->ShowSpectrumOptions(options, spectra) : 4;
+    if (result == kyIDCANCEL)
+        return;
+    options.ToModel(*this);
+    if (result == kyIDOK) {
+        if (HasResponseSpectrumLoadCombination()) {
+            NotifyModelEdited(0);
+        } else {
+            m_bEmptyDocument = false;
+            SetModifiedFlag();
+            CheckPoint();
+            ClearResponseSpectrumResult();
+            if (m_pFrame)
+                m_pFrame->UpdateAllViews(0);
+        }
+        return;
+    }
+    if (!inside(m_nSpectrumIndex[0], spectra) || !inside(m_nSpectrumIndex[1], spectra) ||
+        !inside(m_nSpectrumIndex[2], spectra)) {
+        show("Invalid spectrum was specified");
+        return;
+    }
+    for (int d = 0; d < 3; ++d)
+        m_Spectra[d] = spectra[static_cast<std::size_t>(m_nSpectrumIndex[d])];
+    RunSpectrumSteps(true);
+}
+
+void CMainDoc::OnAnalysisOptions()
+{
+    kyRunOptions options = kyRunOptions::FromModel(*this);
+    const int result = m_pFrame ? m_pFrame->ShowAnalysisOptions(options) : kyIDCANCEL;
+    if (result == kyIDCANCEL)
+        return;
+    options.ToModel(*this);
+    FindSuppressedDofs();
+    NotifyModelEdited(66584576);
+    if (result != 4)
+        return;
+    if (HasResponseSpectrumLoadCombination()) {
+        show(kSpectrumCombinationRefusal);
+        return;
+    }
+    RunStaticAnalysis(false);
+}
+
+void CMainDoc::OnSpectraLibrary()
+{
+    if (m_pFrame && m_pFrame->ShowSpectraLibrary(m_Unit) == kyIDOK)
+        NotifyModelEdited(66584576);
+}
+
 void CMainDoc::OnStaticAnalysis()
 {
     if (HasResponseSpectrumLoadCombination()) {
-        show("The model contains load combinations that have non-zero Response Spectrum Load Factor and require "
-             "Response Spectrum Analysis. You must run Response Spectrum Analysis which will run Static Analysis "
-             "automatically as well.");
+        show(kSpectrumCombinationRefusal);
         return;
     }
     RunStaticAnalysis(true);

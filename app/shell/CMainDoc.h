@@ -14,6 +14,8 @@
 #include "CViewSetting.h"
 #include "CkyStruct.h"
 #include "kvsColorDefaults.h"
+#include "kvsHost.h"
+#include "kyAnalysisOptions.h"
 #include "kyCalculatorInputs.h"
 #include "kyReport.h"
 
@@ -54,6 +56,13 @@ public:
     // (the static run of the spectrum analysis) makes no pair of its own.
     virtual void OnRunStarted() {}
     virtual void OnRunEnded() {}
+    // The analysis dialogs (analysis/): each edits its values and returns kyIDOK, kyIDCANCEL or 4 (its run
+    // button). Without a window the frequency and spectrum runs go ahead on the model's own options, and
+    // the options and library dialogs change nothing.
+    virtual int ShowAnalysisOptions(kyRunOptions&) { return kyIDCANCEL; }
+    virtual int ShowFrequencyOptions(kyFrequencyOptions&, const std::vector<kyLoadComb>&, bool /*locked*/) { return 4; }
+    virtual int ShowSpectrumOptions(kySpectrumOptions&, const std::vector<kySpectrum>& /*library*/) { return 4; }
+    virtual int ShowSpectraLibrary(const kyUnit&) { return kyIDCANCEL; }
 };
 
 // What a menu item, toolbar button or typed word of a document command shows. `handled` is false for ids
@@ -161,6 +170,10 @@ public:
     // results of the kind cleared when the engine fails.
     void RunConcreteDesign();
     void RunSteelDesign();
+    // Analysis > Analysis Options (with its run), Response Spectra Library and Response Spectrum Analysis.
+    void OnAnalysisOptions();
+    void OnSpectraLibrary();
+    void OnResponseSpectrumAnalysis();
     // True from the start of a run to its end.
     bool IsRunning() const { return m_nRunDepth > 0; }
     // Tells the frame when the outermost run starts and ends (commands/CMainDocRuns.cpp).
@@ -225,6 +238,9 @@ public:
 private:
     void NotifyEdited(int hint, bool resultsShown, void (CkyStruct::*clear)());
     void RunDesign(int (CkyStruct::*execute)(), void (CkyStruct::*clear)(), const char* abnormal);
+    // The spectrum run once its spectra are in the model: modes with the spectrum step, the inertia forces
+    // as loads, and the static run of every combination.
+    void RunSpectrumSteps(bool checkpoint);
 
     CMainDocFrame* m_pFrame = nullptr;
     int m_nRunDepth = 0;

@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/msgdlg.h>
+#include <wx/thread.h>
 #include <wx/utils.h>
 
 #include "kvsStartup.h"
@@ -20,8 +21,12 @@ wxString key_path(const std::string& section, const std::string& key)
 
 } // namespace
 
+std::function<int(const std::string& text, int buttons)> kyWxHost::s_TestMessages;
+
 int kyWxHost::MessageBox(const std::string& text, const std::string& caption, int buttons, int icon, int)
 {
+    if (s_TestMessages)
+        return s_TestMessages(text, buttons);
     long style = 0;
     switch (buttons) {
     case kyMB_OKCANCEL:
@@ -70,10 +75,103 @@ int kyWxHost::MessageBox(const std::string& text, const std::string& caption, in
 
 bool kyWxHost::PollEscape()
 {
-    // Repaint now and then; user input waits, so no command reaches the document in the middle of a run.
-    if ((++m_nPolls & 0x3F) == 0 && wxTheApp)
+    // Repaint at the first poll of a run and now and then after; user input waits, so no command reaches
+    // the document in the middle of a run. Escape is read from the keyboard, or from the solver window.
+    if ((m_nPolls++ & 0x3F) == 0 && wxTheApp) {
+        if (m_pSolver)
+            m_pSolver->SetRunning(true);
         wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
-    return wxGetKeyState(WXK_ESCAPE);
+        if (m_pSolver)
+            m_pSolver->SetRunning(false);
+    }
+    const bool window = m_pSolver && m_pSolver->TakeEscape();
+    return window || wxGetKeyState(WXK_ESCAPE);
+}
+
+void kyWxHost::ClearSolverWindow()
+{
+    if (!m_pSolver) {
+        wxWindow* owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+        m_pSolver = new CSolverDlg(owner);
+    }
+    m_Rows.Clear();
+    m_nPolls = 0;
+    m_pSolver->TakeEscape(); // an Escape of the last run is not this one's
+    m_pSolver->ShowModel(m_Rows);
+    m_pSolver->CentreOnScreen();
+    m_pSolver->Show();
+    m_pSolver->Raise();
+    m_pSolver->Update();
+}
+
+void kyWxHost::ShowRows()
+{
+    if (m_pSolver)
+        m_pSolver->ShowModel(m_Rows);
+}
+
+void kyWxHost::ListMessage(const std::string& message, const std::string& status)
+{
+    m_Rows.Append(message, status);
+    ShowRows();
+}
+
+void kyWxHost::ListMessage0(const std::string& message, const std::string& status)
+{
+    m_Rows.ReplaceLast(message, status);
+    ShowRows();
+}
+
+void kyWxHost::StatusMessage(const std::string& text)
+{
+    m_Rows.SetStatus(text);
+    ShowRows();
+}
+
+void kyWxHost::OpenProgressWindow()
+{
+    if (m_pProgress)
+        m_pProgress->Destroy();
+    wxWindow* owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    m_pProgress = new CProgressDlg(owner);
+    m_pProgress->CentreOnScreen();
+    m_Filter.Reset();
+}
+
+void kyWxHost::CloseProgressWindow()
+{
+    if (m_pProgress)
+        m_pProgress->Destroy();
+    m_pProgress = nullptr;
+    if (m_pSolver && m_pSolver->IsShown())
+        m_pSolver->Raise();
+}
+
+void kyWxHost::ShowPercent(int percent)
+{
+    // A call queued before the window closed finds none.
+    if (m_pProgress)
+        m_pProgress->ShowPercent(percent);
+}
+
+void kyWxHost::FactorizationStarted()
+{
+    m_Filter.Reset();
+    if (wxThread::IsMain())
+        ShowPercent(0);
+    else if (wxTheApp)
+        wxTheApp->CallAfter([this] { ShowPercent(0); });
+}
+
+void kyWxHost::FactorizationProgress(int percent)
+{
+    const int shown = m_Filter.Accept(percent);
+    if (shown < 0)
+        return;
+    if (wxThread::IsMain())
+        ShowPercent(shown);
+    else if (wxTheApp)
+        wxTheApp->CallAfter([this, shown] { ShowPercent(shown); });
 }
 
 std::string kyWxHost::GetProfileString(const std::string& section, const std::string& key, const std::string& def)

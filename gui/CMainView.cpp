@@ -168,11 +168,10 @@ bool CMainView::MakeCurrent()
 
 void CMainView::ReleaseGL()
 {
-    if (m_rc && m_pDevice && m_Sink.IsCreated() && m_pDevice->MakeCurrent(m_rc)) {
+    if (m_rc && m_pDevice && m_Sink.IsCreated() && m_pDevice->MakeCurrent(m_rc))
         m_Sink.Destroy();
-        Font3dDelete(m_pFont3d);
-        Font2dDelete(m_pFont2d);
-    }
+    Font3dDelete(m_pFont3d);
+    Font2dDelete(m_pFont2d);
     m_pFont3d = nullptr;
     m_pFont2d = nullptr;
     if (m_rc && m_pDevice)
@@ -182,7 +181,12 @@ void CMainView::ReleaseGL()
 
 void CMainView::OnCanvasGone()
 {
-    // The frame went first: the context goes with it, its lists with the context.
+    // The frame went first: the context goes with it, its lists with the context; the font objects are ours.
+    // Without a current context the list deletions are no-ops; the objects are freed either way.
+    if (m_rc && m_pDevice)
+        m_pDevice->MakeCurrent(m_rc);
+    Font3dDelete(m_pFont3d);
+    Font2dDelete(m_pFont2d);
     if (m_rc && m_pDevice)
         m_pDevice->DeleteContext(m_rc);
     m_rc = nullptr;

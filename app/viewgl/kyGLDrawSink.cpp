@@ -127,8 +127,12 @@ void kyGLDrawSink::Brick(const kyPoint (&points)[8], const std::array<kyRGBA, 3>
 void kyGLDrawSink::Support(const kyPoint& p, const std::string& restraints, const std::array<int, 6>& suppressed,
                            double size, const std::array<kyRGBA, 3>& faces, const kyRGB& line)
 {
-    kyglColor table[3];
-    to_table(table, faces);
+    // The support solids colour their back faces from entries 3 and 4 as well; they take the front colours.
+    kyglColor table[5];
+    kyglColor front[3];
+    to_table(front, faces);
+    for (int i = 0; i < 5; ++i)
+        std::copy(front[i % 3], front[i % 3] + 4, table[i]);
     kyglSupt(p, restraints, suppressed.data(), size, table, line[0], line[1], line[2]);
 }
 

@@ -78,6 +78,8 @@ void CkvsGridDialog::Build()
     ok->SetDefault();
     if (!m_Desc.checks.empty())
         top->Add(checks, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(6));
+    else
+        delete checks;
     top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(6));
     SetSizer(top);
 

@@ -14,6 +14,12 @@
 #include "kyViewTesting.h"
 #include "kyglFont.h"
 
+// Mesa's software renderer and fontconfig keep caches until the process ends; the leak check leaves them alone.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libOSMesa\nleak:libfontconfig\nleak:libLLVM\n";
+}
+
 namespace {
 
 struct GLWindow : kyTestViewWindow {

@@ -41,6 +41,11 @@ public:
     void OnRunEnded() override;
     void EchoCommand(const std::string& owner, int id, int code) override;
     void ResetMouseModes() override;
+    // The analysis dialogs (CMainDocWxAnalysis.cpp).
+    int ShowAnalysisOptions(kyRunOptions& options) override;
+    int ShowFrequencyOptions(kyFrequencyOptions& options, const std::vector<kyLoadComb>& combs, bool locked) override;
+    int ShowSpectrumOptions(kySpectrumOptions& options, const std::vector<kySpectrum>& library) override;
+    int ShowSpectraLibrary(const kyUnit& unit) override;
 
 protected:
     bool TryBefore(wxEvent& event) override;

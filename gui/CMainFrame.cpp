@@ -331,6 +331,10 @@ void CMainFrame::BuildMenuBar()
     auto* analysis = new wxMenu;
     analysis->Append(WxIdOf(kvsCmd::ID_run), "&Static Analysis\tF10");
     analysis->Append(WxIdOf(kvsCmd::ID_frequency), "&Frequency Analysis");
+    analysis->Append(WxIdOf(kvsCmd::ID_spectrumanalysis), "&Response Spectrum Analysis...");
+    analysis->AppendSeparator();
+    analysis->Append(WxIdOf(kvsCmd::ID_runoption), "Analysis &Options...");
+    analysis->Append(WxIdOf(kvsCmd::ID_spectra), "Response S&pectra Library...");
 
     auto* settings = new wxMenu;
     settings->Append(WxIdOf(ID_PREFERENCES), "&Preferences...");

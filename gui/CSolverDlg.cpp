@@ -78,6 +78,8 @@ void CSolverDlg::ShowModel(const kySolverWindowModel& model)
     m_pStatus->SetLabel(wxString::FromUTF8(model.StatusLine()));
     if (IsShown()) {
         Raise();
+        // The list lays its rows out when idle, which a run never is: now.
+        m_pList->Update();
         Update();
     }
 }

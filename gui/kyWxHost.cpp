@@ -22,6 +22,7 @@ wxString key_path(const std::string& section, const std::string& key)
 } // namespace
 
 std::function<int(const std::string& text, int buttons)> kyWxHost::s_TestMessages;
+std::function<void()> kyWxHost::s_TestPoll;
 
 int kyWxHost::MessageBox(const std::string& text, const std::string& caption, int buttons, int icon, int)
 {
@@ -84,6 +85,8 @@ bool kyWxHost::PollEscape()
         if (m_pSolver)
             m_pSolver->SetRunning(false);
     }
+    if (s_TestPoll)
+        s_TestPoll();
     const bool window = m_pSolver && m_pSolver->TakeEscape();
     return window || wxGetKeyState(WXK_ESCAPE);
 }

@@ -48,6 +48,8 @@ public:
     CProgressDlg* ProgressWindow() { return m_pProgress; }
     // Tests answer message boxes here instead of on the screen; empty: the real ones.
     static std::function<int(const std::string& text, int buttons)> s_TestMessages;
+    // Tests act here at each Escape poll of a run, as a user pressing a key in the solver window would.
+    static std::function<void()> s_TestPoll;
 
 private:
     void ShowRows();

@@ -86,12 +86,12 @@ public:
     // The grid dialog's steps. Open: caption and button texts, read-only state, grid set-up, rows.
     void Open(kyDialogPort& port);
     // New Rows with the count from the row-count field; false when the count is refused.
-    bool NewRows(kyDialogPort& port);
+    virtual bool NewRows(kyDialogPort& port);
     void RightClick(kyDialogPort& port, int row, int col);
     void Print(kyDialogPort& port);
     void Save(kyDialogPort& port, bool appendSave);
     // Cut Selected Rows.
-    void CutRows(kyDialogPort& port);
+    virtual void CutRows(kyDialogPort& port);
     // OK: the first failure is shown and its cell made active (false, nothing changed), else the records are
     // rebuilt (true).
     bool OK(kyDialogPort& port);

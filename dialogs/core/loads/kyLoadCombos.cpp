@@ -1,5 +1,6 @@
 #include "kyLoadCombos.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "kvsGeneralTools.h"
@@ -9,7 +10,8 @@
 
 namespace {
 
-// A whole number text, blanks around it allowed; an empty cell is a factor of 0.
+// A decimal number filling the cell, blanks around it allowed; an empty cell is a factor of 0. Hex, inf and
+// nan are refused, as the grid would not read them as their value.
 bool ReadFactor(const std::string& text, double& value)
 {
     std::size_t b = text.find_first_not_of(" \t");
@@ -20,7 +22,7 @@ bool ReadFactor(const std::string& text, double& value)
     const std::string t = text.substr(b, text.find_last_not_of(" \t") - b + 1);
     char* end = nullptr;
     value = std::strtod(t.c_str(), &end);
-    return end == t.c_str() + t.size();
+    return end == t.c_str() + t.size() && std::isfinite(value) && t.find_first_of("xX") == std::string::npos;
 }
 
 bool LabelTaken(const std::vector<kyLoadComb>& combs, const std::string& label, int except)

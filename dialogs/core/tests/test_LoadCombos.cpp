@@ -127,6 +127,8 @@ TEST(LoadCombos, EditorRefusals)
     const Case cases[] = {
         {"factor text", "C2", "1.6x", 0.0, "Invalid load factor [1.6x] for load case L (row 2).", 2},
         {"factor word", "C2", "abc", 0.0, "Invalid load factor [abc] for load case L (row 2).", 2},
+        {"factor hex", "C2", "0x10", 0.0, "Invalid load factor [0x10] for load case L (row 2).", 2},
+        {"factor nan", "C2", "nan", 0.0, "Invalid load factor [nan] for load case L (row 2).", 2},
         {"label of another combination", "c1", "1", 0.0, "Load combination label already used.", -1},
         {"negative sustained factor", "C2", "1", -0.5, "", -1},
     };

@@ -46,3 +46,10 @@ std::string IsValidSectionPrefix(const std::string& prefix)
 {
     return check(prefix, true);
 }
+
+std::string LabelRefusal(const std::string& what, const std::string& reason)
+{
+    // Only the character rule reads as what the label can do; the other reasons say what it may not.
+    const bool charRule = reason.rfind("contain ", 0) == 0;
+    return what + (charRule ? " label can only " : " label cannot ") + reason;
+}

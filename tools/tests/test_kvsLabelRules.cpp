@@ -34,3 +34,11 @@ TEST(LabelRules, LabelsAndPrefixes)
         EXPECT_EQ(IsValidSectionPrefix(c.text), c.prefix);
     }
 }
+
+TEST(LabelRules, RefusalsReadAsSentences)
+{
+    EXPECT_EQ(LabelRefusal("Load case", IsValidLabel("")), "Load case label cannot be empty.");
+    EXPECT_EQ(LabelRefusal("Load case", IsValidLabel(std::string(128, 'A'))),
+              "Load case label cannot exceed 127 letters.");
+    EXPECT_EQ(LabelRefusal("Load combination", IsValidLabel("a b")), "Load combination label can only " + kChars);
+}

@@ -79,7 +79,7 @@ std::optional<kyTableFailure> kyLoadCaseTable::Validate()
     for (int row = 1; row <= n; ++row) {
         const std::string reason = IsValidLabel(m_Grid.Text(row, 2));
         if (!reason.empty())
-            return kyTableFailure{row, 1, kyFormat("Load case label can only %s", reason.c_str())};
+            return kyTableFailure{row, 1, LabelRefusal("Load case", reason)};
     }
     return std::nullopt;
 }

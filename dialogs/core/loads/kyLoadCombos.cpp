@@ -93,7 +93,7 @@ bool kyLoadComboEditor::OK(kyDialogPort& port)
     }
     const std::string reason = IsValidLabel(m_strLabel);
     if (!reason.empty()) {
-        port.Message(kyFormat("Load combination label can only %s", reason.c_str()), kyMB_OK, kyMB_ICONWARNING);
+        port.Message(LabelRefusal("Load combination", reason), kyMB_OK, kyMB_ICONWARNING);
         return false;
     }
     if (m_pLoadCombs && LabelTaken(*m_pLoadCombs, m_strLabel, m_nComb)) {

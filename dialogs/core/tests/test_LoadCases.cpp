@@ -75,7 +75,7 @@ TEST(LoadCases, BadRowsAreRefusedAndTheCasesStay)
     const Case cases[] = {
         {"Live and LIVE", 3, "LIVE", "Duplicate label [LIVE] can not be used.", 3},
         {"label with a blank", 2, "Live 2", "Load case label can only ", 2},
-        {"empty label above a filled row", 2, "", "Load case label can only ", 2},
+        {"empty label above a filled row", 2, "", "Load case label cannot be empty.", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <type_traits>
 
-#include "AssembleElementMatrix.h"
 #include "CkyBmGroup.h"
 #include "CkyStruct.h"
 #include "MemberFixedEndForces.h"
@@ -12,6 +11,7 @@
 #include "kvsHost.h"
 #include "kvsRecordLookup.h"
 #include "kyException.h"
+#include "kyGlobalSystem.h"
 #include "kySolutionData.h"
 
 namespace {
@@ -93,8 +93,7 @@ void CkyBmGroup::ProcessStiffness(kySolutionData& data, int comb)
     CkyStruct& s = *m_pStruct;
     const bool previous = comb != -1 && comb >= 0 && comb < static_cast<int>(s.m_CombResults.size()) &&
                           !s.m_CombResults[static_cast<std::size_t>(comb)].displacements.empty();
-    const bool skyline = s.m_nSolver != 2 || data.bSkylineRequired;
-    const bool wide = s.m_nSolver != 0;
+    kyGlobalSystem& system = GlobalSystem(s, data);
     const int n = static_cast<int>(s.m_Members.size());
     int shown = -1;
     double k[144];
@@ -139,23 +138,7 @@ void CkyBmGroup::ProcessStiffness(kySolutionData& data, int comb)
         int lv[13] = {};
         for (int j = 1; j <= 12; ++j)
             lv[j] = data.memberLM[e + 1][j];
-        if (!skyline) {
-            AssembleElementMatrix(&data.sparseStore, nullptr, nullptr, lv, ke, 12);
-        } else if (!wide) {
-            AssembleElementMatrix(nullptr, data.stiffness.data(), data.maxa.data(), lv, ke, 12);
-        } else {
-            for (int i = 1; i <= 12; ++i) {
-                const int c = lv[i];
-                if (c <= 0)
-                    continue;
-                for (int j = 1; j <= 12; ++j) {
-                    const int r = lv[j];
-                    if (r <= 0 || r > c)
-                        continue;
-                    data.stiffness128[static_cast<std::size_t>(data.maxa[c] + c - r)] += ke[(j - 1) * 12 + (i - 1)];
-                }
-            }
-        }
+        system.AddElementMatrix(lv, ke, 12);
     }
 }
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <vector>
 
-#include "AssembleElementMatrix.h"
 #include "CkyStruct.h"
 #include "SkylineProfile.h"
 #include "kvsGeneralTools.h"
 #include "kvsHost.h"
 #include "kvsRecordLookup.h"
 #include "kyException.h"
+#include "kyGlobalSystem.h"
 #include "kyMatrix.h"
 #include "kySolutionData.h"
 
@@ -292,8 +292,7 @@ void CkyBrickGroup::GetThermalForces(double f[24], const kyBrick& brick, double 
 void CkyBrickGroup::ProcessStiffness(kySolutionData& data)
 {
     CkyStruct& s = *m_pStruct;
-    const bool skyline = s.m_nSolver != 2 || data.bSkylineRequired;
-    const bool wide = s.m_nSolver != 0;
+    kyGlobalSystem& system = GlobalSystem(s, data);
     const int n = static_cast<int>(s.m_Bricks.size());
     bool negative = false;
     bool folded = false;
@@ -350,24 +349,7 @@ void CkyBrickGroup::ProcessStiffness(kySolutionData& data)
         int lv[25] = {};
         for (int j = 1; j <= 24; ++j)
             lv[j] = data.brickLM[k + 1][j];
-        const double* ke = &K[0][0];
-        if (!skyline) {
-            AssembleElementMatrix(&data.sparseStore, nullptr, nullptr, lv, ke, 24);
-        } else if (!wide) {
-            AssembleElementMatrix(nullptr, data.stiffness.data(), data.maxa.data(), lv, ke, 24);
-        } else {
-            for (int i = 1; i <= 24; ++i) {
-                const int c = lv[i];
-                if (c <= 0)
-                    continue;
-                for (int j = 1; j <= 24; ++j) {
-                    const int r = lv[j];
-                    if (r <= 0 || r > c)
-                        continue;
-                    data.stiffness128[static_cast<std::size_t>(data.maxa[c] + c - r)] += ke[(j - 1) * 24 + (i - 1)];
-                }
-            }
-        }
+        system.AddElementMatrix(lv, &K[0][0], 24);
     }
     if (negative)
         throw kyException("Negative diagonal terms in brick stiffness.\nTry to correct this by reversing element "

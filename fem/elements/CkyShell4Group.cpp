@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AssembleElementMatrix.h"
 #include "CkyStruct.h"
 #include "Shell4Bending.h"
 #include "Shell4Membrane.h"
@@ -13,6 +12,7 @@
 #include "kvsPolygon.h"
 #include "kvsRecordLookup.h"
 #include "kyException.h"
+#include "kyGlobalSystem.h"
 #include "kyMatrix.h"
 #include "kySolutionData.h"
 
@@ -210,7 +210,7 @@ void CkyShell4Group::ProcessStiffness(kySolutionData& data)
 {
     CkyStruct& s = *m_pStruct;
     const int n = static_cast<int>(s.m_Shell4s.size());
-    const bool skyline = data.bSkylineRequired || s.m_nSolver != 2;
+    kyGlobalSystem& system = GlobalSystem(s, data);
     int shown = 0;
     double K[24][24];
     for (int e = 0; e < n; ++e) {
@@ -229,22 +229,16 @@ void CkyShell4Group::ProcessStiffness(kySolutionData& data)
         int lv[25] = {};
         for (int j = 1; j <= 24; ++j)
             lv[j] = data.shell4LM[e + 1][j];
-        if (!skyline) {
-            AssembleElementMatrix(&data.sparseStore, nullptr, nullptr, lv, &K[0][0], 24);
-        } else if (s.m_nSolver == 0) {
-            AssembleElementMatrix(nullptr, data.stiffness.data(), data.maxa.data(), lv, &K[0][0], 24);
+        // The rotated matrix is symmetric only to its last bits. The 128-bit skyline has always taken its
+        // lower part and the other forms its upper part; each keeps its own, so that results stay as they were.
+        if (system.Wide()) {
+            double Kt[24][24];
+            for (int i = 0; i < 24; ++i)
+                for (int j = 0; j < 24; ++j)
+                    Kt[i][j] = K[j][i];
+            system.AddElementMatrix(lv, &Kt[0][0], 24);
         } else {
-            for (int i = 1; i <= 24; ++i) {
-                const int r = lv[i];
-                if (r <= 0)
-                    continue;
-                for (int j = 1; j <= 24; ++j) {
-                    const int c = lv[j];
-                    if (c <= 0 || c > r)
-                        continue;
-                    data.stiffness128[static_cast<std::size_t>(data.maxa[r] + r - c)] += K[i - 1][j - 1];
-                }
-            }
+            system.AddElementMatrix(lv, &K[0][0], 24);
         }
     }
 }

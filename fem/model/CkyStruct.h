@@ -277,6 +277,12 @@ public:
     // 1 when the run completed, 0 when the input check failed; kyException for every other failure. The
     // model is back in the user's units with the input as entered however the run ends.
     int ExecuteStatic();
+    // The same run on the sparse direct solver (solver setting 2; ExecuteStatic hands it over).
+    int ExecuteStaticSparse();
+    // Logical processors of the machine, at least 1.
+    static int GetNumberOfCPUs();
+    // The body both entries share; the sparse one differs in its messages and solver set-up.
+    int RunStatic(bool sparse);
     // True when the iteration of a nonlinear combination is to end; also stores its displacements.
     // converged, when given, tells whether the last iteration settled (not merely ran out of iterations).
     bool CheckNonlinearStop(int iteration, int comb, class CkyBmGroup& beams, bool* converged = nullptr);

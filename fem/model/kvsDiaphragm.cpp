@@ -4,7 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "AssembleElementMatrix.h"
 #include "CkyStruct.h"
 #include "kvsPolygon.h"
 #include "kvsRecordLookup.h"
@@ -97,29 +96,6 @@ template <typename S> void rotate_to_global(S* K, const S* k, const S (&R)[3][3]
                 sum += R[c][i % 3] * kT[(block + c) * kLinkDofs + j];
             K[i * kLinkDofs + j] = sum;
         }
-}
-
-// Skyline addition: the term of row q, column p (q <= p) lives at p + maxa[p] - q.
-template <typename S, typename T>
-void add_to_skyline(std::vector<S>& K, const std::vector<int>& maxa, const int* lv, const T* ke)
-{
-    for (int i = 1; i <= kLinkDofs; ++i) {
-        const int p = lv[i];
-        if (p <= 0)
-            continue;
-        // A link outside the profile would overwrite the next column.
-        if (static_cast<std::size_t>(p) + 1 >= maxa.size())
-            throw std::logic_error("rigid link equation beyond the skyline profile");
-        for (int j = 1; j <= kLinkDofs; ++j) {
-            const int q = lv[j];
-            if (q <= 0 || q > p)
-                continue;
-            const std::size_t address = static_cast<std::size_t>(p + maxa[p] - q);
-            if (maxa[p] + p - q >= maxa[p + 1] || address >= K.size())
-                throw std::logic_error("rigid link term above the skyline profile");
-            K[address] += S(ke[(j - 1) * kLinkDofs + (i - 1)]);
-        }
-    }
 }
 
 void local_axes(double (&R)[3][3], const kyNd& a, const kyNd& b, const kyPoint& normal)
@@ -227,11 +203,10 @@ void kvsDiaphragm::AssembleLinkStiffness(kySolutionData& data)
         data.linkLM.low() != 1)
         throw std::logic_error("rigid link location vectors missing");
 
-    const int solver = model->m_nSolver;
-    const bool sparse = solver == 2 && !data.bSkylineRequired;
-    const bool quad = solver != 0 && solver != 2;
-    if (!sparse && ((quad || solver == 2) ? data.stiffness128.empty() : data.stiffness.empty()))
-        throw std::logic_error("no skyline stiffness for the rigid links");
+    kyGlobalSystem& system = GlobalSystem(*model, data);
+    // The links of the 128-bit setting are computed in 128 bits; those of the frequency run under the sparse
+    // setting, which runs on the 128-bit skyline, in doubles.
+    const bool quad = system.Wide() && model->m_nSolver != 2;
 
     for (std::size_t n = 0; n < links.size(); ++n) {
         const kyLink& link = links[n];
@@ -252,7 +227,7 @@ void kvsDiaphragm::AssembleLinkStiffness(kySolutionData& data)
             double128 k[kLinkTerms];
             LinkStiffness(k, link, a, b);
             if (identity) {
-                add_to_skyline(data.stiffness128, data.maxa, lv, k);
+                system.AddElementMatrix(lv, k, kLinkDofs);
             } else {
                 double128 R128[3][3];
                 for (int i = 0; i < 3; ++i)
@@ -260,7 +235,7 @@ void kvsDiaphragm::AssembleLinkStiffness(kySolutionData& data)
                         R128[i][j] = double128(R[i][j]);
                 double128 K[kLinkTerms];
                 rotate_to_global(K, k, R128);
-                add_to_skyline(data.stiffness128, data.maxa, lv, K);
+                system.AddElementMatrix(lv, K, kLinkDofs);
             }
             continue;
         }
@@ -271,11 +246,6 @@ void kvsDiaphragm::AssembleLinkStiffness(kySolutionData& data)
             std::copy(k, k + kLinkTerms, K);
         else
             rotate_to_global(K, k, R);
-        if (sparse)
-            AssembleElementMatrix(&data.sparseStore, nullptr, nullptr, lv, K, kLinkDofs);
-        else if (solver == 2)
-            add_to_skyline(data.stiffness128, data.maxa, lv, K); // the frequency run's skyline
-        else
-            add_to_skyline(data.stiffness, data.maxa, lv, K);
+        system.AddElementMatrix(lv, K, kLinkDofs);
     }
 }

@@ -30,31 +30,6 @@ char code_at(const std::string& code, int dof)
     return dof < static_cast<int>(code.size()) ? code[static_cast<std::size_t>(dof)] : '0';
 }
 
-// Adds value to the skyline term at address in the precision the solver setting uses.
-void add_term(CkyStruct& s, kySolutionData& d, int address, const double128& value)
-{
-    if (s.m_nSolver == 0)
-        d.stiffness[static_cast<std::size_t>(address)] += static_cast<double>(value);
-    else
-        d.stiffness128[static_cast<std::size_t>(address)] += value;
-}
-
-// Upper triangle of a count x count matrix (by rows) through its location vector lv[0..count-1].
-void add_matrix(CkyStruct& s, kySolutionData& d, const int* lv, const double128* k, int count)
-{
-    for (int j = 0; j < count; ++j) {
-        const int c = lv[j];
-        if (c <= 0)
-            continue;
-        for (int i = 0; i < count; ++i) {
-            const int r = lv[i];
-            if (r <= 0 || r > c)
-                continue;
-            add_term(s, d, d.maxa[static_cast<std::size_t>(c)] + c - r, k[i * count + j]);
-        }
-    }
-}
-
 std::vector<double128>& load_vector(CkyStruct& s, int comb)
 {
     if (comb < 0 || comb >= static_cast<int>(s.m_LoadVectors.size()) ||
@@ -172,22 +147,16 @@ void CkyStruct::ProcessForcedDisplacements(kySolutionData&, const double128& pen
 
 double CkyStruct::ComputeMaxStiffnessTerm(const kySolutionData& data) const
 {
-    double largest = 0.0;
-    for (int e = 1; e <= m_nEquations; ++e) {
-        const std::size_t a = static_cast<std::size_t>(data.maxa[static_cast<std::size_t>(e)]);
-        const double k = m_nSolver == 0 ? data.stiffness[a] : static_cast<double>(data.stiffness128[a]);
-        if (k > largest)
-            largest = k;
-    }
-    return largest;
+    return GlobalSystem(*this, const_cast<kySolutionData&>(data)).MaxDiagonal();
 }
 
 void CkyStruct::ProcessBoundary(kySolutionData& data, const double128& penalty, int comb)
 {
     const kyIntTable& eqs = m_ppEquationNumbers;
+    kyGlobalSystem& system = GlobalSystem(*this, data);
     auto diagonal = [&](int e, const double128& value) {
         if (e > 0)
-            add_term(*this, data, data.maxa[static_cast<std::size_t>(e)], value);
+            system.AddDiagonal(e, value);
     };
 
     for (const kySupt& s : m_Supports) {
@@ -203,9 +172,9 @@ void CkyStruct::ProcessBoundary(kySolutionData& data, const double128& penalty, 
             throw kyException(kyFormat("Invalid degree of freedom in multi-DOF constraint %d", r.number));
         const double128 f1(r.factor1), f2(r.factor2);
         const double128 k[4] = {penalty * f1 * f1, -(penalty * f1 * f2), -(penalty * f1 * f2), penalty * f2 * f2};
-        const int lv[2] = {data.constraintLM[static_cast<int>(c) + 1][1],
+        const int lv[3] = {0, data.constraintLM[static_cast<int>(c) + 1][1],
                            data.constraintLM[static_cast<int>(c) + 1][2]};
-        add_matrix(*this, data, lv, k, 2);
+        system.AddElementMatrix(lv, k, 2);
     }
 
     for (std::size_t c = 0; c < m_CoupledSprings.size(); ++c) {
@@ -214,10 +183,10 @@ void CkyStruct::ProcessBoundary(kySolutionData& data, const double128& penalty, 
         double128 k[36];
         for (int i = 0; i < 36; ++i)
             k[i] = double128(k6[i]);
-        int lv[6];
-        for (int i = 0; i < 6; ++i)
-            lv[i] = data.coupledSpringLM[static_cast<int>(c) + 1][i + 1];
-        add_matrix(*this, data, lv, k, 6);
+        int lv[7] = {};
+        for (int i = 1; i <= 6; ++i)
+            lv[i] = data.coupledSpringLM[static_cast<int>(c) + 1][i];
+        system.AddElementMatrix(lv, k, 6);
     }
 
     std::vector<kyResult6Val> previous;
@@ -315,23 +284,12 @@ void CkyStruct::GetCoupledSpringStiffness(double k[36], const kyCoupledSpring& s
 void CkyStruct::CheckDiagonalStiffnessTerm(kySolutionData& data)
 {
     const int n = m_nEquations;
-    if (m_nSolver == 0)
-        data.diagonalCopy.resize(std::max(data.diagonalCopy.size(), static_cast<std::size_t>(n) + 2));
-    else
-        data.diagonalCopy128.resize(std::max(data.diagonalCopy128.size(), static_cast<std::size_t>(n) + 2));
+    kyGlobalSystem& system = GlobalSystem(*this, data);
+    system.KeepDiagonal();
     bool unstable = false;
     for (int e = 1; e <= n; ++e) {
-        const std::size_t a = static_cast<std::size_t>(data.maxa[static_cast<std::size_t>(e)]);
-        bool positive;
-        if (m_nSolver == 0) {
-            data.diagonalCopy[static_cast<std::size_t>(e)] = data.stiffness[a];
-            positive = data.stiffness[a] > 0.0;
-        } else {
-            data.diagonalCopy128[static_cast<std::size_t>(e)] = data.stiffness128[a];
-            positive = data.stiffness128[a] > 0.0;
-        }
         // A NaN term is not positive either.
-        if (!positive) {
+        if (!(system.Diagonal(e) > 0)) {
             unstable = true;
             int node = 0, dof = 1;
             FindDof(node, dof, static_cast<int>(m_Nodes.size()), e);

@@ -9,7 +9,6 @@
 #include "CkyBmGroup.h"
 #include "CkyStruct.h"
 #include "ModalResults.h"
-#include "SkylineSolve.h"
 #include "kvsFiniteResults.h"
 #include "kvsGeneralTools.h"
 #include "kvsHost.h"
@@ -124,8 +123,7 @@ int CkyStruct::ExecuteFrequency(bool massesOnly)
         for (int i = 1; i < limit; ++i) {
             std::fill(load.begin(), load.end(), double128());
             ProcessNodalAndElementLoads(comb, beams);
-            std::fill(data.stiffness.begin(), data.stiffness.end(), 0.0);
-            std::fill(data.stiffness128.begin(), data.stiffness128.end(), double128());
+            GlobalSystem(*this, data).Zero();
             if (limit > 2)
                 list_msg(kyFormat("************ Iteration %d ************", i), "...");
             m_bNonlinearFailed = 0;
@@ -181,13 +179,7 @@ int CkyStruct::ExecuteFrequency(bool massesOnly)
             log_seconds(*this, "FACTORIZATION");
             CheckSolutionStability(data);
 
-            list_msg("REDUCTION AND BACK-SUBSTITUTION", "...");
-            if (wide(*this))
-                SkylineSolve(this, data.stiffness128.data(), load.data(), data.maxa.data(), n, comb, 2, false);
-            else
-                SkylineSolve(this, data.stiffness.data(), load.data(), data.maxa.data(), n, comb, 2, false);
-            list_msg0("REDUCTION AND BACK-SUBSTITUTION", "OK");
-            log_seconds(*this, "reduction and back-substitution");
+            kvsRunSteps::reduce_and_back_substitute(*this, data, comb);
             if (!kvsFiniteResults::finite(load))
                 refuse_not_finite(kyFormat("Error in solving mass load combination\nThe solution of load "
                                            "combination [%s] holds ",

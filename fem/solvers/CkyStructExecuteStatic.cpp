@@ -4,12 +4,12 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CModalCombination.h"
 #include "CkyBmGroup.h"
 #include "CkyStruct.h"
-#include "SkylineSolve.h"
 #include "kvsFiniteResults.h"
 #include "kvsGeneralTools.h"
 #include "kvsHost.h"
@@ -17,6 +17,8 @@
 #include "kyException.h"
 #include "kyInternalUnitsScope.h"
 #include "kySolutionData.h"
+#include "kySolverThreads.h"
+#include "kySparseSystem.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ using kvsRunSteps::factorize;
 using kvsRunSteps::kDofNames;
 using kvsRunSteps::log_line;
 using kvsRunSteps::log_seconds;
+using kvsRunSteps::reduce_and_back_substitute;
 using kvsRunSteps::show_error;
 
 const std::string kDashes(128, '-');
@@ -33,35 +36,13 @@ const std::string kDashes(128, '-');
 // How a nonlinear combination ended; anything but Converged is reported at the end of the run.
 enum class kyCombEnd { Converged, Buckled, NotConverged, Failed };
 
-void zero_stiffness(kySolutionData& d)
-{
-    std::fill(d.stiffness.begin(), d.stiffness.end(), 0.0);
-    std::fill(d.stiffness128.begin(), d.stiffness128.end(), double128());
-}
-
-void reduce_and_back_substitute(CkyStruct& m, kySolutionData& d, int comb)
-{
-    double128* v = m.m_LoadVectors[comb].data();
-    m.list_msg("REDUCTION AND BACK-SUBSTITUTION", "...");
-    if (m.m_nSolver == 0)
-        SkylineSolve(&m, d.stiffness.data(), v, d.maxa.data(), m.m_nEquations, comb, 2, false);
-    else
-        SkylineSolve(&m, d.stiffness128.data(), v, d.maxa.data(), m.m_nEquations, comb, 2, false);
-    m.list_msg0("REDUCTION AND BACK-SUBSTITUTION", "OK");
-    log_seconds(m, "reduction and back-substitution");
-}
-
 // Every linear combination's vector in one pass over the factors; each gets the bits of a solution alone.
 void reduce_and_back_substitute_all(CkyStruct& m, kySolutionData& d, const std::vector<int>& combs)
 {
     std::vector<double128*> vectors;
     for (int comb : combs)
         vectors.push_back(m.m_LoadVectors[comb].data());
-    const int count = static_cast<int>(vectors.size());
-    if (m.m_nSolver == 0)
-        SkylineSolveMany(&m, d.stiffness.data(), vectors.data(), count, d.maxa.data(), m.m_nEquations);
-    else
-        SkylineSolveMany(&m, d.stiffness128.data(), vectors.data(), count, d.maxa.data(), m.m_nEquations);
+    GlobalSystem(m, d).SolveMany(&m, vectors.data(), static_cast<int>(vectors.size()));
 }
 
 std::string comb_title(const CkyStruct& m, int comb)
@@ -92,9 +73,6 @@ void refuse_unsupported(CkyStruct& m)
         log_line(m, text);
         throw kyException(text);
     };
-    if (m.m_nSolver == 2)
-        refuse("The sparse solver is not supported by this version yet.\nChoose the 64-bit or 128-bit skyline "
-               "solver in Run | Analysis Options...");
     // Three-node shells too: solving without them would drop their stiffness and loads without a word.
     if (!m.m_Shell3s.empty())
         refuse("Shell and brick elements are not supported by this version yet.");
@@ -163,9 +141,62 @@ void report_loads_on_inactive(CkyStruct& m)
         m.list_msg("Loads on inactive elements are ignored, see log file for details", "WARNING");
 }
 
+// The sparse run's solver set-up: its threads, and in core whatever the model asks.
+void configure_sparse_solver(CkyStruct& m)
+{
+    const int cpus = CkyStruct::GetNumberOfCPUs();
+    const int threads = SolverThreadCount(GetHost().GetProfileInt("Preferences", "SolverCPUs", cpus), cpus);
+    m.list_msg("CPUs available for parallel computing", kyFormat("%d (out of %d)", threads, cpus));
+    SetSolverThreads(threads);
+    if (m.m_bOutOfCore) {
+        const char* text = "Out-of-core solution is not available: the sparse solver runs in core";
+        m.list_msg(text, "WARNING");
+        log_line(m, text);
+    }
+}
+
+// What the sparse solver is given, before the boundary conditions.
+void prepare_sparse(CkyStruct& m, kyGlobalSystem& system)
+{
+    m.list_msg("preparing for sparse solver", "...");
+    const std::string stars(101, '*');
+    m.list_msg(stars, "");
+    m.list_msg("RUNNING 64-BIT FLOATING POINT SPARSE SOLVER ******************************** ", "");
+    m.list_msg(stars, "");
+    const auto& sparse = static_cast<const kySparseSystem&>(system);
+    const long long terms = static_cast<long long>(sparse.Terms());
+    m.list_msg("The number of nonzero terms in global stiffness matrix", kyFormat("%lld", terms));
+    m.memcheck(m.m_Log, (24 * terms + 4LL * system.Equations()) / 1024);
+}
+
+void list_sparse_memory(CkyStruct& m, kyGlobalSystem& system)
+{
+    const kySparseSolver* solver = static_cast<const kySparseSystem&>(system).Solver();
+    if (solver)
+        m.list_msg("Peak memory usage",
+                   kyFormat("%lld KB [In-Core]", static_cast<long long>(solver->peak_bytes() / 1024)));
+}
+
 } // namespace
 
+int CkyStruct::GetNumberOfCPUs()
+{
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 int CkyStruct::ExecuteStatic()
+{
+    if (m_nSolver == 2)
+        return ExecuteStaticSparse();
+    return RunStatic(false);
+}
+
+int CkyStruct::ExecuteStaticSparse()
+{
+    return RunStatic(true);
+}
+
+int CkyStruct::RunStatic(bool sparse)
 {
     refuse_unsupported(*this);
     const kyClock::time_point start = GetClock().Now();
@@ -193,16 +224,27 @@ int CkyStruct::ExecuteStatic()
     kySolutionData data;
     data.bSkylineRequired = 0;
     const int terms = ProcessElementConnectivity(data);
-    AllocateStiffnessMemory(data, 0, terms);
+    if (sparse)
+        configure_sparse_solver(*this);
+    else
+        AllocateStiffnessMemory(data, 0, terms);
+    kyGlobalSystem& system = GlobalSystem(*this, data);
     const int n = m_nEquations;
+    // The sparse run lists these rows without logging them.
+    auto heading = [this, sparse](const std::string& text, const char* status) {
+        if (sparse)
+            list_msg(text, status);
+        else
+            list_msg_and_log(text, status);
+    };
 
     std::vector<kyCombEnd> ends(nCombs, kyCombEnd::Converged);
     if (m_nLinearCombs > 0) {
         list_msg("", "");
-        list_msg_and_log("PROCESS LINEAR LOAD COMBINATIONS", "");
+        heading("PROCESS LINEAR LOAD COMBINATIONS", "");
         list_msg(kDashes, "");
         InitializeComb(-1);
-        zero_stiffness(data);
+        system.Zero();
         try {
             ProcessElementGroupStiffness(data, beams, -1);
         } catch (const kyException& e) {
@@ -210,6 +252,8 @@ int CkyStruct::ExecuteStatic()
             list_msg(e.message, "...");
             throw kyException(e.message);
         }
+        if (sparse)
+            prepare_sparse(*this, system);
         list_msg("Processing boundary conditions", "...");
         m_Penalty = double128(ComputeMaxStiffnessTerm(data)) * 100000.0;
         ProcessBoundary(data, m_Penalty, -1);
@@ -219,6 +263,8 @@ int CkyStruct::ExecuteStatic()
         list_msg("FACTORIZATION", "...");
         factorize(*this, data, -1, false);
         list_msg0("FACTORIZATION", "OK");
+        if (sparse)
+            list_sparse_memory(*this, system);
         log_seconds(*this, "FACTORIZATION");
         CheckSolutionStability(data);
 
@@ -256,14 +302,15 @@ int CkyStruct::ExecuteStatic()
     if (m_nLinearCombs != nCombs) {
         if (m_nLinearCombs > 0)
             list_msg("", "");
-        list_msg_and_log("PROCESS NONLINEAR LOAD COMBINATIONS", "");
+        heading("PROCESS NONLINEAR LOAD COMBINATIONS", "");
         list_msg(kDashes, "");
         for (int i = 0; i < nCombs; ++i) {
             const bool pDelta = m_LoadCombs[i].pDelta != 0;
             if (!pDelta && !m_bNonlinearElements)
                 continue;
-            list_msg_and_log("", "...");
-            list_msg_and_log(comb_title(*this, i), "...");
+            if (!sparse)
+                list_msg_and_log("", "...");
+            heading(comb_title(*this, i), "...");
             InitializeComb(i);
             m_LoadVectors[i].assign(n + 1, double128());
             bool warned = false;
@@ -273,8 +320,8 @@ int CkyStruct::ExecuteStatic()
             for (int g = 1; g < 10000 && !stopped; ++g) {
                 std::fill(m_LoadVectors[i].begin(), m_LoadVectors[i].end(), double128());
                 ProcessNodalAndElementLoads(i, beams);
-                zero_stiffness(data);
-                list_msg_and_log(kyFormat("************ Iteration %d ************", g), "...");
+                system.Zero();
+                heading(kyFormat("************ Iteration %d ************", g), "...");
                 m_bNonlinearFailed = 0;
                 try {
                     ProcessElementGroupStiffness(data, beams, i);
@@ -283,7 +330,10 @@ int CkyStruct::ExecuteStatic()
                     ends[i] = kyCombEnd::Failed;
                     break;
                 }
+                if (sparse)
+                    prepare_sparse(*this, system);
                 list_msg("Processing boundary conditions", "...");
+                // The sparse run takes the skyline's factor too, so that both solve the same model.
                 m_Penalty = double128(ComputeMaxStiffnessTerm(data)) * 10000.0;
                 ProcessBoundary(data, m_Penalty, i);
                 ProcessForcedDisplacements(data, m_Penalty, i);
@@ -294,6 +344,8 @@ int CkyStruct::ExecuteStatic()
                 const bool buckledNow = factorize(*this, data, i, tolerate) == 0 && !warned;
                 warned = warned || buckledNow;
                 list_msg0("FACTORIZATION", warned ? "WARNING" : "OK");
+                if (sparse)
+                    list_sparse_memory(*this, system);
                 // Listed after the row is rewritten, or the rewrite would overwrite the warning.
                 if (buckledNow) {
                     const char* text = "structure buckled or excessive p-delta effect, check the results with caution.";

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "CkyStruct.h"
-#include "SkylineSolve.h"
 #include "kvsClock.h"
 #include "kvsGeneralTools.h"
 #include "kvsHost.h"
@@ -48,14 +47,12 @@ inline bool input_is_valid(CkyStruct& m, int analysisKind)
     return true;
 }
 
-// Factorizes in the precision of the solver setting. Returns 0 when a non-positive pivot was tolerated; one
-// that is not tolerated is logged with its node and freedom and thrown as the instability message.
+// Factorizes the run's global system. Returns 0 when a non-positive pivot was tolerated; one that is not
+// tolerated is logged with its node and freedom and thrown as the instability message.
 inline int factorize(CkyStruct& m, kySolutionData& d, int comb, bool tolerate)
 {
     try {
-        if (m.m_nSolver == 0)
-            return SkylineSolve(&m, d.stiffness.data(), nullptr, d.maxa.data(), m.m_nEquations, comb, 1, tolerate);
-        return SkylineSolve(&m, d.stiffness128.data(), nullptr, d.maxa.data(), m.m_nEquations, comb, 1, tolerate);
+        return GlobalSystem(m, d).Factorise(&m, comb, tolerate);
     } catch (int equation) {
         int node = 0, dof = 1;
         m.FindDof(node, dof, static_cast<int>(m.m_Nodes.size()), equation);
@@ -65,6 +62,15 @@ inline int factorize(CkyStruct& m, kySolutionData& d, int comb, bool tolerate)
         throw kyException("Structure is unstable, See log file for details.\nIf you believe the model is correct, "
                           "try the 128-bit floating point solver in Run | Analysis Options...");
     }
+}
+
+// Replaces the combination's load vector by its displacements.
+inline void reduce_and_back_substitute(CkyStruct& m, kySolutionData& d, int comb)
+{
+    m.list_msg("REDUCTION AND BACK-SUBSTITUTION", "...");
+    GlobalSystem(m, d).Solve(&m, m.m_LoadVectors[static_cast<std::size_t>(comb)].data(), comb);
+    m.list_msg0("REDUCTION AND BACK-SUBSTITUTION", "OK");
+    log_seconds(m, "reduction and back-substitution");
 }
 
 } // namespace kvsRunSteps

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "double128.h"
+#include "kyGlobalSystem.h"
 #include "kyIntTable.h"
 #include "kySparseSolver.h"
 
@@ -37,16 +39,14 @@ struct kySolutionData {
     std::vector<double128> eigenStiffness128;
     std::vector<double> mass; // lumped, equations + 1 terms, used from 1
     std::vector<double128> mass128;
-    kySparseStore sparseStore;
     // Set by the frequency run: skyline storage even under the sparse solver setting.
     int bSkylineRequired = 0;
-    kyLowerCsc sparseMatrix;
+    kyLowerCsc sparseMatrix; // the sparse form's terms
+    // The run's global system over these arrays (GlobalSystem makes it on first use).
+    mutable std::unique_ptr<kyGlobalSystem> system;
 
     kySolutionData() = default;
     // Large arrays; a copy is never wanted.
     kySolutionData(const kySolutionData&) = delete;
     kySolutionData& operator=(const kySolutionData&) = delete;
-
-    // Frees the compressed sparse matrix only.
-    void deleteSparseData() { sparseMatrix.clear(); }
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,12 @@ struct kyLowerCsc {
     }
 };
 
+// The text of a sparse solver's failure code (negative; -4 is a pivot that is not positive).
+std::string SparseErrorText(int code);
+
 // A factorisation held between the factorisation and the solutions of the load combinations.
-// Every operation returns false on failure; error_text() then says why.
+// Every operation returns false on failure; error_code() and error_text() then say why, in the codes of
+// SparseErrorText.
 class kySparseSolver {
 public:
     virtual ~kySparseSolver() = default;
@@ -38,5 +43,19 @@ public:
     virtual bool solve(double* rhs, int nrhs) = 0;
     // Frees the factor; analyse must be called again before the next factorisation.
     virtual void release() = 0;
-    virtual std::string error_text() const = 0;
+    virtual int error_code() const = 0;
+    std::string error_text() const { return SparseErrorText(error_code()); }
+
+    // After a factorisation that failed on a pivot that is not positive: its 0-based equation, else -1.
+    virtual std::int64_t failed_equation() const = 0;
+    // After a factorisation: the pivot of every equation (0-based, in the matrix's own order).
+    virtual void pivots(std::vector<double>& out) const = 0;
+    // Terms of the factor and floating-point operations of one factorisation, once analysed.
+    virtual double factor_terms() const = 0;
+    virtual double factor_flops() const = 0;
+    // The most memory the solver has held at once.
+    virtual double peak_bytes() const = 0;
 };
+
+// The solver of this build: CHOLMOD, supernodal, METIS ordering, 64-bit indices.
+std::unique_ptr<kySparseSolver> MakeSparseSolver();

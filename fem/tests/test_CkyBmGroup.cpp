@@ -132,9 +132,7 @@ struct OneMember {
             for (int r = 1; r <= c; ++r) {
                 double v = 0.0;
                 if (solver == 2) {
-                    auto row = data.sparseStore.find(r - 1);
-                    if (row != data.sparseStore.end() && row->second.count(c - 1))
-                        v = row->second.at(c - 1);
+                    v = GlobalSystem(model, data).Term(r, c);
                 } else if (solver == 0) {
                     v = data.stiffness[static_cast<std::size_t>(data.maxa[c] + c - r)];
                 } else {
@@ -384,7 +382,8 @@ TEST(CkyBmGroupStiffness, TensionOnlyMemberInCompressionDropsOut)
     kySolutionData data;
     data.memberLM = kyIntTable(1, 12, 1);
     CkyBmGroup(&one.model).ProcessStiffness(data, 0);
-    EXPECT_TRUE(data.sparseStore.empty());
+    for (double v : data.sparseMatrix.values)
+        EXPECT_EQ(v, 0.0);
     EXPECT_EQ(one.model.m_Members[0].memberFlag, 1);
     EXPECT_EQ(one.model.m_bNonlinearFailed, 1);
     ASSERT_FALSE(host.rows.empty());

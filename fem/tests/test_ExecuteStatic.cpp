@@ -14,6 +14,7 @@
 #include "kyManualClock.h"
 #include "kyModelFixtures.h"
 #include "kyModels.h"
+#include "kyResultAgreement.h"
 #include "kyRunHarness.h"
 #include "kyTestFolder.h"
 
@@ -746,9 +747,6 @@ TEST_F(ExecuteStatic, RefusesWhatThisVersionCannotSolveWithoutTouchingTheModel)
          "The model contains load combinations that have non-zero Response Spectrum Load Factor and require "
          "Response Spectrum Analysis. You must run Response Spectrum Analysis which will run Static Analysis "
          "automatically as well."},
-        {"sparse solver", [](CkyStruct& m) { m.m_nSolver = 2; },
-         "The sparse solver is not supported by this version yet.\nChoose the 64-bit or 128-bit skyline solver in "
-         "Run | Analysis Options..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -817,3 +815,35 @@ TEST_F(ExecuteStatic, InactiveMemberCarriesNeitherItsWeightNorItsLoads)
 }
 
 } // namespace
+
+// The sparse solver solves the same models as the skyline: every model of the table above, linear and
+// nonlinear, gives the 64-bit skyline's results to 1e-8.
+TEST_F(ExecuteStatic, SparseSolverGivesTheSkylineResults)
+{
+    struct Case {
+        const char* name;
+        std::function<Model()> build;
+    };
+    const Case cases[] = {
+        {"cantilever", [] { return cantilever(-1000.0, true); }},
+        {"beam under a uniform load", [] { return beamUnderUniformLoad("111100", "011100", -10.0); }},
+        {"beam with a mid node", [] { return beamWithMidNode("111111", "111111", -10.0); }},
+        {"thermal bar", [] { return thermalBar(50.0); }},
+        {"bar on a spring", [] { return barWithSpring(1000.0, 5000.0); }},
+        {"imposed displacement", [] { return imposedDisplacement(0.1); }},
+        {"constrained bars", [] { return constrainedBars(1000.0); }},
+        {"released truss", [] { return releasedTruss(-1000.0); }},
+        {"tension-only bracing", [] { return xBracedPortal(1000.0); }},
+        {"p-delta column", [] { return pDeltaColumn(4, L, -20000.0, 100.0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model skyline = c.build(), sparse = c.build();
+        sparse->m_nSolver = 2;
+        ASSERT_EQ(run(*skyline), 1);
+        ASSERT_EQ(run(*sparse), 1);
+        ASSERT_EQ(sparse->m_CombResults.size(), skyline->m_CombResults.size());
+        for (std::size_t i = 0; i < skyline->m_CombResults.size(); ++i)
+            EXPECT_EQ(kyResultAgreement::Disagreements(sparse->m_CombResults[i], skyline->m_CombResults[i], 1e-8), 0);
+    }
+}

@@ -80,7 +80,7 @@ std::vector<double> global_matrix(CkyStruct& s, const Numbering& eq, bool skylin
     fill_link_locations(data, s, eq);
     s.ProcessDiaphragmStiffness(data);
     if (s.m_nSolver == 2 && !skylineRequired)
-        return DenseFromSparse(data.sparseStore, eq.count);
+        return DenseFromSystem(GlobalSystem(s, data), eq.count);
     if (s.m_nSolver == 0)
         return DenseFromSkyline(data.stiffness, data.maxa, eq.count);
     return DenseFromSkyline(data.stiffness128, data.maxa, eq.count);

@@ -71,3 +71,13 @@ inline std::vector<double> DenseFromSparse(const kySparseStore& store, int n)
         }
     return dense;
 }
+
+// The dense matrix of any form of the global system, read term by term.
+inline std::vector<double> DenseFromSystem(const kyGlobalSystem& system, int n)
+{
+    std::vector<double> dense(static_cast<std::size_t>(n) * n, 0.0);
+    for (int r = 1; r <= n; ++r)
+        for (int c = 1; c <= n; ++c)
+            dense[static_cast<std::size_t>(r - 1) * n + (c - 1)] = system.Term(r, c);
+    return dense;
+}

@@ -1,0 +1,12 @@
+// Threads of the sparse solver. CHOLMOD's speed is its BLAS; the BLAS found at run time is asked for its
+// thread control by name, so that a build on the reference BLAS still runs (on one thread).
+#pragma once
+
+#include <string>
+
+// The thread count asked for ("SolverCPUs"), kept within 1..cpus.
+int SolverThreadCount(int requested, int cpus);
+// Sets the threads of the BLAS and of OpenMP; returns the BLAS's count afterwards (1 when it has none).
+int SetSolverThreads(int threads);
+// Which BLAS runs, and on how many threads, for the benchmark's report.
+std::string SolverBlasDescription();

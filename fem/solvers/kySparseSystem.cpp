@@ -1,0 +1,332 @@
+#include "kySparseSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "CkyStruct.h"
+#include "kvsHost.h"
+#include "kvsText.h"
+#include "kyException.h"
+#include "kySolutionData.h"
+
+namespace {
+
+using double128 = kvsDouble128NS::double128;
+
+const char* const kDofNames[6] = {"X", "Y", "Z", "OX", "OY", "OZ"};
+
+// Digits a pivot may lose against its diagonal before it counts as zero: the 64-bit skyline stops there too.
+constexpr int kZeroPivotDigits = 13;
+
+// Every location vector of the run, one table per element kind.
+std::vector<const kyIntTable*> location_tables(const kySolutionData& d)
+{
+    return {&d.memberLM, &d.linkLM, &d.constraintLM, &d.coupledSpringLM, &d.shell4LM, &d.brickLM};
+}
+
+template <typename F> void for_each_element(const kySolutionData& d, F f)
+{
+    for (const kyIntTable* t : location_tables(d)) {
+        if (t->empty() || t->columns() <= 0)
+            continue;
+        const int* lv = t->data();
+        for (int e = 0; e < t->rows(); ++e, lv += t->columns())
+            f(lv, t->columns());
+    }
+}
+
+// The lower triangle's pattern: every pair of equations that share an element, and every diagonal.
+void build_pattern(kyLowerCsc& A, const kySolutionData& d, int n)
+{
+    A.clear();
+    A.n = n;
+    std::vector<std::int64_t> count(static_cast<std::size_t>(n) + 1, 1); // the diagonal
+    std::vector<int> eqs;
+    auto sorted_equations = [&eqs](const int* lv, int size) {
+        eqs.clear();
+        for (int i = 0; i < size; ++i)
+            if (lv[i] > 0)
+                eqs.push_back(lv[i] - 1);
+        std::sort(eqs.begin(), eqs.end());
+        eqs.erase(std::unique(eqs.begin(), eqs.end()), eqs.end());
+    };
+    for_each_element(d, [&](const int* lv, int size) {
+        sorted_equations(lv, size);
+        for (std::size_t a = 0; a < eqs.size(); ++a)
+            count[static_cast<std::size_t>(eqs[a])] += static_cast<std::int64_t>(eqs.size() - a - 1);
+    });
+    std::vector<std::int64_t> start(static_cast<std::size_t>(n) + 1, 0);
+    for (int j = 0; j < n; ++j)
+        start[static_cast<std::size_t>(j) + 1] =
+            start[static_cast<std::size_t>(j)] + count[static_cast<std::size_t>(j)];
+    std::vector<int> rows(static_cast<std::size_t>(start[static_cast<std::size_t>(n)]));
+    std::vector<std::int64_t> next(start.begin(), start.end() - 1);
+    for (int j = 0; j < n; ++j)
+        rows[static_cast<std::size_t>(next[static_cast<std::size_t>(j)]++)] = j;
+    for_each_element(d, [&](const int* lv, int size) {
+        sorted_equations(lv, size);
+        for (std::size_t a = 0; a < eqs.size(); ++a)
+            for (std::size_t b = a + 1; b < eqs.size(); ++b)
+                rows[static_cast<std::size_t>(next[static_cast<std::size_t>(eqs[a])]++)] = eqs[b];
+    });
+    A.columnPointers.assign(static_cast<std::size_t>(n) + 1, 0);
+    std::int64_t kept = 0;
+    for (int j = 0; j < n; ++j) {
+        auto first = rows.begin() + start[static_cast<std::size_t>(j)];
+        auto last = rows.begin() + start[static_cast<std::size_t>(j) + 1];
+        std::sort(first, last); // the diagonal is the smallest row of its column
+        last = std::unique(first, last);
+        for (auto r = first; r != last; ++r)
+            rows[static_cast<std::size_t>(kept++)] = *r;
+        A.columnPointers[static_cast<std::size_t>(j) + 1] = kept;
+    }
+    A.rowIndices.assign(rows.begin(), rows.begin() + kept);
+    A.values.assign(static_cast<std::size_t>(kept), 0.0);
+}
+
+int largest_equation(const kySolutionData& d)
+{
+    int n = 0;
+    for_each_element(d, [&n](const int* lv, int size) {
+        for (int i = 0; i < size; ++i)
+            n = std::max(n, lv[i]);
+    });
+    return n;
+}
+
+} // namespace
+
+kySparseSystem::kySparseSystem(const CkyStruct& model, kySolutionData& data) : m_Data(data)
+{
+    m_nEquations = std::max(model.m_nEquations, largest_equation(data));
+    build_pattern(m_Data.sparseMatrix, data, m_nEquations);
+}
+
+kySparseSystem::~kySparseSystem() = default;
+
+const kyLowerCsc& kySparseSystem::Matrix() const
+{
+    return m_Data.sparseMatrix;
+}
+
+std::int64_t kySparseSystem::Terms() const
+{
+    return static_cast<std::int64_t>(Matrix().values.size());
+}
+
+void kySparseSystem::Zero()
+{
+    std::fill(m_Data.sparseMatrix.values.begin(), m_Data.sparseMatrix.values.end(), 0.0);
+}
+
+std::size_t kySparseSystem::position(int r, int c) const
+{
+    const kyLowerCsc& A = Matrix();
+    const auto first = A.rowIndices.begin() + A.columnPointers[static_cast<std::size_t>(r) - 1];
+    const auto last = A.rowIndices.begin() + A.columnPointers[static_cast<std::size_t>(r)];
+    const auto at = std::lower_bound(first, last, static_cast<std::int64_t>(c - 1));
+    if (at == last || *at != c - 1)
+        throw std::logic_error("stiffness term outside the sparse pattern");
+    return static_cast<std::size_t>(at - A.rowIndices.begin());
+}
+
+template <typename S> void kySparseSystem::add(const int* lv, const S* ke, int count)
+{
+    std::vector<double>& values = m_Data.sparseMatrix.values;
+    for (int i = 1; i <= count; ++i) {
+        const int c = lv[i];
+        if (c <= 0 || c > m_nEquations)
+            continue;
+        for (int j = 1; j <= count; ++j) {
+            const int r = lv[j];
+            if (r <= 0 || r > c)
+                continue;
+            values[position(r, c)] += static_cast<double>(ke[(j - 1) * count + (i - 1)]);
+        }
+    }
+}
+
+void kySparseSystem::AddElementMatrix(const int* lv, const double* ke, int count)
+{
+    add(lv, ke, count);
+}
+
+void kySparseSystem::AddElementMatrix(const int* lv, const double128* ke, int count)
+{
+    add(lv, ke, count);
+}
+
+void kySparseSystem::AddDiagonal(int e, const double128& value)
+{
+    m_Data.sparseMatrix.values[static_cast<std::size_t>(Matrix().columnPointers[static_cast<std::size_t>(e) - 1])] +=
+        static_cast<double>(value);
+}
+
+kyGlobalSystem::double128 kySparseSystem::Diagonal(int e) const
+{
+    return double128(
+        Matrix().values[static_cast<std::size_t>(Matrix().columnPointers[static_cast<std::size_t>(e) - 1])]);
+}
+
+double kySparseSystem::Term(int r, int c) const
+{
+    if (r > c)
+        std::swap(r, c);
+    if (r < 1 || c > m_nEquations)
+        return 0.0;
+    const kyLowerCsc& A = Matrix();
+    const auto first = A.rowIndices.begin() + A.columnPointers[static_cast<std::size_t>(r) - 1];
+    const auto last = A.rowIndices.begin() + A.columnPointers[static_cast<std::size_t>(r)];
+    const auto at = std::lower_bound(first, last, static_cast<std::int64_t>(c - 1));
+    if (at == last || *at != c - 1)
+        return 0.0;
+    return A.values[static_cast<std::size_t>(at - A.rowIndices.begin())];
+}
+
+double kySparseSystem::MaxDiagonal() const
+{
+    double largest = 0.0;
+    const kyLowerCsc& A = Matrix();
+    for (int j = 0; j < m_nEquations; ++j)
+        largest = std::max(largest, A.values[static_cast<std::size_t>(A.columnPointers[static_cast<std::size_t>(j)])]);
+    return largest;
+}
+
+int kySparseSystem::Factorise(CkyStruct* model, int, bool)
+{
+    const kyLowerCsc& A = Matrix();
+    m_Diagonal.resize(static_cast<std::size_t>(m_nEquations));
+    for (int j = 0; j < m_nEquations; ++j)
+        m_Diagonal[static_cast<std::size_t>(j)] =
+            A.values[static_cast<std::size_t>(A.columnPointers[static_cast<std::size_t>(j)])];
+
+    int last = -1;
+    auto progress = [&](int percent) {
+        if (percent <= last)
+            return;
+        last = std::min(percent, 100);
+        if (model && model->has_solver_wnds())
+            GetHost().Progress(last);
+    };
+    progress(0);
+    if (!m_pSolver)
+        m_pSolver = MakeSparseSolver();
+    auto fail = [this](int code) {
+        m_Error = SparseErrorText(code);
+        throw kyException(m_Error);
+    };
+    if (!m_bAnalysed) {
+        if (!m_pSolver->analyse(A))
+            fail(m_pSolver->error_code());
+        m_bAnalysed = true;
+    }
+    progress(5);
+    if (model)
+        model->peek_msg();
+
+    std::int64_t bad = -1;
+    if (!m_pSolver->factorise(A)) {
+        if (m_pSolver->error_code() != -4)
+            fail(m_pSolver->error_code());
+        bad = m_pSolver->failed_equation();
+    } else {
+        int equation = 0;
+        if (LostDigits(&equation) >= kZeroPivotDigits)
+            bad = equation - 1;
+    }
+    if (bad >= 0) {
+        int node = 0, dof = 1;
+        if (model)
+            model->FindDof(node, dof, static_cast<int>(model->m_Nodes.size()), static_cast<int>(bad) + 1);
+        const char* name = kDofNames[std::clamp(dof, 1, 6) - 1];
+        if (model && model->m_Log.is_open())
+            model->m_Log << "\nInstability " << name << " at Node " << node << " during solution" << std::endl;
+        if (model)
+            model->list_msg0("FACTORIZATION", "NOT OK");
+        m_Error = kyFormat("Error was encountered during sparse matrix numerical factorization.\nThe structure may not "
+                           "be stable: the stiffness is not positive definite at Node %d, freedom %s.\nTry to run "
+                           "skyline solver and check the log file for more details.",
+                           node, name);
+        throw kyException(m_Error);
+    }
+    progress(100);
+    return 1;
+}
+
+int kySparseSystem::LostDigits(int* equation) const
+{
+    int most = 0, at = 0;
+    std::vector<double> pivots;
+    if (m_pSolver)
+        m_pSolver->pivots(pivots);
+    for (std::size_t j = 0; j < pivots.size() && j < m_Diagonal.size(); ++j) {
+        const double ratio = m_Diagonal[j] / pivots[j];
+        if (!(pivots[j] > 0.0) || !(ratio > 0.0))
+            continue;
+        // A pivot that rounded to nothing against its diagonal lost every digit.
+        const int digits = std::isfinite(ratio) ? static_cast<int>(std::log10(ratio)) : 308;
+        if (digits > most) {
+            most = digits;
+            at = static_cast<int>(j) + 1;
+        }
+    }
+    if (equation)
+        *equation = at;
+    return most;
+}
+
+void kySparseSystem::Solve(CkyStruct* model, double128* v, int)
+{
+    if (!m_pSolver)
+        throw std::logic_error("sparse solution before factorization");
+    const std::size_t n = static_cast<std::size_t>(m_nEquations);
+    const kyLowerCsc& A = Matrix();
+    std::vector<double> x(n), r(n);
+    for (std::size_t i = 0; i < n; ++i)
+        x[i] = static_cast<double>(v[i + 1]);
+    auto solve = [&](std::vector<double>& b) {
+        if (!m_pSolver->solve(b.data(), 1)) {
+            m_Error = kyFormat("ERROR [%d] during sparse matrix substitution", m_pSolver->error_code());
+            throw kyException(m_Error);
+        }
+    };
+    solve(x);
+    // The residual in extended precision against the 128-bit loads, then its correction.
+    std::vector<long double> y(n);
+    for (int step = 0; step < kRefinementSteps; ++step) {
+        if (model)
+            model->peek_msg();
+        for (std::size_t i = 0; i < n; ++i)
+            y[i] = static_cast<long double>(static_cast<double>(v[i + 1]));
+        for (std::size_t j = 0; j < n; ++j) {
+            const long double xj = x[j];
+            for (std::int64_t p = A.columnPointers[j]; p < A.columnPointers[j + 1]; ++p) {
+                const std::size_t i = static_cast<std::size_t>(A.rowIndices[static_cast<std::size_t>(p)]);
+                const long double a = A.values[static_cast<std::size_t>(p)];
+                y[i] -= a * xj;
+                if (i != j)
+                    y[j] -= a * static_cast<long double>(x[i]);
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            r[i] = static_cast<double>(y[i]);
+        solve(r);
+        for (std::size_t i = 0; i < n; ++i)
+            x[i] += r[i];
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        v[i + 1] = double128(x[i]);
+}
+
+void kySparseSystem::Release()
+{
+    if (m_pSolver)
+        m_pSolver->release();
+    m_bAnalysed = false;
+}
+
+std::string kySparseSystem::ErrorText() const
+{
+    return m_Error;
+}

@@ -1,0 +1,55 @@
+// The sparse form of the global system: the lower triangle in compressed columns (the upper rows of the
+// equations), its pattern taken once from every location vector of the run, so that assembly only adds into
+// fixed places and the ordering of the first factorization serves every later one. The factorization goes
+// to a kySparseSolver.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kyGlobalSystem.h"
+#include "kySparseSolver.h"
+
+class kySparseSystem final : public kyGlobalSystem {
+public:
+    kySparseSystem(const CkyStruct& model, kySolutionData& data);
+    ~kySparseSystem() override;
+
+    kyForm Form() const override { return kyForm::Sparse; }
+    int Equations() const override { return m_nEquations; }
+    void Zero() override;
+    void AddElementMatrix(const int* lv, const double* ke, int count) override;
+    void AddElementMatrix(const int* lv, const double128* ke, int count) override;
+    void AddDiagonal(int equation, const double128& value) override;
+    double128 Diagonal(int equation) const override;
+    double Term(int r, int c) const override;
+    double MaxDiagonal() const override;
+    void KeepDiagonal() override {}
+
+    // A non-positive pivot is never tolerated here: it is thrown as its equation.
+    int Factorise(CkyStruct* model, int comb, bool tolerate) override;
+    void Solve(CkyStruct* model, double128* v, int comb) override;
+    int LostDigits(int* equation = nullptr) const override;
+    void Release() override;
+    std::string ErrorText() const override;
+
+    // Stored terms of the lower triangle (explicit zeros included).
+    std::int64_t Terms() const;
+    const kyLowerCsc& Matrix() const;
+    // The solver, made on the first factorization (null before).
+    const kySparseSolver* Solver() const { return m_pSolver.get(); }
+    // Residual steps after each solution.
+    static constexpr int kRefinementSteps = 2;
+
+private:
+    kySolutionData& m_Data;
+    int m_nEquations = 0;
+    std::unique_ptr<kySparseSolver> m_pSolver;
+    bool m_bAnalysed = false;
+    std::vector<double> m_Diagonal; // before the last factorization, for the lost digits
+    std::string m_Error;
+
+    std::size_t position(int r, int c) const; // 1-based, r <= c; throws when outside the pattern
+    template <typename S> void add(const int* lv, const S* ke, int count);
+};

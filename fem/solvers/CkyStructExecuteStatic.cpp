@@ -172,9 +172,11 @@ void prepare_sparse(CkyStruct& m, kyGlobalSystem& system)
 void list_sparse_memory(CkyStruct& m, kyGlobalSystem& system)
 {
     const kySparseSolver* solver = static_cast<const kySparseSystem&>(system).Solver();
-    if (solver)
-        m.list_msg("Peak memory usage",
-                   kyFormat("%lld KB [In-Core]", static_cast<long long>(solver->peak_bytes() / 1024)));
+    if (!solver)
+        return;
+    m.list_msg("Peak memory usage", kyFormat("%lld KB [In-Core]", static_cast<long long>(solver->peak_bytes() / 1024)));
+    m.list_msg("Terms in the factor", kyFormat("%.0f", solver->factor_terms()));
+    m.list_msg("Floating-point operations of the factorization", kyFormat("%.3e", solver->factor_flops()));
 }
 
 } // namespace

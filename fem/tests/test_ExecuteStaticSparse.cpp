@@ -1,0 +1,149 @@
+// The static run on the sparse solver: plates and bricks give the skyline's results, a mechanism is named by
+// node and freedom, and the thread count stays within the machine.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "CkyStruct.h"
+#include "kvsHost.h"
+#include "kyModelFixtures.h"
+#include "kyModels.h"
+#include "kyResultAgreement.h"
+#include "kyRunHarness.h"
+#include "kySolverThreads.h"
+
+namespace {
+
+using Model = std::unique_ptr<CkyStruct>;
+enum { UX, UY, UZ, RX, RY, RZ };
+
+Model bare()
+{
+    auto m = std::make_unique<CkyStruct>(kyNoFileInput);
+    m->m_bInteractive = false;
+    kyMat mat(1);
+    mat.E = 3.0e6;
+    mat.Poisson = 0.2;
+    mat.Density = 0.0;
+    m->m_Materials = {mat};
+    kyThick th(1);
+    th.fThick = 2.0;
+    m->m_Thicknesses = {th};
+    m->m_Sections = {FrameSection(1, 10.0, 8.0, 100.0, 200.0)};
+    SetOneCase(*m);
+    return m;
+}
+
+// n x n shells of a 60 x 60 plate in X-Y clamped along x = 0, under a corner load out of its plane and one
+// in it, so that bending and membrane both work.
+Model plate(int n)
+{
+    Model m = bare();
+    auto id = [n](int i, int j) { return j * (n + 1) + i + 1; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            m->m_Nodes.push_back(node(id(i, j), 60.0 * i / n, 60.0 * j / n, 0.0));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            m->m_Shell4s.push_back(shell4(j * n + i + 1, id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)));
+    for (int j = 0; j <= n; ++j)
+        m->m_Supports.push_back(support(id(0, j), "111111"));
+    m->m_CaseLoads[0].ndLoads = {nodal(id(n, n), UZ, -100.0), nodal(id(n, n), UX, 250.0)};
+    return m;
+}
+
+// Two bricks stacked into a 10 x 10 x 20 column on a fixed base, pushed sideways and down at the top.
+Model brickColumn()
+{
+    Model m = bare();
+    int number = 0;
+    for (int k = 0; k <= 2; ++k)
+        for (int j = 0; j <= 1; ++j)
+            for (int i = 0; i <= 1; ++i)
+                m->m_Nodes.push_back(node(++number, 10.0 * i, 10.0 * j, 10.0 * k));
+    auto id = [](int i, int j, int k) { return 1 + i + 2 * j + 4 * k; };
+    for (int k = 0; k < 2; ++k) {
+        const int c[8] = {id(0, 0, k),     id(1, 0, k),     id(1, 1, k),     id(0, 1, k),
+                          id(0, 0, k + 1), id(1, 0, k + 1), id(1, 1, k + 1), id(0, 1, k + 1)};
+        m->m_Bricks.push_back(brick(k + 1, c));
+    }
+    for (int n = 1; n <= 12; ++n)
+        m->m_Supports.push_back(support(n, n <= 4 ? "111111" : "000111"));
+    for (int n = 9; n <= 12; ++n)
+        m->m_CaseLoads[0].ndLoads.insert(m->m_CaseLoads[0].ndLoads.end(), {nodal(n, UX, 500.0), nodal(n, UZ, -1000.0)});
+    return m;
+}
+
+class ExecuteStaticSparse : public kyRunTest {};
+
+TEST_F(ExecuteStaticSparse, PlatesAndBricksGiveTheSkylineResults)
+{
+    const std::pair<const char*, std::function<Model()>> cases[] = {
+        {"one-element plate", [] { return plate(1); }},
+        {"plate of 4 x 4 shells", [] { return plate(4); }},
+        {"brick column", [] { return brickColumn(); }},
+    };
+    for (const auto& [name, build] : cases) {
+        SCOPED_TRACE(name);
+        Model skyline = build(), sparse = build();
+        sparse->m_nSolver = 2;
+        ASSERT_EQ(runStatic(*skyline), 1);
+        ASSERT_EQ(runStatic(*sparse), 1);
+        EXPECT_EQ(kyResultAgreement::Disagreements(sparse->m_CombResults.at(0), skyline->m_CombResults.at(0), 1e-8), 0);
+        EXPECT_TRUE(hasRow("RUNNING 64-BIT FLOATING POINT SPARSE SOLVER ******************************** ", ""));
+        EXPECT_TRUE(hasRow("FACTORIZATION", "OK"));
+    }
+}
+
+// A beam free to slide along its axis: every diagonal term is positive, the matrix is singular.
+TEST_F(ExecuteStaticSparse, MechanismIsNamedByNodeAndFreedom)
+{
+    Model m = bare();
+    m->m_Nodes = {node(1, 0), node(2, 120.0)};
+    m->m_Members = {member(1, 1, 2)};
+    m->m_Supports = {support(1, "011100"), support(2, "011100")};
+    m->m_CaseLoads[0].lnLoads = {uniform(1, -10.0)};
+    m->m_nSolver = 2;
+    std::string log;
+    const std::string error = thrown_by([&] { runStatic(*m, &log); });
+    EXPECT_TRUE(std::regex_match(error, std::regex("Error was encountered during sparse matrix numerical "
+                                                   "factorization\\.\nThe structure may not be stable: the stiffness "
+                                                   "is not positive definite at Node [12], freedom X\\.\nTry to run "
+                                                   "skyline solver and check the log file for more details\\.")))
+        << error;
+    EXPECT_TRUE(std::regex_search(log, std::regex("\nInstability X at Node [12] during solution"))) << log;
+    EXPECT_TRUE(hasRow("FACTORIZATION", "NOT OK"));
+    EXPECT_FALSE(m->m_bInternalUnits);
+}
+
+TEST_F(ExecuteStaticSparse, ThreadCountStaysWithinTheMachine)
+{
+    const int cpus = CkyStruct::GetNumberOfCPUs();
+    const struct {
+        int requested, threads;
+    } cases[] = {{0, 1}, {-3, 1}, {1, 1}, {cpus, cpus}, {cpus + 7, cpus}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.requested);
+        m_Host.WriteProfileInt("Preferences", "SolverCPUs", c.requested);
+        Model m = plate(1);
+        m->m_nSolver = 2;
+        ASSERT_EQ(runStatic(*m), 1);
+        EXPECT_TRUE(hasRow("CPUs available for parallel computing", kyFormat("%d (out of %d)", c.threads, cpus)));
+    }
+    EXPECT_EQ(SolverThreadCount(5, 4), 4);
+    EXPECT_EQ(SolverThreadCount(0, 4), 1);
+}
+
+TEST_F(ExecuteStaticSparse, OutOfCoreIsSaidToRunInCore)
+{
+    Model m = plate(1);
+    m->m_nSolver = 2;
+    m->m_bOutOfCore = 1;
+    ASSERT_EQ(runStatic(*m), 1);
+    EXPECT_TRUE(hasRow("Out-of-core solution is not available: the sparse solver runs in core", "WARNING"));
+}
+
+} // namespace

@@ -181,17 +181,17 @@ void run(benchmark::State& state, const Case& c, int solver, int threads)
         const double assembly = host.between(stiffness, "...", stiffness, "OK");
         const double ordering = host.ordering();
         const double factor = host.between("FACTORIZATION", "...", "FACTORIZATION", "OK") - ordering;
-        const double solve =
-            host.between("REDUCTION AND BACK-SUBSTITUTION", "...", "REDUCTION AND BACK-SUBSTITUTION", "OK");
-        double recovery = 0.0;
+        // The linear combinations are solved together before their rows are listed: the solution ends at the
+        // first combination row after the factorization, and recovery runs from there to the end.
+        double solve = 0.0, recovery = 0.0;
         for (std::size_t i = 0; i < host.marks.size(); ++i)
-            if (host.marks[i].message == "REDUCTION AND BACK-SUBSTITUTION" && host.marks[i].status == "OK")
-                for (std::size_t j = i + 1; j < host.marks.size(); ++j)
-                    if (host.marks[j].message.rfind("total time spent", 0) == 0 ||
-                        host.marks[j].message.rfind("LOAD COMBINATION", 0) == 0) {
-                        recovery += std::chrono::duration<double>(host.marks[j].at - host.marks[i].at).count();
-                        break;
-                    }
+            if (host.marks[i].message.rfind("LOAD COMBINATION", 0) == 0 && i > 0) {
+                solve = std::chrono::duration<double>(host.marks[i].at - host.marks[i - 1].at).count();
+                for (std::size_t j = i; j < host.marks.size(); ++j)
+                    if (host.marks[j].message.rfind("total time spent", 0) == 0)
+                        recovery = std::chrono::duration<double>(host.marks[j].at - host.marks[i].at).count();
+                break;
+            }
         const double flops = std::atof(host.status("Floating-point operations of the factorization").c_str());
         const double terms = std::atof(host.status("Terms in the factor").c_str());
         const double peak = kvsBenchFrames::peak_mb();

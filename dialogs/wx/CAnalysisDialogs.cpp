@@ -1,5 +1,7 @@
 #include "CAnalysisDialogs.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
@@ -115,7 +117,9 @@ void CResponseSpectrumDataDlg::Build()
         for (int id : {kyIDC_OK, kyIDC_NEW_ROWS, kyIDC_ROW_COUNT, kyIDC_CUT_ROWS})
             Port().EnableItem(id, false);
     }
-    GetSizer()->SetSizeHints(this);
+    // The grid dialog has sized the window for every header; the name row only adds height.
+    const wxSize size = GetSize();
+    SetSize(wxSize(size.x, size.y + row->CalcMin().y + 2 * FromDIP(8)));
     Layout();
 }
 
@@ -195,10 +199,13 @@ void CResponseSpectraDlg::Build()
         },
         wxID_OK);
     m_pList->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnModify(); });
-    m_pList->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+    // Three quarters for the name, but never so little that the count's header is cut.
+    const int countHeader = m_pList->GetTextExtent("Number of Points").x + FromDIP(16);
+    m_pList->Bind(wxEVT_SIZE, [this, countHeader](wxSizeEvent& e) {
         const int w = m_pList->GetClientSize().GetWidth();
-        m_pList->SetColumnWidth(0, w * 3 / 4);
-        m_pList->SetColumnWidth(1, w - w * 3 / 4);
+        const int count = std::min(std::max(w - w * 3 / 4, countHeader), w);
+        m_pList->SetColumnWidth(0, w - count);
+        m_pList->SetColumnWidth(1, count);
         e.Skip();
     });
     LoadFile();

@@ -15,8 +15,9 @@ kyTableDesc kySpectrumDataTable::Describe() const
     d.columns = {EditColumn("Period (sec)", 12), EditColumn("Spectral Acceleration (g)", 12),
                  EditColumn(kyFormat("Spectral Acceleration (%s)", AccelerationUnitOf(m_pUnit).text.c_str()), 12)};
     d.printTitle = "Response Spectrum Data";
-    d.canAddRows = m_bReadOnly == 0;
-    d.canCutRows = m_bReadOnly == 0;
+    // A spectrum that is only viewed shows the row buttons disabled.
+    d.canAddRows = true;
+    d.canCutRows = true;
     return d;
 }
 

@@ -218,6 +218,11 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     Bind(wxEVT_MENU, &CMainFrame::OnToggleAcceleration, this, WxIdOf(kvsCmd::ID_acceleration));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnToggleAccelerationUpdate, this, WxIdOf(kvsCmd::ID_acceleration));
     Bind(wxEVT_CHOICE, &CMainFrame::OnLoadCombinationChosen, this, WxIdOf(ID_LOAD_COMBINATION_BOX));
+    for (int id : {kvsCmd::ID_brun, kvsCmd::ID_bfrequency}) {
+        Bind(wxEVT_MENU, &CMainFrame::OnBatchAnalysis, this, WxIdOf(id));
+        Bind(
+            wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!OpenModelDocuments().empty()); }, WxIdOf(id));
+    }
     // Bound last, asked last: a program command that nothing above handles is not there yet.
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateUnhandled, this, WxIdOf(32768), WxIdOf(32767 + kCommandIdShift));
 }
@@ -248,6 +253,11 @@ void CMainFrame::BuildMenuBar()
     file->Append(WxIdOf(kvsCmd::ID_viewlog), "View &Log");
     file->Append(WxIdOf(kvsCmd::ID_deletecapture), "&Delete All Images");
     file->Append(WxIdOf(kvsCmd::ID_openfolder), "Open Containing &Folder");
+    file->AppendSeparator();
+    auto* batch = new wxMenu;
+    batch->Append(WxIdOf(kvsCmd::ID_brun), "Batch &Static Analysis");
+    batch->Append(WxIdOf(kvsCmd::ID_bfrequency), "Batch &Frequency Analysis");
+    file->AppendSubMenu(batch, "&Batch Run");
     file->AppendSeparator();
     auto* recent = new wxMenu;
     file->AppendSubMenu(recent, "Recent &Files");
@@ -460,10 +470,10 @@ void CMainFrame::OnPaneToggleUpdate(wxUpdateUIEvent& event)
 void CMainFrame::OnUpdateUnhandled(wxUpdateUIEvent& event)
 {
     const int id = CommandIdOf(event.GetId());
-    for (int own :
-         {int(ID_VIEW_STATUS_BAR), int(ID_WINDOW_TILE_VERT), int(ID_WINDOW_CLOSE_ALL), int(ID_FILE_SAVE_ALL),
-          int(ID_PREFERENCES), kvsCmd::ID_manual, kvsCmd::ID_verification, kvsCmd::ID_commandlist, int(ID_HELP_SUPPORT),
-          int(ID_HELP_UPDATE), kvsCmd::ID_commandhistory, kvsCmd::ID_acceleration, int(ID_LOAD_COMBINATION_BOX)})
+    for (int own : {int(ID_VIEW_STATUS_BAR), int(ID_WINDOW_TILE_VERT), int(ID_WINDOW_CLOSE_ALL), int(ID_FILE_SAVE_ALL),
+                    int(ID_PREFERENCES), kvsCmd::ID_manual, kvsCmd::ID_verification, kvsCmd::ID_commandlist,
+                    int(ID_HELP_SUPPORT), int(ID_HELP_UPDATE), kvsCmd::ID_commandhistory, kvsCmd::ID_acceleration,
+                    int(ID_LOAD_COMBINATION_BOX), kvsCmd::ID_brun, kvsCmd::ID_bfrequency})
         if (id == own || pane_of(id)) {
             event.Skip();
             return;
@@ -603,6 +613,11 @@ void CMainFrame::OnLoadCombinationChosen(wxCommandEvent& event)
         view->Core()->m_ViewSetting.m_nComb = event.GetSelection();
         view->OnUpdate(nullptr, nullptr);
     }
+}
+
+void CMainFrame::OnBatchAnalysis(wxCommandEvent& event)
+{
+    RunBatchAnalysis(OpenModelDocuments(), CommandIdOf(event.GetId()) == kvsCmd::ID_bfrequency);
 }
 
 bool CMainFrame::IsRunActive() const

@@ -100,6 +100,7 @@ private:
     void OnToggleAccelerationUpdate(wxUpdateUIEvent& event);
     void OnUpdateAlwaysEnabled(wxUpdateUIEvent& event) { event.Enable(true); }
     void OnLoadCombinationChosen(wxCommandEvent& event);
+    void OnBatchAnalysis(wxCommandEvent& event);
 
     wxAuiManager m_Panes;
     CkvsResizableDlgBar* m_pCommandBar = nullptr;

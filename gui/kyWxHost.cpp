@@ -107,6 +107,12 @@ void kyWxHost::ClearSolverWindow()
     m_pSolver->Update();
 }
 
+void kyWxHost::HideSolverWindow()
+{
+    if (m_pSolver)
+        m_pSolver->Hide();
+}
+
 void kyWxHost::ShowRows()
 {
     if (m_pSolver)

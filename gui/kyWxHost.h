@@ -27,6 +27,7 @@ public:
     void StatusMessage(const std::string& text) override;
     bool HasSolverWindow() const override { return m_pSolver != nullptr; }
     void ClearSolverWindow() override;
+    void HideSolverWindow() override;
     bool PollEscape() override;
     void Progress(int) override {}
     // The sparse run's progress window; percentages may come from a worker thread and reach the window as

@@ -437,3 +437,20 @@ void CMainDoc::OnFrequencyAnalysis()
     m_bResponseSpectrumRequested = 0;
     RunFrequencyAnalysis(true, 0, true);
 }
+
+void RunBatchAnalysis(const std::vector<CMainDoc*>& documents, bool frequency)
+{
+    for (CMainDoc* d : documents) {
+        if (!d)
+            continue;
+        if (frequency) {
+            d->RunFrequencyAnalysis(true, 0, false);
+        } else if (d->HasResponseSpectrumLoadCombination()) {
+            show(kSpectrumCombinationRefusal);
+            continue;
+        } else {
+            d->RunStaticAnalysis(true);
+        }
+        GetHost().HideSolverWindow();
+    }
+}

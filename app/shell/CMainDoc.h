@@ -251,6 +251,10 @@ private:
 
 // The application's batch design commands: each open model in turn, its solver window hidden after its run.
 void RunBatchDesign(const std::vector<CMainDoc*>& documents, bool concrete);
+// File > Batch Run's analyses over every open model (commands/CMainDocRuns.cpp): each with a checkpoint and its
+// solver window hidden afterwards; the frequency runs without their options dialog, and a static run is
+// refused, with its message, for a model whose combinations need the spectrum analysis.
+void RunBatchAnalysis(const std::vector<CMainDoc*>& documents, bool frequency);
 
 // The program's name and version, as the model file's program line.
 const char* OstrelProgramName();

@@ -35,6 +35,7 @@ struct kyFormField {
     int controlId = 0;
     std::string label; // before the control (a check box's own text)
     std::string unit;  // after the control
+    int unitId = 0;    // the id of the unit label, when the logic rewrites it
     double* pReal = nullptr;
     int* pInt = nullptr;
     unsigned* pUnsigned = nullptr;

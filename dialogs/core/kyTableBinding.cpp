@@ -16,9 +16,10 @@ void kyTableBinding::Open(kyDialogPort& port)
     LoadDlgItemText(port, kyIDC_SAVE, kyIDS_SAVE);
     for (const auto& [id, text] : desc.texts)
         port.SetItemText(id, text);
+    m_bListsAll = desc.listsAll;
     m_nOldRowCount = RecordCount();
     if (!desc.ownLocking)
-        LockGridDialog(port, m_bShowSelectedOnly != 0, m_bModelLocked != 0);
+        LockGridDialog(port, m_bShowSelectedOnly != 0 && !m_bListsAll, m_bModelLocked != 0);
     m_Grid.m_crEvenRows = m_crAltRowColor;
     m_Grid.SetColumns(desc.columns);
     m_Grid.SetRowCount(m_nOldRowCount);
@@ -43,7 +44,7 @@ bool kyTableBinding::NewRows(kyDialogPort& port)
 void kyTableBinding::RightClick(kyDialogPort& port, int row, int col)
 {
     if (row >= 1)
-        AutoFillColumn(m_Grid, port, Describe().fillable, row, col, ReadOnly());
+        AutoFillColumn(m_Grid, port, Describe().fillable, row, col, ReadOnly() || m_bShowSelectedOnly != 0);
 }
 
 void kyTableBinding::Print(kyDialogPort& port)

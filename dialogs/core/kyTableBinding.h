@@ -47,9 +47,11 @@ struct kyTableDesc {
     std::set<int> fillable;
     std::string printTitle;
     bool canAddRows = true;
-    bool canCutRows = false;   // a "Cut Selected Rows" button
-    bool numberNewRows = true; // New Rows numbers column 1 (tables keyed by a typed id leave it empty)
-    bool ownLocking = false;   // the binding disables its own controls in Opened instead of LockGridDialog
+    bool canCutRows = false;      // a "Cut Selected Rows" button
+    bool numberNewRows = true;    // New Rows numbers column 1 (tables keyed by a typed id leave it empty)
+    bool ownLocking = false;      // the binding disables its own controls in Opened instead of LockGridDialog
+    bool listsAll = false;        // every record shows whatever the selection; show-selected only locks the fill
+    bool ignoreDeleteKey = false; // the Delete key does nothing in the grid
     std::vector<kyTableCheck> checks;
     std::vector<kyTableButton> buttons;
     std::vector<std::pair<int, std::string>> texts; // static texts: control id, text
@@ -80,7 +82,7 @@ public:
     // A cell's text was changed by the user (a combo's choice included).
     virtual void CellChanged(kyDialogPort& port, int row, int col) { (void)port, (void)row, (void)col; }
 
-    bool ReadOnly() const { return m_bShowSelectedOnly != 0 || m_bModelLocked != 0; }
+    bool ReadOnly() const { return m_bModelLocked != 0 || (m_bShowSelectedOnly != 0 && !m_bListsAll); }
     int OldRowCount() const { return m_nOldRowCount; }
 
     // The grid dialog's steps. Open: caption and button texts, read-only state, grid set-up, rows.
@@ -98,6 +100,7 @@ public:
 
 protected:
     int m_nOldRowCount = 0;
+    bool m_bListsAll = false;
 };
 
 // The existing-rows check of the tables whose records cannot be removed here: fewer data rows than records

@@ -141,8 +141,11 @@ void CkvsFormDialog::Build()
             const bool stretch =
                 f.kind == kyFieldKind::Text || f.kind == kyFieldKind::Choice || f.kind == kyFieldKind::Font;
             grid->Add(control, 1, (stretch ? wxEXPAND : 0) | wxALIGN_CENTER_VERTICAL);
-            if (!after && !f.unit.empty())
+            if (!after && (!f.unit.empty() || f.unitId != 0)) {
                 after = new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(f.unit));
+                if (f.unitId != 0)
+                    m_Port.Register(f.unitId, after);
+            }
             if (after)
                 grid->Add(after, 0, wxALIGN_CENTER_VERTICAL);
             else

@@ -294,10 +294,14 @@ protected:
     // The diagram at x (a fraction of the length), interpolated between stations; kyException outside it.
     kyVMD GetVMD_At(const std::vector<kyVMD>& diagram, double x) const;
     kyMaxVMD GetMaxVMD_At(const std::vector<kyMaxVMD>& diagram, double x) const;
+
+public:
     // Envelopes over the combinations whose bit is set; empty when none is set or nothing was solved.
     void CalcNodalDisplacementEnvelope(std::vector<kyEnvelopeValue6>& result, const std::vector<bool>& combs) const;
     void CalcSupportReactionEnvelope(std::vector<kyEnvelopeValue6>& result, const std::vector<bool>& combs) const;
     void CalcBeamEnvelopVMD(std::vector<kyEnvelopeBmVMD>& result, const std::vector<bool>& combs) const;
+
+protected:
     void CalcMaxBeamVMD(std::vector<kyMaxBmVMD>& result, const std::vector<bool>& combs);
     // m_RcEnvelopes over the combinations marked for concrete design.
     void CalcRcBeamEnvelop();

@@ -9,6 +9,7 @@
 #include "kvsPrincipalValues.h"
 #include "kvsRecordLookup.h"
 #include "kvsText.h"
+#include "kyResultFormat.h"
 
 void kyResultTable::Set(int row, int col, std::string text, int color)
 {
@@ -32,42 +33,12 @@ namespace {
 
 using Table = kyResultTable;
 
-const char* unit_label(const kyUnit& u, int category)
-{
-    const int i = u.unitIndex[category];
-    return i >= 0 && i < kUnitCount ? UnitNames[i] : "";
-}
-
-std::string with_unit(const char* name, const kyUnit& u, int category)
-{
-    return std::string(name) + " [" + unit_label(u, category) + "]";
-}
-
-// The category's number format: fixed or exponent notation with 1 to 6 decimals.
-std::string number(const kyUnit& u, int category, double v)
-{
-    int p = u.precision[category];
-    if (p < 0 || p >= kNumberFormatCount)
-        p = 2;
-    return kyFormat(p < 6 ? "%.*f" : "%.*e", p % 6 + 1, v);
-}
-
-std::string integer(long n)
-{
-    return kyFormat("%ld", n);
-}
-
-void start(Table& t, std::vector<std::string> headers, int width)
-{
-    t.built = true;
-    t.headers = std::move(headers);
-    t.widths.assign(t.headers.size(), width);
-}
-
-bool selected(int status)
-{
-    return (status & 1) != 0;
-}
+constexpr auto& unit_label = kyResultFormat::UnitLabel;
+constexpr auto& with_unit = kyResultFormat::WithUnit;
+constexpr auto& number = kyResultFormat::Number;
+constexpr auto& integer = kyResultFormat::Integer;
+constexpr auto& start = kyResultFormat::Start;
+constexpr auto& selected = kyResultFormat::Selected;
 
 // The points a shell (brick) lists under the stress location setting: the centre, the nodes, or both.
 std::vector<int> points_listed(int location, int nodes)

@@ -164,14 +164,13 @@ KVS_EXACT Bits add(Bits a, Bits b)
             return b;
         return slow_add(a, b);
     }
-    // The larger magnitude first, chosen without a branch: which operand is larger is data, not habit.
-    const u64 ahm = a.hi & ~kSign, bhm = b.hi & ~kSign;
-    const bool swap = __builtin_expect_with_probability(
-        static_cast<int>((static_cast<u128>(bhm) << 64 | b.lo) > (static_cast<u128>(ahm) << 64 | a.lo)), 1, 0.5);
-    const u64 bigHi = swap ? bhm : ahm, bigLo = swap ? b.lo : a.lo;
-    const u64 smallHi = swap ? ahm : bhm, smallLo = swap ? a.lo : b.lo;
-    const u64 sign = (swap ? b.hi : a.hi) & kSign;
-    const u128 kbig = static_cast<u128>(bigHi) << 64 | bigLo, ksmall = static_cast<u128>(smallHi) << 64 | smallLo;
+    // The larger magnitude first, chosen by masks: which operand is larger is data, not habit, and a
+    // conditional here becomes a branch that fails half the time.
+    const u128 ka = static_cast<u128>(a.hi & ~kSign) << 64 | a.lo, kb = static_cast<u128>(b.hi & ~kSign) << 64 | b.lo;
+    const u128 mask = -static_cast<u128>(kb > ka);
+    const u128 flip = (ka ^ kb) & mask;
+    const u128 kbig = ka ^ flip, ksmall = kb ^ flip;
+    const u64 sign = (a.hi ^ ((a.hi ^ b.hi) & static_cast<u64>(mask))) & kSign;
     const int ebig = static_cast<int>(kbig >> 112), esmall = static_cast<int>(ksmall >> 112);
     // Three working bits below the significand: guard, round and sticky.
     constexpr u128 kOne112 = static_cast<u128>(1) << 112;

@@ -1,6 +1,7 @@
 #include "SkylineKernels.h"
 
 #include <algorithm>
+#include <barrier>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -563,45 +564,75 @@ KY_KERNEL void forward_eft(const double* K, double128* const* V, Split* const* S
     }
 }
 
-template <int G, typename T> KY_KERNEL void diagonal_and_back(const T* K, double128* const* V, const int* maxa, int n)
+template <int G, typename T> KY_KERNEL void diagonal(const T* K, double128* const* V, const int* maxa, int from, int to)
 {
-    for (int i = 1; i <= n; ++i) {
+    for (int i = from; i <= to; ++i) {
         const double128 d(K[maxa[i]]);
         for (int q = 0; q < G; ++q)
             V[q][i] /= d;
     }
-    for (int i = n; i >= 2; --i) {
-        const ptrdiff_t len = maxa[i + 1] - maxa[i] - 1;
-        const T* L = K + maxa[i] + 1;
+}
+
+// The back-substitution's updates of rows kfrom..kto by columns hi down to lo. Each row takes its columns in
+// descending order, as the column-by-column loop gives them, so any split of the rows gives the same bits.
+template <int G, typename T>
+KY_KERNEL void back_rows(const T* K, double128* const* V, const int* maxa, int hi, int lo, int kfrom, int kto)
+{
+    for (int i = hi; i >= lo; --i) {
+        const int k0 = std::max(top_of(maxa, i), kfrom), k1 = std::min(i - 1, kto);
+        if (k1 < k0)
+            continue;
+        const T* L = K + maxa[i] + i; // L[-k] is row k
         ex::Bits vi[G];
         double128* v[G];
         for (int q = 0; q < G; ++q) {
             vi[q] = b(V[q][i]);
-            v[q] = V[q] + i - 1;
+            v[q] = V[q];
         }
-        for (ptrdiff_t j = 0; j < len; ++j) {
-            const T l = L[j];
+        for (int k = k1; k >= k0; --k) {
+            const T l = L[-k];
             for (int q = 0; q < G; ++q)
-                v[q][-j] = ex::value(back_step(b(v[q][-j]), l, vi[q]));
+                v[q][k] = ex::value(back_step(b(v[q][k]), l, vi[q]));
         }
+    }
+}
+
+template <typename T>
+void back_rows_of(const T* K, double128* const* V, int count, const int* maxa, int hi, int lo, int kfrom, int kto)
+{
+    int q = 0;
+    for (; q + kGroup <= count; q += kGroup)
+        back_rows<kGroup>(K, V + q, maxa, hi, lo, kfrom, kto);
+    switch (count - q) {
+    case 3:
+        back_rows<3>(K, V + q, maxa, hi, lo, kfrom, kto);
+        break;
+    case 2:
+        back_rows<2>(K, V + q, maxa, hi, lo, kfrom, kto);
+        break;
+    case 1:
+        back_rows<1>(K, V + q, maxa, hi, lo, kfrom, kto);
+        break;
+    default:
+        break;
     }
 }
 
 template <int G, typename T> void solve_group(const T* K, double128* const* V, const int* maxa, int n)
 {
     forward<G>(K, V, maxa, n);
-    diagonal_and_back<G>(K, V, maxa, n);
+    diagonal<G>(K, V, maxa, 1, n);
+    back_rows<G>(K, V, maxa, n, 2, 1, n);
 }
 
 template <int G>
-__attribute__((target("avx2,fma"))) void solve_group_fma(const double* K, double128* const* V, const int* maxa, int n)
+__attribute__((target("avx2,fma"))) void forward_fma(const double* K, double128* const* V, const int* maxa, int n)
 {
     std::vector<std::vector<Split>> splits(G, std::vector<Split>(static_cast<std::size_t>(n) + 1));
     Split* S[G];
     for (int q = 0; q < G; ++q)
         S[q] = splits[static_cast<std::size_t>(q)].data();
     forward_eft<G>(K, V, S, maxa, n);
-    diagonal_and_back<G>(K, V, maxa, n);
 }
 
 __attribute__((target("avx2,fma"))) double reduction_product_fma(double l, const double128& v)
@@ -617,10 +648,13 @@ bool use_fma_products()
 
 template <int G> void solve_group_of(const double* K, double128* const* V, const int* maxa, int n)
 {
-    if (use_fma_products())
-        solve_group_fma<G>(K, V, maxa, n);
-    else
+    if (use_fma_products()) {
+        forward_fma<G>(K, V, maxa, n);
+        diagonal<G>(K, V, maxa, 1, n);
+        back_rows<G>(K, V, maxa, n, 2, 1, n);
+    } else {
         solve_group<G>(K, V, maxa, n);
+    }
 }
 
 template <int G> void solve_group_of(const double128* K, double128* const* V, const int* maxa, int n)
@@ -648,14 +682,94 @@ template <typename T> void solve_vectors(const T* K, double128* const* V, int co
     }
 }
 
-// Load vectors are independent of one another: several threads share them out.
+void forward_one(const double* K, double128* V, const int* maxa, int n)
+{
+    if (use_fma_products())
+        forward_fma<1>(K, &V, maxa, n);
+    else
+        forward<1>(K, &V, maxa, n);
+}
+
+void forward_one(const double128* K, double128* V, const int* maxa, int n)
+{
+    forward<1>(K, &V, maxa, n);
+}
+
+constexpr int kBackBlock = 64; // columns per step of the shared back-substitution
+
+// The back-substitution of all vectors on `parts` threads. Columns go in blocks from the last: one thread
+// applies a block to its own rows (a small triangle), then every thread applies it to a share of the rows
+// above, shares cut so that each has about the same number of terms.
+template <typename T> void back_shared(const T* K, double128* const* V, int count, const int* maxa, int n, int parts)
+{
+    std::barrier sync(parts);
+    std::vector<int> cuts(static_cast<std::size_t>(parts) + 1);
+    std::vector<int> cover;
+    run_parts(parts, [&](int p) {
+        for (int hi = n; hi >= 2; hi -= kBackBlock) {
+            const int lo = std::max(2, hi - kBackBlock + 1);
+            if (p == 0) {
+                back_rows_of(K, V, count, maxa, hi, lo, lo, hi);
+                int rmin = lo;
+                for (int i = lo; i <= hi; ++i)
+                    rmin = std::min(rmin, top_of(maxa, i));
+                // cover[k - rmin]: how many of the block's columns reach row k.
+                cover.assign(static_cast<std::size_t>(lo - rmin) + 1, 0);
+                for (int i = lo; i <= hi; ++i)
+                    ++cover[static_cast<std::size_t>(std::min(top_of(maxa, i), lo) - rmin)];
+                double total = 0.0;
+                for (int k = rmin; k < lo; ++k) {
+                    if (k > rmin)
+                        cover[static_cast<std::size_t>(k - rmin)] += cover[static_cast<std::size_t>(k - rmin - 1)];
+                    total += cover[static_cast<std::size_t>(k - rmin)];
+                }
+                cuts[0] = rmin;
+                double sum = 0.0;
+                int part = 1;
+                for (int k = rmin; k < lo && part < parts; ++k) {
+                    sum += cover[static_cast<std::size_t>(k - rmin)];
+                    while (part < parts && sum >= total * part / parts)
+                        cuts[static_cast<std::size_t>(part++)] = k + 1;
+                }
+                while (part <= parts)
+                    cuts[static_cast<std::size_t>(part++)] = lo;
+            }
+            sync.arrive_and_wait();
+            const int kfrom = cuts[static_cast<std::size_t>(p)], kto = cuts[static_cast<std::size_t>(p) + 1] - 1;
+            if (kto >= kfrom)
+                back_rows_of(K, V, count, maxa, hi, lo, kfrom, kto);
+            sync.arrive_and_wait();
+        }
+    });
+}
+
+// Load vectors are independent of one another: with enough of them, each thread takes its own. With fewer
+// vectors than threads, each vector's reduction (a sequence of sums) runs on a thread of its own and the
+// threads share the back-substitution's rows.
+int& forced_threads()
+{
+    static int threads = 0;
+    return threads;
+}
+
 template <typename T> void substitute(const T* K, double128* const* V, int count, const int* maxa, int n)
 {
-    const int parts = threads_for(40.0 * (maxa[n + 1] - 1) * count, count, 16);
-    run_parts(parts, [&](int p) {
-        const int from = count * p / parts, to = count * (p + 1) / parts;
-        solve_vectors(K, V + from, to - from, maxa, n);
+    const double terms = maxa[n + 1] - 1;
+    const int forced = forced_threads();
+    const int parts = forced > 0 ? forced : threads_for(40.0 * terms * count, std::max(count, 8), 16);
+    if (count >= parts || (forced == 0 && terms < 64.0 * n)) {
+        const int split = std::min(parts, count);
+        run_parts(split, [&](int p) {
+            const int from = count * p / split, to = count * (p + 1) / split;
+            solve_vectors(K, V + from, to - from, maxa, n);
+        });
+        return;
+    }
+    run_parts(count, [&](int q) {
+        forward_one(K, V[q], maxa, n);
+        diagonal<1>(K, V + q, maxa, 1, n);
     });
+    back_shared(K, V, count, maxa, n, parts);
 }
 
 // ---- the eigen solver's factorization
@@ -941,6 +1055,11 @@ void Substitute(const double* K, double128* const* V, int count, const int* maxa
 void Substitute(const double128* K, double128* const* V, int count, const int* maxa, int n)
 {
     substitute(K, V, count, maxa, n);
+}
+
+void ForceThreads(int threads)
+{
+    forced_threads() = threads;
 }
 
 void Decomp(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH)

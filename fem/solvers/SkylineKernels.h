@@ -27,9 +27,12 @@ int Factorize(CkyStruct* model, double* K, const int* maxa, int n, bool tolerate
 int Factorize(CkyStruct* model, double128* K, const int* maxa, int n, bool tolerate);
 
 // Reduction, diagonal scaling and back-substitution of `count` load vectors at once with the static
-// factors; each vector gets the bits it gets when solved alone.
+// factors; each vector gets the bits it gets when solved alone. Long columns share the back-substitution's
+// rows among threads, with the same bits.
 void Substitute(const double* K, double128* const* V, int count, const int* maxa, int n);
 void Substitute(const double128* K, double128* const* V, int count, const int* maxa, int n);
+// Tests share every substitution among this many threads, whatever its size; 0 restores the automatic choice.
+void ForceThreads(int threads);
 
 // The eigen solver's factorization (sequential dot products, its own multiplier and pivot tests, rows and
 // messages), as DECOMP documents it.

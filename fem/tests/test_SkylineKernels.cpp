@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -337,6 +338,93 @@ TEST(SkylineKernels, ReductionProductRoundsTwiceAsTheReference)
         for (const double128& v : {double128(0.0), -double128(0.0), double128(1.5), double128(1e-310),
                                    double128(1e308) * double128(1e10), double128(1.0) / double128(3.0)})
             check(l, v);
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct ThreadsGuard {
+    ~ThreadsGuard() { fast::ForceThreads(0); }
+};
+
+// A binary128 value from its two words: the subnormals and specials no double converts to.
+double128 quadBits(std::uint64_t hi, std::uint64_t lo)
+{
+    double128 x;
+    std::memcpy(reinterpret_cast<unsigned char*>(&x), &lo, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &hi, 8);
+    return x;
+}
+
+// Same bits term by term, or both NaN: which NaN a double sum of two NaNs keeps depends on the order in which
+// the compiler gives the operands, which no source fixes.
+bool sameOrBothNaN(const std::vector<double128>& a, const std::vector<double128>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!sameValue(a[i], b[i]) && !(a[i] != a[i] && b[i] != b[i]))
+            return false;
+    return true;
+}
+
+// The back-substitution shared among threads by rows, for fewer vectors than threads, gives each vector the
+// bits of the plain loop; so do vectors holding binary128 subnormals, signed zeros, infinities and NaN.
+template <typename T> void checkShared(const System& sys, unsigned seed, const std::string& what)
+{
+    std::vector<T> K(sys.K.begin(), sys.K.end());
+    ASSERT_EQ(ref::Factorize(K.data(), sys.maxa.data(), sys.n, false), 1) << what;
+    std::vector<std::vector<double128>> loads;
+    for (unsigned q = 0; q < 3; ++q)
+        loads.push_back(sys.vector(seed + q));
+    const int mid = sys.n / 2;
+    std::vector<double128> special = sys.vector(seed + 7);
+    special[static_cast<std::size_t>(mid)] = quadBits(0x0000123400000000ULL, 77);    // subnormal
+    special[static_cast<std::size_t>(mid - 1)] = quadBits(0x8000000000000000ULL, 0); // -0
+    special[static_cast<std::size_t>(sys.n)] = quadBits(0x0001000000000000ULL, 0);   // least normal
+    loads.push_back(special);
+    std::vector<double128> infinite = sys.vector(seed + 8);
+    infinite[static_cast<std::size_t>(mid)] = quadBits(0x7fff000000000000ULL, 0);
+    loads.push_back(infinite);
+    std::vector<double128> nan = sys.vector(seed + 9);
+    nan[static_cast<std::size_t>(sys.n - 1)] = quadBits(0x7fff800000000000ULL, 0);
+    loads.push_back(nan);
+    std::vector<std::vector<double128>> want = loads;
+    for (auto& v : want)
+        ref::Substitute(K.data(), v.data(), sys.maxa.data(), sys.n);
+
+    ThreadsGuard guard;
+    IsaGuard isaGuard;
+    for (fast::Isa isa : widths()) {
+        fast::ForceIsa(isa);
+        for (int threads : {1, 2, 3, 8})
+            for (int count : {1, 2, 6}) {
+                fast::ForceThreads(threads);
+                std::vector<std::vector<double128>> got(loads.begin(), loads.begin() + count);
+                if (count == 1)
+                    got[0] = loads[3];
+                std::vector<double128*> ptrs;
+                for (auto& v : got)
+                    ptrs.push_back(v.data());
+                fast::Substitute(K.data(), ptrs.data(), count, sys.maxa.data(), sys.n);
+                for (int q = 0; q < count; ++q)
+                    ASSERT_TRUE(sameOrBothNaN(got[static_cast<std::size_t>(q)],
+                                              want[static_cast<std::size_t>(count == 1 ? 3 : q)]))
+                        << what << ", " << threads << " threads, vector " << q << " of " << count;
+            }
+    }
+}
+
+TEST(SkylineKernels, SharedBackSubstitutionGivesTheReferenceBits)
+{
+    unsigned seed = 41;
+    for (const Size& s : {Size{37, 36}, Size{611, 80}, Size{2000, 120}}) {
+        const System sys(s.n, s.height, seed);
+        checkShared<double>(sys, seed * 10, "64-bit n=" + std::to_string(s.n));
+        checkShared<double128>(sys, seed * 10, "128-bit n=" + std::to_string(s.n));
+        ++seed;
     }
 }
 

@@ -1,6 +1,7 @@
 // The frequency run end to end on generated 3-D frames: n x n bays, m storeys, fixed base, a gravity weight
-// on every floor node that becomes its lumped mass. Prints equations, subspace iterations, run time and peak
-// memory (the process high-water mark, so a run after a larger one shows the larger).
+// on every floor node that becomes its lumped mass. Prints equations, subspace iterations, the run time with
+// the fast kernels and with the reference loops in the same process, and peak memory (the process high-water
+// mark, so a run after a larger one shows the larger).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,10 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "CkyStruct.h"
+#include "SkylineKernels.h"
 #include "kvsBenchFrames.h"
 #include "kvsHost.h"
 
@@ -65,36 +68,63 @@ int iterations(const kyRecordingHost& host)
     return n;
 }
 
+struct Outcome {
+    double seconds = 0.0;
+    int equations = 0, iterations = 0;
+    bool ok = false, converged = false;
+    std::vector<double> eigenvalues;
+};
+
+Outcome frequency_run(int solver, int bays, int storeys, int modes, bool reference)
+{
+    kyRecordingHost host;
+    kyScopedHost scoped(host);
+    CkyStruct m(kyNoFileInput);
+    build_frame(m, bays, storeys);
+    m.m_nSolver = solver;
+    m.m_nModes = modes;
+    m.set_solver_wnds();
+    kySkylineKernels::UseReference(reference);
+    const auto t = std::chrono::steady_clock::now();
+    Outcome o;
+    o.ok = m.ExecuteFrequency(false) == 1;
+    o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+    kySkylineKernels::UseReference(false);
+    o.equations = m.m_nEquations;
+    o.iterations = iterations(host);
+    o.converged = std::none_of(host.rows.begin(), host.rows.end(), [](const kyRecordingHost::Row& r) {
+        return r.message == "NO CONVERGENCE IN MAXIMUM NUMBER OF ITERATION PERMITTED";
+    });
+    for (const auto& e : m.m_EigenResults)
+        o.eigenvalues.push_back(e.eigenvalue);
+    return o;
+}
+
+// The run with the fast kernels, then with the reference loops in the same process; the eigenvalues must be
+// the same bits.
 void run(benchmark::State& state, int solver, int bays, int storeys, int modes)
 {
     for (auto _ : state) {
-        kyRecordingHost host;
-        kyScopedHost scoped(host);
-        CkyStruct m(kyNoFileInput);
-        build_frame(m, bays, storeys);
-        m.m_nSolver = solver;
-        m.m_nModes = modes;
-        m.set_solver_wnds();
-        const auto t = std::chrono::steady_clock::now();
-        if (m.ExecuteFrequency(false) != 1)
+        const Outcome fast = frequency_run(solver, bays, storeys, modes, false);
+        if (!fast.ok)
             state.SkipWithError("frequency run failed");
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(fast.seconds);
+        const Outcome plain = frequency_run(solver, bays, storeys, modes, true);
+        const bool same = fast.eigenvalues.size() == plain.eigenvalues.size() &&
+                          std::memcmp(fast.eigenvalues.data(), plain.eigenvalues.data(),
+                                      fast.eigenvalues.size() * sizeof(double)) == 0;
 
         const double peak = kvsBenchFrames::peak_mb();
-        const int n = m.m_nEquations;
-        const int its = iterations(host);
-        const bool converged = std::none_of(host.rows.begin(), host.rows.end(), [](const kyRecordingHost::Row& r) {
-            return r.message == "NO CONVERGENCE IN MAXIMUM NUMBER OF ITERATION PERMITTED";
-        });
-        state.counters["equations"] = n;
-        state.counters["iterations"] = its;
+        state.counters["equations"] = fast.equations;
+        state.counters["iterations"] = fast.iterations;
         state.counters["peak_MB"] = peak;
-        const double T1 = m.m_EigenResults.empty() ? 0.0 : 6.283185308 / std::sqrt(m.m_EigenResults[0].eigenvalue);
-        std::printf("%-7s %2dx%-2d bays x %3d storeys, %2d modes: %7d equations, %2d iterations%s, %8.2f s, "
-                    "peak %8.1f MB, T1 %.4f s\n",
-                    solver == 0 ? "64-bit" : "128-bit", bays, bays, storeys, modes, n, its, converged ? "" : " (limit)",
-                    seconds, peak, T1);
+        state.counters["reference_s"] = plain.seconds;
+        const double T1 = fast.eigenvalues.empty() ? 0.0 : 6.283185308 / std::sqrt(fast.eigenvalues[0]);
+        std::printf("%-7s %2dx%-2d bays x %3d storeys, %2d modes: %7d equations, %2d iterations%s, fast %8.2f s, "
+                    "reference %8.2f s (%.2f x), peak %8.1f MB, T1 %.4f s%s\n",
+                    solver == 0 ? "64-bit" : "128-bit", bays, bays, storeys, modes, fast.equations, fast.iterations,
+                    fast.converged ? "" : " (limit)", fast.seconds, plain.seconds, plain.seconds / fast.seconds, peak,
+                    T1, same ? "" : "  EIGENVALUES DIFFER FROM THE REFERENCE");
         std::fflush(stdout);
     }
 }

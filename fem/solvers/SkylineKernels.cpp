@@ -9,7 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include <immintrin.h>
+
 #include "CkyStruct.h"
+#include "SkylineReference.h"
 #include "double128Exact.h"
 #include "kvsHost.h"
 #include "kyException.h"
@@ -535,8 +538,43 @@ KY_KERNEL double eft_product(double l, const Split& sp, const double128& v)
     return reduce_product(l, v);
 }
 
+// Four terms of eft_product at once: L(j..j+3) against the splits at sp[0], sp[-1], sp[-2], sp[-3]. False
+// when any of them needs more than the common case, which eft_product then takes term by term.
+__attribute__((target("avx2,fma"), always_inline)) inline bool eft_products4(__m256d l, const Split* sp, double* out)
+{
+    static_assert(sizeof(Split) == 2 * sizeof(double), "splits are packed pairs");
+    const __m256d a = _mm256_loadu_pd(&sp[-3].hi), c = _mm256_loadu_pd(&sp[-1].hi);
+    // [h3 h1 h2 h0] and [l3 l1 l2 l0] into term order.
+    const __m256d hi = _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, c), 0x27);
+    const __m256d lo = _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, c), 0x27);
+    const __m256d ph = _mm256_mul_pd(l, hi);
+    const __m256d e1 = _mm256_fmsub_pd(l, hi, ph);
+    const __m256d t = _mm256_fmadd_pd(l, lo, e1);
+    const __m256d r = _mm256_add_pd(ph, t);
+    const __m256d e2 = _mm256_add_pd(_mm256_sub_pd(ph, r), t);
+    const __m256i ri = _mm256_castpd_si256(r);
+    const __m256d p2 = _mm256_castsi256_pd(_mm256_and_si256(ri, _mm256_set1_epi64x(0x7ffLL << 52)));
+    const __m256i fraction = _mm256_and_si256(ri, _mm256_set1_epi64x((1LL << 52) - 1));
+    const __m256d bound =
+        _mm256_sub_pd(_mm256_mul_pd(p2, _mm256_set1_pd(0x1p-53)), _mm256_mul_pd(p2, _mm256_set1_pd(0x1p-101)));
+    const __m256d ae2 = _mm256_andnot_pd(_mm256_set1_pd(-0.0), e2);
+    __m256d ok = _mm256_and_pd(_mm256_cmp_pd(p2, _mm256_set1_pd(0x1p-900), _CMP_GE_OQ),
+                               _mm256_cmp_pd(p2, _mm256_set1_pd(0x1p1000), _CMP_LE_OQ));
+    ok = _mm256_and_pd(ok, _mm256_cmp_pd(ae2, bound, _CMP_LT_OQ));
+    ok = _mm256_andnot_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(fraction, _mm256_setzero_si256())), ok);
+    // A zero factor gives the product's signed zero, unless the split stands for a value out of range.
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d z = _mm256_or_pd(_mm256_cmp_pd(l, zero, _CMP_EQ_OQ), _mm256_cmp_pd(hi, zero, _CMP_EQ_OQ));
+    const __m256d good = _mm256_or_pd(ok, _mm256_and_pd(z, _mm256_cmp_pd(hi, hi, _CMP_ORD_Q)));
+    if (_mm256_movemask_pd(good) != 0xf)
+        return false;
+    _mm256_storeu_pd(out, _mm256_blendv_pd(r, ph, z));
+    return true;
+}
+
 template <int G>
-KY_KERNEL void forward_eft(const double* K, double128* const* V, Split* const* S, const int* maxa, int n)
+__attribute__((target("avx2,fma"), always_inline)) inline void forward_eft(const double* K, double128* const* V,
+                                                                           Split* const* S, const int* maxa, int n)
 {
     for (int q = 0; q < G; ++q)
         S[q][1] = split_of(V[q][1]);
@@ -551,7 +589,19 @@ KY_KERNEL void forward_eft(const double* K, double128* const* V, Split* const* S
             v[q] = V[q] + i - 1;
             sp[q] = S[q] + i - 1;
         }
-        for (ptrdiff_t j = 0; j < len; ++j) {
+        ptrdiff_t j = 0;
+        for (; j + 4 <= len; j += 4) {
+            const __m256d l4 = _mm256_loadu_pd(L + j);
+            for (int q = 0; q < G; ++q) {
+                double r[4];
+                if (eft_products4(l4, sp[q] - j, r))
+                    s[q] = (((s[q] + r[0]) + r[1]) + r[2]) + r[3];
+                else
+                    for (int t = 0; t < 4; ++t)
+                        s[q] += eft_product(L[j + t], sp[q][-j - t], v[q][-j - t]);
+            }
+        }
+        for (; j < len; ++j) {
             const double l = L[j];
             for (int q = 0; q < G; ++q)
                 s[q] += eft_product(l, sp[q][-j], v[q][-j]);
@@ -1011,6 +1061,32 @@ void times_matrix_portable(double** R, double* const* VEC, double* work, int i0,
     times_matrix_body<p4d>(R, VEC, work, i0, i1, NC);
 }
 
+bool& reference()
+{
+    static bool on = false;
+    return on;
+}
+
+// The eigen solver's columns one at a time through the plain loop.
+template <typename T> void reduce_back_reference(const T* A, T** R, int first, int count, const int* MAXA, int NN)
+{
+    std::vector<T> v(static_cast<std::size_t>(NN) + 1);
+    for (int c = first; c < first + count; ++c) {
+        for (int k = 1; k <= NN; ++k)
+            v[static_cast<std::size_t>(k)] = R[k][c];
+        kySkylineReference::ReduceBack(A, v.data(), MAXA, NN);
+        for (int k = 1; k <= NN; ++k)
+            R[k][c] = v[static_cast<std::size_t>(k)];
+    }
+}
+
+template <typename T> void decomp_reference(CkyStruct* model, T* A, const int* MAXA, int NN, int ISH)
+{
+    if (NN > 1 && model)
+        model->list_msg("FACTORIZATION OF STIFFNESS MATRIX", "...");
+    kySkylineReference::Decomp(A, MAXA, NN, ISH);
+}
+
 Isa& forced()
 {
     static Isa isa = DetectedIsa();
@@ -1038,23 +1114,42 @@ Isa ActiveIsa()
 
 int Factorize(CkyStruct* model, double* K, const int* maxa, int n, bool tolerate)
 {
+    if (reference())
+        return kySkylineReference::Factorize(K, maxa, n, tolerate);
     return ActiveIsa() == Isa::avx2 ? factorize_avx2(model, K, maxa, n, tolerate)
                                     : factorize_portable(model, K, maxa, n, tolerate);
 }
 
 int Factorize(CkyStruct* model, double128* K, const int* maxa, int n, bool tolerate)
 {
+    if (reference())
+        return kySkylineReference::Factorize(K, maxa, n, tolerate);
     return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
 }
 
 void Substitute(const double* K, double128* const* V, int count, const int* maxa, int n)
 {
+    if (reference()) {
+        for (int q = 0; q < count; ++q)
+            kySkylineReference::Substitute(K, V[q], maxa, n);
+        return;
+    }
     substitute(K, V, count, maxa, n);
 }
 
 void Substitute(const double128* K, double128* const* V, int count, const int* maxa, int n)
 {
+    if (reference()) {
+        for (int q = 0; q < count; ++q)
+            kySkylineReference::Substitute(K, V[q], maxa, n);
+        return;
+    }
     substitute(K, V, count, maxa, n);
+}
+
+void UseReference(bool on)
+{
+    reference() = on;
 }
 
 void ForceThreads(int threads)
@@ -1064,6 +1159,8 @@ void ForceThreads(int threads)
 
 void Decomp(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH)
 {
+    if (reference())
+        return decomp_reference(model, A, MAXA, NN, ISH);
     if (ActiveIsa() == Isa::avx2)
         decomp_avx2(model, A, MAXA, NN, ISH);
     else
@@ -1072,11 +1169,15 @@ void Decomp(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH)
 
 void Decomp(CkyStruct* model, double128* A, const int* MAXA, int NN, int ISH)
 {
+    if (reference())
+        return decomp_reference(model, A, MAXA, NN, ISH);
     decomp_body<4, p4d>(model, A, MAXA, NN, ISH);
 }
 
 void ReduceBackMany(const double* A, double** R, int first, int count, const int* MAXA, int NN)
 {
+    if (reference())
+        return reduce_back_reference(A, R, first, count, MAXA, NN);
     const bool avx2 = ActiveIsa() == Isa::avx2;
     const int parts = threads_for(2.0 * (MAXA[NN + 1] - 1) * count, (count + 3) / 4);
     run_parts(parts, [&](int p) {
@@ -1094,6 +1195,8 @@ void ReduceBackMany(const double* A, double** R, int first, int count, const int
 
 void ReduceBackMany(const double128* A, double128** R, int first, int count, const int* MAXA, int NN)
 {
+    if (reference())
+        return reduce_back_reference(A, R, first, count, MAXA, NN);
     const int parts = threads_for(40.0 * (MAXA[NN + 1] - 1) * count, count);
     run_parts(parts, [&](int p) {
         const int from = count * p / parts, to = count * (p + 1) / parts;
@@ -1105,6 +1208,8 @@ void ReduceBackMany(const double128* A, double128** R, int first, int count, con
 
 void ProjectMany(double* const* R, double* const* T, double* P, int NN, int NC)
 {
+    if (reference())
+        return kySkylineReference::Project(R, T, P, NN, NC);
     const bool avx2 = ActiveIsa() == Isa::avx2;
     const int parts = threads_for(0.5 * NN * NC * NC, NC / 4);
     run_parts(parts, [&](int p) {
@@ -1117,12 +1222,16 @@ void ProjectMany(double* const* R, double* const* T, double* P, int NN, int NC)
 
 void ProjectMany(double128* const* R, double128* const* T, double128* P, int NN, int NC)
 {
+    if (reference())
+        return kySkylineReference::Project(R, T, P, NN, NC);
     const int parts = threads_for(20.0 * NN * NC * NC, NC);
     run_parts(parts, [&](int p) { project_body<p4d>(R, T, P, NN, NC, 1 + p, parts); });
 }
 
 void TimesMatrix(double** R, double* const* VEC, double* work, int NN, int NC)
 {
+    if (reference())
+        return kySkylineReference::TimesMatrix(R, VEC, NN, NC);
     const bool avx2 = ActiveIsa() == Isa::avx2;
     const int parts = threads_for(1.0 * NN * NC * NC, NN / 64);
     run_parts(parts, [&](int p) {
@@ -1138,6 +1247,8 @@ void TimesMatrix(double** R, double* const* VEC, double* work, int NN, int NC)
 
 void TimesMatrix(double128** R, double128* const* VEC, double128* work, int NN, int NC)
 {
+    if (reference())
+        return kySkylineReference::TimesMatrix(R, VEC, NN, NC);
     const int parts = threads_for(40.0 * NN * NC * NC, NN / 16);
     run_parts(parts, [&](int p) {
         std::vector<double128> own(static_cast<std::size_t>(NC) + 1);

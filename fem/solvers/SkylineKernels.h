@@ -31,6 +31,10 @@ int Factorize(CkyStruct* model, double128* K, const int* maxa, int n, bool toler
 // rows among threads, with the same bits.
 void Substitute(const double* K, double128* const* V, int count, const int* maxa, int n);
 void Substitute(const double128* K, double128* const* V, int count, const int* maxa, int n);
+// Benchmarks run the plain loops of SkylineReference.h through these same entry points, to time a whole run
+// both ways in one process.
+void UseReference(bool on);
+
 // Tests share every substitution among this many threads, whatever its size; 0 restores the automatic choice.
 void ForceThreads(int threads);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "kyException.h"
 
@@ -197,6 +198,32 @@ template <typename T> void reduce_back(const T* A, T* V, const int* MAXA, int NN
     }
 }
 
+template <typename T> void project(T* const* R, T* const* Tm, T* P, int NN, int NC)
+{
+    int ij = 0;
+    for (int j = 1; j <= NC; ++j)
+        for (int i = j; i <= NC; ++i) {
+            T sum = T(0);
+            for (int k = 1; k <= NN; ++k)
+                sum += R[k][i] * Tm[k][j];
+            P[++ij] = sum;
+        }
+}
+
+template <typename T> void times_matrix(T** R, T* const* VEC, int NN, int NC)
+{
+    std::vector<T> row(static_cast<std::size_t>(NC) + 1);
+    for (int i = 1; i <= NN; ++i) {
+        for (int k = 1; k <= NC; ++k) {
+            T sum = T(0);
+            for (int l = 1; l <= NC; ++l)
+                sum += R[i][l] * VEC[l][k];
+            row[static_cast<std::size_t>(k)] = sum;
+        }
+        std::copy(row.begin() + 1, row.end(), R[i] + 1);
+    }
+}
+
 } // namespace
 
 int Factorize(double* K, const int* maxa, int n, bool tolerate)
@@ -230,6 +257,23 @@ void ReduceBack(const double* A, double* V, const int* MAXA, int NN)
 void ReduceBack(const double128* A, double128* V, const int* MAXA, int NN)
 {
     reduce_back(A, V, MAXA, NN);
+}
+
+void Project(double* const* R, double* const* T, double* P, int NN, int NC)
+{
+    project(R, T, P, NN, NC);
+}
+void Project(double128* const* R, double128* const* T, double128* P, int NN, int NC)
+{
+    project(R, T, P, NN, NC);
+}
+void TimesMatrix(double** R, double* const* VEC, int NN, int NC)
+{
+    times_matrix(R, VEC, NN, NC);
+}
+void TimesMatrix(double128** R, double128* const* VEC, int NN, int NC)
+{
+    times_matrix(R, VEC, NN, NC);
 }
 
 } // namespace kySkylineReference

@@ -22,4 +22,11 @@ void Decomp(double128* A, const int* MAXA, int NN, int ISH);
 void ReduceBack(const double* A, double* V, const int* MAXA, int NN);
 void ReduceBack(const double128* A, double128* V, const int* MAXA, int NN);
 
+// The subspace iteration's projection P(j, i) = sum over k of R[k][i] T[k][j] (i >= j, packed row by row,
+// one-based) and its change of basis R = R VEC, each sum in the order of its index.
+void Project(double* const* R, double* const* T, double* P, int NN, int NC);
+void Project(double128* const* R, double128* const* T, double128* P, int NN, int NC);
+void TimesMatrix(double** R, double* const* VEC, int NN, int NC);
+void TimesMatrix(double128** R, double128* const* VEC, int NN, int NC);
+
 } // namespace kySkylineReference

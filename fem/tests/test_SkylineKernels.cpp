@@ -429,3 +429,65 @@ TEST(SkylineKernels, SharedBackSubstitutionGivesTheReferenceBits)
 }
 
 } // namespace
+
+namespace {
+
+// The forward reduction takes its products four at a time where the processor has FMA: runs of products near
+// the midpoints between doubles (below powers of two too), with zero factors, zero and out-of-range entries
+// among them, give the plain loop's bits whether a run of four is taken whole or term by term. Rows 1..m are
+// final from the start and each has one factor c(k) in every column, so that each product is a chosen
+// binary128 target; the rows below m have zero factors.
+TEST(SkylineKernels, ForwardProductsInRunsRoundAsTheReference)
+{
+    std::mt19937_64 rng(53);
+    std::uniform_real_distribution<double> unit(1.0, 2.0);
+    const int m = 600, n = 700;
+    std::vector<int> maxa(static_cast<std::size_t>(n) + 2);
+    maxa[1] = 1;
+    for (int c = 1; c <= n; ++c) {
+        const int height = c <= m ? 0 : c - 1 - static_cast<int>(rng() % 500);
+        maxa[static_cast<std::size_t>(c) + 1] = maxa[static_cast<std::size_t>(c)] + height + 1;
+    }
+    std::vector<double> factor(static_cast<std::size_t>(m) + 1);
+    std::vector<double128> V(static_cast<std::size_t>(n) + 1);
+    for (int k = 1; k <= m; ++k) {
+        const unsigned kind = static_cast<unsigned>(rng() % 13);
+        factor[static_cast<std::size_t>(k)] = kind == 0 ? 0.0 : unit(rng) * ((rng() & 1) ? 1 : -1);
+        const int e = static_cast<int>(rng() % 40) - 20;
+        const int fine = (kind < 5 ? 100 : 40) + static_cast<int>(rng() % 40);
+        const double128 nudge = double128(std::ldexp(1.0, -fine)) * double128(static_cast<int>(rng() % 3) - 1);
+        double128 target;
+        if (kind < 5) // below a power of two, where the midpoints are half as far apart
+            target = double128(std::ldexp(1.0, e)) * (double128(1.0) - double128(std::ldexp(1.0, -54)) + nudge);
+        else {
+            const double r0 = std::ldexp(unit(rng), e);
+            target = double128(r0) + double128(std::ldexp(1.0, std::ilogb(r0) - 53)) * (double128(1.0) + nudge);
+        }
+        V[static_cast<std::size_t>(k)] = kind == 0   ? target
+                                         : kind == 1 ? double128(0.0)
+                                                     : target / double128(factor[static_cast<std::size_t>(k)]);
+    }
+    V[static_cast<std::size_t>(m / 3)] = quadBits(0x0000123400000000ULL, 5); // subnormal: out of the split's range
+    V[static_cast<std::size_t>(m / 2)] = -double128(0.0);
+    for (int i = m + 1; i <= n; ++i)
+        V[static_cast<std::size_t>(i)] = double128(1.0);
+    std::vector<double> K(static_cast<std::size_t>(maxa[static_cast<std::size_t>(n) + 1]));
+    for (int c = 1; c <= n; ++c) {
+        K[static_cast<std::size_t>(maxa[static_cast<std::size_t>(c)])] = 1.0 + unit(rng);
+        for (int r = c - (maxa[static_cast<std::size_t>(c) + 1] - maxa[static_cast<std::size_t>(c)] - 1); r < c; ++r)
+            K[static_cast<std::size_t>(maxa[static_cast<std::size_t>(c)] + c - r)] =
+                r <= m ? factor[static_cast<std::size_t>(r)] : 0.0;
+    }
+    std::vector<double128> want = V;
+    ref::Substitute(K.data(), want.data(), maxa.data(), n);
+    IsaGuard guard;
+    for (fast::Isa isa : widths()) {
+        fast::ForceIsa(isa);
+        std::vector<double128> got = V;
+        double128* p = got.data();
+        fast::Substitute(K.data(), &p, 1, maxa.data(), n);
+        EXPECT_TRUE(sameBits(got, want)) << "width " << static_cast<int>(isa);
+    }
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 #include "SkylineKernels.h"
 
 #include <algorithm>
-#include <barrier>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -745,50 +745,45 @@ void forward_one(const double128* K, double128* V, const int* maxa, int n)
     forward<1>(K, &V, maxa, n);
 }
 
-constexpr int kBackBlock = 64; // columns per step of the shared back-substitution
+constexpr int kRowRun = 32; // rows a thread owns together in the shared back-substitution
 
-// The back-substitution of all vectors on `parts` threads. Columns go in blocks from the last: one thread
-// applies a block to its own rows (a small triangle), then every thread applies it to a share of the rows
-// above, shares cut so that each has about the same number of terms.
+inline void wait_until_final(const std::atomic<int>& finalFrom, int row)
+{
+    for (int spins = 0; finalFrom.load(std::memory_order_acquire) > row; ++spins) {
+        if (spins < 256)
+            __builtin_ia32_pause();
+        else
+            std::this_thread::yield();
+    }
+}
+
+// The back-substitution of all vectors on `parts` threads. Rows are dealt out in runs of kRowRun, and each
+// thread applies every column, from the last, to its own rows only, so each row still takes its columns in
+// descending order. A column can be applied once its own row is final: the owner of row i - 1 announces it
+// right after applying column i to it, before its other rows.
 template <typename T> void back_shared(const T* K, double128* const* V, int count, const int* maxa, int n, int parts)
 {
-    std::barrier sync(parts);
-    std::vector<int> cuts(static_cast<std::size_t>(parts) + 1);
-    std::vector<int> cover;
+    std::atomic<int> finalFrom{n}; // rows finalFrom..n are final
     run_parts(parts, [&](int p) {
-        for (int hi = n; hi >= 2; hi -= kBackBlock) {
-            const int lo = std::max(2, hi - kBackBlock + 1);
-            if (p == 0) {
-                back_rows_of(K, V, count, maxa, hi, lo, lo, hi);
-                int rmin = lo;
-                for (int i = lo; i <= hi; ++i)
-                    rmin = std::min(rmin, top_of(maxa, i));
-                // cover[k - rmin]: how many of the block's columns reach row k.
-                cover.assign(static_cast<std::size_t>(lo - rmin) + 1, 0);
-                for (int i = lo; i <= hi; ++i)
-                    ++cover[static_cast<std::size_t>(std::min(top_of(maxa, i), lo) - rmin)];
-                double total = 0.0;
-                for (int k = rmin; k < lo; ++k) {
-                    if (k > rmin)
-                        cover[static_cast<std::size_t>(k - rmin)] += cover[static_cast<std::size_t>(k - rmin - 1)];
-                    total += cover[static_cast<std::size_t>(k - rmin)];
-                }
-                cuts[0] = rmin;
-                double sum = 0.0;
-                int part = 1;
-                for (int k = rmin; k < lo && part < parts; ++k) {
-                    sum += cover[static_cast<std::size_t>(k - rmin)];
-                    while (part < parts && sum >= total * part / parts)
-                        cuts[static_cast<std::size_t>(part++)] = k + 1;
-                }
-                while (part <= parts)
-                    cuts[static_cast<std::size_t>(part++)] = lo;
+        for (int i = n; i >= 2; --i) {
+            wait_until_final(finalFrom, i);
+            const int top = top_of(maxa, i);
+            if (((i - 1) / kRowRun) % parts == p) {
+                if (i - 1 >= top)
+                    back_rows_of(K, V, count, maxa, i, i, i - 1, i - 1);
+                finalFrom.store(i - 1, std::memory_order_release);
             }
-            sync.arrive_and_wait();
-            const int kfrom = cuts[static_cast<std::size_t>(p)], kto = cuts[static_cast<std::size_t>(p) + 1] - 1;
-            if (kto >= kfrom)
-                back_rows_of(K, V, count, maxa, hi, lo, kfrom, kto);
-            sync.arrive_and_wait();
+            const int last = i - 2;
+            if (last < top)
+                continue;
+            // This thread's runs from the one holding `last` upwards.
+            int run = last / kRowRun;
+            run -= ((run - p) % parts + parts) % parts;
+            for (; run >= 0 && (run + 1) * kRowRun > top; run -= parts) {
+                const int from = std::max(top, run * kRowRun), to = std::min(last, run * kRowRun + kRowRun - 1);
+                if (to >= from)
+                    back_rows_of(K, V, count, maxa, i, i, from, to);
+            }
         }
     });
 }

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/toplevel.h>
 
+#include "CAnalysisDialogs.h"
 #include "CMainApp.h"
 #include "CMainDocWx.h"
 #include "CMainFrame.h"
@@ -29,9 +31,9 @@ struct AnalysisCommandsWx : testing::Test {
     {
         setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
-        kyWxHost::s_TestMessages = [this](const std::string& text, int) {
+        kyWxHost::s_TestMessages = [this](const std::string& text, int buttons) {
             shown.push_back(text);
-            return kyIDOK;
+            return buttons == kyMB_YESNO ? kyIDNO : kyIDOK;
         };
     }
     void TearDown() override
@@ -61,6 +63,23 @@ struct AnalysisCommandsWx : testing::Test {
         return e.GetEnabled();
     }
 };
+
+// Once the command's modal dialog of type Dialog is up, presses its button `id`.
+template <typename Dialog> void PressInDialog(int id, bool& found)
+{
+    wxTheApp->CallAfter([id, &found] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* dlg = dynamic_cast<Dialog*>(w); dlg && dlg->IsModal()) {
+                found = true;
+                wxWindow* button = dlg->Control(id);
+                wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+                click.SetEventObject(button);
+                button->GetEventHandler()->ProcessEvent(click);
+                return;
+            }
+        ADD_FAILURE() << "no dialog open";
+    });
+}
 
 } // namespace
 
@@ -115,4 +134,34 @@ TEST_F(AnalysisCommandsWx, BatchRunsAnalyseEveryOpenModelAndHideTheSolverWindow)
     EXPECT_TRUE(shown.empty()) << shown.front();
     EXPECT_TRUE(models().at(1)->EigenSolution());
     EXPECT_FALSE(host().SolverWindow()->IsShown());
+}
+
+// The Analysis menu's dialogs end with their run buttons: the options run the static analysis, the
+// frequency dialog the modes, and the spectrum dialog the spectrum analysis on the shipped library.
+TEST_F(AnalysisCommandsWx, TheRunButtonsOfTheAnalysisDialogsRun)
+{
+    ASSERT_TRUE(app.StartUp({model("modes.kxm", batch_models::modalCantilever())}, false));
+    app.ProcessIdle();
+    CMainDoc& doc = *models().at(0);
+
+    bool found = false;
+    PressInDialog<CRunOptionDlg>(kyIDC_RUN, found);
+    press(kvsCmd::ID_runoption);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(doc.HasStaticSolution()) << (shown.empty() ? "" : shown.front());
+
+    found = false;
+    PressInDialog<CDynamicDlg>(kyIDC_RUN, found);
+    press(kvsCmd::ID_frequency);
+    EXPECT_TRUE(found);
+    ASSERT_TRUE(doc.EigenSolution()) << (shown.empty() ? "" : shown.front());
+    EXPECT_EQ(doc.m_EigenResults.size(), 3u);
+
+    found = false;
+    shown.clear();
+    PressInDialog<CResponseSpectrumAnalysisDlg>(kyIDC_RUN, found);
+    press(kvsCmd::ID_spectrumanalysis);
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(doc.ResponseSpectrumSolution()) << (shown.empty() ? "" : shown.back());
+    EXPECT_FALSE(doc.IsRunning());
 }

@@ -218,8 +218,9 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     Bind(wxEVT_MENU, &CMainFrame::OnToggleAcceleration, this, WxIdOf(kvsCmd::ID_acceleration));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnToggleAccelerationUpdate, this, WxIdOf(kvsCmd::ID_acceleration));
     Bind(wxEVT_CHOICE, &CMainFrame::OnLoadCombinationChosen, this, WxIdOf(ID_LOAD_COMBINATION_BOX));
-    for (int id : {kvsCmd::ID_brun, kvsCmd::ID_bfrequency}) {
-        Bind(wxEVT_MENU, &CMainFrame::OnBatchAnalysis, this, WxIdOf(id));
+    for (int id : {kvsCmd::ID_brun, kvsCmd::ID_bfrequency, kvsCmd::ID_brcrun, kvsCmd::ID_bsrun}) {
+        const bool design = id == kvsCmd::ID_brcrun || id == kvsCmd::ID_bsrun;
+        Bind(wxEVT_MENU, design ? &CMainFrame::OnBatchDesign : &CMainFrame::OnBatchAnalysis, this, WxIdOf(id));
         Bind(
             wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!OpenModelDocuments().empty()); }, WxIdOf(id));
     }
@@ -257,6 +258,8 @@ void CMainFrame::BuildMenuBar()
     auto* batch = new wxMenu;
     batch->Append(WxIdOf(kvsCmd::ID_brun), "Batch &Static Analysis");
     batch->Append(WxIdOf(kvsCmd::ID_bfrequency), "Batch &Frequency Analysis");
+    batch->Append(WxIdOf(kvsCmd::ID_brcrun), "Batch &Concrete Design");
+    batch->Append(WxIdOf(kvsCmd::ID_bsrun), "Batch &Steel Design");
     file->AppendSubMenu(batch, "&Batch Run");
     file->AppendSeparator();
     auto* recent = new wxMenu;
@@ -346,6 +349,11 @@ void CMainFrame::BuildMenuBar()
     analysis->Append(WxIdOf(kvsCmd::ID_runoption), "Analysis &Options...");
     analysis->Append(WxIdOf(kvsCmd::ID_spectra), "Response S&pectra Library...");
 
+    auto* concrete = new wxMenu;
+    concrete->Append(WxIdOf(kvsCmd::ID_rcrun), "&Perform Design");
+    auto* steel = new wxMenu;
+    steel->Append(WxIdOf(kvsCmd::ID_srun), "&Perform Design");
+
     auto* settings = new wxMenu;
     settings->Append(WxIdOf(ID_PREFERENCES), "&Preferences...");
     settings->Append(WxIdOf(kvsCmd::ID_dataoption), "&Data Options...");
@@ -375,6 +383,8 @@ void CMainFrame::BuildMenuBar()
     bar->Append(view, "&View");
     bar->Append(input, "&Input Data");
     bar->Append(analysis, "&Analysis");
+    bar->Append(concrete, "&Concrete Design");
+    bar->Append(steel, "S&teel Design");
     bar->Append(settings, "&Settings");
     bar->Append(window, "&Window");
     bar->Append(help, "&Help");
@@ -470,10 +480,11 @@ void CMainFrame::OnPaneToggleUpdate(wxUpdateUIEvent& event)
 void CMainFrame::OnUpdateUnhandled(wxUpdateUIEvent& event)
 {
     const int id = CommandIdOf(event.GetId());
-    for (int own : {int(ID_VIEW_STATUS_BAR), int(ID_WINDOW_TILE_VERT), int(ID_WINDOW_CLOSE_ALL), int(ID_FILE_SAVE_ALL),
-                    int(ID_PREFERENCES), kvsCmd::ID_manual, kvsCmd::ID_verification, kvsCmd::ID_commandlist,
-                    int(ID_HELP_SUPPORT), int(ID_HELP_UPDATE), kvsCmd::ID_commandhistory, kvsCmd::ID_acceleration,
-                    int(ID_LOAD_COMBINATION_BOX), kvsCmd::ID_brun, kvsCmd::ID_bfrequency})
+    for (int own :
+         {int(ID_VIEW_STATUS_BAR), int(ID_WINDOW_TILE_VERT), int(ID_WINDOW_CLOSE_ALL), int(ID_FILE_SAVE_ALL),
+          int(ID_PREFERENCES), kvsCmd::ID_manual, kvsCmd::ID_verification, kvsCmd::ID_commandlist, int(ID_HELP_SUPPORT),
+          int(ID_HELP_UPDATE), kvsCmd::ID_commandhistory, kvsCmd::ID_acceleration, int(ID_LOAD_COMBINATION_BOX),
+          kvsCmd::ID_brun, kvsCmd::ID_bfrequency, kvsCmd::ID_brcrun, kvsCmd::ID_bsrun})
         if (id == own || pane_of(id)) {
             event.Skip();
             return;
@@ -618,6 +629,11 @@ void CMainFrame::OnLoadCombinationChosen(wxCommandEvent& event)
 void CMainFrame::OnBatchAnalysis(wxCommandEvent& event)
 {
     RunBatchAnalysis(OpenModelDocuments(), CommandIdOf(event.GetId()) == kvsCmd::ID_bfrequency);
+}
+
+void CMainFrame::OnBatchDesign(wxCommandEvent& event)
+{
+    RunBatchDesign(OpenModelDocuments(), CommandIdOf(event.GetId()) == kvsCmd::ID_brcrun);
 }
 
 bool CMainFrame::IsRunActive() const

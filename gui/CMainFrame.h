@@ -101,6 +101,7 @@ private:
     void OnUpdateAlwaysEnabled(wxUpdateUIEvent& event) { event.Enable(true); }
     void OnLoadCombinationChosen(wxCommandEvent& event);
     void OnBatchAnalysis(wxCommandEvent& event);
+    void OnBatchDesign(wxCommandEvent& event);
 
     wxAuiManager m_Panes;
     CkvsResizableDlgBar* m_pCommandBar = nullptr;

@@ -1,6 +1,7 @@
 #include "CAiscDesign.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "kvsHost.h"
@@ -91,4 +92,24 @@ void CAiscDesign::ResetResult()
     m_PhiMnx = m_PhiMny = m_PhiPn = m_PhiVnx = m_PhiVny = 0;
     m_InteractionRatio = m_VxRatio = m_VyRatio = 0;
     m_B1x = m_B1y = 1.0;
+}
+
+void CAiscDesign::Interaction(double Mrx, double Mry)
+{
+    PrintLine("");
+    PrintHeader("Flexural and Axial Interaction Calculation");
+    const double r = std::fabs(m_Pu) / m_PhiPn;
+    PrintEquationValue(m_Pu < 0 ? "Pr_Pc_tension.png" : "Pr_Pc.png", r, "");
+    const char* image;
+    if (r > 0.2) {
+        PrintImage("Pr_Pc_greater_than_0.2.png");
+        m_InteractionRatio = r + 0.8888888888888888 * (std::fabs(Mrx) / m_PhiMnx + std::fabs(Mry) / m_PhiMny);
+        image = "Eq.H1-1a.png";
+    } else {
+        PrintImage("Pr_Pc_less_than_0.2.png");
+        m_InteractionRatio = std::fabs(m_Pu) / (2 * m_PhiPn) + std::fabs(Mrx) / m_PhiMnx + std::fabs(Mry) / m_PhiMny;
+        image = "Eq.H1-1b.png";
+    }
+    PrintEquationValue(image, m_InteractionRatio, "");
+    PrintResult("Axial-Flexural Strength", m_InteractionRatio);
 }

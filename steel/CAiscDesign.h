@@ -103,6 +103,9 @@ public:
     static void ResetMissingImageReport();
 
 protected:
+    // The H1 interaction of the required moments with the stored axial and flexural strengths, with its
+    // procedure block.
+    void Interaction(double Mrx, double Mry);
     void CheckFileExist(const std::string& folder, const std::string& name) const;
     void Write(const std::string& fragment) const;
     // An item of the section and input blocks: "label = value unit; &nbsp".

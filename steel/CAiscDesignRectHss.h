@@ -20,6 +20,4 @@ public:
 protected:
     // The axial step of both hollow sections, with the reduction factor of the wall; required moments out.
     void AxialStrength(double Qa, double& Mrx, double& Mry);
-    // The interaction of H1 with the stored strengths.
-    void Interaction(double Mrx, double Mry);
 };

@@ -115,6 +115,21 @@ bool refuse_spectrum(const CkyStruct& m, int comb, const char* message)
     return true;
 }
 
+const char* const kNoSpectrumPrincipalStresses =
+    "Principal stresses are not available to load combination that contains response spectrum analysis results.";
+
+// The combination's results behind a table of principal values, or null: none of that kind, or the
+// combination holds spectrum results, whose principal values mean nothing (the user is told why).
+template <typename Record>
+const kyCombResult* principal_source(const CkyStruct& m, int comb, std::vector<Record> kyCombResult::*records,
+                                     const char* refusal)
+{
+    const kyCombResult* r = comb_result(m, comb);
+    if (!r || (r->*records).empty() || refuse_spectrum(m, comb, refusal))
+        return nullptr;
+    return r;
+}
+
 } // namespace
 
 kyResultTable Shell4_ForceMoments(const CkyStruct& m, int comb)
@@ -176,12 +191,10 @@ kyResultTable Shell4_Nodal_Resultants(const CkyStruct& m, int comb)
 kyResultTable Shell4_Principal_ForceMoments(const CkyStruct& m, int comb)
 {
     Table t;
-    const kyCombResult* r = comb_result(m, comb);
-    if (!r || r->shell4Stresses.empty())
-        return t;
-    if (refuse_spectrum(m, comb,
-                        "Principal forces and moments are not available to load combination that contains response "
-                        "spectrum analysis results."))
+    const kyCombResult* r = principal_source(m, comb, &kyCombResult::shell4Stresses,
+                                             "Principal forces and moments are not available to load combination "
+                                             "that contains response spectrum analysis results.");
+    if (!r)
         return t;
     const kyUnit& u = m.m_Unit;
     start(t,
@@ -228,12 +241,8 @@ kyResultTable Shell4_Stresses(const CkyStruct& m, int comb, int face)
 kyResultTable Shell4_Principal_Stresses(const CkyStruct& m, int comb)
 {
     Table t;
-    const kyCombResult* r = comb_result(m, comb);
-    if (!r || r->shell4Stresses.empty())
-        return t;
-    if (refuse_spectrum(m, comb,
-                        "Principal stresses are not available to load combination that contains response spectrum "
-                        "analysis results."))
+    const kyCombResult* r = principal_source(m, comb, &kyCombResult::shell4Stresses, kNoSpectrumPrincipalStresses);
+    if (!r)
         return t;
     const kyUnit& u = m.m_Unit;
     start(t,
@@ -296,12 +305,8 @@ kyResultTable Brick_Stresses(const CkyStruct& m, int comb)
 kyResultTable Brick_Principal_Stresses(const CkyStruct& m, int comb)
 {
     Table t;
-    const kyCombResult* r = comb_result(m, comb);
-    if (!r || r->brickStresses.empty())
-        return t;
-    if (refuse_spectrum(m, comb,
-                        "Principal stresses are not available to load combination that contains response spectrum "
-                        "analysis results."))
+    const kyCombResult* r = principal_source(m, comb, &kyCombResult::brickStresses, kNoSpectrumPrincipalStresses);
+    if (!r)
         return t;
     const kyUnit& u = m.m_Unit;
     start(t,

@@ -6,6 +6,7 @@
 
 #include "CMainDoc.h"
 #include "kvsCommandEcho.h"
+#include "kyLoadEntryForms.h"
 
 // The hint of UpdateAllViews: the mask of the display lists to rebuild, -1 for all.
 class kyViewHint : public wxObject {
@@ -21,6 +22,8 @@ public:
 
     CMainDoc& Model() { return m_Doc; }
     const CMainDoc& Model() const { return m_Doc; }
+    // The area-load dialog's values, kept from one opening to the next (CAreaLoadDlg works on it).
+    kyAreaLoadForm m_dlgAreaLoad;
 
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString& path) override;

@@ -73,6 +73,9 @@ void CkvsFormDialog::Build()
         if (f.kind == kyFieldKind::Group) {
             endRuns();
             auto* box = new wxStaticBoxSizer(wxVERTICAL, here().parent, wxString::FromUTF8(f.label));
+            // GTK does not widen a box for its title: a narrow group would cut it.
+            box->SetMinSize(
+                wxSize(box->GetStaticBox()->GetTextExtent(wxString::FromUTF8(f.label)).x + FromDIP(24), -1));
             here().sizer->Add(box, 0, wxEXPAND | wxBOTTOM, gap);
             stack.push_back({box, box->GetStaticBox()});
             continue;

@@ -65,10 +65,19 @@ void CkvsGridDialog::Build()
         m_Checks.emplace_back(box, c.value);
         checks->Add(box, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(10));
     }
+    // A short text stands beside the buttons; a sentence gets a line of its own above them, so that it does not
+    // widen the window past the screen.
+    wxBoxSizer* notes = nullptr;
     for (const auto& [id, text] : m_Desc.texts) {
         auto* label = new wxStaticText(this, id, wxString::FromUTF8(text));
         m_Port.Register(id, label);
-        buttons->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(10));
+        if (text.size() <= 40) {
+            buttons->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(10));
+            continue;
+        }
+        if (!notes)
+            notes = new wxBoxSizer(wxVERTICAL);
+        notes->Add(label, 0, wxBOTTOM, FromDIP(4));
     }
     addButton(kyIDC_PRINT, kyIDC_PRINT, "Print...");
     addButton(kyIDC_SAVE, kyIDC_SAVE, "Save...");
@@ -80,6 +89,8 @@ void CkvsGridDialog::Build()
         top->Add(checks, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(6));
     else
         delete checks;
+    if (notes)
+        top->Add(notes, 0, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(8));
     top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(6));
     SetSizer(top);
 
@@ -136,6 +147,12 @@ void CkvsGridDialog::Build()
     m_pGrid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CkvsGridDialog::OnRightClick, this);
     m_pGrid->Bind(wxEVT_GRID_CELL_CHANGED, &CkvsGridDialog::OnCellChanged, this);
     m_pGrid->Bind(wxEVT_SIZE, &CkvsGridDialog::OnGridSize, this);
+    if (m_Desc.ignoreDeleteKey)
+        Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) {
+            // Neither the grid nor a cell being edited sees the key.
+            if (e.GetKeyCode() != WXK_DELETE && e.GetKeyCode() != WXK_NUMPAD_DELETE)
+                e.Skip();
+        });
     CentreOnParent();
 }
 

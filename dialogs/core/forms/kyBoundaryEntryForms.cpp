@@ -32,7 +32,6 @@ kyFormDesc kySupportForm::Describe()
     d.caption = "Support";
     d.captionStringId = 3016;
     d.okLabel = "Apply to Selected Nodes";
-    d.fields.push_back(RadioField(kyIDC_FIXITIES, "Fixities", &m_nFixity, {"Pinned", "Fixed", "Roller", "Others"}));
     d.fields.push_back(GroupField("Global DOF"));
     int* flags[6] = {&m_bX, &m_bY, &m_bZ, &m_bOX, &m_bOY, &m_bOZ};
     for (int k = 0; k < 6; ++k)
@@ -47,6 +46,8 @@ kyFormDesc kySupportForm::Describe()
                                     UnitLabel(m_pUnit, category)));
     }
     d.fields.push_back(EndGroupField());
+    d.fields.push_back(ColumnField());
+    d.fields.push_back(RadioField(kyIDC_FIXITIES, "Fixities", &m_nFixity, {"Pinned", "Fixed", "Roller", "Others"}));
     d.exchangeOrder = {kyIDC_FIX_OX, kyIDC_FIX_OY, kyIDC_FIX_OZ, kyIDC_FIX_X, kyIDC_FIX_Y, kyIDC_FIX_Z,
                        kyIDC_K_OX,   kyIDC_K_OY,   kyIDC_K_OZ,   kyIDC_K_X,   kyIDC_K_Y,   kyIDC_K_Z};
     return d;

@@ -9,7 +9,8 @@
 #include "kvsText.h"
 #include "kyDialogPort.h"
 
-static const kyStringTableEntries s_Strings{{8111, "Diaphragms"}};
+static const kyStringTableEntries s_Strings{
+    {8155, "Multi-DOF Constraint Data"}, {8111, "Diaphragms"}, {8115, "Drift Nodes"}};
 
 namespace {
 
@@ -63,6 +64,7 @@ const kyChoiceList& DofChoices()
 kyTableDesc kyMultiDofConstraintTable::Describe() const
 {
     kyTableDesc d;
+    d.captionStringId = 8155;
     d.caption = "Multi-DOF Constraint Data";
     d.columns = {
         EditColumn("Node-1", 12), ComboColumn("DOF-1", 12, DofChoices()), EditColumn("Constraint Factor-1", 15),
@@ -267,6 +269,7 @@ int kyDriftNodeTable::GetDriftNodeCount(int selectedOnly) const
 kyTableDesc kyDriftNodeTable::Describe() const
 {
     kyTableDesc d;
+    d.captionStringId = 8115;
     d.caption = "Drift Nodes";
     d.columns = {EditColumn("Node Id", 8)};
     d.printTitle = "Drift Nodes";

@@ -44,6 +44,9 @@ public:
     void OnRunEnded() override;
     void EchoCommand(const std::string& owner, int id, int code) override;
     void ResetMouseModes() override;
+    // The result commands' windows (CMainDocWxResults.cpp).
+    void ShowResultsDialog(int code, CkyStruct& model, COLORREF altRowColor) override;
+    int ShowEnvelopeDialog(kyEnvelopeReport& report, const std::vector<kyLoadComb>& combs) override;
     // The analysis dialogs (CMainDocWxAnalysis.cpp).
     int ShowAnalysisOptions(kyRunOptions& options) override;
     int ShowFrequencyOptions(kyFrequencyOptions& options, const std::vector<kyLoadComb>& combs, bool locked) override;

@@ -41,6 +41,8 @@ kyCommandUI CMainDoc::GetCommandUI(int id) const
 {
     kyCommandUI ui;
     ui.handled = true;
+    if (IsResultCommand(id))
+        return ui;
     switch (id) {
     case kvsCmd::ID_lock:
         ui.text = IsLocked() ? "Unlock Model" : "Lock Model";
@@ -84,6 +86,10 @@ bool CMainDoc::OnCmdMsg(int id, int code)
         m_pFrame->EchoCommand("CMainDoc", id, code);
     if (code != 0)
         return GetCommandUI(id).handled;
+    if (IsResultCommand(id)) {
+        OnResultCommand(id);
+        return true;
+    }
     switch (id) {
     case kvsCmd::ID_lock:
         OnLockModel();

@@ -63,6 +63,13 @@ public:
     virtual int ShowFrequencyOptions(kyFrequencyOptions&, const std::vector<kyLoadComb>&, bool /*locked*/) { return 4; }
     virtual int ShowSpectrumOptions(kySpectrumOptions&, const std::vector<kySpectrum>& /*library*/) { return 4; }
     virtual int ShowSpectraLibrary(const kyUnit&) { return kyIDCANCEL; }
+    // The results grid of one result code over the model; its "Show selected only" box writes the model's
+    // setting. Without a window nothing is shown.
+    virtual void ShowResultsDialog(int /*code*/, CkyStruct& /*model*/, COLORREF /*altRowColor*/) {}
+    // The envelope's combinations, edited in the copy given; kyIDOK or kyIDCANCEL.
+    virtual int ShowEnvelopeDialog(kyEnvelopeReport&, const std::vector<kyLoadComb>&) { return kyIDCANCEL; }
+    // The calculated masses, read-only; kyIDOK is "Convert to Additional Masses".
+    virtual int ShowCalculatedMasses() { return kyIDCANCEL; }
 };
 
 // What a menu item, toolbar button or typed word of a document command shows. `handled` is false for ids
@@ -201,6 +208,15 @@ public:
     void OnViewLogFile();
     void OnDeleteAllImages();
     void OnOpenContainingFolder();
+    // Result commands (commands/CMainDocResultCommands.cpp): the tables of Analysis Result and Design Output
+    // in the results grid, the base shears, the shell4 group resultants and the calculated masses.
+    static bool IsResultCommand(int id);
+    void OnResultCommand(int id);
+    // Opens the results grid with the code; a changed "Show selected only" marks the model modified.
+    void ShowResults(int code);
+    void OnBaseShears();
+    void OnShell4GroupResultants();
+    void OnCalculatedMasses();
     // The model file as the folder command and its enabling see it.
     std::string ModelFilePath() const;
     // The node within the distance tolerance of (x, y, z), else a new node appended there. Fills nd, sets

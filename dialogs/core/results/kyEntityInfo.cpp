@@ -21,9 +21,9 @@ const double kDegrees = 180.0 / 3.141592654;
 std::string values(const kyUnit& u, int category, const std::vector<std::pair<const char*, double>>& named,
                    const std::string& unit, const char* lastSeparator = " ")
 {
-    std::string s = " ";
+    std::string s;
     for (std::size_t i = 0; i < named.size(); ++i) {
-        s += std::string(" ") + named[i].first + " = " + Number(u, category, named[i].second);
+        s += std::string("  ") + named[i].first + " = " + Number(u, category, named[i].second);
         s += i + 1 < named.size() ? ";" : lastSeparator;
     }
     return s + "(" + unit + ")";

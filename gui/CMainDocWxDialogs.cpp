@@ -4,45 +4,21 @@
 
 #include "CFormDialogs.h"
 #include "CMainDocWx.h"
-#include "CTableDialogs.h"
+#include "CMainDocWxTables.h"
 #include "kvsCommandIds.h"
-#include "kvsLabelTables.h"
 
 namespace {
 
-// The document colour "Spreadsheet Alternate BackColor".
-kyColor AltRowColor(const CMainDoc& doc)
-{
-    for (std::size_t i = 0; i < ColorItemNames.size() && i < doc.m_Colors.size(); ++i)
-        if (std::string(ColorItemNames[i]) == "Spreadsheet Alternate BackColor")
-            return doc.m_Colors[i];
-    return 0xFFFFFF;
-}
-
-void SetCommon(kyTableBinding& table, CMainDoc& doc)
-{
-    table.m_pUnit = &doc.m_Unit;
-    table.m_crAltRowColor = AltRowColor(doc);
-    table.m_bShowSelectedOnly = doc.m_bShowSelected;
-    table.m_bModelLocked = doc.IsLocked() ? 1 : 0;
-}
-
 // Change masks of the views' display lists.
-constexpr int kNodesChanged = -1;
-constexpr int kMembersChanged = 0x4434C2;
-constexpr int kShellsChanged = 0x4250C;
-constexpr int kBricksChanged = 0x40410;
 constexpr int kDataOptionsChanged = 0x3F80000;
 
 } // namespace
 
 bool IsDocumentDialog(int id)
 {
+    if (IsTableDialogCommand(id))
+        return true;
     switch (id) {
-    case kvsCmd::ID_nodedata:
-    case kvsCmd::ID_memberdata:
-    case kvsCmd::ID_shelldata:
-    case kvsCmd::ID_brickdata:
     case kvsCmd::ID_dataoption:
     case kvsCmd::ID_generalinfo:
         return true;
@@ -53,49 +29,10 @@ bool IsDocumentDialog(int id)
 
 bool RunDocumentDialog(CMainDocWx& wxDoc, wxWindow* parent, int id)
 {
+    if (IsTableDialogCommand(id))
+        return RunTableDialogCommand(wxDoc, parent, id);
     CMainDoc& doc = wxDoc.Model();
     switch (id) {
-    case kvsCmd::ID_nodedata: {
-        CNodeDataDlg dlg(parent);
-        SetCommon(dlg, doc);
-        dlg.m_pNodes = &doc.m_Nodes;
-        dlg.m_dEpsilon = doc.m_dRoundOff;
-        if (dlg.DoModal() == kyIDOK)
-            doc.NotifyModelEdited(kNodesChanged);
-        return true;
-    }
-    case kvsCmd::ID_memberdata: {
-        CBeamDataDlg dlg(parent);
-        SetCommon(dlg, doc);
-        dlg.m_pNodes = &doc.m_Nodes;
-        dlg.m_pMembers = &doc.m_Members;
-        dlg.m_pSections = &doc.m_Sections;
-        dlg.m_pMaterials = &doc.m_Materials;
-        if (dlg.DoModal() == kyIDOK)
-            doc.NotifyModelEdited(kMembersChanged);
-        return true;
-    }
-    case kvsCmd::ID_shelldata: {
-        CShell4DataDlg dlg(parent);
-        SetCommon(dlg, doc);
-        dlg.m_pNodes = &doc.m_Nodes;
-        dlg.m_pShells = &doc.m_Shell4s;
-        dlg.m_pThicknesses = &doc.m_Thicknesses;
-        dlg.m_pMaterials = &doc.m_Materials;
-        if (dlg.DoModal() == kyIDOK)
-            doc.NotifyModelEdited(kShellsChanged);
-        return true;
-    }
-    case kvsCmd::ID_brickdata: {
-        CBrickDataDlg dlg(parent);
-        SetCommon(dlg, doc);
-        dlg.m_pNodes = &doc.m_Nodes;
-        dlg.m_pBricks = &doc.m_Bricks;
-        dlg.m_pMaterials = &doc.m_Materials;
-        if (dlg.DoModal() == kyIDOK)
-            doc.NotifyModelEdited(kBricksChanged);
-        return true;
-    }
     case kvsCmd::ID_dataoption: {
         CDataSettingsDlg dlg(parent);
         dlg.m_pUnit = &doc.m_Unit;

@@ -1,5 +1,5 @@
-// The model's own dialogs on a wx document: the node, member, shell and brick tables, the data options and
-// the general information. Each edits the model in place on OK and tells the document what changed.
+// The model's own dialogs on a wx document: its tables (CMainDocWxTables.h), the data options and the
+// general information. Each edits the model in place on OK and tells the document what changed.
 #pragma once
 
 class CMainDocWx;

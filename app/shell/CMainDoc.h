@@ -125,6 +125,12 @@ public:
     void NotifyFrequencyInputEdited(int hint);
     void NotifyConcreteInputEdited(int hint);
     void NotifySteelInputEdited(int hint);
+    // An edit that leaves every result valid (levels, drift nodes): modified, an undo checkpoint and the
+    // views updated, no result cleared (commands/CMainDocViewUpdates.cpp).
+    void NotifyEditKeepingResults(int hint);
+    void UpdateAllViews(int hint);
+    // A model error escaped a table dialog: the model data repaired and every view redrawn.
+    void RepairAfterTableError();
     int RestoreSnapshot(const CkyStruct* snapshot) override;
     int StoreSnapshot(CkyStruct* snapshot) override;
     void OnAddMoreLoadCase() override;

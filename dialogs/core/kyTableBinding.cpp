@@ -7,6 +7,7 @@
 
 void kyTableBinding::Open(kyDialogPort& port)
 {
+    Prepare();
     const kyTableDesc desc = Describe();
     kyGridFreeze freeze(m_Grid);
     if (!LoadDlgCaption(port, desc.captionStringId))
@@ -17,12 +18,22 @@ void kyTableBinding::Open(kyDialogPort& port)
     for (const auto& [id, text] : desc.texts)
         port.SetItemText(id, text);
     m_bListsAll = desc.listsAll;
+    Refill(port);
+    Opened(port);
+}
+
+void kyTableBinding::Refill(kyDialogPort& port)
+{
+    const kyTableDesc desc = Describe();
+    kyGridFreeze freeze(m_Grid);
     m_nOldRowCount = RecordCount();
     if (!desc.ownLocking)
         LockGridDialog(port, m_bShowSelectedOnly != 0 && !m_bListsAll, m_bModelLocked != 0);
     m_Grid.m_crEvenRows = m_crAltRowColor;
     m_Grid.SetColumns(desc.columns);
+    m_Grid.SetRowCount(0); // a refill starts from empty cells
     m_Grid.SetRowCount(m_nOldRowCount);
+    m_Grid.ClearSelection();
     m_Grid.SetLockAll(ReadOnly());
     m_Grid.SetActiveCell(-1, -1);
     // Combo columns open on their first item.
@@ -31,14 +42,16 @@ void kyTableBinding::Open(kyDialogPort& port)
             for (int row = 1; row <= m_Grid.Rows(); ++row)
                 m_Grid.SetChoiceIndex(row, col, 0);
     LoadRows();
-    Opened(port);
 }
 
 bool kyTableBinding::NewRows(kyDialogPort& port)
 {
     if (ReadOnly())
         return false;
-    return AppendGridRows(m_Grid, port, m_nNewRows, Describe().numberNewRows) > 0;
+    const int first = AppendGridRows(m_Grid, port, m_nNewRows, Describe().numberNewRows);
+    if (first > 0)
+        RowsAdded(first);
+    return first > 0;
 }
 
 void kyTableBinding::RightClick(kyDialogPort& port, int row, int col)

@@ -31,6 +31,19 @@ struct kyTableButton {
     int controlId;
     std::string label;
     std::function<void(kyDialogPort&)> action;
+    // Set instead of action for a button that ends the dialog as OK does when it returns true.
+    std::function<bool(kyDialogPort&)> finish = nullptr;
+};
+
+// A choice above the grid that picks what the grid shows (the load case of the load tables). `choose` gets
+// the index picked and returns the index now shown: the old one when the rows shown were refused.
+struct kyTableSelector {
+    int controlId = 0;
+    int labelId = 0;
+    std::string label;
+    std::vector<std::string> items;
+    int selected = -1;
+    std::function<int(kyDialogPort&, int)> choose;
 };
 
 // A check box of a table's own (Assign active section ...), bound to an int flag of the binding.
@@ -55,6 +68,7 @@ struct kyTableDesc {
     std::vector<kyTableCheck> checks;
     std::vector<kyTableButton> buttons;
     std::vector<std::pair<int, std::string>> texts; // static texts: control id, text
+    std::optional<kyTableSelector> selector;
 };
 
 class kyTableBinding {
@@ -76,17 +90,23 @@ public:
     virtual void LoadRows() = 0;
     virtual std::optional<kyTableFailure> Validate() = 0;
     virtual void Commit() = 0;
+    // Before Open builds anything: working copies of a table's own.
+    virtual void Prepare() {}
     // After Open has filled the grid, and after Commit on OK: texts, locks and messages of a table's own.
     virtual void Opened(kyDialogPort& port) { (void)port; }
     virtual void Committed(kyDialogPort& port) { (void)port; }
     // A cell's text was changed by the user (a combo's choice included).
     virtual void CellChanged(kyDialogPort& port, int row, int col) { (void)port, (void)row, (void)col; }
+    // New Rows added rows first to the last one.
+    virtual void RowsAdded(int first) { (void)first; }
 
     bool ReadOnly() const { return m_bModelLocked != 0 || (m_bShowSelectedOnly != 0 && !m_bListsAll); }
     int OldRowCount() const { return m_nOldRowCount; }
 
     // The grid dialog's steps. Open: caption and button texts, read-only state, grid set-up, rows.
     void Open(kyDialogPort& port);
+    // The grid part of Open again: read-only state, columns and rows from the records.
+    void Refill(kyDialogPort& port);
     // New Rows with the count from the row-count field; false when the count is refused.
     virtual bool NewRows(kyDialogPort& port);
     void RightClick(kyDialogPort& port, int row, int col);

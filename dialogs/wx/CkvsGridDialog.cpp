@@ -4,6 +4,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/settings.h>
@@ -35,6 +36,19 @@ void CkvsGridDialog::Build()
     SetTitle(wxString::FromUTF8(m_Desc.caption));
 
     auto* top = new wxBoxSizer(wxVERTICAL);
+    if (m_Desc.selector) {
+        const kyTableSelector& s = *m_Desc.selector;
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        auto* label = new wxStaticText(this, s.labelId, wxString::FromUTF8(s.label));
+        m_Port.Register(s.labelId, label);
+        m_pSelector = new wxChoice(this, s.controlId);
+        for (const std::string& item : s.items)
+            m_pSelector->Append(wxString::FromUTF8(item));
+        m_Port.Register(s.controlId, m_pSelector);
+        row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
+        row->Add(m_pSelector, 1, wxALIGN_CENTER_VERTICAL);
+        top->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(6));
+    }
     m_pGrid = new wxGrid(this, 1348, wxDefaultPosition, FromDIP(wxSize(600, 320)));
     top->Add(m_pGrid, 1, wxEXPAND | wxALL, FromDIP(6));
 
@@ -143,6 +157,14 @@ void CkvsGridDialog::Build()
     FitColumns();
     PushModel();
 
+    if (m_pSelector) {
+        // The binding has settled which entry it shows (a stale index opens the first).
+        m_Desc.selector = binding.Describe().selector;
+        m_pSelector->SetSelection(m_Desc.selector->selected);
+        m_pSelector->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { ChooseSelector(e.GetSelection()); });
+    }
+    if (m_Desc.ignoreDeleteKey)
+        Bind(wxEVT_CHAR_HOOK, &CkvsGridDialog::OnCharHook, this);
     Bind(wxEVT_BUTTON, &CkvsGridDialog::OnButton, this);
     m_pGrid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CkvsGridDialog::OnRightClick, this);
     m_pGrid->Bind(wxEVT_GRID_CELL_CHANGED, &CkvsGridDialog::OnCellChanged, this);
@@ -219,6 +241,28 @@ void CkvsGridDialog::PressOK()
     m_pGrid->SetFocus();
 }
 
+void CkvsGridDialog::ChooseSelector(int index)
+{
+    if (!m_pSelector || !m_Desc.selector || !m_Desc.selector->choose)
+        return;
+    if (m_pGrid->IsCellEditControlEnabled())
+        m_pGrid->SaveEditControlValue(), m_pGrid->DisableCellEditControl();
+    PullSelection();
+    const int shown = m_Desc.selector->choose(m_Port, index);
+    m_pSelector->SetSelection(shown);
+    PushModel();
+    if (shown != index)
+        m_pGrid->SetFocus(); // on the refused row
+}
+
+void CkvsGridDialog::OnCharHook(wxKeyEvent& event)
+{
+    // Delete would empty cells that the table reads as refused rows; it does nothing here.
+    if (event.GetKeyCode() == WXK_DELETE || event.GetKeyCode() == WXK_NUMPAD_DELETE)
+        return;
+    event.Skip();
+}
+
 void CkvsGridDialog::PressNewRows()
 {
     if (m_pGrid->IsCellEditControlEnabled())
@@ -273,7 +317,14 @@ void CkvsGridDialog::OnButton(wxCommandEvent& event)
     for (const kyTableButton& b : m_Desc.buttons)
         if (b.controlId == id) {
             PullSelection();
-            b.action(m_Port);
+            if (b.finish) {
+                if (b.finish(m_Port)) {
+                    EndModal(wxID_OK);
+                    return;
+                }
+            } else if (b.action) {
+                b.action(m_Port);
+            }
             PushModel();
             return;
         }

@@ -16,6 +16,7 @@
 
 class CkvsGridTable;
 class wxCheckBox;
+class wxChoice;
 class wxGrid;
 class wxGridEvent;
 class wxTextCtrl;
@@ -35,6 +36,9 @@ public:
     // What the buttons do, for the keyboard and for tests.
     void PressOK();
     void PressNewRows();
+    // Picks entry `index` of the selector above the grid, as the user does (the load case of a load table).
+    void ChooseSelector(int index);
+    wxChoice* Selector() { return m_pSelector; }
 
 protected:
     virtual kyTableBinding& Binding() = 0;
@@ -44,6 +48,7 @@ private:
     void OnRightClick(wxGridEvent& event);
     void OnCellChanged(wxGridEvent& event);
     void OnGridSize(wxSizeEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     // The grid's selection into the model, and the model's changes back into the grid.
     void PullSelection();
     void PushModel();
@@ -53,6 +58,7 @@ private:
     wxGrid* m_pGrid = nullptr;
     CkvsGridTable* m_pTable = nullptr; // owned by the grid
     wxTextCtrl* m_pRowCount = nullptr;
+    wxChoice* m_pSelector = nullptr;
     std::vector<std::pair<wxCheckBox*, int*>> m_Checks; // the binding's flags, read before every button
     std::vector<int> m_DesignWidths;
     std::vector<int> m_HeaderWidths; // pixels a header needs

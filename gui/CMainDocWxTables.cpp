@@ -4,12 +4,23 @@
 #include "CMainDocWx.h"
 #include "CPropertyTableDialogs.h"
 #include "CTableDialogs.h"
+#include "CkvsCommandPane.h"
 #include "kvsCommandIds.h"
+#include "kvsText.h"
 #include "kyDataTableCommands.h"
+#include "kyLoadCaseTable.h"
 
 namespace {
 
 using namespace kvsCmd;
+
+class CLoadCaseTableDlg : public CkvsGridDialog, public kyLoadCaseTable {
+public:
+    explicit CLoadCaseTableDlg(wxWindow* parent) : CkvsGridDialog(parent) {}
+
+protected:
+    kyTableBinding& Binding() override { return *this; }
+};
 
 // The dialog classes are the bindings themselves.
 class kyWxTableHost : public kyTableCommandHost {
@@ -45,6 +56,8 @@ public:
             return std::make_unique<CThickDlg>(m_pParent);
         case ID_levels:
             return std::make_unique<CLevelDlg>(m_pParent);
+        case ID_loadcase:
+            return std::make_unique<CLoadCaseTableDlg>(m_pParent);
         case ID_nodalloaddata:
             return std::make_unique<CNodalLoadDataDlg>(m_pParent);
         case ID_pointloaddata:
@@ -84,11 +97,29 @@ private:
 
 bool IsTableDialogCommand(int id)
 {
-    return IsDataTableCommand(id);
+    // The combination dialog comes with its own window later.
+    return id != ID_loadcomb && IsDataTableCommand(id);
 }
 
 bool RunTableDialogCommand(CMainDocWx& doc, wxWindow* parent, int id)
 {
     kyWxTableHost host(parent);
     return RunDataTableCommand(doc.Model(), id, host);
+}
+
+int TypedTableCommand(const CkvsCommandPane& pane, const std::string& line)
+{
+    std::string word = line;
+    const std::string prompt = kCommandPrompt;
+    if (word.size() >= prompt.size() && EqualNoCase(word.substr(0, prompt.size()), prompt))
+        word = word.substr(prompt.size());
+    const auto first = word.find_first_not_of(' ');
+    const auto last = word.find_last_not_of(' ');
+    if (first == std::string::npos)
+        return 0;
+    word = word.substr(first, last - first + 1);
+    CommandEntry entry;
+    if (!pane.FindCommand(entry, word) || !IsTableDialogCommand(entry.m_nID))
+        return 0;
+    return entry.m_nID;
 }

@@ -26,6 +26,7 @@
 #include "kvsFrameCommands.h"
 #include "kvsHost.h"
 #include "kvsStartup.h"
+#include "kvsTableMenus.h"
 #include "kvsText.h"
 #include "kvsWxCommandIds.h"
 
@@ -334,10 +335,7 @@ void CMainFrame::BuildMenuBar()
     view->Append(WxIdOf(kvsCmd::ID_restore), "&Restore Model");
 
     auto* input = new wxMenu;
-    input->Append(WxIdOf(kvsCmd::ID_nodedata), "&Nodes...");
-    input->Append(WxIdOf(kvsCmd::ID_memberdata), "&Members...");
-    input->Append(WxIdOf(kvsCmd::ID_shelldata), "&Shell4s...");
-    input->Append(WxIdOf(kvsCmd::ID_brickdata), "&Bricks...");
+    AppendInputDataTables(input);
     input->AppendSeparator();
     input->Append(WxIdOf(kvsCmd::ID_generalinfo), "&General Information...");
 
@@ -381,6 +379,8 @@ void CMainFrame::BuildMenuBar()
     bar->Append(file, "&File");
     bar->Append(edit, "&Edit");
     bar->Append(view, "&View");
+    bar->Append(BuildGeometryMenu(), "&Geometry");
+    bar->Append(BuildLoadsMenu(), "&Loads");
     bar->Append(input, "&Input Data");
     bar->Append(analysis, "&Analysis");
     bar->Append(concrete, "&Concrete Design");

@@ -2,6 +2,7 @@
 
 #include <wx/sizer.h>
 
+#include "CMainDocWxTables.h"
 #include "kvsWxCommandIds.h"
 
 CkvsCommandEdit::CkvsCommandEdit(wxWindow* parent)
@@ -52,8 +53,12 @@ void CkvsResizableDlgBar::OnKeyDown(wxKeyEvent& event)
 
 void CkvsResizableDlgBar::OnLineEnded()
 {
-    // The model view, which reads typed commands, comes later: until then only new, open and exit go.
-    const int id = m_Pane.OnEnterWithoutView(m_pEdit->GetValue().utf8_string());
+    // The model view, which reads typed commands, comes later: until then only new, open, exit and the
+    // model's tables go.
+    const std::string text = m_pEdit->GetValue().utf8_string();
+    int id = m_Pane.OnEnterWithoutView(text);
+    if (id == 0)
+        id = TypedTableCommand(m_Pane, text);
     if (id != 0 && m_pTarget) {
         auto* command = new wxCommandEvent(wxEVT_MENU, WxIdOf(id));
         m_pTarget->GetEventHandler()->QueueEvent(command);

@@ -46,7 +46,9 @@ void CkvsGridDialog::Build()
             m_pSelector->Append(wxString::FromUTF8(item));
         m_Port.Register(s.controlId, m_pSelector);
         row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
-        row->Add(m_pSelector, 1, wxALIGN_CENTER_VERTICAL);
+        // Wide enough for a long label, not the whole window.
+        m_pSelector->SetMinSize(wxSize(std::max(FromDIP(260), m_pSelector->GetBestSize().x), -1));
+        row->Add(m_pSelector, 0, wxALIGN_CENTER_VERTICAL);
         top->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(6));
     }
     m_pGrid = new wxGrid(this, 1348, wxDefaultPosition, FromDIP(wxSize(600, 320)));

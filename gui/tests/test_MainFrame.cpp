@@ -310,10 +310,10 @@ TEST_F(MainFrame, ACommandIsEchoedOnceByItsOwnerAndExitNever)
     app.Frame()->ProcessWindowEvent(undo);
     EXPECT_FALSE(undo.GetEnabled()); // locked
 
-    // A command that nothing handles yet is disabled.
-    wxUpdateUIEvent materials(WxIdOf(32816));
-    app.Frame()->ProcessWindowEvent(materials);
-    EXPECT_FALSE(materials.GetEnabled());
+    // A command that nothing handles yet (Geometry > Auto-Mesh Shell4s > Clear) is disabled.
+    wxUpdateUIEvent meshClear(WxIdOf(33497));
+    app.Frame()->ProcessWindowEvent(meshClear);
+    EXPECT_FALSE(meshClear.GetEnabled());
 }
 
 TEST_F(MainFrame, TypedNewOpensAnotherModel)

@@ -10,6 +10,8 @@
 #include "kyCommentTable.h"
 #include "kyElementTables.h"
 #include "kyException.h"
+#include "kyLoadCaseTable.h"
+#include "kyLoadCombos.h"
 #include "kyLoadTables.h"
 #include "kyMassTables.h"
 #include "kyMaterialTables.h"
@@ -105,8 +107,8 @@ template <typename E> void AssignSelected(std::vector<E>& elements, int E::*fiel
 // the selected elements get the active record when asked, and the active record becomes current.
 template <typename Table, typename Record>
 void RunPropertyTable(CMainDoc& doc, kyTableCommandHost& host, Table& t, std::vector<Record>& records, int& current,
-                      const char* deleted, void (*fallBack)(CMainDoc&, std::size_t),
-                      void (*assign)(CMainDoc&, int), int changed)
+                      const char* deleted, void (*fallBack)(CMainDoc&, std::size_t), void (*assign)(CMainDoc&, int),
+                      int changed)
 {
     const std::size_t before = records.size();
     t.m_nActiveRow = current + 1;
@@ -169,6 +171,11 @@ std::unique_ptr<kyTableBinding> kyTableCommandHost::MakeTable(int commandId)
     return MakePlainTable(commandId);
 }
 
+int kyTableCommandHost::ShowLoadCombinations(kyLoadComboList&)
+{
+    return kyIDCANCEL;
+}
+
 void kyTableCommandHost::Message(const std::string& text)
 {
     GetHost().MessageBox(text, "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
@@ -203,6 +210,8 @@ std::unique_ptr<kyTableBinding> MakePlainTable(int id)
         return std::make_unique<kyThicknessTable>();
     case ID_levels:
         return std::make_unique<kyLevelTable>();
+    case ID_loadcase:
+        return std::make_unique<kyLoadCaseTable>();
     case ID_nodalloaddata:
         return std::make_unique<kyNodalLoadTable>();
     case ID_pointloaddata:
@@ -230,11 +239,36 @@ std::unique_ptr<kyTableBinding> MakePlainTable(int id)
 
 bool IsDataTableCommand(int id)
 {
-    return MakePlainTable(id) != nullptr;
+    return id == ID_loadcomb || MakePlainTable(id) != nullptr;
 }
+
+namespace {
+
+// The combination dialog edits the model's list in place; anything but OK puts the old list back.
+void RunLoadCombinations(CMainDoc& doc, kyTableCommandHost& host)
+{
+    if (doc.IsLocked())
+        return; // an edit the lock disables
+    kyLoadComboList list;
+    list.m_pLoadCases = &doc.m_LoadCases;
+    list.m_pLoadCombs = &doc.m_LoadCombs;
+    const std::vector<kyLoadComb> kept = doc.m_LoadCombs;
+    if (host.ShowLoadCombinations(list) != kyIDOK) {
+        doc.m_LoadCombs = kept;
+        return;
+    }
+    doc.OnAddMoreLoadCombination();
+    doc.NotifyModelEdited(hint::kResults);
+}
+
+} // namespace
 
 bool RunDataTableCommand(CMainDoc& doc, int id, kyTableCommandHost& host)
 {
+    if (id == ID_loadcomb) {
+        RunLoadCombinations(doc, host);
+        return true;
+    }
     std::unique_ptr<kyTableBinding> table = host.MakeTable(id);
     if (!table)
         return false;
@@ -353,6 +387,20 @@ bool RunDataTableCommand(CMainDoc& doc, int id, kyTableCommandHost& host)
         t.m_pLevels = &doc.m_Levels;
         if (host.ShowTable(t) == kyIDOK)
             doc.NotifyEditKeepingResults(hint::kAll);
+        break;
+    }
+    case ID_loadcase: {
+        auto& t = As<kyLoadCaseTable>(b);
+        SetCommon(t, doc, false);
+        t.m_pLoadCases = &doc.m_LoadCases;
+        const std::vector<kyLoadCase> oldCases = doc.m_LoadCases;
+        if (host.ShowTable(t) != kyIDOK)
+            break;
+        // The loads follow their row, so a renamed or moved case keeps them.
+        ApplyLoadCaseEdit(oldCases, doc.m_LoadCases, t.RowOrigins(), doc.m_CaseLoads, doc.m_LoadCombs,
+                          doc.m_nCurrentLoadCase);
+        doc.OnAddMoreLoadCase();
+        doc.NotifyModelEdited(hint::kLoadCases);
         break;
     }
     case ID_nodalloaddata: {

@@ -7,6 +7,7 @@
 #include <string>
 
 class CMainDoc;
+class kyLoadComboList;
 class kyTableBinding;
 
 // What the commands need of the program. The wx program makes its dialog classes, which are the bindings
@@ -18,6 +19,9 @@ public:
     virtual std::unique_ptr<kyTableBinding> MakeTable(int commandId);
     // Shows the table modally: kyIDOK or kyIDCANCEL.
     virtual int ShowTable(kyTableBinding& table) = 0;
+    // The load-combination dialog over the list, which it edits in place: kyIDOK or kyIDCANCEL (the command
+    // then puts the combinations back). Cancel when the program has none.
+    virtual int ShowLoadCombinations(kyLoadComboList& list);
     // An OK box (the deletion notices, a conversion's error); the program's host by default.
     virtual void Message(const std::string& text);
 };

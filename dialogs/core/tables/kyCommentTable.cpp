@@ -22,9 +22,8 @@ kyTableDesc kyCommentTable::Describe() const
     kyTableDesc d;
     d.captionStringId = 1534;
     d.caption = "Comment Data";
-    const std::string length = UnitLabel(m_pUnit, UC_LENGTH);
-    d.columns = {EditColumn(kyFormat("X [%s]", length.c_str()), 8), EditColumn(kyFormat("Y [%s]", length.c_str()), 8),
-                 EditColumn(kyFormat("Z [%s]", length.c_str()), 8),
+    d.columns = {EditColumn(UnitHeader("X", m_pUnit, UC_LENGTH), 8), EditColumn(UnitHeader("Y", m_pUnit, UC_LENGTH), 8),
+                 EditColumn(UnitHeader("Z", m_pUnit, UC_LENGTH), 8),
                  ComboColumn("Alignment", 10, MakeChoiceList(kAlignments)), EditColumn("Comment", 50)};
     d.fillable = {1, 2, 3, 4, 5};
     d.printTitle = "Comment Data";

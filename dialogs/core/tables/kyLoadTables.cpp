@@ -26,8 +26,8 @@ template <typename T> bool Contains(const std::vector<T>* records, int number)
 {
     if (!records)
         return false;
-    const auto it = std::lower_bound(records->begin(), records->end(), number,
-                                     [](const T& r, int n) { return r.number < n; });
+    const auto it =
+        std::lower_bound(records->begin(), records->end(), number, [](const T& r, int n) { return r.number < n; });
     return it != records->end() && it->number == number;
 }
 
@@ -35,21 +35,23 @@ template <typename T> bool IsSelected(const std::vector<T>* records, int number)
 {
     if (!records)
         return false;
-    const auto it = std::lower_bound(records->begin(), records->end(), number,
-                                     [](const T& r, int n) { return r.number < n; });
+    const auto it =
+        std::lower_bound(records->begin(), records->end(), number, [](const T& r, int n) { return r.number < n; });
     return it != records->end() && it->number == number && (it->status & 1);
 }
 
-// "Value [force: kip;  moment: kip-in]"
+// "Value [force: kip;  moment: kip-in]"; the bare header without a unit system.
 std::string ForceMomentHeader(const char* header, const kyUnit* unit)
 {
+    if (!unit)
+        return header;
     return kyFormat("%s [force: %s;  moment: %s]", header, UnitLabel(unit, UC_FORCE).c_str(),
                     UnitLabel(unit, UC_MOMENT).c_str());
 }
 
 std::string BracketHeader(const char* header, const kyUnit* unit, int category)
 {
-    return kyFormat("%s [%s]", header, UnitLabel(unit, category).c_str());
+    return UnitHeader(header, unit, category);
 }
 
 const kyChoiceList& Axes6()
@@ -229,9 +231,9 @@ template <typename Rec, typename Entity> std::optional<kyTableFailure> kyEntityL
     for (int row = 1; row <= n; ++row)
         for (int col = 1; col <= grid.Cols(); ++col)
             if (grid.Text(row, col).empty())
-                return kyTableFailure{row, 1,
-                                      kyFormat("Invalid empty input for %s on %s %d", RecordWord(), EntityWord(),
-                                               Number(grid, row, 1))};
+                return kyTableFailure{
+                    row, 1,
+                    kyFormat("Invalid empty input for %s on %s %d", RecordWord(), EntityWord(), Number(grid, row, 1))};
     for (int row = 1; row <= n; ++row) {
         const int id = Number(grid, row, 1);
         if (!Exists(id))

@@ -8,9 +8,8 @@
 #include "kyLoadTables.h"
 #include "kyUnit.h"
 
-static const kyStringTableEntries s_Strings{{1169, "Additional Nodal Mass Data"},
-                                            {1152, "Calculated Masses"},
-                                            {1153, "Convert to Additional Masses"}};
+static const kyStringTableEntries s_Strings{
+    {1169, "Additional Nodal Mass Data"}, {1152, "Calculated Masses"}, {1153, "Convert to Additional Masses"}};
 
 namespace {
 
@@ -137,7 +136,8 @@ void kyNodalMassTable::Commit()
         m.value = m_Grid.RealValue(row, 3);
         masses.push_back(m);
     }
-    std::stable_sort(masses.begin(), masses.end(), [](const kyNdLoad& a, const kyNdLoad& b) { return a.number < b.number; });
+    std::stable_sort(masses.begin(), masses.end(),
+                     [](const kyNdLoad& a, const kyNdLoad& b) { return a.number < b.number; });
     *m_pMasses = std::move(masses);
 }
 

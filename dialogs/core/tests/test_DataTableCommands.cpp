@@ -9,6 +9,7 @@
 #include "kvsHost.h"
 #include "kyDataTableCommands.h"
 #include "kyDialogPort.h"
+#include "kyLoadCombos.h"
 #include "kyLoadTables.h"
 #include "kyMaterialTables.h"
 #include "kyModelFixtures.h"
@@ -204,7 +205,9 @@ TEST_F(DataTableCommands, LoadTablesOpenOnTheCurrentCaseAndStoreTheLastOne)
 
     // A stale index from elsewhere opens the first case rather than reading past the cases.
     doc->m_nCurrentLoadCase = 9;
-    tables.edit = [&](kyTableBinding& t, kyScriptedDialogPort&) { opened = dynamic_cast<kyNodalLoadTable&>(t).m_nLoadCase; };
+    tables.edit = [&](kyTableBinding& t, kyScriptedDialogPort&) {
+        opened = dynamic_cast<kyNodalLoadTable&>(t).m_nLoadCase;
+    };
     RunDataTableCommand(*doc, ID_nodalloaddata, tables);
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(doc->m_nCurrentLoadCase, 0);
@@ -318,4 +321,68 @@ TEST_F(DataTableCommands, AreaLoadConversionAsksTheModelForEveryCase)
             total += 0.5 * (l.value1 + l.value2) * (l.distance2 - l.distance1); // each member is 1 long
         EXPECT_NEAR(total, -1.0, 1e-9); // the whole pressure on the unit square reaches the members
     }
+}
+
+// The loads follow the row of their case: a case renamed in letter case or to another word keeps them.
+TEST_F(DataTableCommands, RenamedLoadCaseKeepsItsLoads)
+{
+    for (const char* label : {"DEAD", "G"}) {
+        SCOPED_TRACE(label);
+        doc->m_LoadCases[0].label = "Dead";
+        doc->m_CaseLoads[0].ndLoads = {nodal(2, 1, -10.0)};
+        doc->m_LoadCombs = {kyLoadComb("C1")};
+        doc->m_LoadCombs[0].items = {kyLoadCombItem("Dead", 1.4)};
+        frame.hints.clear();
+        tables.edit = [label](kyTableBinding& t, kyScriptedDialogPort&) { t.m_Grid.SetText(1, 2, label); };
+        ASSERT_TRUE(RunDataTableCommand(*doc, ID_loadcase, tables));
+        ASSERT_EQ(doc->m_LoadCases.size(), 2u);
+        EXPECT_EQ(doc->m_LoadCases[0].label, label);
+        ASSERT_EQ(doc->m_CaseLoads.size(), 2u);
+        ASSERT_EQ(doc->m_CaseLoads[0].ndLoads.size(), 1u);
+        EXPECT_EQ(doc->m_CaseLoads[0].ndLoads[0].value, -10.0);
+        EXPECT_EQ(doc->m_CaseLoads[1].ndLoads[0].number, 4);                     // Live untouched
+        EXPECT_TRUE(EqualNoCase(doc->m_LoadCombs[0].items[0].caseLabel, label)); // the items follow
+        EXPECT_EQ(frame.hints, std::vector<int>{0x7E0});
+    }
+}
+
+// A case added in the table gets an empty load record, a colour and a place in the view's case flags.
+TEST_F(DataTableCommands, NewLoadCaseGetsItsPerCaseEntries)
+{
+    tables.edit = [](kyTableBinding& t, kyScriptedDialogPort& port) {
+        t.m_nNewRows = 1;
+        ASSERT_TRUE(t.NewRows(port));
+        t.m_Grid.SetText(3, 2, "Wind");
+        t.m_Grid.SetChoiceIndex(3, 3, 4);
+    };
+    ASSERT_TRUE(RunDataTableCommand(*doc, ID_loadcase, tables));
+    ASSERT_EQ(doc->m_LoadCases.size(), 3u);
+    ASSERT_EQ(doc->m_CaseLoads.size(), 3u);
+    EXPECT_TRUE(doc->m_CaseLoads[2].ndLoads.empty());
+    EXPECT_EQ(doc->m_LoadCaseColors.size(), 3u);
+    EXPECT_EQ(doc->m_ViewSetting.m_vLoadCaseShown.size(), 3u);
+    EXPECT_EQ(doc->m_CaseLoads[1].ndLoads.size(), 1u);
+}
+
+TEST_F(DataTableCommands, LoadCombinationsCancelledAfterEditsAreAsBefore)
+{
+    doc->m_LoadCombs = {kyLoadComb("C1")};
+    struct Host : ScriptedTables {
+        int answer = kyIDCANCEL;
+        int ShowLoadCombinations(kyLoadComboList& list) override
+        {
+            list.UnitCases(); // edits the model's list in place
+            return answer;
+        }
+    } combos;
+    ASSERT_TRUE(RunDataTableCommand(*doc, ID_loadcomb, combos));
+    ASSERT_EQ(doc->m_LoadCombs.size(), 1u);
+    EXPECT_EQ(doc->m_LoadCombs[0].label, "C1");
+    EXPECT_TRUE(frame.hints.empty());
+
+    combos.answer = kyIDOK;
+    ASSERT_TRUE(RunDataTableCommand(*doc, ID_loadcomb, combos));
+    EXPECT_EQ(doc->m_LoadCombs.size(), 3u);
+    EXPECT_EQ(doc->m_CombResults.size(), 3u);
+    EXPECT_EQ(frame.hints, std::vector<int>{0x3F80000});
 }

@@ -146,7 +146,10 @@ TEST(LoadTables, NodalRowsAreCheckedAndSortedByNode)
     };
     const Case cases[] = {
         {"empty value", {{"4", "X", "1"}, {"7", "Y", ""}}, "Invalid empty input for nodal load on Node 7", 2},
-        {"empty row between", {{"4", "X", "1"}, {"", "", ""}, {"5", "X", "1"}}, "Invalid empty input for nodal load on Node 0", 2},
+        {"empty row between",
+         {{"4", "X", "1"}, {"", "", ""}, {"5", "X", "1"}},
+         "Invalid empty input for nodal load on Node 0",
+         2},
         {"missing node", {{"999", "X", "1"}}, "Error finding node 999.", 1},
         {"no direction", {{"4", "Q", "1"}}, "Invalid load direction specified at node 4.", 1},
         {"zero and negative values", {{"4", "OZ", "0"}, {"2", "X", "-3"}}, "", 0},
@@ -231,10 +234,15 @@ TEST(LoadTables, MemberAndShellRowRules)
         {"point on a missing member", point, {"5", "Local", "Y", "-2", "0.5"}, "Error finding member 5."},
         {"point empty", point, {"4", "Local", "Y", "", "0.5"}, "Invalid empty input for point load on Member 4"},
         {"line full length", line, {"4", "Local", "Y", "-1", "-1", "0", "1"}, ""},
-        {"line equal distances", line, {"4", "Local", "Y", "-1", "-1", "0.5", "0.5"},
+        {"line equal distances",
+         line,
+         {"4", "Local", "Y", "-1", "-1", "0.5", "0.5"},
          "Load start distance must be less than end distance at member 4."},
         {"line end past 1", line, {"4", "Local", "Y", "-1", "-1", "0.5", "1.2"}, distance},
-        {"line empty", line, {"4", "Local", "Y", "-1", "", "0", "1"}, "Invalid empty input for linear load on Member 4"},
+        {"line empty",
+         line,
+         {"4", "Local", "Y", "-1", "", "0", "1"},
+         "Invalid empty input for linear load on Member 4"},
         {"shell local X", shell, {"1", "Local", "X", "3"}, ""},
         {"shell missing", shell, {"2", "Global", "Z", "3"}, "Error finding shell 2."},
         {"brick cooling", thermal, {"1", "-20"}, ""},
@@ -272,7 +280,7 @@ TEST(LoadTables, ReadBackFillsEveryColumnAndKeepsTheValues)
     const char* cells[] = {"7", "Global", "Z", "-0.333333", "-2", "0.25", "0.75"};
     for (int col = 1; col <= 7; ++col)
         EXPECT_EQ(t.m_Grid.Text(1, col), cells[col - 1]) << col;
-    EXPECT_EQ(t.m_Grid.Text(0, 4), "Start Value []"); // without a unit system no label
+    EXPECT_EQ(t.m_Grid.Text(0, 4), "Start Value"); // without a unit system no label
     ASSERT_TRUE(t.OK(port));
     EXPECT_EQ(m.loads[1].lnLoads[0].value1, -1.0 / 3.0); // not rounded to the cell's digits
     EXPECT_EQ(m.loads[1].lnLoads[0].distance2, 0.75);

@@ -1,0 +1,64 @@
+#include "kvsTableMenus.h"
+
+#include <wx/menu.h>
+
+#include "kvsCommandIds.h"
+#include "kvsWxCommandIds.h"
+
+using namespace kvsCmd;
+
+wxMenu* BuildGeometryMenu()
+{
+    auto* geometry = new wxMenu;
+    geometry->Append(WxIdOf(ID_material), "&Materials...");
+    geometry->Append(WxIdOf(ID_section), "&Sections...");
+    geometry->Append(WxIdOf(ID_thickness), "&Thicknesses...");
+    geometry->AppendSeparator();
+    geometry->Append(WxIdOf(ID_levels), "&Levels...");
+    return geometry;
+}
+
+wxMenu* BuildLoadsMenu()
+{
+    auto* loads = new wxMenu;
+    loads->Append(WxIdOf(ID_loadcase), "Load &Cases...");
+    loads->Append(WxIdOf(ID_loadcomb), "Load C&ombinations...");
+    return loads;
+}
+
+void AppendInputDataTables(wxMenu* input)
+{
+    input->Append(WxIdOf(ID_nodedata), "&Nodes...");
+    input->Append(WxIdOf(ID_memberdata), "&Members...");
+    input->Append(WxIdOf(ID_shelldata), "&Shell4s...");
+    input->Append(WxIdOf(ID_brickdata), "&Bricks...");
+    input->AppendSeparator();
+    input->Append(WxIdOf(ID_material), "M&aterials...");
+    input->Append(WxIdOf(ID_section), "S&ections...");
+    input->Append(WxIdOf(ID_thickness), "&Thicknesses...");
+    input->AppendSeparator();
+    input->Append(WxIdOf(ID_supportdata), "Su&pports...");
+    auto* springs = new wxMenu;
+    springs->Append(WxIdOf(ID_nodalspringdata), "&Nodal Springs...");
+    springs->Append(WxIdOf(ID_cspringdata), "&Coupled Springs...");
+    springs->Append(WxIdOf(ID_linespringdata), "&Line Springs...");
+    springs->Append(WxIdOf(ID_surfacespringdata), "&Surface Springs...");
+    input->AppendSubMenu(springs, "Sp&rings");
+    input->Append(WxIdOf(ID_releasedata), "Member &Releases...");
+    input->AppendSeparator();
+    input->Append(WxIdOf(ID_loadcase), "Load &Cases...");
+    input->Append(WxIdOf(ID_loadcomb), "Load C&ombinations...");
+    input->Append(WxIdOf(ID_nodalloaddata), "No&dal Loads...");
+    input->Append(WxIdOf(ID_pointloaddata), "P&oint Loads...");
+    input->Append(WxIdOf(ID_lineloaddata), "&Line Loads...");
+    input->Append(WxIdOf(ID_arealoaddata), "Area Loa&ds...");
+    input->Append(WxIdOf(ID_surfaceloaddata), "Surface Loads...");
+    auto* thermal = new wxMenu;
+    thermal->Append(WxIdOf(ID_mthermaldata), "&Member Thermal Loads...");
+    thermal->Append(WxIdOf(ID_sthermaldata), "&Shell4 Thermal Loads...");
+    thermal->Append(WxIdOf(ID_bthermaldata), "&Brick Thermal Loads...");
+    input->AppendSubMenu(thermal, "T&hermal Loads");
+    input->Append(WxIdOf(ID_massdata), "Additional Masses...");
+    input->AppendSeparator();
+    input->Append(WxIdOf(ID_commentdata), "Comments...");
+}

@@ -7,6 +7,7 @@
 #include "CkvsCommandPane.h"
 #include "kvsCommandIds.h"
 #include "kvsText.h"
+#include "kyConstraintTables.h"
 #include "kyDataTableCommands.h"
 #include "kyLoadCaseTable.h"
 
@@ -14,9 +15,10 @@ namespace {
 
 using namespace kvsCmd;
 
-class CLoadCaseTableDlg : public CkvsGridDialog, public kyLoadCaseTable {
+// The tables whose dialog classes come with their own windows later.
+template <typename Table> class CTableOnlyDlg : public CkvsGridDialog, public Table {
 public:
-    explicit CLoadCaseTableDlg(wxWindow* parent) : CkvsGridDialog(parent) {}
+    explicit CTableOnlyDlg(wxWindow* parent) : CkvsGridDialog(parent) {}
 
 protected:
     kyTableBinding& Binding() override { return *this; }
@@ -57,7 +59,13 @@ public:
         case ID_levels:
             return std::make_unique<CLevelDlg>(m_pParent);
         case ID_loadcase:
-            return std::make_unique<CLoadCaseTableDlg>(m_pParent);
+            return std::make_unique<CTableOnlyDlg<kyLoadCaseTable>>(m_pParent);
+        case ID_diaphragmdata:
+            return std::make_unique<CTableOnlyDlg<kyDiaphragmTable>>(m_pParent);
+        case ID_multidofdata:
+            return std::make_unique<CTableOnlyDlg<kyMultiDofConstraintTable>>(m_pParent);
+        case ID_driftnodesdata:
+            return std::make_unique<CTableOnlyDlg<kyDriftNodeTable>>(m_pParent);
         case ID_nodalloaddata:
             return std::make_unique<CNodalLoadDataDlg>(m_pParent);
         case ID_pointloaddata:

@@ -45,6 +45,8 @@ void AppendInputDataTables(wxMenu* input)
     springs->Append(WxIdOf(ID_surfacespringdata), "&Surface Springs...");
     input->AppendSubMenu(springs, "Sp&rings");
     input->Append(WxIdOf(ID_releasedata), "Member &Releases...");
+    input->Append(WxIdOf(ID_diaphragmdata), "D&iaphragms...");
+    input->Append(WxIdOf(ID_multidofdata), "M&ulti-DOF Constraints...");
     input->AppendSeparator();
     input->Append(WxIdOf(ID_loadcase), "Load &Cases...");
     input->Append(WxIdOf(ID_loadcomb), "Load C&ombinations...");
@@ -59,6 +61,7 @@ void AppendInputDataTables(wxMenu* input)
     thermal->Append(WxIdOf(ID_bthermaldata), "&Brick Thermal Loads...");
     input->AppendSubMenu(thermal, "T&hermal Loads");
     input->Append(WxIdOf(ID_massdata), "Additional Masses...");
+    input->Append(WxIdOf(ID_driftnodesdata), "Story Drift Nodes...");
     input->AppendSeparator();
     input->Append(WxIdOf(ID_commentdata), "Comments...");
 }

@@ -8,6 +8,7 @@
 #include "kvsLabelTables.h"
 #include "kyBoundaryTables.h"
 #include "kyCommentTable.h"
+#include "kyConstraintTables.h"
 #include "kyElementTables.h"
 #include "kyException.h"
 #include "kyLoadCaseTable.h"
@@ -202,6 +203,12 @@ std::unique_ptr<kyTableBinding> MakePlainTable(int id)
         return std::make_unique<kyCoupledSpringTable>();
     case ID_releasedata:
         return std::make_unique<kyReleaseTable>();
+    case ID_diaphragmdata:
+        return std::make_unique<kyDiaphragmTable>();
+    case ID_multidofdata:
+        return std::make_unique<kyMultiDofConstraintTable>();
+    case ID_driftnodesdata:
+        return std::make_unique<kyDriftNodeTable>();
     case ID_material:
         return std::make_unique<kyMaterialTable>();
     case ID_section:
@@ -351,6 +358,30 @@ bool RunDataTableCommand(CMainDoc& doc, int id, kyTableCommandHost& host)
         t.m_pMembers = &doc.m_Members;
         t.m_pReleases = &doc.m_Releases;
         general(hint::kReleases);
+        break;
+    }
+    case ID_diaphragmdata: {
+        auto& t = As<kyDiaphragmTable>(b);
+        t.m_pUnit = nullptr;
+        t.m_pNodes = &doc.m_Nodes;
+        t.m_pDiaphragms = &doc.m_Diaphragms;
+        general(hint::kDiaphragms);
+        break;
+    }
+    case ID_multidofdata: {
+        auto& t = As<kyMultiDofConstraintTable>(b);
+        t.m_pUnit = nullptr;
+        t.m_pNodes = &doc.m_Nodes;
+        t.m_pConstraints = &doc.m_MultiDofConstraints;
+        general(hint::kConstraints);
+        break;
+    }
+    case ID_driftnodesdata: {
+        // The drift nodes are only reported: no result depends on them.
+        auto& t = As<kyDriftNodeTable>(b);
+        t.m_pNodes = &doc.m_Nodes;
+        if (host.ShowTable(t) == kyIDOK)
+            doc.NotifyEditKeepingResults(hint::kDriftNodes);
         break;
     }
     case ID_material: {

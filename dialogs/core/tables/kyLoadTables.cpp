@@ -6,6 +6,7 @@
 #include "kvsStringTable.h"
 #include "kvsText.h"
 #include "kyDialogPort.h"
+#include "kyLoadEntryForms.h"
 #include "kyUnit.h"
 
 static const kyStringTableEntries s_Strings{{1168, "Nodal Load Data"},
@@ -71,16 +72,6 @@ const kyChoiceList& Systems()
 }
 
 } // namespace
-
-std::string UnitLabel(const kyUnit* unit, int category)
-{
-    if (!unit || category < 0 || category >= kUnitCategoryCount)
-        return {};
-    const int index = unit->unitIndex[category];
-    if (index < 0 || index >= kUnitCount)
-        return {};
-    return UnitNames[index];
-}
 
 // The shared shape.
 

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "kyElementRecords.h"
+#include "kyLoadEntryForms.h"
 #include "kyLoadRecords.h"
 #include "kyTableBinding.h"
 
+// The case selector is kyIDC_LOAD_CASE, as in the load entry dialogs.
 enum kyLoadTableControl : int {
-    kyIDC_LOAD_CASE = 3069,
     kyIDC_LOAD_CASE_TEXT = 1065,
     kyIDC_CONVERT_CURRENT = 8083,
     kyIDC_CONVERT_ALL = 8084,
@@ -22,9 +23,6 @@ enum kyLoadTableControl : int {
 
 // Background of a row whose load names a node or element that does not exist.
 inline constexpr kyColor kMissingEntityRow = 0xC8C8FF;
-
-// The label of the unit of a category in the table's system ("kip"); empty without a system.
-std::string UnitLabel(const kyUnit* unit, int category);
 
 // The shape the load tables share: the case selector, the working copy and Cut Selected Rows; New Rows
 // never numbers column 1.

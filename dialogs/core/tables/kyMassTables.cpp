@@ -5,6 +5,7 @@
 #include "kvsStringTable.h"
 #include "kvsText.h"
 #include "kyDialogPort.h"
+#include "kyLoadEntryForms.h"
 #include "kyLoadTables.h"
 #include "kyUnit.h"
 

@@ -115,29 +115,19 @@ TEST_F(DataTableCommands, EachCommandSendsItsMaskOnOK)
         bool checkpoint;
     };
     const Case cases[] = {
-        {ID_nodedata, -1, All, true},
-        {ID_memberdata, 0x4434C2, All, true},
-        {ID_shelldata, 0x4250C, All, true},
-        {ID_brickdata, 0x40410, All, true},
-        {ID_supportdata, 0x800, All, true},
-        {ID_nodalspringdata, 0x2000, All, true},
-        {ID_linespringdata, 0x2000, All, true},
-        {ID_surfacespringdata, 0x2000, All, true},
-        {ID_cspringdata, 0x2000, All, true},
-        {ID_releasedata, 0x1000, All, true},
-        {ID_material, 0x4001E, All, true},
-        {ID_section, 0x40002, All, true},
-        {ID_thickness, 0x4000C, All, true},
-        {ID_nodalloaddata, 0x20, All, true},
-        {ID_pointloaddata, 0x40, All, true},
-        {ID_lineloaddata, 0x80, All, true},
-        {ID_surfaceloaddata, 0x100, All, true},
-        {ID_arealoaddata, 0x200, All, true},
-        {ID_mthermaldata, 0x400, All, true},
-        {ID_sthermaldata, 0x400, All, true},
-        {ID_bthermaldata, 0x400, All, true},
-        {ID_massdata, 0x20, Frequency, true},
-        {ID_levels, -1, None, true},
+        {ID_nodedata, -1, All, true},           {ID_memberdata, 0x4434C2, All, true},
+        {ID_shelldata, 0x4250C, All, true},     {ID_brickdata, 0x40410, All, true},
+        {ID_supportdata, 0x800, All, true},     {ID_nodalspringdata, 0x2000, All, true},
+        {ID_linespringdata, 0x2000, All, true}, {ID_surfacespringdata, 0x2000, All, true},
+        {ID_cspringdata, 0x2000, All, true},    {ID_releasedata, 0x1000, All, true},
+        {ID_diaphragmdata, 0x4000, All, true},  {ID_multidofdata, 0x8000, All, true},
+        {ID_driftnodesdata, 0x1, None, true},   {ID_material, 0x4001E, All, true},
+        {ID_section, 0x40002, All, true},       {ID_thickness, 0x4000C, All, true},
+        {ID_nodalloaddata, 0x20, All, true},    {ID_pointloaddata, 0x40, All, true},
+        {ID_lineloaddata, 0x80, All, true},     {ID_surfaceloaddata, 0x100, All, true},
+        {ID_arealoaddata, 0x200, All, true},    {ID_mthermaldata, 0x400, All, true},
+        {ID_sthermaldata, 0x400, All, true},    {ID_bthermaldata, 0x400, All, true},
+        {ID_massdata, 0x20, Frequency, true},   {ID_levels, -1, None, true},
         {ID_commentdata, 0x40000, None, false},
     };
     for (const Case& c : cases) {
@@ -222,7 +212,7 @@ TEST_F(DataTableCommands, LockedOrSelectedOnlyModelOpensEveryTableReadOnly)
         for (int id : {ID_nodedata, ID_memberdata, ID_shelldata, ID_brickdata, ID_supportdata, ID_nodalspringdata,
                        ID_linespringdata, ID_surfacespringdata, ID_cspringdata, ID_releasedata, ID_nodalloaddata,
                        ID_pointloaddata, ID_lineloaddata, ID_surfaceloaddata, ID_mthermaldata, ID_sthermaldata,
-                       ID_bthermaldata, ID_massdata}) {
+                       ID_bthermaldata, ID_massdata, ID_driftnodesdata}) {
             SCOPED_TRACE(id);
             frame.hints.clear();
             tables.port = kyScriptedDialogPort();
@@ -231,8 +221,10 @@ TEST_F(DataTableCommands, LockedOrSelectedOnlyModelOpensEveryTableReadOnly)
             EXPECT_FALSE(tables.port.IsEnabled(kyIDC_OK));
             EXPECT_TRUE(frame.hints.empty()); // OK is refused
         }
-        // The property and level tables follow the lock only; areas are no entities to select.
-        for (int id : {ID_material, ID_section, ID_thickness, ID_levels, ID_arealoaddata}) {
+        // The property, level and case tables follow the lock only; areas, diaphragms and constraints list
+        // every record whatever the selection.
+        for (int id : {ID_material, ID_section, ID_thickness, ID_levels, ID_loadcase, ID_arealoaddata, ID_diaphragmdata,
+                       ID_multidofdata}) {
             SCOPED_TRACE(id);
             tables.port = kyScriptedDialogPort();
             RunDataTableCommand(*doc, id, tables);

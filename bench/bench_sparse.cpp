@@ -40,7 +40,11 @@ public:
         marks.push_back({message, status, Clock::now()});
         kyRecordingHost::ListMessage0(message, status);
     }
-    void Progress(int percent) override { marks.push_back({"", "", Clock::now(), percent}); }
+    void FactorizationProgress(int percent) override
+    {
+        marks.push_back({"", "", Clock::now(), percent});
+        kyRecordingHost::FactorizationProgress(percent);
+    }
 
     // Seconds from the first mark of `from` to the first later mark of `to`, summed over every occurrence.
     double between(const std::string& from, const std::string& fromStatus, const std::string& to,
@@ -64,9 +68,17 @@ public:
         for (std::size_t i = 0; i < marks.size(); ++i)
             if (marks[i].message == "FACTORIZATION" && marks[i].status == "...")
                 for (std::size_t j = i + 1; j < marks.size(); ++j)
-                    if (marks[j].progress == 5)
+                    if (marks[j].progress >= 5)
                         return std::chrono::duration<double>(marks[j].at - marks[i].at).count();
         return 0.0;
+    }
+    // Percentages shown between the start and the end of the factorisations.
+    int percentages() const
+    {
+        int count = 0;
+        for (const Mark& m : marks)
+            count += m.progress > 5 && m.progress < 100;
+        return count;
     }
     std::string status(const std::string& message) const
     {
@@ -199,10 +211,12 @@ void run(benchmark::State& state, const Case& c, int solver, int threads)
         state.counters["factor_s"] = factor;
         state.counters["peak_MB"] = peak;
         std::printf("%-10s %-9s t=%d %s: %8d equations, factor terms %.3e, flops %.3e; assembly %.2f s, ordering %.2f "
-                    "s, factor %.2f s (%.1f GFLOP/s), solve %.2f s, recovery %.2f s, total %.2f s, peak %.0f MB\n",
+                    "s, factor %.2f s (%.1f GFLOP/s), solve %.2f s, recovery %.2f s, total %.2f s, peak %.0f MB; %d "
+                    "percentages shown\n",
                     c.name.c_str(), solver == 2 ? "sparse" : "skyline64", threads, ok == 1 ? "ok" : "FAILED",
                     m.m_nEquations, terms, flops, assembly, ordering, factor,
-                    factor > 0 && flops > 0 ? flops / factor * 1e-9 : 0.0, solve, recovery, total, peak);
+                    factor > 0 && flops > 0 ? flops / factor * 1e-9 : 0.0, solve, recovery, total, peak,
+                    host.percentages());
         std::fflush(stdout);
     }
 }
@@ -217,7 +231,7 @@ int main(int argc, char** argv)
                           {"frame40", false, 40, 100}, {"plate408", true, 408, 0}};
     for (const Case& c : cases) {
         // The skyline beside the sparse solver where it ends in reasonable time.
-        if (c.name == "frame10" || c.name == "plate40")
+        if (c.name == "frame10" || c.name == "plate40" || c.name == "plate130" || c.name == "plate200")
             benchmark::RegisterBenchmark(("skyline64/" + c.name).c_str(),
                                          [c](benchmark::State& st) { run(st, c, 0, 1); })
                 ->Iterations(1)

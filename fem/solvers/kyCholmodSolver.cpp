@@ -1,14 +1,122 @@
 // The sparse solver on CHOLMOD: supernodal L L^T with METIS ordering through the 64-bit-index interface. The
-// matrix and right-hand sides are lent to CHOLMOD as views, not copied.
+// matrix and right-hand sides are lent to CHOLMOD as views, not copied. The library is loaded on first use, so
+// that the settings its BLAS and OpenMP read when they load are the program's.
 #include <cholmod.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <type_traits>
 
 #include "kvsText.h"
+#include "kyException.h"
+#include "kySolverThreads.h"
 #include "kySparseSolver.h"
 
 namespace {
+
+using potrf_t = void (*)(const char* uplo, const int* n, double* a, const int* lda, int* info);
+using gemm_t = void (*)(const char* ta, const char* tb, const int* m, const int* n, const int* k, const double* alpha,
+                        const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
+                        const int* ldc);
+using syrk_t = void (*)(const char* uplo, const char* t, const int* n, const int* k, const double* alpha,
+                        const double* a, const int* lda, const double* beta, double* c, const int* ldc);
+using trsm_t = void (*)(const char* side, const char* uplo, const char* t, const char* diag, const int* m, const int* n,
+                        const double* alpha, const double* a, const int* lda, double* b, const int* ldb);
+using set_threads_t = void (*)(int);
+
+struct kyCholmodLibrary {
+    void* handle = nullptr;
+    std::string error;
+    decltype(&cholmod_l_start) start = nullptr;
+    decltype(&cholmod_l_finish) finish = nullptr;
+    decltype(&cholmod_l_analyze) analyze = nullptr;
+    decltype(&cholmod_l_factorize) factorize = nullptr;
+    decltype(&cholmod_l_solve) solve = nullptr;
+    decltype(&cholmod_l_free_dense) free_dense = nullptr;
+    decltype(&cholmod_l_free_factor) free_factor = nullptr;
+    // CHOLMOD's BLAS and LAPACK routines, which it reaches through this library's own (below).
+    potrf_t potrf = nullptr;
+    gemm_t gemm = nullptr;
+    syrk_t syrk = nullptr;
+    trsm_t trsm = nullptr;
+    set_threads_t set_threads = nullptr; // null without OpenBLAS
+};
+
+const kyCholmodLibrary& library()
+{
+    static kyCholmodLibrary lib;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Threads that wait for work sleep instead of spinning. Spinning BLAS and OpenMP threads fight each
+        // other and every other program for the cores as soon as fewer are free than the solver asked for, and
+        // the factorisation then runs tens of times slower than on one thread. Values the user set stay.
+        setenv("OMP_WAIT_POLICY", "PASSIVE", 0);
+        setenv("OPENBLAS_THREAD_TIMEOUT", "4", 0);
+        lib.handle = dlopen(OSTREL_CHOLMOD_SONAME, RTLD_NOW | RTLD_GLOBAL);
+        if (!lib.handle) {
+            const char* why = dlerror();
+            lib.error = kyFormat("The sparse solver library %s cannot be loaded: %s", OSTREL_CHOLMOD_SONAME,
+                                 why ? why : "unknown reason");
+            return;
+        }
+        bool found = true;
+        auto symbol = [&found](auto& f, const char* name) {
+            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(dlsym(lib.handle, name));
+            found = found && f;
+        };
+        symbol(lib.start, "cholmod_l_start");
+        symbol(lib.finish, "cholmod_l_finish");
+        symbol(lib.analyze, "cholmod_l_analyze");
+        symbol(lib.factorize, "cholmod_l_factorize");
+        symbol(lib.solve, "cholmod_l_solve");
+        symbol(lib.free_dense, "cholmod_l_free_dense");
+        symbol(lib.free_factor, "cholmod_l_free_factor");
+        // Searched in CHOLMOD's own dependencies: the BLAS and LAPACK it was built on.
+        symbol(lib.potrf, "dpotrf_");
+        symbol(lib.gemm, "dgemm_");
+        symbol(lib.syrk, "dsyrk_");
+        symbol(lib.trsm, "dtrsm_");
+        lib.set_threads = reinterpret_cast<set_threads_t>(dlsym(lib.handle, "openblas_set_num_threads"));
+        if (!found) {
+            lib.error =
+                kyFormat("The sparse solver library %s lacks a routine the program needs", OSTREL_CHOLMOD_SONAME);
+            lib.handle = nullptr;
+        }
+    });
+    return lib;
+}
+
+// The factorisation running on this thread: the work done up to the end of each supernode, in order, and the
+// BLAS threads it may use.
+struct kyStepWatch {
+    const std::vector<double>* work = nullptr;
+    kySparseProgress* progress = nullptr;
+    std::size_t done = 0;
+    int threads = 1;
+    int current = 0; // the BLAS's count now, 0 unknown
+};
+thread_local kyStepWatch* t_Watch = nullptr;
+
+// Below this many operations a BLAS call of the factorisation runs on one thread. Most supernodes are small,
+// and waking the BLAS's threads for each of their many calls costs more than the call: with every call
+// threaded, 8 threads factorised slower than one on a busy machine, with this bound they do not.
+constexpr double kThreadedOperations = 3.0e7;
+
+void use_threads_for(double operations)
+{
+    kyStepWatch* watch = t_Watch;
+    const auto set = library().set_threads;
+    if (!watch || !set)
+        return;
+    const int threads = operations < kThreadedOperations ? 1 : watch->threads;
+    if (threads != watch->current) {
+        set(threads);
+        watch->current = threads;
+    }
+}
 
 // CHOLMOD's status in the codes of SparseErrorText, at the step it came from.
 int code_of(int status, bool numeric)
@@ -36,7 +144,7 @@ class kyCholmodSolver final : public kySparseSolver {
 public:
     kyCholmodSolver()
     {
-        cholmod_l_start(&m_Common);
+        library().start(&m_Common);
         m_Common.print = 0; // failures are reported by the caller, never printed
         m_Common.error_handler = nullptr;
         m_Common.supernodal = CHOLMOD_SUPERNODAL;
@@ -48,7 +156,7 @@ public:
     ~kyCholmodSolver() override
     {
         release();
-        cholmod_l_finish(&m_Common);
+        library().finish(&m_Common);
     }
     kyCholmodSolver(const kyCholmodSolver&) = delete;
     kyCholmodSolver& operator=(const kyCholmodSolver&) = delete;
@@ -58,7 +166,7 @@ public:
         release();
         m_nFailed = -1;
         cholmod_sparse A = view(matrix);
-        m_pFactor = cholmod_l_analyze(&A, &m_Common);
+        m_pFactor = library().analyze(&A, &m_Common);
         m_nCode = m_pFactor ? code_of(m_Common.status, false) : code_of(std::min(m_Common.status, -1), false);
         if (m_nCode != 0) {
             release();
@@ -66,10 +174,11 @@ public:
         }
         m_dTerms = m_Common.lnz;
         m_dFlops = m_Common.fl;
+        measure_work();
         return true;
     }
 
-    bool factorise(const kyLowerCsc& matrix) override
+    bool factorise(const kyLowerCsc& matrix, kySparseProgress* progress) override
     {
         m_nFailed = -1;
         if (!m_pFactor) {
@@ -77,7 +186,13 @@ public:
             return false;
         }
         cholmod_sparse A = view(matrix);
-        const int ok = cholmod_l_factorize(&A, m_pFactor, &m_Common);
+        static kySparseProgress unwatched;
+        kyStepWatch watch{&m_Work, progress ? progress : &unwatched, 0, std::max(SolverThreads(), 1), 0};
+        t_Watch = &watch;
+        const int ok = library().factorize(&A, m_pFactor, &m_Common);
+        t_Watch = nullptr;
+        if (watch.current != 0 && watch.current != watch.threads)
+            library().set_threads(watch.threads);
         if (m_Common.status == CHOLMOD_NOT_POSDEF || (ok && m_pFactor->minor < static_cast<std::size_t>(matrix.n))) {
             const auto* perm = static_cast<const SuiteSparse_long*>(m_pFactor->Perm);
             const std::size_t k = m_pFactor->minor;
@@ -103,13 +218,19 @@ public:
         B.x = rhs;
         B.xtype = CHOLMOD_REAL;
         B.dtype = CHOLMOD_DOUBLE;
-        cholmod_dense* X = cholmod_l_solve(CHOLMOD_A, m_pFactor, &B, &m_Common);
+        // A solution reads the factor once: memory bound, it only loses by waking threads.
+        const auto set = library().set_threads;
+        if (set)
+            set(1);
+        cholmod_dense* X = library().solve(CHOLMOD_A, m_pFactor, &B, &m_Common);
+        if (set)
+            set(std::max(SolverThreads(), 1));
         if (!X) {
             m_nCode = code_of(std::min(m_Common.status, -1), true);
             return false;
         }
         std::memcpy(rhs, X->x, sizeof(double) * B.nzmax);
-        cholmod_l_free_dense(&X, &m_Common);
+        library().free_dense(&X, &m_Common);
         m_nCode = 0;
         return true;
     }
@@ -117,7 +238,7 @@ public:
     void release() override
     {
         if (m_pFactor)
-            cholmod_l_free_factor(&m_pFactor, &m_Common);
+            library().free_factor(&m_pFactor, &m_Common);
     }
 
     int error_code() const override { return m_nCode; }
@@ -155,6 +276,25 @@ private:
     std::int64_t m_nFailed = -1;
     double m_dTerms = 0.0;
     double m_dFlops = 0.0;
+    std::vector<double> m_Work; // operations up to the end of each supernode
+
+    // A supernode of c columns and r rows factorises its c x c block, divides the r - c rows below by it and
+    // updates the later supernodes with them: about c^3 / 3 + c^2 (r - c) + c (r - c)^2 operations.
+    void measure_work()
+    {
+        m_Work.clear();
+        if (!m_pFactor || !m_pFactor->is_super)
+            return;
+        const auto* super = static_cast<const SuiteSparse_long*>(m_pFactor->super);
+        const auto* pi = static_cast<const SuiteSparse_long*>(m_pFactor->pi);
+        double total = 0.0;
+        for (std::size_t s = 0; s < m_pFactor->nsuper; ++s) {
+            const double c = static_cast<double>(super[s + 1] - super[s]);
+            const double below = static_cast<double>(pi[s + 1] - pi[s]) - c;
+            total += c * c * c / 3.0 + c * c * below + c * below * below;
+            m_Work.push_back(total);
+        }
+    }
 
     static cholmod_sparse view(const kyLowerCsc& matrix)
     {
@@ -178,8 +318,73 @@ static_assert(sizeof(SuiteSparse_long) == sizeof(std::int64_t), "CHOLMOD's long 
 
 } // namespace
 
+// CHOLMOD's calls of the level-3 BLAS and of the Cholesky factorisation of LAPACK come here first: each call
+// of a factorisation gets its thread count, and the diagonal block of every supernode, factorised in the order
+// of the supernodes, shows the progress. A factorisation asked to stop ends there, at a pivot reported as not
+// positive. Outside a factorisation the calls go straight on.
+namespace {
+
+template <typename F> F routine(F loaded, const char* name)
+{
+    return loaded ? loaded : reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k, const double* alpha,
+                       const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
+                       const int* ldc)
+{
+    use_threads_for(2.0 * *m * *n * *k);
+    routine(library().gemm, "dgemm_")(ta, tb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
+}
+
+extern "C" void dsyrk_(const char* uplo, const char* t, const int* n, const int* k, const double* alpha,
+                       const double* a, const int* lda, const double* beta, double* c, const int* ldc)
+{
+    use_threads_for(1.0 * *n * *n * *k);
+    routine(library().syrk, "dsyrk_")(uplo, t, n, k, alpha, a, lda, beta, c, ldc);
+}
+
+extern "C" void dtrsm_(const char* side, const char* uplo, const char* t, const char* diag, const int* m, const int* n,
+                       const double* alpha, const double* a, const int* lda, double* b, const int* ldb)
+{
+    const double order = *side == 'L' || *side == 'l' ? *m : *n;
+    use_threads_for(order * *m * *n);
+    routine(library().trsm, "dtrsm_")(side, uplo, t, diag, m, n, alpha, a, lda, b, ldb);
+}
+
+extern "C" void dpotrf_(const char* uplo, const int* n, double* a, const int* lda, int* info)
+{
+    kyStepWatch* watch = t_Watch;
+    if (watch && watch->progress->stop.load(std::memory_order_relaxed)) {
+        *info = 1;
+        return;
+    }
+    use_threads_for(*n * (*n / 3.0) * *n);
+    routine(library().potrf, "dpotrf_")(uplo, n, a, lda, info);
+    if (watch && watch->work && !watch->work->empty()) {
+        const std::vector<double>& work = *watch->work;
+        const std::size_t step = std::min(++watch->done, work.size());
+        const int percent = static_cast<int>(100.0 * work[step - 1] / work.back());
+        if (percent > watch->progress->percent.load(std::memory_order_relaxed))
+            watch->progress->percent.store(std::min(percent, 100), std::memory_order_relaxed);
+    }
+}
+
+bool LoadSparseSolverLibrary(std::string* error)
+{
+    const kyCholmodLibrary& lib = library();
+    if (error)
+        *error = lib.error;
+    return lib.handle != nullptr;
+}
+
 std::unique_ptr<kySparseSolver> MakeSparseSolver()
 {
+    std::string error;
+    if (!LoadSparseSolverLibrary(&error))
+        throw kyException(error);
     return std::make_unique<kyCholmodSolver>();
 }
 

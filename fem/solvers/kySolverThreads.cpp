@@ -3,13 +3,18 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "kvsText.h"
+#include "kySparseSolver.h"
 
 namespace {
 
+std::atomic<int> s_Threads{0}; // 0: never set
+
 template <typename F> F find(const char* name)
 {
+    LoadSparseSolverLibrary();
     return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
 }
 
@@ -32,11 +37,27 @@ int SolverThreadCount(int requested, int cpus)
 
 int SetSolverThreads(int threads)
 {
+    s_Threads.store(threads);
     if (const auto set = find<set_threads_t>("openblas_set_num_threads"))
         set(threads);
+    UseSolverThreadsOnThisThread();
+    return blas_threads();
+}
+
+int SolverThreads()
+{
+    return s_Threads.load();
+}
+
+void UseSolverThreadsOnThisThread()
+{
+    // The OpenMP build of OpenBLAS takes its count from OpenMP's on the calling thread, whose default on a new
+    // thread is every processor.
+    const int threads = s_Threads.load();
+    if (threads <= 0)
+        return;
     if (const auto set = find<set_threads_t>("omp_set_num_threads"))
         set(threads);
-    return blas_threads();
 }
 
 std::string SolverBlasDescription()

@@ -2,6 +2,7 @@
 // library and another solver can be added beside it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +26,12 @@ struct kyLowerCsc {
     }
 };
 
+// What a factorisation running on one thread shows to the thread that waits for it.
+struct kySparseProgress {
+    std::atomic<int> percent{0};   // of the numerical factorisation, only growing, 0 to 100
+    std::atomic<bool> stop{false}; // set by the waiting thread: end as soon as possible, the factor is lost
+};
+
 // The text of a sparse solver's failure code (negative; -4 is a pivot that is not positive).
 std::string SparseErrorText(int code);
 
@@ -37,8 +44,8 @@ public:
 
     // Orders the matrix from its pattern only.
     virtual bool analyse(const kyLowerCsc& matrix) = 0;
-    // Factorises the matrix analysed last (same pattern).
-    virtual bool factorise(const kyLowerCsc& matrix) = 0;
+    // Factorises the matrix analysed last (same pattern), reporting to `progress` when it is not null.
+    virtual bool factorise(const kyLowerCsc& matrix, kySparseProgress* progress = nullptr) = 0;
     // Solves in place for nrhs right-hand sides of n terms each, stored one after another.
     virtual bool solve(double* rhs, int nrhs) = 0;
     // Frees the factor; analyse must be called again before the next factorisation.
@@ -57,5 +64,8 @@ public:
     virtual double peak_bytes() const = 0;
 };
 
-// The solver of this build: CHOLMOD, supernodal, METIS ordering, 64-bit indices.
+// The solver of this build: CHOLMOD, supernodal, METIS ordering, 64-bit indices. Throws kyException when its
+// library cannot be loaded.
 std::unique_ptr<kySparseSolver> MakeSparseSolver();
+// Loads the solver's library and its BLAS once; false, with the reason, when they cannot be loaded.
+bool LoadSparseSolverLibrary(std::string* error = nullptr);

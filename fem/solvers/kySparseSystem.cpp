@@ -1,14 +1,20 @@
 #include "kySparseSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "CkyStruct.h"
 #include "kvsHost.h"
 #include "kvsText.h"
 #include "kyException.h"
 #include "kySolutionData.h"
+#include "kySolverThreads.h"
 
 namespace {
 
@@ -201,32 +207,76 @@ int kySparseSystem::Factorise(CkyStruct* model, int, bool)
         m_Diagonal[static_cast<std::size_t>(j)] =
             A.values[static_cast<std::size_t>(A.columnPointers[static_cast<std::size_t>(j)])];
 
-    int last = -1;
-    auto progress = [&](int percent) {
-        if (percent <= last)
-            return;
-        last = std::min(percent, 100);
-        if (model && model->has_solver_wnds())
-            GetHost().Progress(last);
-    };
-    progress(0);
+    kyHost& host = GetHost();
+    host.FactorizationStarted();
     if (!m_pSolver)
         m_pSolver = MakeSparseSolver();
     auto fail = [this](int code) {
         m_Error = SparseErrorText(code);
         throw kyException(m_Error);
     };
-    if (!m_bAnalysed) {
-        if (!m_pSolver->analyse(A))
-            fail(m_pSolver->error_code());
-        m_bAnalysed = true;
+
+    // The ordering and the factorisation run on a thread of their own while this one reports their progress
+    // and takes Escape: the solver cannot be interrupted, but it stops at its next supernode when asked.
+    kySparseProgress progress;
+    const bool order = !m_bAnalysed;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool ordered = false, finished = false;
+    bool orderedOk = true, factorisedOk = false;
+    std::thread worker([&] {
+        UseSolverThreadsOnThisThread();
+        if (order) {
+            orderedOk = m_pSolver->analyse(A);
+            std::lock_guard<std::mutex> lock(mutex);
+            ordered = true;
+            wake.notify_one();
+        }
+        if (orderedOk)
+            factorisedOk = m_pSolver->factorise(A, &progress);
+        std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+        wake.notify_one();
+    });
+    // The ordering is the first 5 %.
+    int shown = 0;
+    bool orderShown = !order;
+    auto report = [&](int percent) {
+        if (percent > shown) {
+            shown = percent;
+            host.FactorizationProgress(percent);
+        }
+    };
+    std::exception_ptr aborted;
+    for (bool done = false; !done;) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            wake.wait_for(lock, std::chrono::milliseconds(20), [&] { return finished || (ordered && !orderShown); });
+            done = finished;
+            orderShown = orderShown || ordered;
+        }
+        if (orderShown)
+            report(5 + progress.percent.load() * 94 / 100);
+        if (!done && model && !aborted) {
+            try {
+                model->peek_msg();
+            } catch (...) {
+                aborted = std::current_exception();
+                progress.stop.store(true);
+            }
+        }
     }
-    progress(5);
-    if (model)
-        model->peek_msg();
+    worker.join();
+    if (aborted) {
+        Release();
+        std::rethrow_exception(aborted);
+    }
+    if (!orderedOk)
+        fail(m_pSolver->error_code());
+    m_bAnalysed = true;
 
     std::int64_t bad = -1;
-    if (!m_pSolver->factorise(A)) {
+    if (!factorisedOk) {
         if (m_pSolver->error_code() != -4)
             fail(m_pSolver->error_code());
         bad = m_pSolver->failed_equation();
@@ -250,7 +300,7 @@ int kySparseSystem::Factorise(CkyStruct* model, int, bool)
                            node, name);
         throw kyException(m_Error);
     }
-    progress(100);
+    report(100);
     return 1;
 }
 

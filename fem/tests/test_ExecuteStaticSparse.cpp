@@ -1,11 +1,14 @@
 // The static run on the sparse solver: plates and bricks give the skyline's results, a mechanism is named by
-// node and freedom, and the thread count stays within the machine.
+// node and freedom, the thread count stays within the machine, the factorisation shows its progress and the
+// run writes nothing into the current folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "CkyStruct.h"
 #include "kvsHost.h"
@@ -77,6 +80,18 @@ Model brickColumn()
     return m;
 }
 
+// A cantilever column of two members along X, pushed sideways and along its axis in a P-delta combination.
+Model pDeltaColumn(double P)
+{
+    Model m = bare();
+    m->m_Nodes = {node(1, 0), node(2, 60.0), node(3, 120.0)};
+    m->m_Members = {member(1, 1, 2), member(2, 2, 3)};
+    m->m_Supports = {support(1, "111111")};
+    m->m_CaseLoads[0].ndLoads = {nodal(3, UX, P), nodal(3, UY, 100.0)};
+    m->m_LoadCombs[0].pDelta = 1;
+    return m;
+}
+
 class ExecuteStaticSparse : public kyRunTest {};
 
 TEST_F(ExecuteStaticSparse, PlatesAndBricksGiveTheSkylineResults)
@@ -144,6 +159,63 @@ TEST_F(ExecuteStaticSparse, OutOfCoreIsSaidToRunInCore)
     m->m_bOutOfCore = 1;
     ASSERT_EQ(runStatic(*m), 1);
     EXPECT_TRUE(hasRow("Out-of-core solution is not available: the sparse solver runs in core", "WARNING"));
+}
+
+// Each factorisation opens with "start" and shows only growing percentages up to 100; the window itself is the
+// command's to open and close.
+TEST_F(ExecuteStaticSparse, FactorisationShowsGrowingProgressUpTo100)
+{
+    const std::pair<const char*, std::function<Model()>> cases[] = {
+        {"plate of 4 x 4 shells", [] { return plate(4); }},
+        {"p-delta column", [] { return pDeltaColumn(-2000.0); }},
+    };
+    for (const auto& [name, build] : cases) {
+        SCOPED_TRACE(name);
+        m_Host.progressWindow.clear();
+        Model m = build();
+        m->m_nSolver = 2;
+        ASSERT_EQ(runStatic(*m), 1);
+        std::vector<std::vector<int>> factorisations;
+        for (const std::string& e : m_Host.progressWindow) {
+            if (e == "start") {
+                factorisations.emplace_back();
+                continue;
+            }
+            ASSERT_FALSE(factorisations.empty()) << e;
+            factorisations.back().push_back(std::stoi(e));
+        }
+        ASSERT_FALSE(factorisations.empty());
+        for (const std::vector<int>& shown : factorisations) {
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown.back(), 100);
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                EXPECT_GT(shown[i], 0);
+                EXPECT_TRUE(i == 0 || shown[i] > shown[i - 1]) << shown[i];
+            }
+        }
+        // A P-delta combination factorises in each of its iterations.
+        if (m->m_LoadCombs[0].pDelta) {
+            EXPECT_GE(factorisations.size(), 2u);
+        } else {
+            EXPECT_EQ(factorisations.size(), 1u);
+        }
+    }
+}
+
+// The run keeps no solver settings or scratch files: the folder it runs in stays empty.
+TEST_F(ExecuteStaticSparse, WritesNothingIntoTheCurrentFolder)
+{
+    const std::filesystem::path work = m_Folder.path() / "work";
+    std::filesystem::create_directories(work);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(work);
+    Model m = plate(2);
+    m->m_nSolver = 2;
+    m->m_bOutOfCore = 1;
+    const int result = runStatic(*m);
+    std::filesystem::current_path(before);
+    ASSERT_EQ(result, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(work));
 }
 
 } // namespace

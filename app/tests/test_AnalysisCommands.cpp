@@ -353,9 +353,12 @@ TEST_F(AnalysisCommands, SparseRunOpensAndClosesTheProgressWindow)
     column();
     m_Doc->m_nSolver = 2;
     m_Doc->RunStaticAnalysis(false);
-    ASSERT_GE(m_Host.progressWindow.size(), 2u);
+    ASSERT_GE(m_Host.progressWindow.size(), 4u);
     EXPECT_EQ(m_Host.progressWindow.front(), "open");
     EXPECT_EQ(m_Host.progressWindow.back(), "close");
+    // The factorisation shows itself between, up to 100.
+    EXPECT_EQ(m_Host.progressWindow[1], "start");
+    EXPECT_EQ(m_Host.progressWindow[m_Host.progressWindow.size() - 2], "100");
 
     m_Host.progressWindow.clear();
     m_Doc->m_strPath = (m_Folder.path() / "missing" / "model").string();

@@ -1,11 +1,12 @@
 #include "SkylineKernels.h"
 
 #include <algorithm>
-#include <atomic>
+#include <barrier>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -265,10 +266,11 @@ inline int top_of(const int* maxa, int c)
     return c - (maxa[c + 1] - maxa[c] - 1);
 }
 
-// The off-diagonal reduction of columns i0..i0+nb-1 (nb <= B) by the rows above i0, which are final. Each
-// column's rows still go in ascending order, so every term sees the values it sees column by column.
+// The off-diagonal reduction of columns i0..i0+nb-1 (nb <= B) by the rows above rowEnd (at most i0), which
+// are final. Each column's rows still go in ascending order, so every term sees the values it sees column by
+// column.
 template <Kind kind, int B, typename W, typename T>
-KY_KERNEL void reduce_by_final_rows(T* K, const int* maxa, int i0, int nb)
+KY_KERNEL void reduce_by_final_rows(T* K, const int* maxa, int i0, int nb, int rowEnd)
 {
     int top[B];
     T* col[B];
@@ -279,7 +281,7 @@ KY_KERNEL void reduce_by_final_rows(T* K, const int* maxa, int i0, int nb)
         col[k] = K + maxa[i] + i;
         rmin = std::min(rmin, top[k]);
     }
-    for (int r = rmin + 1; r < i0; ++r) {
+    for (int r = rmin + 1; r < rowEnd; ++r) {
         const int topr = top_of(maxa, r);
         const T* a = K + maxa[r] + 1;
         const T* c[B];
@@ -388,7 +390,7 @@ KY_KERNEL int factorize_body(CkyStruct* model, T* K, const int* maxa, int n, boo
                     show_progress(model, p);
                 }
             }
-        reduce_by_final_rows<Kind::statics, B, W>(K, maxa, i0, nb);
+        reduce_by_final_rows<Kind::statics, B, W>(K, maxa, i0, nb, i0);
         for (int i = i0; i < i0 + nb; ++i) {
             reduce_column<Kind::statics, W>(K, maxa, i, i0);
             // Not above zero, NaN included: a mechanism or a loss of every digit.
@@ -410,6 +412,64 @@ __attribute__((target("avx2"))) int factorize_avx2(CkyStruct* model, double* K, 
 int factorize_portable(CkyStruct* model, double* K, const int* maxa, int n, bool tolerate)
 {
     return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
+}
+
+// The 128-bit factorization on `parts` threads, in blocks of four columns a thread: each thread reduces its
+// four by the rows above the block, which are final; then the calling thread reduces the block's columns by
+// the block's own rows and takes their pivots, one column after another as alone. A pivot's exception or
+// Escape stops every thread at the next block and is raised again by the caller.
+int factorize_shared(CkyStruct* model, double128* K, const int* maxa, int n, bool tolerate, int parts)
+{
+    constexpr int B = 4;
+    const int width = B * parts;
+    int result = 1;
+    if (n >= 1 && !positive(K[maxa[1]])) {
+        if (!tolerate)
+            throw 1;
+        result = 0;
+    }
+    std::barrier sync(parts);
+    std::exception_ptr failure;
+    bool stop = false;
+    int shown = -1;
+    run_parts(parts, [&](int p) {
+        for (int b0 = 2; b0 <= n; b0 += width) {
+            const int end = std::min(n + 1, b0 + width);
+            const int c0 = b0 + B * p;
+            if (c0 < end)
+                reduce_by_final_rows<Kind::statics, B, p4d>(K, maxa, c0, std::min(B, end - c0), b0);
+            sync.arrive_and_wait();
+            if (p == 0) {
+                try {
+                    for (int i = b0; i < end; ++i) {
+                        if (model) {
+                            model->peek_msg();
+                            const int percent = static_cast<int>(100LL * i / n);
+                            if (percent != shown) {
+                                shown = percent;
+                                show_progress(model, percent);
+                            }
+                        }
+                        reduce_column<Kind::statics, p4d>(K, maxa, i, b0);
+                        if (!positive(static_pivot(K, maxa, i))) {
+                            if (!tolerate)
+                                throw i;
+                            result = 0;
+                        }
+                    }
+                } catch (...) {
+                    failure = std::current_exception();
+                    stop = true;
+                }
+            }
+            sync.arrive_and_wait();
+            if (stop)
+                return;
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
 }
 
 // ---- solution with the static factors
@@ -745,45 +805,50 @@ void forward_one(const double128* K, double128* V, const int* maxa, int n)
     forward<1>(K, &V, maxa, n);
 }
 
-constexpr int kRowRun = 32; // rows a thread owns together in the shared back-substitution
+constexpr int kBackBlock = 64; // columns per step of the shared back-substitution
 
-inline void wait_until_final(const std::atomic<int>& finalFrom, int row)
-{
-    for (int spins = 0; finalFrom.load(std::memory_order_acquire) > row; ++spins) {
-        if (spins < 256)
-            __builtin_ia32_pause();
-        else
-            std::this_thread::yield();
-    }
-}
-
-// The back-substitution of all vectors on `parts` threads. Rows are dealt out in runs of kRowRun, and each
-// thread applies every column, from the last, to its own rows only, so each row still takes its columns in
-// descending order. A column can be applied once its own row is final: the owner of row i - 1 announces it
-// right after applying column i to it, before its other rows.
+// The back-substitution of all vectors on `parts` threads. Columns go in blocks from the last: one thread
+// applies a block to its own rows (a small triangle), then every thread applies it to a share of the rows
+// above, shares cut so that each has about the same number of terms.
 template <typename T> void back_shared(const T* K, double128* const* V, int count, const int* maxa, int n, int parts)
 {
-    std::atomic<int> finalFrom{n}; // rows finalFrom..n are final
+    std::barrier sync(parts);
+    std::vector<int> cuts(static_cast<std::size_t>(parts) + 1);
+    std::vector<int> cover;
     run_parts(parts, [&](int p) {
-        for (int i = n; i >= 2; --i) {
-            wait_until_final(finalFrom, i);
-            const int top = top_of(maxa, i);
-            if (((i - 1) / kRowRun) % parts == p) {
-                if (i - 1 >= top)
-                    back_rows_of(K, V, count, maxa, i, i, i - 1, i - 1);
-                finalFrom.store(i - 1, std::memory_order_release);
+        for (int hi = n; hi >= 2; hi -= kBackBlock) {
+            const int lo = std::max(2, hi - kBackBlock + 1);
+            if (p == 0) {
+                back_rows_of(K, V, count, maxa, hi, lo, lo, hi);
+                int rmin = lo;
+                for (int i = lo; i <= hi; ++i)
+                    rmin = std::min(rmin, top_of(maxa, i));
+                // cover[k - rmin]: how many of the block's columns reach row k.
+                cover.assign(static_cast<std::size_t>(lo - rmin) + 1, 0);
+                for (int i = lo; i <= hi; ++i)
+                    ++cover[static_cast<std::size_t>(std::min(top_of(maxa, i), lo) - rmin)];
+                double total = 0.0;
+                for (int k = rmin; k < lo; ++k) {
+                    if (k > rmin)
+                        cover[static_cast<std::size_t>(k - rmin)] += cover[static_cast<std::size_t>(k - rmin - 1)];
+                    total += cover[static_cast<std::size_t>(k - rmin)];
+                }
+                cuts[0] = rmin;
+                double sum = 0.0;
+                int part = 1;
+                for (int k = rmin; k < lo && part < parts; ++k) {
+                    sum += cover[static_cast<std::size_t>(k - rmin)];
+                    while (part < parts && sum >= total * part / parts)
+                        cuts[static_cast<std::size_t>(part++)] = k + 1;
+                }
+                while (part <= parts)
+                    cuts[static_cast<std::size_t>(part++)] = lo;
             }
-            const int last = i - 2;
-            if (last < top)
-                continue;
-            // This thread's runs from the one holding `last` upwards.
-            int run = last / kRowRun;
-            run -= ((run - p) % parts + parts) % parts;
-            for (; run >= 0 && (run + 1) * kRowRun > top; run -= parts) {
-                const int from = std::max(top, run * kRowRun), to = std::min(last, run * kRowRun + kRowRun - 1);
-                if (to >= from)
-                    back_rows_of(K, V, count, maxa, i, i, from, to);
-            }
+            sync.arrive_and_wait();
+            const int kfrom = cuts[static_cast<std::size_t>(p)], kto = cuts[static_cast<std::size_t>(p) + 1] - 1;
+            if (kto >= kfrom)
+                back_rows_of(K, V, count, maxa, hi, lo, kfrom, kto);
+            sync.arrive_and_wait();
         }
     });
 }
@@ -892,7 +957,7 @@ KY_KERNEL void decomp_body(CkyStruct* model, T* A, const int* MAXA, int NN, int 
                     show_progress(model, p);
                 }
             }
-        reduce_by_final_rows<Kind::decomp, B, W>(A, MAXA, n0, nb);
+        reduce_by_final_rows<Kind::decomp, B, W>(A, MAXA, n0, nb, n0);
         for (int n = n0; n < n0 + nb; ++n) {
             reduce_column<Kind::decomp, W>(A, MAXA, n, n0);
             decomp_pivot(A, MAXA, n);
@@ -1119,6 +1184,12 @@ int Factorize(CkyStruct* model, double128* K, const int* maxa, int n, bool toler
 {
     if (reference())
         return kySkylineReference::Factorize(K, maxa, n, tolerate);
+    double work = 0.0;
+    for (int c = 1; c <= n; ++c)
+        work += static_cast<double>(maxa[c + 1] - maxa[c] - 1) * (maxa[c + 1] - maxa[c] - 1);
+    const int parts = forced_threads() > 0 ? forced_threads() : threads_for(40.0 * work, n / 64, 8);
+    if (parts > 1)
+        return factorize_shared(model, K, maxa, n, tolerate, parts);
     return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
 }
 

@@ -491,3 +491,42 @@ TEST(SkylineKernels, ForwardProductsInRunsRoundAsTheReference)
 }
 
 } // namespace
+
+namespace {
+
+// The 128-bit factorization shared among threads by blocks of columns: the reference factors, and a pivot that
+// is not positive stops it at the same equation, or, tolerated, leaves the reference's factors.
+TEST(SkylineKernels, SharedFactorizationGivesTheReferenceBits)
+{
+    ThreadsGuard guard;
+    unsigned seed = 61;
+    for (const Size& s : {Size{37, 36}, Size{611, 80}}) {
+        System sys(s.n, s.height, seed++);
+        const std::vector<double128> K0(sys.K.begin(), sys.K.end());
+        std::vector<double128> want = K0;
+        ASSERT_EQ(ref::Factorize(want.data(), sys.maxa.data(), sys.n, false), 1);
+        sys.at(s.n - 5, s.n - 5) = -sys.at(s.n - 5, s.n - 5);
+        const std::vector<double128> bad0(sys.K.begin(), sys.K.end());
+        std::vector<double128> badWant = bad0;
+        ASSERT_EQ(ref::Factorize(badWant.data(), sys.maxa.data(), sys.n, true), 0);
+        for (int threads : {2, 3, 5}) {
+            fast::ForceThreads(threads);
+            std::vector<double128> K = K0;
+            ASSERT_EQ(fast::Factorize(nullptr, K.data(), sys.maxa.data(), sys.n, false), 1);
+            EXPECT_TRUE(sameBits(K, want)) << "n=" << s.n << ", " << threads << " threads";
+            std::vector<double128> bad = bad0;
+            int thrown = 0;
+            try {
+                fast::Factorize(nullptr, bad.data(), sys.maxa.data(), sys.n, false);
+            } catch (int e) {
+                thrown = e;
+            }
+            EXPECT_EQ(thrown, s.n - 5) << threads << " threads";
+            bad = bad0;
+            EXPECT_EQ(fast::Factorize(nullptr, bad.data(), sys.maxa.data(), sys.n, true), 0);
+            EXPECT_TRUE(sameBits(bad, badWant)) << "tolerated, " << threads << " threads";
+        }
+    }
+}
+
+} // namespace

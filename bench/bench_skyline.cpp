@@ -136,9 +136,10 @@ template <typename T> void run(benchmark::State& state, int bays, int storeys, i
         if (factorPortable > 0.0)
             std::printf(", portable %7.3f s (%5.2f)", factorPortable, flops / factorPortable * 1e-9);
         std::printf(", fast %7.3f s (%5.2f GFLOP/s) | solve 1 rhs ref %7.3f s, fast %7.3f s (%.3f of factor);"
-                    " %d rhs in one pass %7.3f s (%.2f x one) | peak %.0f MB%s\n",
+                    " %d rhs in one pass %7.3f s (%.2f x one, %.3f s each) | peak %.0f MB%s\n",
                     factor, flops / factor * 1e-9, solveRef, solve1, solve1 / factor, rhs, solveMany,
-                    solveMany / solve1, peak, sameFactor && sameSolve ? "" : "  RESULTS DIFFER FROM THE REFERENCE");
+                    solveMany / solve1, solveMany / rhs, peak,
+                    sameFactor && sameSolve ? "" : "  RESULTS DIFFER FROM THE REFERENCE");
         std::fflush(stdout);
     }
 }

@@ -807,47 +807,89 @@ void forward_one(const double128* K, double128* V, const int* maxa, int n)
 
 constexpr int kBackBlock = 64; // columns per step of the shared back-substitution
 
-// The back-substitution of all vectors on `parts` threads. Columns go in blocks from the last: one thread
-// applies a block to its own rows (a small triangle), then every thread applies it to a share of the rows
-// above, shares cut so that each has about the same number of terms.
+// Cuts rows [from, to) into `shares` ranges with about the same number of terms of columns lo..hi each:
+// range s is [cuts[s], cuts[s + 1]).
+inline void cut_rows(const int* maxa, int lo, int hi, int from, int to, int shares, std::vector<int>& cover, int* cuts)
+{
+    cuts[0] = from;
+    if (to <= from) {
+        for (int s = 1; s <= shares; ++s)
+            cuts[s] = from;
+        return;
+    }
+    // cover[k - from]: how many of the block's columns reach row k.
+    cover.assign(static_cast<std::size_t>(to - from) + 1, 0);
+    for (int i = lo; i <= hi; ++i) {
+        const int t = top_of(maxa, i);
+        if (t < to)
+            ++cover[static_cast<std::size_t>(std::max(t, from) - from)];
+    }
+    double total = 0.0;
+    for (int k = from; k < to; ++k) {
+        if (k > from)
+            cover[static_cast<std::size_t>(k - from)] += cover[static_cast<std::size_t>(k - from - 1)];
+        total += cover[static_cast<std::size_t>(k - from)];
+    }
+    double sum = 0.0;
+    int s = 1;
+    for (int k = from; k < to && s < shares; ++k) {
+        sum += cover[static_cast<std::size_t>(k - from)];
+        while (s < shares && sum >= total * s / shares)
+            cuts[s++] = k + 1;
+    }
+    while (s <= shares)
+        cuts[s++] = to;
+}
+
+inline int block_low(int hi)
+{
+    return std::max(2, hi - kBackBlock + 1);
+}
+
+// The back-substitution of all vectors on `parts` threads, in blocks of columns from the last. While the
+// other threads apply a block to their shares of the rows above the next block, the calling thread applies
+// it to the next block's own rows and then takes the next block's small triangle, so that one barrier a
+// block suffices. Each row still takes its columns in descending order.
 template <typename T> void back_shared(const T* K, double128* const* V, int count, const int* maxa, int n, int parts)
 {
     std::barrier sync(parts);
-    std::vector<int> cuts(static_cast<std::size_t>(parts) + 1);
+    const int workers = parts - 1;
+    std::vector<int> cuts[2] = {std::vector<int>(static_cast<std::size_t>(workers) + 1),
+                                std::vector<int>(static_cast<std::size_t>(workers) + 1)};
     std::vector<int> cover;
+    auto lowest_row = [&](int lo, int hi) {
+        int r = lo;
+        for (int i = lo; i <= hi; ++i)
+            r = std::min(r, top_of(maxa, i));
+        return r;
+    };
+    // The rows above block (lo, hi) other than the next block's, cut among the workers.
+    auto plan = [&](int lo, int hi, int* c) {
+        const int next = lo - 1 >= 2 ? block_low(lo - 1) : lo;
+        cut_rows(maxa, lo, hi, std::min(lowest_row(lo, hi), next), next, workers, cover, c);
+    };
     run_parts(parts, [&](int p) {
-        for (int hi = n; hi >= 2; hi -= kBackBlock) {
-            const int lo = std::max(2, hi - kBackBlock + 1);
+        int phase = 0;
+        if (p == 0) {
+            back_rows_of(K, V, count, maxa, n, block_low(n), block_low(n), n);
+            plan(block_low(n), n, cuts[0].data());
+        }
+        sync.arrive_and_wait();
+        for (int hi = n; hi >= 2; hi -= kBackBlock, phase ^= 1) {
+            const int lo = block_low(hi);
             if (p == 0) {
-                back_rows_of(K, V, count, maxa, hi, lo, lo, hi);
-                int rmin = lo;
-                for (int i = lo; i <= hi; ++i)
-                    rmin = std::min(rmin, top_of(maxa, i));
-                // cover[k - rmin]: how many of the block's columns reach row k.
-                cover.assign(static_cast<std::size_t>(lo - rmin) + 1, 0);
-                for (int i = lo; i <= hi; ++i)
-                    ++cover[static_cast<std::size_t>(std::min(top_of(maxa, i), lo) - rmin)];
-                double total = 0.0;
-                for (int k = rmin; k < lo; ++k) {
-                    if (k > rmin)
-                        cover[static_cast<std::size_t>(k - rmin)] += cover[static_cast<std::size_t>(k - rmin - 1)];
-                    total += cover[static_cast<std::size_t>(k - rmin)];
+                if (lo - 1 >= 2) {
+                    const int nhi = lo - 1, nlo = block_low(nhi);
+                    back_rows_of(K, V, count, maxa, hi, lo, nlo, nhi);
+                    back_rows_of(K, V, count, maxa, nhi, nlo, nlo, nhi);
+                    plan(nlo, nhi, cuts[phase ^ 1].data());
                 }
-                cuts[0] = rmin;
-                double sum = 0.0;
-                int part = 1;
-                for (int k = rmin; k < lo && part < parts; ++k) {
-                    sum += cover[static_cast<std::size_t>(k - rmin)];
-                    while (part < parts && sum >= total * part / parts)
-                        cuts[static_cast<std::size_t>(part++)] = k + 1;
-                }
-                while (part <= parts)
-                    cuts[static_cast<std::size_t>(part++)] = lo;
+            } else {
+                const int* c = cuts[phase].data();
+                const int kfrom = c[p - 1], kto = c[p] - 1;
+                if (kto >= kfrom)
+                    back_rows_of(K, V, count, maxa, hi, lo, kfrom, kto);
             }
-            sync.arrive_and_wait();
-            const int kfrom = cuts[static_cast<std::size_t>(p)], kto = cuts[static_cast<std::size_t>(p) + 1] - 1;
-            if (kto >= kfrom)
-                back_rows_of(K, V, count, maxa, hi, lo, kfrom, kto);
             sync.arrive_and_wait();
         }
     });

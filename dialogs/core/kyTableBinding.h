@@ -11,7 +11,8 @@
 //     up (number in column 1, locked; reals with SetNumber so that unchanged values keep their precision).
 //  4. Validate() returns the first failing row with its message, before anything changes (the helpers
 //     CheckTableRows and FindExistingRowsFailure below do the shared steps); Commit() rebuilds the records.
-//  5. For the wx dialog, derive a class from CkvsGridDialog and the binding (dialogs/wx/CNodeDataDlg.h).
+//  5. For the wx dialog, derive a class from CkvsGridDialog and the binding (CNodeDataDlg in
+//  dialogs/wx/CTableDialogs.h).
 #pragma once
 
 #include <functional>

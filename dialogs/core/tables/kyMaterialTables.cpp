@@ -221,7 +221,7 @@ std::optional<kyTableFailure> kyMaterialTable::Validate()
         const long id = m_Grid.IntValue(row, 1);
         const std::string reason = IsValidLabel(m_Grid.Text(row, 2));
         if (!reason.empty())
-            return kyTableFailure{row, 1, kyFormat("Material label can only %s", reason.c_str())};
+            return kyTableFailure{row, 1, LabelRefusal("Material", reason)};
         if (m_Grid.RealValue(row, 3) <= 0.0 || m_Grid.RealValue(row, 5) < 0.0 || m_Grid.RealValue(row, 6) <= 0.0)
             return kyTableFailure{row, 1, kyFormat("Invalid input for material %ld.", id)};
         // 0.5 would make a brick's bulk modulus infinite; 0 is a real (if rare) material.

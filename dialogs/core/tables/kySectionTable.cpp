@@ -361,7 +361,7 @@ std::optional<kyTableFailure> kySectionTable::Validate()
         const std::string& label = m_Grid.Text(row, 2);
         const std::string reason = IsValidLabel(label);
         if (!reason.empty())
-            return kyTableFailure{row, 1, kyFormat("Section label can only %s", reason.c_str())};
+            return kyTableFailure{row, 1, LabelRefusal("Section", reason)};
         if (IsRigidLink(label)) {
             for (int col = 3; col <= 12; ++col)
                 if (m_Grid.RealValue(row, col) != 0.0)

@@ -13,7 +13,7 @@ namespace {
 const char* const kLockedText = "The Model is locked.\nYou can not modify data in the spreadsheet.";
 
 // Rows 1 to n of a labelled table: empty cells, duplicate labels, then each label.
-std::optional<kyTableFailure> CheckLabels(const kyGridModel& grid, int n, const char* word, const char* rule)
+std::optional<kyTableFailure> CheckLabels(const kyGridModel& grid, int n, const char* word)
 {
     if (auto f = FindEmptyCell(grid, n, 2, 3, word))
         return f;
@@ -22,7 +22,7 @@ std::optional<kyTableFailure> CheckLabels(const kyGridModel& grid, int n, const 
     for (int row = 1; row <= n; ++row) {
         const std::string reason = IsValidLabel(grid.Text(row, 2));
         if (!reason.empty())
-            return kyTableFailure{row, 1, kyFormat(rule, reason.c_str())};
+            return kyTableFailure{row, 1, LabelRefusal(word, reason)};
     }
     return std::nullopt;
 }
@@ -82,7 +82,7 @@ void kyThicknessTable::Opened(kyDialogPort& port)
 std::optional<kyTableFailure> kyThicknessTable::Validate()
 {
     const int n = CountDataRows(m_Grid, 2, 3);
-    if (auto f = CheckLabels(m_Grid, n, "Thickness", "Thickness label can only %s"))
+    if (auto f = CheckLabels(m_Grid, n, "Thickness"))
         return f;
     for (int row = 1; row <= n; ++row)
         if (m_Grid.RealValue(row, 3) <= 0.0)
@@ -153,7 +153,7 @@ void kyLevelTable::Opened(kyDialogPort& port)
 
 std::optional<kyTableFailure> kyLevelTable::Validate()
 {
-    return CheckLabels(m_Grid, CountDataRows(m_Grid, 2, 3), "Level", "Level label can only %s");
+    return CheckLabels(m_Grid, CountDataRows(m_Grid, 2, 3), "Level");
 }
 
 void kyLevelTable::Commit()

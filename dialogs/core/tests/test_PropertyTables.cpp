@@ -78,6 +78,7 @@ TEST(PropertyTables, SectionRowsAreCheckedBeforeAnythingChanges)
         {"A negative", 2, {{6, "-1"}}, "Invalid input for section 2."},
         {"Ay 0 passes", 2, {{7, "0"}}, ""},
         {"blank in a label", 2, {{2, "W 12"}}, "Section label can only "},
+        {"128 letters", 2, {{2, std::string(128, 'W')}}, "Section label cannot exceed 127 letters."},
         {"rigid link with Iz 1",
          2,
          {{2, "rigid_link"}, {3, "1"}},
@@ -242,6 +243,7 @@ TEST(PropertyTables, MaterialRowChecks)
         const char* message; // nullptr: accepted
     };
     const char* poisson = "Poisson ratio must be greater than 0.0 and less than 0.5 for material 2.";
+    const std::string long128(128, 'M');
     const Case cases[] = {
         {4, "0.6", poisson},
         {4, "-0.1", poisson},
@@ -252,6 +254,7 @@ TEST(PropertyTables, MaterialRowChecks)
         {3, "0", "Invalid input for material 2."},
         {6, "0", "Invalid input for material 2."},
         {5, "-1", "Invalid input for material 2."},
+        {2, long128.c_str(), "Material label cannot exceed 127 letters."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.col) + " " + c.text);
@@ -406,12 +409,14 @@ TEST(PropertyTables, ThicknessAndLevelRows)
         const char* value;
         const char* message;
     };
+    const std::string long128(128, 'T');
     const Case cases[] = {
         {false, 2, "FLOOR", "1", "Duplicate label [FLOOR] can not be used."},
         {true, 2, "FLOOR", "1", "Duplicate label [FLOOR] can not be used."},
         {false, 2, "T2", "0", "Invalid input for thickness 2."},
         {true, 2, "L2", "-3", nullptr},
         {true, 2, "L 2", "1", "Level label can only "},
+        {false, 2, long128.c_str(), "1", "Thickness label cannot exceed 127 letters."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.label) + " " + c.value);

@@ -216,7 +216,7 @@ bool CMainDocWx::TryBefore(wxEvent& event)
         }
         if (id != 0 && type == wxEVT_MENU && m_Doc.OnCmdMsg(id, 0))
             return true;
-        // The analysis runs, without their solver window until the analysis dialogs come.
+        // The static and frequency runs; the other analysis commands are the model's own (OnCmdMsg).
         if (type == wxEVT_MENU && (id == kvsCmd::ID_run || id == kvsCmd::ID_frequency)) {
             if (id == kvsCmd::ID_run)
                 m_Doc.OnStaticAnalysis();

@@ -162,6 +162,7 @@ TEST(AnalysisDialogsWx, GeneratorHidesTlOutsideAsce)
         dlg.OnSelchangeComboSpectrumCode(kyIBC2000);
         EXPECT_FALSE(dlg.Control(kyIDC_VALUE3)->IsShown());
         dlg.OnSelchangeComboSpectrumCode(kyUBC97);
+        Screenshot("generate-spectrum-ubc");
         dlg.WriteControls({{kyIDC_SPECTRUM_CODE, "0"}, {kyIDC_VALUE1, "0.4"}, {kyIDC_VALUE2, "0.56"}});
         EXPECT_TRUE(dlg.PressOK());
     });

@@ -10,6 +10,7 @@
 #include "CMainView.h"
 #include "CViewDialogs.h"
 #include "CkvsResizableDlgBar.h"
+#include "kvsDocCommandIds.h"
 #include "kvsHost.h"
 #include "kvsWxCommandIds.h"
 
@@ -198,7 +199,8 @@ bool CMainDocWx::TryBefore(wxEvent& event)
             return true;
         }
         if (type == wxEVT_UPDATE_UI && IsDocumentDialog(id)) {
-            static_cast<wxUpdateUIEvent&>(event).Enable(true);
+            // The tables open read-only on a locked model; the combinations are an edit it disables.
+            static_cast<wxUpdateUIEvent&>(event).Enable(IsCommandEnabled(id, m_Doc.IsLocked()));
             return true;
         }
         // Settings > Vertical Axis: the model's choice, kept for later runs when asked; nothing is redrawn.

@@ -52,6 +52,8 @@ public:
     int ShowFrequencyOptions(kyFrequencyOptions& options, const std::vector<kyLoadComb>& combs, bool locked) override;
     int ShowSpectrumOptions(kySpectrumOptions& options, const std::vector<kySpectrum>& library) override;
     int ShowSpectraLibrary(const kyUnit& unit) override;
+    // The masses the frequency run derived from its combination, read-only (CMainDocWxTables.cpp).
+    int ShowCalculatedMasses() override;
 
 protected:
     bool TryBefore(wxEvent& event) override;

@@ -1,5 +1,9 @@
 #include "CMainDocWxTables.h"
 
+#include <wx/app.h>
+
+#include "CConstraintTableDialogs.h"
+#include "CLoadDialogs.h"
 #include "CLoadTableDialogs.h"
 #include "CMainDocWx.h"
 #include "CPropertyTableDialogs.h"
@@ -7,22 +11,11 @@
 #include "CkvsCommandPane.h"
 #include "kvsCommandIds.h"
 #include "kvsText.h"
-#include "kyConstraintTables.h"
 #include "kyDataTableCommands.h"
-#include "kyLoadCaseTable.h"
 
 namespace {
 
 using namespace kvsCmd;
-
-// The tables whose dialog classes come with their own windows later.
-template <typename Table> class CTableOnlyDlg : public CkvsGridDialog, public Table {
-public:
-    explicit CTableOnlyDlg(wxWindow* parent) : CkvsGridDialog(parent) {}
-
-protected:
-    kyTableBinding& Binding() override { return *this; }
-};
 
 // The dialog classes are the bindings themselves.
 class kyWxTableHost : public kyTableCommandHost {
@@ -59,13 +52,13 @@ public:
         case ID_levels:
             return std::make_unique<CLevelDlg>(m_pParent);
         case ID_loadcase:
-            return std::make_unique<CTableOnlyDlg<kyLoadCaseTable>>(m_pParent);
+            return std::make_unique<CLoadCaseDlg>(m_pParent);
         case ID_diaphragmdata:
-            return std::make_unique<CTableOnlyDlg<kyDiaphragmTable>>(m_pParent);
+            return std::make_unique<CDiaphragmDataDlg>(m_pParent);
         case ID_multidofdata:
-            return std::make_unique<CTableOnlyDlg<kyMultiDofConstraintTable>>(m_pParent);
+            return std::make_unique<CMultiDofConstraintDataDlg>(m_pParent);
         case ID_driftnodesdata:
-            return std::make_unique<CTableOnlyDlg<kyDriftNodeTable>>(m_pParent);
+            return std::make_unique<CDriftNodeDataDlg>(m_pParent);
         case ID_nodalloaddata:
             return std::make_unique<CNodalLoadDataDlg>(m_pParent);
         case ID_pointloaddata:
@@ -97,6 +90,16 @@ public:
         return dialog ? dialog->DoModal() : kyIDCANCEL;
     }
 
+    int ShowLoadCombinations(std::vector<kyLoadComb>& combs, const std::vector<kyLoadCase>& cases,
+                             kyColor altRowColor) override
+    {
+        CLoadComboDlg dialog(m_pParent);
+        dialog.m_pLoadCases = &cases;
+        dialog.m_pLoadCombs = &combs;
+        dialog.m_crAltRowColor = altRowColor;
+        return dialog.DoModal();
+    }
+
 private:
     wxWindow* m_pParent;
 };
@@ -105,8 +108,7 @@ private:
 
 bool IsTableDialogCommand(int id)
 {
-    // The combination dialog comes with its own window later.
-    return id != ID_loadcomb && IsDataTableCommand(id);
+    return IsDataTableCommand(id);
 }
 
 bool RunTableDialogCommand(CMainDocWx& doc, wxWindow* parent, int id)
@@ -130,4 +132,16 @@ int TypedTableCommand(const CkvsCommandPane& pane, const std::string& line)
     if (!pane.FindCommand(entry, word) || !IsTableDialogCommand(entry.m_nID))
         return 0;
     return entry.m_nID;
+}
+
+int CMainDocWx::ShowCalculatedMasses()
+{
+    CMainDoc& doc = Model();
+    CCombMassDataDlg dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    SetTableCommon(dialog, doc);
+    dialog.m_pNodes = &doc.m_Nodes;
+    dialog.m_pMasses = &doc.m_LoadMasses;
+    if (doc.m_nFrequencyComb >= 0 && doc.m_nFrequencyComb < static_cast<int>(doc.m_LoadCombs.size()))
+        dialog.m_strCombination = doc.m_LoadCombs[static_cast<std::size_t>(doc.m_nFrequencyComb)].label;
+    return dialog.DoModal();
 }

@@ -60,6 +60,7 @@ void AppendInputDataTables(wxMenu* input)
     thermal->Append(WxIdOf(ID_sthermaldata), "&Shell4 Thermal Loads...");
     thermal->Append(WxIdOf(ID_bthermaldata), "&Brick Thermal Loads...");
     input->AppendSubMenu(thermal, "T&hermal Loads");
+    input->Append(WxIdOf(ID_calcmassdata), "Calculated Masses (Read-Only)...");
     input->Append(WxIdOf(ID_massdata), "Additional Masses...");
     input->Append(WxIdOf(ID_driftnodesdata), "Story Drift Nodes...");
     input->AppendSeparator();

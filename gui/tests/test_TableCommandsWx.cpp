@@ -9,10 +9,12 @@
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/grid.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include "CLoadDialogs.h"
 #include "CLoadTableDialogs.h"
 #include "CMainApp.h"
 #include "CMainDocWx.h"
@@ -169,4 +171,53 @@ TEST_F(TableCommandsWx, LockedModelOpensEveryTableReadOnly)
         }));
     }
     EXPECT_FALSE(messages.empty());
+}
+
+TEST_F(TableCommandsWx, LoadCombinationsOpenTheirListAndCancelPutsThemBack)
+{
+    CMainDoc& doc = open("three-storey-frame.kxm");
+    const std::vector<kyLoadComb> before = doc.m_LoadCombs;
+    bool reached = false;
+    app.Frame()->CallAfter([&] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<CLoadComboDlg*>(w); d && d->IsModal()) {
+                reached = true;
+                d->OnUnitCases();
+                EXPECT_GT(d->List()->GetItemCount(), static_cast<int>(before.size()));
+                d->EndModal(wxID_CANCEL);
+            }
+    });
+    wxCommandEvent e(wxEVT_MENU, WxIdOf(ID_loadcomb));
+    app.Frame()->ProcessWindowEvent(e);
+    EXPECT_TRUE(reached);
+    ASSERT_EQ(doc.m_LoadCombs.size(), before.size());
+    EXPECT_EQ(doc.m_LoadCombs[0].label, before[0].label);
+    EXPECT_FALSE(doc.IsModified());
+
+    // A locked model disables the edit.
+    wxCommandEvent lock(wxEVT_MENU, WxIdOf(ID_lock));
+    app.Frame()->ProcessWindowEvent(lock);
+    wxUpdateUIEvent ui(WxIdOf(ID_loadcomb));
+    app.Frame()->ProcessWindowEvent(ui);
+    EXPECT_FALSE(ui.GetEnabled());
+    wxUpdateUIEvent nodes(WxIdOf(ID_nodedata));
+    app.Frame()->ProcessWindowEvent(nodes);
+    EXPECT_TRUE(nodes.GetEnabled()); // a table opens read-only
+}
+
+TEST_F(TableCommandsWx, CalculatedMassesNameTheirCombinationAndCloseChangesNothing)
+{
+    CMainDoc& doc = open("three-storey-frame.kxm");
+    ASSERT_FALSE(doc.m_LoadCombs.empty());
+    doc.m_nFrequencyComb = 0;
+    const std::vector<kyNdLoad> masses = doc.m_Masses;
+    EXPECT_TRUE(run(ID_calcmassdata, [&](CkvsGridDialog& dlg) {
+        EXPECT_EQ(dlg.GetTitle().utf8_string(), "Calculated Masses [Load Comb: " + doc.m_LoadCombs[0].label + "]");
+        EXPECT_EQ(dlg.FindWindow(wxID_OK)->GetLabel(), "Convert to Additional Masses");
+        EXPECT_EQ(dlg.FindWindow(wxID_CANCEL)->GetLabel(), "Close");
+        EXPECT_GT(dlg.Grid()->GetNumberRows(), 0);
+        EXPECT_TRUE(dlg.Grid()->IsReadOnly(0, 2));
+        dlg.EndModal(wxID_CANCEL);
+    }));
+    EXPECT_EQ(doc.m_Masses.size(), masses.size());
 }

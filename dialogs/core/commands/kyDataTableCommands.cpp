@@ -25,23 +25,6 @@ namespace {
 using namespace kvsCmd;
 namespace hint = kyTableHint;
 
-// The document colour "Spreadsheet Alternate BackColor".
-kyColor AltRowColor(const CMainDoc& doc)
-{
-    for (std::size_t i = 0; i < ColorItemNames.size() && i < doc.m_Colors.size(); ++i)
-        if (std::string(ColorItemNames[i]) == "Spreadsheet Alternate BackColor")
-            return doc.m_Colors[i];
-    return 0xFFFFFF;
-}
-
-void SetCommon(kyTableBinding& table, const CMainDoc& doc, bool showSelected = true)
-{
-    table.m_pUnit = &doc.m_Unit;
-    table.m_crAltRowColor = AltRowColor(doc);
-    table.m_bShowSelectedOnly = showSelected ? doc.m_bShowSelected : 0;
-    table.m_bModelLocked = doc.IsLocked() ? 1 : 0;
-}
-
 template <typename T> T& As(kyTableBinding& table)
 {
     return dynamic_cast<T&>(table);
@@ -172,9 +155,25 @@ std::unique_ptr<kyTableBinding> kyTableCommandHost::MakeTable(int commandId)
     return MakePlainTable(commandId);
 }
 
-int kyTableCommandHost::ShowLoadCombinations(kyLoadComboList&)
+int kyTableCommandHost::ShowLoadCombinations(std::vector<kyLoadComb>&, const std::vector<kyLoadCase>&, kyColor)
 {
     return kyIDCANCEL;
+}
+
+kyColor TableAltRowColor(const CMainDoc& doc)
+{
+    for (std::size_t i = 0; i < ColorItemNames.size() && i < doc.m_Colors.size(); ++i)
+        if (std::string(ColorItemNames[i]) == "Spreadsheet Alternate BackColor")
+            return doc.m_Colors[i];
+    return 0xFFFFFF;
+}
+
+void SetTableCommon(kyTableBinding& table, const CMainDoc& doc, bool showSelected)
+{
+    table.m_pUnit = &doc.m_Unit;
+    table.m_crAltRowColor = TableAltRowColor(doc);
+    table.m_bShowSelectedOnly = showSelected ? doc.m_bShowSelected : 0;
+    table.m_bModelLocked = doc.IsLocked() ? 1 : 0;
 }
 
 void kyTableCommandHost::Message(const std::string& text)
@@ -256,11 +255,8 @@ void RunLoadCombinations(CMainDoc& doc, kyTableCommandHost& host)
 {
     if (doc.IsLocked())
         return; // an edit the lock disables
-    kyLoadComboList list;
-    list.m_pLoadCases = &doc.m_LoadCases;
-    list.m_pLoadCombs = &doc.m_LoadCombs;
     const std::vector<kyLoadComb> kept = doc.m_LoadCombs;
-    if (host.ShowLoadCombinations(list) != kyIDOK) {
+    if (host.ShowLoadCombinations(doc.m_LoadCombs, doc.m_LoadCases, TableAltRowColor(doc)) != kyIDOK) {
         doc.m_LoadCombs = kept;
         return;
     }
@@ -280,7 +276,7 @@ bool RunDataTableCommand(CMainDoc& doc, int id, kyTableCommandHost& host)
     if (!table)
         return false;
     kyTableBinding& b = *table;
-    SetCommon(b, doc);
+    SetTableCommon(b, doc);
     auto general = [&](int changed) {
         if (host.ShowTable(b) == kyIDOK)
             doc.NotifyModelEdited(changed);
@@ -386,7 +382,7 @@ bool RunDataTableCommand(CMainDoc& doc, int id, kyTableCommandHost& host)
     }
     case ID_material: {
         auto& t = As<kyMaterialTable>(b);
-        SetCommon(t, doc, false);
+        SetTableCommon(t, doc, false);
         t.m_pMaterials = &doc.m_Materials;
         RunPropertyTable(doc, host, t, doc.m_Materials, doc.m_nCurrentMaterial,
                          "Some materials have been deleted.\nInvalid materials in elements are assigned to defaults.",
@@ -395,7 +391,7 @@ bool RunDataTableCommand(CMainDoc& doc, int id, kyTableCommandHost& host)
     }
     case ID_section: {
         auto& t = As<kySectionTable>(b);
-        SetCommon(t, doc, false);
+        SetTableCommon(t, doc, false);
         t.m_pSections = &doc.m_Sections;
         RunPropertyTable(doc, host, t, doc.m_Sections, doc.m_nCurrentSection,
                          "Some sections have been deleted.\nInvalid sections in elements are assigned to defaults.",
@@ -404,7 +400,7 @@ bool RunDataTableCommand(CMainDoc& doc, int id, kyTableCommandHost& host)
     }
     case ID_thickness: {
         auto& t = As<kyThicknessTable>(b);
-        SetCommon(t, doc, false);
+        SetTableCommon(t, doc, false);
         t.m_pThicknesses = &doc.m_Thicknesses;
         RunPropertyTable(
             doc, host, t, doc.m_Thicknesses, doc.m_nCurrentThickness,
@@ -414,7 +410,7 @@ bool RunDataTableCommand(CMainDoc& doc, int id, kyTableCommandHost& host)
     }
     case ID_levels: {
         auto& t = As<kyLevelTable>(b);
-        SetCommon(t, doc, false);
+        SetTableCommon(t, doc, false);
         t.m_pLevels = &doc.m_Levels;
         if (host.ShowTable(t) == kyIDOK)
             doc.NotifyEditKeepingResults(hint::kAll);
@@ -422,7 +418,7 @@ bool RunDataTableCommand(CMainDoc& doc, int id, kyTableCommandHost& host)
     }
     case ID_loadcase: {
         auto& t = As<kyLoadCaseTable>(b);
-        SetCommon(t, doc, false);
+        SetTableCommon(t, doc, false);
         t.m_pLoadCases = &doc.m_LoadCases;
         const std::vector<kyLoadCase> oldCases = doc.m_LoadCases;
         if (host.ShowTable(t) != kyIDOK)

@@ -6,8 +6,12 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
+#include "kyGridModel.h"
+#include "kyLoadRecords.h"
+
 class CMainDoc;
-class kyLoadComboList;
 class kyTableBinding;
 
 // What the commands need of the program. The wx program makes its dialog classes, which are the bindings
@@ -19,12 +23,18 @@ public:
     virtual std::unique_ptr<kyTableBinding> MakeTable(int commandId);
     // Shows the table modally: kyIDOK or kyIDCANCEL.
     virtual int ShowTable(kyTableBinding& table) = 0;
-    // The load-combination dialog over the list, which it edits in place: kyIDOK or kyIDCANCEL (the command
-    // then puts the combinations back). Cancel when the program has none.
-    virtual int ShowLoadCombinations(kyLoadComboList& list);
+    // The load-combination dialog over the model's combinations, which it edits in place: kyIDOK or
+    // kyIDCANCEL (the command then puts the combinations back). Cancel when the program has none.
+    virtual int ShowLoadCombinations(std::vector<kyLoadComb>& combs, const std::vector<kyLoadCase>& cases,
+                                     kyColor altRowColor);
     // An OK box (the deletion notices, a conversion's error); the program's host by default.
     virtual void Message(const std::string& text);
 };
+
+// What every table gets from the document: its unit system, the alternate row colour and the two read-only
+// flags (show-only-selected left off when `showSelected` is false).
+void SetTableCommon(kyTableBinding& table, const CMainDoc& doc, bool showSelected = true);
+kyColor TableAltRowColor(const CMainDoc& doc);
 
 // The plain binding of a table command; null when the id is none.
 std::unique_ptr<kyTableBinding> MakePlainTable(int commandId);

@@ -14,6 +14,7 @@
 #include "kyMaterialTables.h"
 #include "kyModelFixtures.h"
 #include "kyNodeTable.h"
+#include "kySectionTable.h"
 #include "kyTestFolder.h"
 
 namespace {
@@ -361,8 +362,11 @@ TEST_F(DataTableCommands, LoadCombinationsCancelledAfterEditsAreAsBefore)
     doc->m_LoadCombs = {kyLoadComb("C1")};
     struct Host : ScriptedTables {
         int answer = kyIDCANCEL;
-        int ShowLoadCombinations(kyLoadComboList& list) override
+        int ShowLoadCombinations(std::vector<kyLoadComb>& combs, const std::vector<kyLoadCase>& cases, kyColor) override
         {
+            kyLoadComboList list;
+            list.m_pLoadCases = &cases;
+            list.m_pLoadCombs = &combs;
             list.UnitCases(); // edits the model's list in place
             return answer;
         }
@@ -377,4 +381,24 @@ TEST_F(DataTableCommands, LoadCombinationsCancelledAfterEditsAreAsBefore)
     EXPECT_EQ(doc->m_LoadCombs.size(), 3u);
     EXPECT_EQ(doc->m_CombResults.size(), 3u);
     EXPECT_EQ(frame.hints, std::vector<int>{0x3F80000});
+}
+
+// An AISC table imported in the sections dialog changes the sections' data even when the dialog is cancelled.
+TEST_F(DataTableCommands, SectionsCancelledAfterAnImportStillClearTheResults)
+{
+    GiveResults();
+    tables.cancel = true;
+    tables.edit = [](kyTableBinding& t, kyScriptedDialogPort&) {
+        dynamic_cast<kySectionTable&>(t).m_bTablesChanged = 1;
+    };
+    ASSERT_TRUE(RunDataTableCommand(*doc, ID_section, tables));
+    EXPECT_FALSE(HasStaticResults());
+    EXPECT_EQ(frame.hints, std::vector<int>{-1}); // results were shown: every layer
+
+    GiveResults();
+    frame.hints.clear();
+    tables.edit = nullptr;
+    RunDataTableCommand(*doc, ID_section, tables);
+    EXPECT_TRUE(HasStaticResults());
+    EXPECT_TRUE(frame.hints.empty());
 }

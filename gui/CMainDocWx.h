@@ -2,6 +2,9 @@
 // title and modified flag; this class only shows them. The report document only carries the report's path.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <wx/docview.h>
 
 #include "CMainDoc.h"
@@ -47,6 +50,9 @@ public:
     // The result commands' windows (CMainDocWxResults.cpp).
     void ShowResultsDialog(int code, CkyStruct& model, COLORREF altRowColor) override;
     int ShowEnvelopeDialog(kyEnvelopeReport& report, const std::vector<kyLoadComb>& combs) override;
+    std::string ChooseFileToOpen(const std::string& title, const std::string& wildcard) override;
+    // Tests pick the file here instead of in the system's dialog; empty: the real one.
+    static std::function<std::string(const std::string& title, const std::string& wildcard)> s_TestChooser;
     // The analysis dialogs (CMainDocWxAnalysis.cpp).
     int ShowAnalysisOptions(kyRunOptions& options) override;
     int ShowFrequencyOptions(kyFrequencyOptions& options, const std::vector<kyLoadComb>& combs, bool locked) override;

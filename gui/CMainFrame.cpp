@@ -251,6 +251,8 @@ void CMainFrame::BuildMenuBar()
     file->Append(wxID_SAVEAS, "Save &As...");
     file->Append(WxIdOf(ID_FILE_SAVE_ALL), "Save A&ll\tCtrl+Shift+S");
     file->AppendSeparator();
+    file->Append(WxIdOf(kvsCmd::ID_imports2k), "&Import from SAP2000 .s2k...");
+    file->AppendSeparator();
     file->Append(WxIdOf(kvsCmd::ID_report), "Text &Report...");
     file->Append(WxIdOf(kvsCmd::ID_viewlog), "View &Log");
     file->Append(WxIdOf(kvsCmd::ID_deletecapture), "&Delete All Images");

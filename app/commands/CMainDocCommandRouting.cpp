@@ -66,6 +66,7 @@ kyCommandUI CMainDoc::GetCommandUI(int id) const
     case kvsCmd::ID_viewlog:
     case kvsCmd::ID_deletecapture:
     case kvsCmd::ID_spectrumanalysis:
+    case kvsCmd::ID_imports2k:
         return ui;
     default:
         // The lock disables the edits wherever they are handled; an unlocked edit is left to whoever handles it,
@@ -141,6 +142,9 @@ bool CMainDoc::OnCmdMsg(int id, int code)
         return true;
     case kvsCmd::ID_spectrumanalysis:
         OnResponseSpectrumAnalysis();
+        return true;
+    case kvsCmd::ID_imports2k:
+        OnFileImportS2k();
         return true;
     default:
         return false;

@@ -70,6 +70,9 @@ public:
     virtual int ShowEnvelopeDialog(kyEnvelopeReport&, const std::vector<kyLoadComb>&) { return kyIDCANCEL; }
     // The calculated masses, read-only; kyIDOK is "Convert to Additional Masses".
     virtual int ShowCalculatedMasses() { return kyIDCANCEL; }
+    // The system's chooser of one existing file to read, over the wildcard's kinds ("label|pattern|...");
+    // empty when cancelled, and always without a window.
+    virtual std::string ChooseFileToOpen(const std::string& /*title*/, const std::string& /*wildcard*/) { return {}; }
 };
 
 // What a menu item, toolbar button or typed word of a document command shows. `handled` is false for ids
@@ -112,6 +115,8 @@ public:
     // CMainDocImport.cpp). A file that cannot be opened or read is named in a message and leaves the document
     // exactly as it was; false then.
     bool ImportSap2000File(const std::string& path);
+    // File > Import from SAP2000 .s2k: the units question, the chooser, then the import.
+    void OnFileImportS2k();
     // The model through the model file writer to the base path + ".kxm.kxm".
     bool WriteBackupCopy();
     void SetModifiedFlag(bool modified = true);

@@ -400,6 +400,9 @@ void CMainView::OnKey(wxKeyEvent& event)
     case WXK_ESCAPE:
         m_MouseMode = 5;
         SetModeCursor();
+        // Whatever the pane was asking for is given up.
+        if (CMainFrame* frame = main_frame(); frame && frame->CommandBar())
+            frame->CommandBar()->Model().SetPrompt(kCommandPrompt);
         return;
     default:
         event.Skip();
@@ -608,6 +611,8 @@ bool CMainView::TryBefore(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && m_pCore) {
         const int id = CommandIdOf(event.GetId());
+        if (!m_pCore->Doc().IsRunning() && RunTypedInput(event))
+            return true;
         if (IsViewCommand(id) && !m_pCore->Doc().IsRunning()) {
             if (type == wxEVT_UPDATE_UI) {
                 auto& ui = static_cast<wxUpdateUIEvent&>(event);

@@ -74,6 +74,9 @@ private:
     // A camera command of the View menu; false for any other id.
     bool RunViewCommand(int id);
     bool IsViewCommand(int id) const;
+    // The line ended in the command pane and the commands that set the prompts of typed nodes
+    // (CMainViewTyped.cpp); false for any other command.
+    bool RunTypedInput(wxEvent& event);
 
     std::unique_ptr<CMainViewCore> m_pCore;
     CMainViewCanvas* m_pCanvas = nullptr;

@@ -1,8 +1,10 @@
 #include "CkvsResizableDlgBar.h"
 
+#include <wx/docview.h>
 #include <wx/sizer.h>
 
 #include "CMainDocWxTables.h"
+#include "CMainView.h"
 #include "kvsWxCommandIds.h"
 
 CkvsCommandEdit::CkvsCommandEdit(wxWindow* parent)
@@ -41,6 +43,14 @@ void CkvsResizableDlgBar::OnKeyDown(wxKeyEvent& event)
     case WXK_SPACE:
         OnLineEnded();
         return;
+    case WXK_ESCAPE:
+        // Escape belongs to the window in front, which ends the typed input with it.
+        if (auto* view = dynamic_cast<CMainView*>(
+                wxDocManager::GetDocumentManager() ? wxDocManager::GetDocumentManager()->GetCurrentView() : nullptr)) {
+            view->OnKey(event);
+            return;
+        }
+        break;
     case WXK_BACK:
         if (!CkvsCommandPane::BackspacePasses(m_pEdit->GetValue().utf8_string(), m_Pane.GetPrompt()))
             return;
@@ -53,8 +63,14 @@ void CkvsResizableDlgBar::OnKeyDown(wxKeyEvent& event)
 
 void CkvsResizableDlgBar::OnLineEnded()
 {
-    // The model view, which reads typed commands, comes later: until then only new, open, exit and the
-    // model's tables go.
+    // A window in front reads the line itself (a report's has nothing to do with it); without one only new,
+    // open, exit and the model's tables go.
+    wxDocManager* manager = wxDocManager::GetDocumentManager();
+    if (m_pTarget && manager && manager->GetCurrentView()) {
+        wxCommandEvent line(wxEVT_MENU, WxIdOf(kvsCmd::ID_COMMAND_LINE));
+        m_pTarget->GetEventHandler()->ProcessEvent(line);
+        return;
+    }
     const std::string text = m_pEdit->GetValue().utf8_string();
     int id = m_Pane.OnEnterWithoutView(text);
     if (id == 0)

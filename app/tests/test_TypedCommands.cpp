@@ -1,0 +1,138 @@
+// Lines typed in the command pane as the model view reads them: keywords become their commands, node
+// numbers under the quick-draw prompts become elements, two nodes under the distance prompt their distance,
+// and every refusal is one history line with the model unchanged.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CMainDoc.h"
+#include "CkvsCommandPane.h"
+#include "kvsCommandIds.h"
+#include "kvsHost.h"
+#include "kyModelFixtures.h"
+#include "kyTestFolder.h"
+#include "kyTypedCommand.h"
+
+namespace {
+
+class TypedCommands : public testing::Test {
+protected:
+    kyTestFolder folder;
+    kyRecordingHost host;
+    kyScopedHost scoped{host};
+    CMainDoc doc;
+    CkvsCommandPane pane;
+
+    void SetUp() override
+    {
+        host.userData = folder.path() / "user";
+        ASSERT_TRUE(doc.OnNewDocument());
+        doc.m_Nodes = {node(1, 0, 0, 0),  node(2, 3, 4, 12),  node(3, 10),         node(4, 10, 10),   node(5, 0, 10),
+                       node(6, 0, 0, 10), node(7, 10, 0, 10), node(8, 10, 10, 10), node(9, 0, 10, 10)};
+        doc.m_Members.clear();
+        doc.m_Shell4s.clear();
+        doc.m_Bricks.clear();
+        doc.m_nCurrentMaterial = 1;
+        doc.m_nCurrentSection = 2;
+        doc.m_nCurrentThickness = 0;
+        pane.BuildCommandMap();
+        pane.AttachDocument(&doc);
+    }
+    // The line as the user ends it: the prompt, then what was typed.
+    int type(const std::string& typed) { return ProcessTypedCommand(pane, doc, pane.GetPrompt() + typed); }
+    std::vector<std::string> history() const { return pane.GetHistoryList(); }
+};
+
+TEST_F(TypedCommands, KeywordsBecomeTheirCommandsAndAnEmptyLineRepeatsTheLast)
+{
+    EXPECT_EQ(type("isometric"), kvsCmd::ID_isometric);
+    EXPECT_EQ(doc.m_strLastCommand, "isometric");
+    EXPECT_EQ(type("QM"), kvsCmd::ID_qmember); // an alias, in any case
+    EXPECT_EQ(doc.m_strLastCommand, "qmember");
+    EXPECT_EQ(type("sel"), kvsCmd::ID_select);
+    EXPECT_EQ(doc.m_strLastCommand, "qmember"); // select is never repeated
+    EXPECT_EQ(type("   "), kvsCmd::ID_qmember);
+    EXPECT_TRUE(history().empty()); // the commands echo themselves when they run
+    EXPECT_EQ(pane.GetPrompt(), kCommandPrompt);
+}
+
+TEST_F(TypedCommands, AKeywordWithArgumentsOrUnknownIsInvalid)
+{
+    EXPECT_EQ(type("member 1,2"), 0);
+    EXPECT_EQ(type("frobnicate"), 0);
+    EXPECT_EQ(type(""), 0); // no last command yet
+    EXPECT_EQ(history(), (std::vector<std::string>{"Command: member 1,2 (Invalid)", "Command: frobnicate (Invalid)",
+                                                   "Command:  (Invalid)"}));
+    EXPECT_TRUE(doc.m_Members.empty());
+}
+
+TEST_F(TypedCommands, QuickDrawingsMakeTheirElementFromTheTypedNodesInOrder)
+{
+    doc.m_Members = {member(4, 1, 2)};
+    ASSERT_TRUE(StartTypedInput(pane, doc, kvsCmd::ID_qmember));
+    EXPECT_EQ(pane.GetPrompt(), kQuickMemberPrompt);
+    EXPECT_EQ(type("3,1"), 0);
+    ASSERT_EQ(doc.m_Members.size(), 2u);
+    const kyBm& b = doc.m_Members.back();
+    EXPECT_EQ((std::vector<int>{b.number, b.node1, b.node2, b.mat, b.sect}), (std::vector<int>{5, 3, 1, 2, 3}));
+    EXPECT_EQ(doc.m_ptLastPoint, (std::array<double, 3>{0, 0, 0})); // the last node typed
+    EXPECT_EQ(doc.m_strLastCommand, "qmember");
+    EXPECT_EQ(pane.GetPrompt(), kQuickMemberPrompt); // ready for the next one
+    EXPECT_TRUE(doc.IsModified());
+
+    ASSERT_TRUE(StartTypedInput(pane, doc, kvsCmd::ID_qshell));
+    EXPECT_EQ(type(" 1,3,4,5 "), 0);
+    ASSERT_EQ(doc.m_Shell4s.size(), 1u);
+    const kyShell4& s = doc.m_Shell4s[0];
+    EXPECT_EQ((std::vector<int>{s.number, s.node1, s.node2, s.node3, s.node4, s.mat, s.thickness}),
+              (std::vector<int>{1, 1, 3, 4, 5, 2, 1}));
+
+    ASSERT_TRUE(StartTypedInput(pane, doc, kvsCmd::ID_qbrick));
+    EXPECT_EQ(type("1,3,4,5,6,7,8,9"), 0);
+    ASSERT_EQ(doc.m_Bricks.size(), 1u);
+    const kyBrick& k = doc.m_Bricks[0];
+    EXPECT_EQ((std::vector<int>{k.node1, k.node2, k.node3, k.node4, k.node5, k.node6, k.node7, k.node8, k.mat}),
+              (std::vector<int>{1, 3, 4, 5, 6, 7, 8, 9, 2}));
+    EXPECT_EQ(history(), (std::vector<std::string>{"Nodes3,1", "Nodes1,3,4,5", "Nodes1,3,4,5,6,7,8,9"}));
+}
+
+TEST_F(TypedCommands, QuickDrawingRefusesBadNodeListsAndKeepsItsPrompt)
+{
+    ASSERT_TRUE(StartTypedInput(pane, doc, kvsCmd::ID_qmember));
+    for (const char* typed : {"1 3", "1", "1,2,3", "2,2", "2,99"})
+        EXPECT_EQ(type(typed), 0) << typed;
+    EXPECT_EQ(history(), (std::vector<std::string>{"Invalid nodes: 1 3", "Invalid number of nodes: 1",
+                                                   "Invalid number of nodes: 1,2,3",
+                                                   "Invalid or nonexistent node(s) specified: 2,2",
+                                                   "Invalid or nonexistent node(s) specified: 2,99"}));
+    EXPECT_TRUE(doc.m_Members.empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(pane.GetPrompt(), kQuickMemberPrompt);
+
+    // A model locked meanwhile takes nothing and ends the input.
+    doc.m_bLocked = 1;
+    EXPECT_EQ(type("1,2"), 0);
+    EXPECT_TRUE(doc.m_Members.empty());
+    EXPECT_EQ(pane.GetPrompt(), kCommandPrompt);
+}
+
+TEST_F(TypedCommands, DistanceGivesTheLengthAndBothAnglesOfTheTwoNodes)
+{
+    ASSERT_TRUE(StartTypedInput(pane, doc, kvsCmd::ID_distance));
+    EXPECT_EQ(pane.GetPrompt(), kDistancePrompt);
+    // 3-4-12: length 13, atan(4/3) in plan, atan(12/5) above it.
+    EXPECT_EQ(type("1,2"), 0);
+    EXPECT_EQ(type("1,99"), 0);
+    EXPECT_EQ(type("1"), 0);
+    EXPECT_EQ(history(),
+              (std::vector<std::string>{"Nodes1,2",
+                                        "Distance = 13.0000, Angle in XY Plane = 53.1301, Angle from XY Plane = "
+                                        "67.380135",
+                                        "Delta X = 3.0000, Delta Y = 4.0000, Delta Z = 12.0000",
+                                        "Nonexistent node(s) specified: 1,99", "Invalid number of nodes: 1"}));
+    EXPECT_EQ(pane.GetPrompt(), kDistancePrompt);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+} // namespace

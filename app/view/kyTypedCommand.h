@@ -1,0 +1,22 @@
+// What the active model view makes of a line ended in the command pane, by the pane's prompt: a keyword
+// or alias of the command table, the node numbers of a quick-drawn member, shell or brick, or the two nodes
+// of a distance. Every refusal is one history line; the model is then unchanged.
+#pragma once
+
+#include <string>
+
+class CkvsCommandPane;
+class CMainDoc;
+
+inline constexpr const char* kQuickMemberPrompt = "Enter 2 node IDs: ";
+inline constexpr const char* kQuickShellPrompt = "Enter 4 node IDs: ";
+inline constexpr const char* kQuickBrickPrompt = "Enter 8 node IDs: ";
+inline constexpr const char* kDistancePrompt = "Enter 2 distance node IDs to measure: ";
+
+// `text` is the edit's whole text. Returns the command of a keyword, to be posted to the frame; 0 when the
+// line was input of its own, refused or under a prompt that takes no text.
+int ProcessTypedCommand(CkvsCommandPane& pane, CMainDoc& doc, const std::string& text);
+
+// Quick Draw > Member, Shell4, Brick and Distance between Two Nodes: their prompt and, for the quick
+// drawings, the running command. False for any other command.
+bool StartTypedInput(CkvsCommandPane& pane, CMainDoc& doc, int commandId);

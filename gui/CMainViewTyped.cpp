@@ -1,0 +1,54 @@
+// The line ended in the command pane, read by the model view in front, and the commands that set the
+// prompts of typed node numbers.
+#include "CMainDoc.h"
+#include "CMainFrame.h"
+#include "CMainView.h"
+#include "CMainViewCore.h"
+#include "CkvsResizableDlgBar.h"
+#include "kvsWxCommandIds.h"
+#include "kyTypedCommand.h"
+
+#include <wx/app.h>
+
+namespace {
+
+CMainFrame* main_frame()
+{
+    return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+}
+
+bool is_typed_input_command(int id)
+{
+    return id == kvsCmd::ID_qmember || id == kvsCmd::ID_qshell || id == kvsCmd::ID_qbrick || id == kvsCmd::ID_distance;
+}
+
+} // namespace
+
+bool CMainView::RunTypedInput(wxEvent& event)
+{
+    CMainFrame* frame = main_frame();
+    CkvsResizableDlgBar* bar = frame ? frame->CommandBar() : nullptr;
+    const int id = CommandIdOf(event.GetId());
+    if (!bar || !m_pCore || (id != kvsCmd::ID_COMMAND_LINE && !is_typed_input_command(id)))
+        return false;
+    CMainDoc& doc = m_pCore->Doc();
+    if (event.GetEventType() == wxEVT_UPDATE_UI) {
+        // The quick drawings add elements; the distance reads the pane, so it needs the pane on screen.
+        auto& ui = static_cast<wxUpdateUIEvent&>(event);
+        ui.Enable(id == kvsCmd::ID_distance ? bar->IsShownOnScreen() : !doc.IsLocked());
+        return true;
+    }
+    if (event.GetEventType() != wxEVT_MENU || !frame->FirstRouting(event, "CMainView.typed"))
+        return event.GetEventType() == wxEVT_MENU;
+    if (id != kvsCmd::ID_COMMAND_LINE) {
+        if (id != kvsCmd::ID_distance && doc.IsLocked())
+            return true;
+        StartTypedInput(bar->Model(), doc, id);
+        return true;
+    }
+    // A keyword's command comes after this line is done with, as if chosen from the menu.
+    const int command = ProcessTypedCommand(bar->Model(), doc, bar->Edit()->GetValue().utf8_string());
+    if (command != 0)
+        frame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, WxIdOf(command)));
+    return true;
+}

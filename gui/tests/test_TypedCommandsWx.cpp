@@ -1,0 +1,124 @@
+// The command window on a display: a typed view command turns the model in front, a typed quick member is
+// added to it, and File > Import from SAP2000 .s2k asks about units, then for the file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/menu.h>
+
+#include "CMainApp.h"
+#include "CMainDocWx.h"
+#include "CMainFrame.h"
+#include "CMainView.h"
+#include "CMainViewCore.h"
+#include "CkvsResizableDlgBar.h"
+#include "kvsCommandIds.h"
+#include "kvsWxCommandIds.h"
+#include "kyBatchModels.h"
+#include "kyTestFolder.h"
+#include "kyTypedCommand.h"
+#include "kyWxHost.h"
+
+namespace {
+
+struct TypedCommandsWx : testing::Test {
+    kyTestFolder folder;
+    CMainApp& app = wxGetApp();
+    std::vector<std::string> shown;
+
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
+        kyWxHost::s_TestMessages = [this](const std::string& text, int) {
+            shown.push_back(text);
+            return int(kyIDYES);
+        };
+        const std::filesystem::path model = folder.path() / "frame.kxm";
+        ASSERT_TRUE(batch_models::writeModel(*batch_models::cantilever(), model));
+        ASSERT_TRUE(app.StartUp({model.string()}, false));
+        app.ProcessIdle();
+    }
+    void TearDown() override
+    {
+        kyWxHost::s_TestMessages = nullptr;
+        CMainDocWx::s_TestChooser = nullptr;
+        for (CMainDoc* d : app.Frame()->OpenModelDocuments())
+            d->SetModifiedFlag(false);
+        app.ShutDown();
+    }
+    CMainDocWx& document() { return *dynamic_cast<CMainDocWx*>(app.DocManager()->GetDocumentsVector().front()); }
+    CMainView& view() { return *dynamic_cast<CMainView*>(document().GetFirstView()); }
+    CkvsResizableDlgBar& bar() { return *app.Frame()->CommandBar(); }
+    // What the user types after the prompt, then Enter; the command it stands for runs from the queue.
+    void type(const std::string& typed)
+    {
+        bar().Edit()->ChangeValue(wxString::FromUTF8(bar().GetPrompt() + typed));
+        bar().OnLineEnded();
+        app.ProcessPendingEvents();
+    }
+};
+
+TEST_F(TypedCommandsWx, ATypedViewCommandTurnsTheModelInFront)
+{
+    const CViewSetting& setting = view().Core()->m_ViewSetting;
+    ASSERT_FALSE(document().Model().m_bZVertical);
+    type("iso");
+    EXPECT_EQ((std::vector<double>{setting.m_dRotX, setting.m_dRotY, setting.m_dRotZ}),
+              (std::vector<double>{45, -30, 0}));
+    type("vfront");
+    EXPECT_EQ((std::vector<double>{setting.m_dRotX, setting.m_dRotY, setting.m_dRotZ}), (std::vector<double>{0, 0, 0}));
+    type("nonsense");
+    EXPECT_EQ(bar().Model().GetHistoryList(),
+              (std::vector<std::string>{"isometric", "vfront", "Command: nonsense (Invalid)"}));
+    EXPECT_EQ(bar().GetPrompt(), kCommandPrompt);
+}
+
+TEST_F(TypedCommandsWx, ATypedQuickMemberJoinsTheTwoNodes)
+{
+    CMainDoc& doc = document().Model();
+    ASSERT_EQ(doc.m_Members.size(), 1u);
+    type("qm");
+    EXPECT_EQ(bar().GetPrompt(), kQuickMemberPrompt);
+    type("2,1");
+    ASSERT_EQ(doc.m_Members.size(), 2u);
+    EXPECT_EQ(doc.m_Members[1].node1, 2);
+    EXPECT_EQ(doc.m_Members[1].node2, 1);
+    EXPECT_EQ(bar().GetPrompt(), kQuickMemberPrompt);
+
+    // Escape in the pane ends the input: the next line is a keyword again.
+    wxKeyEvent escape(wxEVT_KEY_DOWN);
+    escape.m_keyCode = WXK_ESCAPE;
+    bar().Edit()->ProcessWindowEvent(escape);
+    EXPECT_EQ(bar().GetPrompt(), kCommandPrompt);
+    EXPECT_EQ(bar().Edit()->GetValue(), kCommandPrompt);
+}
+
+TEST_F(TypedCommandsWx, ImportAsksAboutUnitsThenForTheFileAndReplacesTheModel)
+{
+    const std::filesystem::path s2k = folder.write("three.s2k", "TABLE:  \"JOINT COORDINATES\"\n"
+                                                                "   Joint=1   GlobalX=0   GlobalY=0   GlobalZ=0\n"
+                                                                "   Joint=2   GlobalX=1   GlobalY=0   GlobalZ=0\n"
+                                                                "   Joint=3   GlobalX=2   GlobalY=0   GlobalZ=0\n");
+    std::vector<std::string> chooser;
+    CMainDocWx::s_TestChooser = [&](const std::string& title, const std::string&) {
+        chooser.push_back(title);
+        return s2k.string();
+    };
+    EXPECT_EQ(app.Frame()->GetMenuBar()->FindMenuItem("File", "Import from SAP2000 .s2k..."),
+              WxIdOf(kvsCmd::ID_imports2k));
+
+    wxCommandEvent import(wxEVT_MENU, WxIdOf(kvsCmd::ID_imports2k));
+    app.Frame()->ProcessWindowEvent(import);
+
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("This command offers limited support to import SAP2000 V15", 0), 0u);
+    EXPECT_EQ(chooser, std::vector<std::string>{"Import SAP2000 s2k File"});
+    EXPECT_EQ(document().Model().m_Nodes.size(), 3u);
+    EXPECT_TRUE(document().Model().m_Members.empty());
+    EXPECT_EQ(bar().Model().GetHistoryList(), std::vector<std::string>{"imports2k"});
+}
+
+} // namespace

@@ -29,6 +29,7 @@
 #include "kvsTableMenus.h"
 #include "kvsText.h"
 #include "kvsWxCommandIds.h"
+#include "kyResultMenus.h"
 
 namespace {
 
@@ -257,6 +258,7 @@ void CMainFrame::BuildMenuBar()
     file->Append(WxIdOf(kvsCmd::ID_viewlog), "View &Log");
     file->Append(WxIdOf(kvsCmd::ID_deletecapture), "&Delete All Images");
     file->Append(WxIdOf(kvsCmd::ID_openfolder), "Open Containing &Folder");
+    AppendStatisticsItem(*file);
     file->AppendSeparator();
     auto* batch = new wxMenu;
     batch->Append(WxIdOf(kvsCmd::ID_brun), "Batch &Static Analysis");
@@ -338,6 +340,7 @@ void CMainFrame::BuildMenuBar()
 
     auto* input = new wxMenu;
     AppendInputDataTables(input);
+    AppendCalculatedMassesItem(*input);
     input->AppendSeparator();
     input->Append(WxIdOf(kvsCmd::ID_generalinfo), "&General Information...");
 
@@ -351,6 +354,7 @@ void CMainFrame::BuildMenuBar()
 
     auto* concrete = new wxMenu;
     concrete->Append(WxIdOf(kvsCmd::ID_rcrun), "&Perform Design");
+    concrete->AppendSubMenu(BuildDesignOutputMenu(), "Design &Output");
     auto* steel = new wxMenu;
     steel->Append(WxIdOf(kvsCmd::ID_srun), "&Perform Design");
 
@@ -385,6 +389,7 @@ void CMainFrame::BuildMenuBar()
     bar->Append(BuildLoadsMenu(), "&Loads");
     bar->Append(input, "&Input Data");
     bar->Append(analysis, "&Analysis");
+    bar->Append(BuildAnalysisResultMenu(), "Analysis &Result");
     bar->Append(concrete, "&Concrete Design");
     bar->Append(steel, "S&teel Design");
     bar->Append(settings, "&Settings");

@@ -120,8 +120,22 @@ void CResultsDlg::Build()
     m_pCombo->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { SelectCombination(m_pCombo->GetSelection()); });
     m_pShowSelected->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ToggleShowSelected(m_pShowSelected->GetValue()); });
     m_pGrid->Bind(wxEVT_SIZE, &CResultsDlg::OnGridSize, this);
-    CentreOnParent();
     Refresh();
+    // Wide enough for every header of the first table, within the screen.
+    if (!frame.compact && m_pView->Table().built) {
+        wxClientDC dc(m_pGrid);
+        dc.SetFont(m_pGrid->GetLabelFont());
+        int headers = m_pGrid->GetRowLabelSize() + FromDIP(40);
+        for (const std::string& h : m_pView->Table().headers)
+            headers += dc.GetTextExtent(wxString::FromUTF8(h)).x + FromDIP(12);
+        const int width = std::min(std::max(GetSize().x, headers), screen.x * 95 / 100);
+        if (width > GetSize().x) {
+            SetSize(wxSize(width, GetSize().y));
+            Layout();
+            FitColumns();
+        }
+    }
+    CentreOnParent();
 }
 
 int CResultsDlg::DoModal()

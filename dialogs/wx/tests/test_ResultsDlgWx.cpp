@@ -10,6 +10,7 @@
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/init.h>
 #include <wx/timer.h>
@@ -213,6 +214,38 @@ TEST_F(ResultsDlgWx, InformationOpensNarrowWithoutTheCombinationControls)
         // The buttons stand above the grid.
         EXPECT_LT(dlg.FindWindow(wxID_CANCEL)->GetPosition().y, dlg.Grid()->GetPosition().y);
         Screenshot("results-info");
+        dlg.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(result, kyIDCANCEL);
+}
+
+TEST_F(ResultsDlgWx, SegmentalResultsShowEveryHeaderAndKeepProportionsOnResize)
+{
+    doc.m_Members = {member(1, 1, 2)};
+    kyBmVMD d(1);
+    for (double x : {0.0, 0.5, 1.0}) {
+        kyVMD p;
+        p.position = x;
+        d.stations.push_back(p);
+    }
+    doc.m_CombResults[0].memberDiagrams = {d};
+    CResultsDlg dlg;
+    dlg.m_nResultType = 7;
+    dlg.m_pStruct = &doc;
+    const int result = RunModal(dlg, [&] {
+        wxGrid& g = *dlg.Grid();
+        ASSERT_EQ(g.GetNumberCols(), 10);
+        EXPECT_EQ(g.GetNumberRows(), 4);
+        wxClientDC dc(&g);
+        dc.SetFont(g.GetLabelFont());
+        for (int c = 0; c < g.GetNumberCols(); ++c)
+            EXPECT_GE(g.GetColSize(c), dc.GetTextExtent(g.GetColLabelValue(c)).x) << c;
+        Screenshot("results-segmental");
+        // Twice as wide: the columns follow.
+        const int before = g.GetColSize(2);
+        dlg.SetSize(wxSize(dlg.GetSize().x * 2 - 100, dlg.GetSize().y));
+        Settle();
+        EXPECT_GT(g.GetColSize(2), before * 3 / 2);
         dlg.EndModal(wxID_CANCEL);
     });
     EXPECT_EQ(result, kyIDCANCEL);

@@ -12,6 +12,7 @@
 #include <wx/toplevel.h>
 
 #include "CEnvelopeDlg.h"
+#include "CLoadTableDialogs.h"
 #include "CMainApp.h"
 #include "CMainDocWx.h"
 #include "CMainFrame.h"
@@ -19,6 +20,7 @@
 #include "kvsCommandIds.h"
 #include "kvsWxCommandIds.h"
 #include "kyModelFixtures.h"
+#include "kyModels.h"
 #include "kyTestFolder.h"
 
 namespace {
@@ -119,4 +121,41 @@ TEST_F(ResultCommandsWx, EnvelopeTableComesAfterItsDialog)
                                                                 }}),
               2);
     EXPECT_EQ(m.m_EnvelopeReport.combinations.size(), m.m_LoadCombs.size());
+}
+
+TEST_F(ResultCommandsWx, CalculatedMassesAreListedAndConvertedToAdditionalMasses)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    CMainDoc& m = model();
+    m.m_Unit = kyUnit(); // pound and inch: the weight 386.09 is a mass of 1
+    ClearLinksAndElements(m);
+    SetOneCase(m);
+    kyMat mat(1);
+    mat.Density = 0.0;
+    m.m_Materials = {mat};
+    m.m_Sections = {FrameSection(1, 10.0, 8.0, 100.0, 200.0)};
+    m.m_Nodes = {node(1, 0, 0), node(2, 0, 100)};
+    m.m_Members = {member(1, 1, 2)};
+    m.m_Supports = {support(1, "111111")};
+    m.m_CaseLoads[0].ndLoads = {nodal(2, 1, -386.09)};
+    m.m_nGravityAxis = 1;
+    m.m_nSelfWeightCase = 0;
+    m.m_dSelfWeightFactor = 0.0;
+    m.m_nFrequencyComb = 0;
+    m.m_bLoadsToMasses = 1;
+    m.m_Masses.clear();
+    EXPECT_EQ(RunCommand(kvsCmd::ID_calcmassdata, {[&](wxDialog& d) {
+                             auto* dlg = dynamic_cast<CCombMassDataDlg*>(&d);
+                             ASSERT_NE(dlg, nullptr);
+                             EXPECT_EQ(dlg->GetTitle(), "Calculated Masses [Load Comb: C1]");
+                             EXPECT_EQ(dlg->Grid()->GetNumberRows(), static_cast<int>(m.m_LoadMasses.size()));
+                             EXPECT_EQ(dlg->Grid()->GetCellValue(0, 0), "2");
+                             dlg->PressOK();
+                         }}),
+              1);
+    ASSERT_FALSE(m.m_Masses.empty());
+    EXPECT_EQ(m.m_Masses.size(), m.m_LoadMasses.size());
+    EXPECT_NEAR(m.m_Masses[0].value, 1.0, 1e-9);
+    EXPECT_EQ(m.m_bLoadsToMasses, 0);
+    EXPECT_TRUE(m.IsModified());
 }

@@ -340,7 +340,6 @@ void CMainFrame::BuildMenuBar()
 
     auto* input = new wxMenu;
     AppendInputDataTables(input);
-    AppendCalculatedMassesItem(*input);
     input->AppendSeparator();
     input->Append(WxIdOf(kvsCmd::ID_generalinfo), "&General Information...");
 

@@ -87,8 +87,3 @@ void AppendStatisticsItem(wxMenu& file)
 {
     file.Append(WxIdOf(ID_statistics), "S&tatistics");
 }
-
-void AppendCalculatedMassesItem(wxMenu& input)
-{
-    input.Append(WxIdOf(ID_calcmassdata), "&Calculated Masses (Read-Only)...");
-}

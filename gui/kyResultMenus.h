@@ -1,11 +1,9 @@
-// The menus of the result commands: Analysis Result, Concrete Design > Design Output, and the items of the
-// File and Input Data menus that show results.
+// The menus of the result commands: Analysis Result, Concrete Design > Design Output and File > Statistics.
 #pragma once
 
 class wxMenu;
 
 wxMenu* BuildAnalysisResultMenu();
 wxMenu* BuildDesignOutputMenu();
-// File > Statistics and Input Data > Calculated Masses (Read-Only), appended to the menus given.
+// File > Statistics, appended to the menu given.
 void AppendStatisticsItem(wxMenu& file);
-void AppendCalculatedMassesItem(wxMenu& input);

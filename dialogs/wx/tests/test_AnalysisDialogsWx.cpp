@@ -23,8 +23,14 @@
 #include "kyDesignSpectrum.h"
 #include "kyTestFolder.h"
 #include "kyUnit.h"
+#include "kyWxDialogTesting.h"
 
 namespace {
+
+using kyWxDialogTesting::Click;
+using kyWxDialogTesting::RunModal;
+using kyWxDialogTesting::Screenshot;
+using kyWxDialogTesting::Settle;
 
 struct Answers {
     std::vector<std::string> texts;
@@ -43,47 +49,6 @@ struct Answers {
     }
     ~Answers() { kyWxDialogPort::s_TestMessages = nullptr; }
 };
-
-void Settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(20);
-    }
-}
-
-void Screenshot(const char* name)
-{
-    const char* folder = std::getenv("OSTREL_SCREENSHOTS");
-    if (!folder)
-        return;
-    Settle();
-    const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-}
-
-template <typename Dialog> int RunModal(Dialog& dialog, std::function<void()> body)
-{
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        ADD_FAILURE() << "the dialog did not end: " << dialog.GetTitle().utf8_string();
-        dialog.EndModal(-1);
-    });
-    guard.StartOnce(10000);
-    dialog.CallAfter([body] {
-        Settle();
-        body();
-    });
-    return dialog.DoModal();
-}
-
-void Click(wxWindow* button)
-{
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-    click.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(click);
-}
 
 } // namespace
 

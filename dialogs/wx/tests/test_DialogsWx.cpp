@@ -27,6 +27,7 @@
 #include "kyModelFixtures.h"
 #include "kyTestFolder.h"
 #include "kyUnit.h"
+#include "kyWxDialogTesting.h"
 
 extern "C" const char* __lsan_default_suppressions()
 {
@@ -36,6 +37,9 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 namespace {
+
+using kyWxDialogTesting::Screenshot;
+using kyWxDialogTesting::Settle;
 
 class WxEnvironment : public testing::Environment {
 public:
@@ -79,24 +83,6 @@ struct Messages {
         kyWxDialogPort::s_TestFiles = nullptr;
     }
 };
-
-void Settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(20);
-    }
-}
-
-void Screenshot(const char* name)
-{
-    const char* folder = std::getenv("OSTREL_SCREENSHOTS");
-    if (!folder)
-        return;
-    Settle();
-    const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-}
 
 // Runs `body` inside the dialog's modal loop; a dialog still open after 10 s ends with -1.
 template <typename Dialog> int RunModal(Dialog& dialog, std::function<void()> body)

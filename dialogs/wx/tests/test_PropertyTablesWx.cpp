@@ -16,53 +16,14 @@
 #include "kyModelFixtures.h"
 #include "kyTestFolder.h"
 #include "kyUnit.h"
+#include "kyWxDialogTesting.h"
 
 namespace {
 
-struct Answers {
-    std::vector<std::string> texts;
-    Answers()
-    {
-        kyWxDialogPort::s_TestMessages = [this](const std::string& text, int buttons) {
-            texts.push_back(text);
-            return buttons == kyMB_YESNO ? int(kyIDYES) : int(kyIDOK);
-        };
-    }
-    ~Answers() { kyWxDialogPort::s_TestMessages = nullptr; }
-};
-
-void Settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(20);
-    }
-}
-
-void Screenshot(const char* name)
-{
-    const char* folder = std::getenv("OSTREL_SCREENSHOTS");
-    if (!folder)
-        return;
-    Settle();
-    const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-}
-
-template <typename Dialog> int RunModal(Dialog& dialog, std::function<void()> body)
-{
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        ADD_FAILURE() << "the dialog did not end: " << dialog.GetTitle().utf8_string();
-        dialog.EndModal(-1);
-    });
-    guard.StartOnce(10000);
-    dialog.CallAfter([body] {
-        Settle();
-        body();
-    });
-    return dialog.DoModal();
-}
+using kyWxDialogTesting::Answers;
+using kyWxDialogTesting::RunModal;
+using kyWxDialogTesting::Screenshot;
+using kyWxDialogTesting::Settle;
 
 int RowOf(wxGrid* grid, const char* name)
 {

@@ -84,6 +84,14 @@ bool CMainApp::StartUp(const std::vector<std::string>& args, bool showSplash)
     // Files of unnamed models go to the user's data folder; leftovers of an earlier run go first.
     PurgeUnnamedLeftovers(m_pHost->UserDataFolder());
 
+    // A model named relative to where the program was started, before the data folder becomes current.
+    std::string model = StartupModelPath(args);
+    if (!model.empty()) {
+        const std::filesystem::path absolute = std::filesystem::absolute(model, ec);
+        if (!ec)
+            model = absolute.string();
+    }
+
     m_strDataFolder = StartupDataFolder(*m_pHost);
     CMainDoc::SetCurrentDataFolder(m_strDataFolder);
     std::filesystem::current_path(m_strDataFolder, ec);
@@ -106,7 +114,6 @@ bool CMainApp::StartUp(const std::vector<std::string>& args, bool showSplash)
     if (showSplash)
         m_pFrame->ShowSplash();
 
-    const std::string model = StartupModelPath(args);
     wxDocument* doc = model.empty() ? m_pDocManager->CreateNewDocument()
                                     : m_pDocManager->CreateDocument(wxString::FromUTF8(model), wxDOC_SILENT);
     return doc != nullptr;

@@ -83,6 +83,20 @@ template <typename Dialog> void PressInDialog(int id, bool& found)
 
 } // namespace
 
+TEST_F(AnalysisCommandsWx, AModelNamedRelativeToTheStartingFolderOpens)
+{
+    model("beam.kxm", batch_models::cantilever());
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    const bool opened = app.StartUp({"beam.kxm"}, false);
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(opened);
+    app.ProcessIdle();
+    ASSERT_EQ(models().size(), 1u);
+    EXPECT_EQ(std::filesystem::path(models().at(0)->GetPathName()), folder.path() / "beam.kxm");
+    EXPECT_TRUE(shown.empty()) << shown.front();
+}
+
 TEST_F(AnalysisCommandsWx, ARunGreysTheCommandsAndAPressReachesNothing)
 {
     ASSERT_TRUE(app.StartUp({model("beam.kxm", batch_models::cantilever())}, false));

@@ -26,6 +26,7 @@ using syrk_t = void (*)(const char* uplo, const char* t, const int* n, const int
 using trsm_t = void (*)(const char* side, const char* uplo, const char* t, const char* diag, const int* m, const int* n,
                         const double* alpha, const double* a, const int* lda, double* b, const int* ldb);
 using set_threads_t = void (*)(int);
+using get_int_t = int (*)();
 
 struct kyCholmodLibrary {
     void* handle = nullptr;
@@ -43,6 +44,10 @@ struct kyCholmodLibrary {
     syrk_t syrk = nullptr;
     trsm_t trsm = nullptr;
     set_threads_t set_threads = nullptr; // null without OpenBLAS
+    bool openmp_blas = false;            // the BLAS threads through OpenMP
+    // OpenMP's nesting limit of the calling thread, null if CHOLMOD was built without OpenMP.
+    set_threads_t set_levels = nullptr;
+    get_int_t get_levels = nullptr;
 };
 
 const kyCholmodLibrary& library()
@@ -80,6 +85,12 @@ const kyCholmodLibrary& library()
         symbol(lib.syrk, "dsyrk_");
         symbol(lib.trsm, "dtrsm_");
         lib.set_threads = reinterpret_cast<set_threads_t>(dlsym(lib.handle, "openblas_set_num_threads"));
+        if (const auto parallel = reinterpret_cast<get_int_t>(dlsym(lib.handle, "openblas_get_parallel")))
+            lib.openmp_blas = parallel() == 2;
+        lib.set_levels = reinterpret_cast<set_threads_t>(dlsym(lib.handle, "omp_set_max_active_levels"));
+        lib.get_levels = reinterpret_cast<get_int_t>(dlsym(lib.handle, "omp_get_max_active_levels"));
+        if (!lib.set_levels || !lib.get_levels)
+            lib.set_levels = nullptr;
         if (!found) {
             lib.error =
                 kyFormat("The sparse solver library %s lacks a routine the program needs", OSTREL_CHOLMOD_SONAME);
@@ -97,6 +108,7 @@ struct kyStepWatch {
     std::size_t done = 0;
     int threads = 1;
     int current = 0; // the BLAS's count now, 0 unknown
+    int levels = 1;  // OpenMP's nesting limit outside the factorisation
 };
 thread_local kyStepWatch* t_Watch = nullptr;
 
@@ -105,18 +117,39 @@ thread_local kyStepWatch* t_Watch = nullptr;
 // threaded, 8 threads factorised slower than one on a busy machine, with this bound they do not.
 constexpr double kThreadedOperations = 3.0e7;
 
-void use_threads_for(double operations)
-{
-    kyStepWatch* watch = t_Watch;
-    const auto set = library().set_threads;
-    if (!watch || !set)
-        return;
-    const int threads = operations < kThreadedOperations ? 1 : watch->threads;
-    if (threads != watch->current) {
-        set(threads);
-        watch->current = threads;
+// CHOLMOD opens OpenMP regions of a fixed four threads between its BLAS calls, thousands of times per
+// factorisation; waking their threads cost more than the regions did (on one solver thread the factorisation
+// took 2.5 times as long), so the factorising thread runs them on itself. An OpenMP BLAS gets its threads
+// back for the calls that use them.
+class kyBlasCall {
+public:
+    explicit kyBlasCall(double operations)
+    {
+        kyStepWatch* watch = t_Watch;
+        const kyCholmodLibrary& lib = library();
+        if (!watch || !lib.set_threads)
+            return;
+        const int threads = operations < kThreadedOperations ? 1 : watch->threads;
+        if (threads != watch->current) {
+            lib.set_threads(threads);
+            watch->current = threads;
+        }
+        if (threads > 1 && lib.openmp_blas && lib.set_levels) {
+            lib.set_levels(watch->levels);
+            m_bNested = true;
+        }
     }
-}
+    ~kyBlasCall()
+    {
+        if (m_bNested)
+            library().set_levels(0);
+    }
+    kyBlasCall(const kyBlasCall&) = delete;
+    kyBlasCall& operator=(const kyBlasCall&) = delete;
+
+private:
+    bool m_bNested = false;
+};
 
 // CHOLMOD's status in the codes of SparseErrorText, at the step it came from.
 int code_of(int status, bool numeric)
@@ -187,10 +220,17 @@ public:
         }
         cholmod_sparse A = view(matrix);
         static kySparseProgress unwatched;
-        kyStepWatch watch{&m_Work, progress ? progress : &unwatched, 0, std::max(SolverThreads(), 1), 0};
+        kyStepWatch watch{&m_Work, progress ? progress : &unwatched, 0, std::max(SolverThreads(), 1), 0, 1};
+        const kyCholmodLibrary& lib = library();
+        if (lib.set_levels) {
+            watch.levels = std::max(lib.get_levels(), 1);
+            lib.set_levels(0);
+        }
         t_Watch = &watch;
-        const int ok = library().factorize(&A, m_pFactor, &m_Common);
+        const int ok = lib.factorize(&A, m_pFactor, &m_Common);
         t_Watch = nullptr;
+        if (lib.set_levels)
+            lib.set_levels(watch.levels);
         if (watch.current != 0 && watch.current != watch.threads)
             library().set_threads(watch.threads);
         if (m_Common.status == CHOLMOD_NOT_POSDEF || (ok && m_pFactor->minor < static_cast<std::size_t>(matrix.n))) {
@@ -335,14 +375,14 @@ extern "C" void dgemm_(const char* ta, const char* tb, const int* m, const int* 
                        const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
                        const int* ldc)
 {
-    use_threads_for(2.0 * *m * *n * *k);
+    const kyBlasCall call(2.0 * *m * *n * *k);
     routine(library().gemm, "dgemm_")(ta, tb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
 }
 
 extern "C" void dsyrk_(const char* uplo, const char* t, const int* n, const int* k, const double* alpha,
                        const double* a, const int* lda, const double* beta, double* c, const int* ldc)
 {
-    use_threads_for(1.0 * *n * *n * *k);
+    const kyBlasCall call(1.0 * *n * *n * *k);
     routine(library().syrk, "dsyrk_")(uplo, t, n, k, alpha, a, lda, beta, c, ldc);
 }
 
@@ -350,7 +390,7 @@ extern "C" void dtrsm_(const char* side, const char* uplo, const char* t, const 
                        const double* alpha, const double* a, const int* lda, double* b, const int* ldb)
 {
     const double order = *side == 'L' || *side == 'l' ? *m : *n;
-    use_threads_for(order * *m * *n);
+    const kyBlasCall call(order * *m * *n);
     routine(library().trsm, "dtrsm_")(side, uplo, t, diag, m, n, alpha, a, lda, b, ldb);
 }
 
@@ -361,7 +401,7 @@ extern "C" void dpotrf_(const char* uplo, const int* n, double* a, const int* ld
         *info = 1;
         return;
     }
-    use_threads_for(*n * (*n / 3.0) * *n);
+    const kyBlasCall call(*n * (*n / 3.0) * *n);
     routine(library().potrf, "dpotrf_")(uplo, n, a, lda, info);
     if (watch && watch->work && !watch->work->empty()) {
         const std::vector<double>& work = *watch->work;

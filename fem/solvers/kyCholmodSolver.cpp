@@ -5,12 +5,14 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <type_traits>
 
 #include "kvsText.h"
+#include "kyBlasSplit.h"
 #include "kyException.h"
 #include "kySolverThreads.h"
 #include "kySparseSolver.h"
@@ -48,6 +50,52 @@ struct kyCholmodLibrary {
     // OpenMP's nesting limit of the calling thread, null if CHOLMOD was built without OpenMP.
     set_threads_t set_levels = nullptr;
     get_int_t get_levels = nullptr;
+};
+
+// Large blocks CHOLMOD asks for, the factor above all, are first written by the solver's threads together:
+// one thread taking the page faults of a gigabyte of factor as the factorisation first touched it spent half
+// a second in the kernel.
+constexpr std::size_t kPrefaultBytes = std::size_t{32} << 20;
+thread_local int t_PrefaultThreads = 0; // the solver's threads while it orders or factorises on this thread
+
+void* zeroed_together(void* p, std::size_t bytes)
+{
+    if (!p)
+        return p;
+    const int threads = t_PrefaultThreads;
+    const int parts = 4 * threads;
+    char* at = static_cast<char*>(p);
+    if (!kyBlasSplit::ForBlocks(threads, parts, [&](int i) {
+            const std::size_t first = bytes / parts * i, last = i + 1 == parts ? bytes : bytes / parts * (i + 1);
+            std::memset(at + first, 0, last - first);
+        }))
+        std::memset(p, 0, bytes);
+    return p;
+}
+
+void* solver_malloc(std::size_t bytes)
+{
+    if (bytes < kPrefaultBytes || t_PrefaultThreads < 2)
+        return std::malloc(bytes);
+    return zeroed_together(std::malloc(bytes), bytes);
+}
+
+void* solver_calloc(std::size_t count, std::size_t size)
+{
+    if (size != 0 && count > SIZE_MAX / size)
+        return nullptr;
+    if (count * size < kPrefaultBytes || t_PrefaultThreads < 2)
+        return std::calloc(count, size);
+    return zeroed_together(std::malloc(count * size), count * size);
+}
+
+// Sets the threads that first write CHOLMOD's large blocks on this thread while it lives.
+class kyPrefaultThreads {
+public:
+    explicit kyPrefaultThreads(int threads) { t_PrefaultThreads = threads; }
+    ~kyPrefaultThreads() { t_PrefaultThreads = 0; }
+    kyPrefaultThreads(const kyPrefaultThreads&) = delete;
+    kyPrefaultThreads& operator=(const kyPrefaultThreads&) = delete;
 };
 
 const kyCholmodLibrary& library()
@@ -91,6 +139,12 @@ const kyCholmodLibrary& library()
         lib.get_levels = reinterpret_cast<get_int_t>(dlsym(lib.handle, "omp_get_max_active_levels"));
         if (!lib.set_levels || !lib.get_levels)
             lib.set_levels = nullptr;
+        // SuiteSparse allocates through this table; its realloc and free stay the C library's, which ours
+        // allocate from.
+        if (auto* config = static_cast<SuiteSparse_config_struct*>(dlsym(lib.handle, "SuiteSparse_config"))) {
+            config->malloc_func = solver_malloc;
+            config->calloc_func = solver_calloc;
+        }
         if (!found) {
             lib.error =
                 kyFormat("The sparse solver library %s lacks a routine the program needs", OSTREL_CHOLMOD_SONAME);
@@ -112,10 +166,11 @@ struct kyStepWatch {
 };
 thread_local kyStepWatch* t_Watch = nullptr;
 
-// Below this many operations a BLAS call of the factorisation runs on one thread. Most supernodes are small,
-// and waking the BLAS's threads for each of their many calls costs more than the call: with every call
-// threaded, 8 threads factorised slower than one on a busy machine, with this bound they do not.
-constexpr double kThreadedOperations = 3.0e7;
+// The factorisation's products and triangular solutions are shared among threads by blocks of their result
+// (kyBlasSplit), each block on one BLAS thread. Only the diagonal blocks of the largest supernodes are
+// factorised by the BLAS's own threads: below this many operations they ran several times slower threaded
+// than on one thread.
+constexpr double kThreadedFactorOperations = 1.0e9;
 
 // CHOLMOD opens OpenMP regions of a fixed four threads between its BLAS calls, thousands of times per
 // factorisation; waking their threads cost more than the regions did (on one solver thread the factorisation
@@ -123,13 +178,13 @@ constexpr double kThreadedOperations = 3.0e7;
 // back for the calls that use them.
 class kyBlasCall {
 public:
-    explicit kyBlasCall(double operations)
+    explicit kyBlasCall(bool threaded)
     {
         kyStepWatch* watch = t_Watch;
         const kyCholmodLibrary& lib = library();
         if (!watch || !lib.set_threads)
             return;
-        const int threads = operations < kThreadedOperations ? 1 : watch->threads;
+        const int threads = threaded ? watch->threads : 1;
         if (threads != watch->current) {
             lib.set_threads(threads);
             watch->current = threads;
@@ -150,6 +205,14 @@ public:
 private:
     bool m_bNested = false;
 };
+
+// Threads to share a BLAS call of the factorisation running on this thread among; 0 outside one, or when the
+// BLAS's own threads cannot be held to one per block.
+int split_threads()
+{
+    const kyStepWatch* watch = t_Watch;
+    return watch && library().set_threads ? watch->threads : 0;
+}
 
 // CHOLMOD's status in the codes of SparseErrorText, at the step it came from.
 int code_of(int status, bool numeric)
@@ -199,6 +262,7 @@ public:
         release();
         m_nFailed = -1;
         cholmod_sparse A = view(matrix);
+        const kyPrefaultThreads prefault(std::max(SolverThreads(), 1));
         m_pFactor = library().analyze(&A, &m_Common);
         m_nCode = m_pFactor ? code_of(m_Common.status, false) : code_of(std::min(m_Common.status, -1), false);
         if (m_nCode != 0) {
@@ -227,6 +291,7 @@ public:
             lib.set_levels(0);
         }
         t_Watch = &watch;
+        const kyPrefaultThreads prefault(watch.threads);
         const int ok = lib.factorize(&A, m_pFactor, &m_Common);
         t_Watch = nullptr;
         if (lib.set_levels)
@@ -375,23 +440,32 @@ extern "C" void dgemm_(const char* ta, const char* tb, const int* m, const int* 
                        const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
                        const int* ldc)
 {
-    const kyBlasCall call(2.0 * *m * *n * *k);
-    routine(library().gemm, "dgemm_")(ta, tb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
+    const gemm_t gemm = routine(library().gemm, "dgemm_");
+    const kyBlasCall call(false);
+    if (kyBlasSplit::Gemm(gemm, split_threads(), ta, tb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc))
+        return;
+    gemm(ta, tb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
 }
 
 extern "C" void dsyrk_(const char* uplo, const char* t, const int* n, const int* k, const double* alpha,
                        const double* a, const int* lda, const double* beta, double* c, const int* ldc)
 {
-    const kyBlasCall call(1.0 * *n * *n * *k);
-    routine(library().syrk, "dsyrk_")(uplo, t, n, k, alpha, a, lda, beta, c, ldc);
+    const syrk_t syrk = routine(library().syrk, "dsyrk_");
+    const kyBlasCall call(false);
+    if (kyBlasSplit::Syrk(syrk, routine(library().gemm, "dgemm_"), split_threads(), uplo, t, n, k, alpha, a, lda, beta,
+                          c, ldc))
+        return;
+    syrk(uplo, t, n, k, alpha, a, lda, beta, c, ldc);
 }
 
 extern "C" void dtrsm_(const char* side, const char* uplo, const char* t, const char* diag, const int* m, const int* n,
                        const double* alpha, const double* a, const int* lda, double* b, const int* ldb)
 {
-    const double order = *side == 'L' || *side == 'l' ? *m : *n;
-    const kyBlasCall call(order * *m * *n);
-    routine(library().trsm, "dtrsm_")(side, uplo, t, diag, m, n, alpha, a, lda, b, ldb);
+    const trsm_t trsm = routine(library().trsm, "dtrsm_");
+    const kyBlasCall call(false);
+    if (kyBlasSplit::Trsm(trsm, split_threads(), side, uplo, t, diag, m, n, alpha, a, lda, b, ldb))
+        return;
+    trsm(side, uplo, t, diag, m, n, alpha, a, lda, b, ldb);
 }
 
 extern "C" void dpotrf_(const char* uplo, const int* n, double* a, const int* lda, int* info)
@@ -401,7 +475,7 @@ extern "C" void dpotrf_(const char* uplo, const int* n, double* a, const int* ld
         *info = 1;
         return;
     }
-    const kyBlasCall call(*n * (*n / 3.0) * *n);
+    const kyBlasCall call(*n * (*n / 3.0) * *n >= kThreadedFactorOperations);
     routine(library().potrf, "dpotrf_")(uplo, n, a, lda, info);
     if (watch && watch->work && !watch->work->empty()) {
         const std::vector<double>& work = *watch->work;

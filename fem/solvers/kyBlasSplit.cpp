@@ -1,0 +1,268 @@
+#include "kyBlasSplit.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kyBlasSplit {
+
+namespace {
+
+// Operations of one block at the least: about 0.1 ms on one core, against a few microseconds to hand it over.
+constexpr double kBlockOperations = 4.0e6;
+// Rows or columns of one block at the least, and the multiple its edges fall on.
+constexpr int kBlockEdge = 16;
+constexpr int kAlign = 8;
+
+std::atomic<int> s_ForcedParts{0};
+std::atomic<long> s_SharedCalls{0};
+
+// Threads that take the blocks of one call at a time. The workers spin a little after each call, since
+// the next large call of a factorisation usually follows within microseconds, then sleep.
+class kyBlockPool {
+public:
+    ~kyBlockPool()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_bQuit = true;
+        }
+        m_Wake.notify_all();
+        for (std::thread& t : m_Workers)
+            t.join();
+    }
+
+    // Runs f(0) .. f(parts - 1) on this thread and threads - 1 workers; false when another call holds the pool.
+    bool run(int threads, int parts, const std::function<void(int)>& f)
+    {
+        std::unique_lock<std::mutex> busy(m_Busy, std::try_to_lock);
+        if (!busy.owns_lock())
+            return false;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            while (static_cast<int>(m_Workers.size()) < threads - 1) {
+                const int index = static_cast<int>(m_Workers.size());
+                m_Workers.emplace_back([this, index] { work(index); });
+            }
+            m_pJob = &f;
+            m_nParts = parts;
+            m_nHelpers = threads - 1;
+            m_nDone.store(0, std::memory_order_relaxed);
+            ++m_nGeneration;
+            m_Ticket.store(m_nGeneration << 32, std::memory_order_release);
+        }
+        m_Wake.notify_all();
+        const std::uint64_t generation = m_nGeneration;
+        take(generation, parts, f);
+        for (int spins = 0; m_nDone.load(std::memory_order_acquire) < parts; ++spins)
+            if (spins > 64)
+                std::this_thread::yield();
+        return true;
+    }
+
+private:
+    std::mutex m_Busy;  // one call shared at a time
+    std::mutex m_Mutex; // guards the job's description
+    std::condition_variable m_Wake;
+    std::vector<std::thread> m_Workers;
+    const std::function<void(int)>* m_pJob = nullptr;
+    int m_nParts = 0;
+    int m_nHelpers = 0;
+    bool m_bQuit = false;
+    std::uint64_t m_nGeneration = 0;
+    // The call's generation above, the next block below: a worker late for one call cannot take a block of
+    // the next.
+    std::atomic<std::uint64_t> m_Ticket{0};
+    std::atomic<int> m_nDone{0};
+
+    void take(std::uint64_t generation, int parts, const std::function<void(int)>& f)
+    {
+        std::uint64_t t = m_Ticket.load(std::memory_order_acquire);
+        while ((t >> 32) == generation && static_cast<int>(t & 0xffffffffu) < parts) {
+            if (!m_Ticket.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel))
+                continue;
+            f(static_cast<int>(t & 0xffffffffu));
+            m_nDone.fetch_add(1, std::memory_order_acq_rel);
+            t = m_Ticket.load(std::memory_order_acquire);
+        }
+    }
+
+    void work(int index)
+    {
+        std::uint64_t seen = 0;
+        for (;;) {
+            // A short spin for the next call, then sleep.
+            for (int spins = 0; spins < 4000 && (m_Ticket.load(std::memory_order_acquire) >> 32) == seen; ++spins)
+                std::this_thread::yield();
+            const std::function<void(int)>* job = nullptr;
+            int parts = 0;
+            {
+                std::unique_lock<std::mutex> lock(m_Mutex);
+                m_Wake.wait(lock, [&] { return m_bQuit || m_nGeneration != seen; });
+                if (m_bQuit)
+                    return;
+                seen = m_nGeneration;
+                if (index < m_nHelpers) {
+                    job = m_pJob;
+                    parts = m_nParts;
+                }
+            }
+            if (job)
+                take(seen, parts, *job);
+        }
+    }
+};
+
+kyBlockPool& pool()
+{
+    static kyBlockPool p;
+    return p;
+}
+
+// Blocks for a call of `operations` whose split dimension is `extent`: 1 means run it whole.
+int parts_for(double operations, int extent, int threads)
+{
+    if (threads <= 0)
+        return 1;
+    const int forced = s_ForcedParts.load(std::memory_order_relaxed);
+    if (forced > 0)
+        return std::clamp(extent / kAlign, 1, forced);
+    if (threads < 2)
+        return 1;
+    const double byWork = std::floor(operations / kBlockOperations);
+    return static_cast<int>(
+        std::clamp(std::min(byWork, static_cast<double>(extent / kBlockEdge)), 1.0, static_cast<double>(threads)));
+}
+
+// The edges of `parts` blocks of [0, extent), on multiples of kAlign.
+std::vector<int> even_edges(int extent, int parts)
+{
+    std::vector<int> edges(static_cast<std::size_t>(parts) + 1, extent);
+    edges[0] = 0;
+    for (int i = 1; i < parts; ++i)
+        edges[static_cast<std::size_t>(i)] =
+            std::clamp(static_cast<int>(static_cast<long long>(extent) * i / parts) / kAlign * kAlign,
+                       edges[static_cast<std::size_t>(i) - 1], extent);
+    return edges;
+}
+
+bool is(const char* flag, char c)
+{
+    return *flag == c || *flag == c + ('a' - 'A');
+}
+
+bool share(int threads, int parts, const std::function<void(int)>& f)
+{
+    const int forced = s_ForcedParts.load(std::memory_order_relaxed);
+    if (!pool().run(forced > 0 ? std::max(threads, 2) : threads, parts, f))
+        return false;
+    s_SharedCalls.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+} // namespace
+
+bool Gemm(gemm_t gemm, int threads, const char* ta, const char* tb, const int* m, const int* n, const int* k,
+          const double* alpha, const double* a, const int* lda, const double* b, const int* ldb, const double* beta,
+          double* c, const int* ldc)
+{
+    const bool byRows = *m >= *n;
+    const int extent = byRows ? *m : *n;
+    const int parts = parts_for(2.0 * *m * *n * *k, extent, threads);
+    if (parts < 2)
+        return false;
+    const std::vector<int> edges = even_edges(extent, parts);
+    return share(threads, parts, [&](int i) {
+        const int first = edges[static_cast<std::size_t>(i)];
+        const int size = edges[static_cast<std::size_t>(i) + 1] - first;
+        if (size <= 0)
+            return;
+        if (byRows) {
+            const double* ai = is(ta, 'N') ? a + first : a + static_cast<std::ptrdiff_t>(first) * *lda;
+            gemm(ta, tb, &size, n, k, alpha, ai, lda, b, ldb, beta, c + first, ldc);
+        } else {
+            const double* bj = is(tb, 'N') ? b + static_cast<std::ptrdiff_t>(first) * *ldb : b + first;
+            gemm(ta, tb, m, &size, k, alpha, a, lda, bj, ldb, beta, c + static_cast<std::ptrdiff_t>(first) * *ldc, ldc);
+        }
+    });
+}
+
+bool Syrk(syrk_t syrk, gemm_t gemm, int threads, const char* uplo, const char* t, const int* n, const int* k,
+          const double* alpha, const double* a, const int* lda, const double* beta, double* c, const int* ldc)
+{
+    if (!is(uplo, 'L') || !is(t, 'N'))
+        return false;
+    const int parts = parts_for(1.0 * *n * *n * *k, *n, threads);
+    if (parts < 2)
+        return false;
+    // Column blocks of equal area of the lower triangle: the first ones are tall, the last ones wide.
+    std::vector<int> edges(static_cast<std::size_t>(parts) + 1, *n);
+    edges[0] = 0;
+    const double nn = static_cast<double>(*n);
+    for (int i = 1; i < parts; ++i) {
+        const double area = nn * nn / 2.0 * i / parts;
+        const int j = static_cast<int>(nn - std::sqrt(std::max(nn * nn - 2.0 * area, 0.0)));
+        edges[static_cast<std::size_t>(i)] =
+            std::clamp(j / kAlign * kAlign, edges[static_cast<std::size_t>(i) - 1], *n);
+    }
+    const char notrans = 'N', trans = 'T';
+    return share(threads, parts, [&](int i) {
+        const int first = edges[static_cast<std::size_t>(i)];
+        const int last = edges[static_cast<std::size_t>(i) + 1];
+        const int width = last - first;
+        if (width <= 0)
+            return;
+        double* diagonal = c + first + static_cast<std::ptrdiff_t>(first) * *ldc;
+        syrk(uplo, t, &width, k, alpha, a + first, lda, beta, diagonal, ldc);
+        const int below = *n - last;
+        if (below > 0)
+            gemm(&notrans, &trans, &below, &width, k, alpha, a + last, lda, a + first, lda, beta,
+                 c + last + static_cast<std::ptrdiff_t>(first) * *ldc, ldc);
+    });
+}
+
+bool Trsm(trsm_t trsm, int threads, const char* side, const char* uplo, const char* t, const char* diag, const int* m,
+          const int* n, const double* alpha, const double* a, const int* lda, double* b, const int* ldb)
+{
+    // From the right the rows of B are solved apart, from the left its columns.
+    const bool right = is(side, 'R');
+    const int extent = right ? *m : *n;
+    const double order = right ? *n : *m;
+    const int parts = parts_for(order * *m * *n, extent, threads);
+    if (parts < 2)
+        return false;
+    const std::vector<int> edges = even_edges(extent, parts);
+    return share(threads, parts, [&](int i) {
+        const int first = edges[static_cast<std::size_t>(i)];
+        const int size = edges[static_cast<std::size_t>(i) + 1] - first;
+        if (size <= 0)
+            return;
+        if (right)
+            trsm(side, uplo, t, diag, &size, n, alpha, a, lda, b + first, ldb);
+        else
+            trsm(side, uplo, t, diag, m, &size, alpha, a, lda, b + static_cast<std::ptrdiff_t>(first) * *ldb, ldb);
+    });
+}
+
+bool ForBlocks(int threads, int parts, const std::function<void(int)>& f)
+{
+    return pool().run(threads, parts, f);
+}
+
+long SharedCalls()
+{
+    return s_SharedCalls.load(std::memory_order_relaxed);
+}
+
+void ForceParts(int parts)
+{
+    s_ForcedParts.store(parts, std::memory_order_relaxed);
+}
+
+} // namespace kyBlasSplit

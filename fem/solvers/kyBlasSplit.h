@@ -1,0 +1,42 @@
+// Large level-3 BLAS calls of the sparse factorisation shared among threads by blocks of their result, each
+// block one call of the BLAS on its own thread. The threaded BLAS shares such calls badly when they are thin
+// (a few hundred rows against thousands), which is most of a supernodal factorisation's large calls: split
+// this way the large ones ran two to four times faster on eight threads. Every block is computed by the same routine
+// over the same inner dimension, so the blocks give what the whole call gives, to rounding.
+#pragma once
+
+#include <functional>
+
+namespace kyBlasSplit {
+
+using gemm_t = void (*)(const char* ta, const char* tb, const int* m, const int* n, const int* k, const double* alpha,
+                        const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
+                        const int* ldc);
+using syrk_t = void (*)(const char* uplo, const char* t, const int* n, const int* k, const double* alpha,
+                        const double* a, const int* lda, const double* beta, double* c, const int* ldc);
+using trsm_t = void (*)(const char* side, const char* uplo, const char* t, const char* diag, const int* m, const int* n,
+                        const double* alpha, const double* a, const int* lda, double* b, const int* ldb);
+
+// Each runs the call in blocks on up to `threads` threads, this one among them, and returns true; false when
+// the call is too small to share (or another thread's call is being shared), and the caller runs it whole.
+// The routines given must be safe to call from several threads at once and use one thread each.
+bool Gemm(gemm_t gemm, int threads, const char* ta, const char* tb, const int* m, const int* n, const int* k,
+          const double* alpha, const double* a, const int* lda, const double* b, const int* ldb, const double* beta,
+          double* c, const int* ldc);
+// Lower triangle, no transpose (C = alpha A A^T + beta C) only: the blocks below the diagonal are products.
+bool Syrk(syrk_t syrk, gemm_t gemm, int threads, const char* uplo, const char* t, const int* n, const int* k,
+          const double* alpha, const double* a, const int* lda, const double* beta, double* c, const int* ldc);
+bool Trsm(trsm_t trsm, int threads, const char* side, const char* uplo, const char* t, const char* diag, const int* m,
+          const int* n, const double* alpha, const double* a, const int* lda, double* b, const int* ldb);
+
+// Runs f(0) .. f(parts - 1) on up to `threads` threads, this one among them; false (nothing run) when another
+// thread's work holds the threads.
+bool ForBlocks(int threads, int parts, const std::function<void(int)>& f);
+
+// Calls shared so far, for tests.
+long SharedCalls();
+
+// Tests: share every call, whatever its size, in this many blocks; 0 restores the automatic choice.
+void ForceParts(int parts);
+
+} // namespace kyBlasSplit

@@ -15,6 +15,7 @@
 #include "CkyStruct.h"
 #include "SkylineReference.h"
 #include "double128Exact.h"
+#include "double128Unpacked.h"
 #include "kvsHost.h"
 #include "kyException.h"
 
@@ -707,8 +708,61 @@ KY_KERNEL void back_rows(const T* K, double128* const* V, const int* maxa, int h
     }
 }
 
-template <typename T>
-void back_rows_of(const T* K, double128* const* V, int count, const int* maxa, int hi, int lo, int kfrom, int kto)
+// The 64-bit factors' back-substitution on unpacked accumulators (same roundings).
+template <int G>
+KY_KERNEL void back_rows(const double* K, ex::Unpacked* const* U, const int* maxa, int hi, int lo, int kfrom, int kto)
+{
+    for (int i = hi; i >= lo; --i) {
+        const int k0 = std::max(top_of(maxa, i), kfrom), k1 = std::min(i - 1, kto);
+        if (k1 < k0)
+            continue;
+        const double* L = K + maxa[i] + i; // L[-k] is row k
+        ex::Multiplier m[G];
+        ex::Unpacked* u[G];
+        for (int q = 0; q < G; ++q) {
+            m[q] = ex::multiplier(U[q][i]);
+            u[q] = U[q];
+        }
+        for (int k = k1; k >= k0; --k) {
+            const double l = L[-k];
+            for (int q = 0; q < G; ++q)
+                ex::sub_product(u[q][k], l, m[q]);
+        }
+    }
+}
+
+// Load vectors unpacked for the back-substitution, and packed again after it.
+class Unpacked {
+public:
+    Unpacked(double128* const* V, int count, int n)
+        : m_V(V), m_count(count), m_n(n), m_store(static_cast<std::size_t>(count) * (static_cast<std::size_t>(n) + 1)),
+          m_rows(count)
+    {
+        for (int q = 0; q < count; ++q) {
+            ex::Unpacked* u = m_store.data() + static_cast<std::size_t>(q) * (static_cast<std::size_t>(n) + 1);
+            m_rows[static_cast<std::size_t>(q)] = u;
+            for (int k = 1; k <= n; ++k)
+                u[k] = ex::unpack(b(V[q][k]));
+        }
+    }
+    ex::Unpacked* const* rows() const { return m_rows.data(); }
+    void pack() const
+    {
+        for (int q = 0; q < m_count; ++q)
+            for (int k = 1; k <= m_n; ++k)
+                m_V[q][k] = ex::value(ex::pack(m_rows[static_cast<std::size_t>(q)][k]));
+    }
+
+private:
+    double128* const* m_V;
+    int m_count, m_n;
+    std::vector<ex::Unpacked> m_store;
+    std::vector<ex::Unpacked*> m_rows;
+};
+
+template <typename T, typename S>
+KY_KERNEL void back_rows_in_groups(const T* K, S* const* V, int count, const int* maxa, int hi, int lo, int kfrom,
+                                   int kto)
 {
     int q = 0;
     for (; q + kGroup <= count; q += kGroup)
@@ -728,11 +782,54 @@ void back_rows_of(const T* K, double128* const* V, int count, const int* maxa, i
     }
 }
 
-template <int G, typename T> void solve_group(const T* K, double128* const* V, const int* maxa, int n)
+template <typename T>
+void back_rows_of(const T* K, double128* const* V, int count, const int* maxa, int hi, int lo, int kfrom, int kto)
+{
+    back_rows_in_groups(K, V, count, maxa, hi, lo, kfrom, kto);
+}
+
+// The unpacked steps are shifts, counts of leading zeros and wide products: with BMI2 and LZCNT they take
+// fewer instructions and registers.
+__attribute__((target("avx2,fma,bmi,bmi2,lzcnt"))) void
+back_rows_bmi(const double* K, ex::Unpacked* const* U, int count, const int* maxa, int hi, int lo, int kfrom, int kto)
+{
+    back_rows_in_groups(K, U, count, maxa, hi, lo, kfrom, kto);
+}
+
+void back_rows_plain(const double* K, ex::Unpacked* const* U, int count, const int* maxa, int hi, int lo, int kfrom,
+                     int kto)
+{
+    back_rows_in_groups(K, U, count, maxa, hi, lo, kfrom, kto);
+}
+
+bool use_bmi()
+{
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+                                                       __builtin_cpu_supports("lzcnt"));
+    return has && ActiveIsa() == Isa::avx2;
+}
+
+void back_rows_of(const double* K, ex::Unpacked* const* U, int count, const int* maxa, int hi, int lo, int kfrom,
+                  int kto)
+{
+    if (use_bmi())
+        back_rows_bmi(K, U, count, maxa, hi, lo, kfrom, kto);
+    else
+        back_rows_plain(K, U, count, maxa, hi, lo, kfrom, kto);
+}
+
+template <int G> void solve_group(const double128* K, double128* const* V, const int* maxa, int n)
 {
     forward<G>(K, V, maxa, n);
     diagonal<G>(K, V, maxa, 1, n);
     back_rows<G>(K, V, maxa, n, 2, 1, n);
+}
+
+template <int G> void back_unpacked(const double* K, double128* const* V, const int* maxa, int n)
+{
+    const Unpacked u(V, G, n);
+    back_rows_of(K, u.rows(), G, maxa, n, 2, 1, n);
+    u.pack();
 }
 
 template <int G>
@@ -758,13 +855,12 @@ bool use_fma_products()
 
 template <int G> void solve_group_of(const double* K, double128* const* V, const int* maxa, int n)
 {
-    if (use_fma_products()) {
+    if (use_fma_products())
         forward_fma<G>(K, V, maxa, n);
-        diagonal<G>(K, V, maxa, 1, n);
-        back_rows<G>(K, V, maxa, n, 2, 1, n);
-    } else {
-        solve_group<G>(K, V, maxa, n);
-    }
+    else
+        forward<G>(K, V, maxa, n);
+    diagonal<G>(K, V, maxa, 1, n);
+    back_unpacked<G>(K, V, maxa, n);
 }
 
 template <int G> void solve_group_of(const double128* K, double128* const* V, const int* maxa, int n)
@@ -850,7 +946,8 @@ inline int block_low(int hi)
 // other threads apply a block to their shares of the rows above the next block, the calling thread applies
 // it to the next block's own rows and then takes the next block's small triangle, so that one barrier a
 // block suffices. Each row still takes its columns in descending order.
-template <typename T> void back_shared(const T* K, double128* const* V, int count, const int* maxa, int n, int parts)
+template <typename T, typename S>
+void back_shared(const T* K, S* const* V, int count, const int* maxa, int n, int parts)
 {
     std::barrier sync(parts);
     const int workers = parts - 1;
@@ -921,7 +1018,13 @@ template <typename T> void substitute(const T* K, double128* const* V, int count
         forward_one(K, V[q], maxa, n);
         diagonal<1>(K, V + q, maxa, 1, n);
     });
-    back_shared(K, V, count, maxa, n, parts);
+    if constexpr (sizeof(T) == sizeof(double)) {
+        const Unpacked u(V, count, n);
+        back_shared(K, u.rows(), count, maxa, n, parts);
+        u.pack();
+    } else {
+        back_shared(K, V, count, maxa, n, parts);
+    }
 }
 
 // ---- the eigen solver's factorization

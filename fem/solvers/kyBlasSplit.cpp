@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,12 +20,32 @@ constexpr double kBlockOperations = 4.0e6;
 // Rows or columns of one block at the least, and the multiple its edges fall on.
 constexpr int kBlockEdge = 16;
 constexpr int kAlign = 8;
+// Terms of the matrix one block of a matrix-vector product reads at the least (about 0.1 ms).
+constexpr double kBlockTerms = 2.0e5;
+
+// Blocks per thread at the most: a thread that the system stops for a while holds up its call by one small
+// block only, and the others take the rest.
+constexpr int kBlocksPerThread = 3;
+// Pauses (about 25 ns each) a worker waits for the next call, and a caller for the last block, before sleeping.
+constexpr int kWorkerSpins = 2000;
+constexpr int kCallerSpins = 4000;
+
+inline void pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 
 std::atomic<int> s_ForcedParts{0};
 std::atomic<long> s_SharedCalls{0};
 
-// Threads that take the blocks of one call at a time. The workers spin a little after each call, since
-// the next large call of a factorisation usually follows within microseconds, then sleep.
+// Threads that take the blocks of one call at a time. A worker spins a little after each call, since the next
+// large call of a factorisation usually follows within microseconds, then sleeps until a call wakes it. The
+// caller, done with its own blocks, likewise spins a little and then sleeps until the last block is done:
+// giving its core away by yielding, on a busy machine, cost it whole time slices.
 class kyBlockPool {
 public:
     ~kyBlockPool()
@@ -32,10 +53,11 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
             m_bQuit = true;
+            for (auto& w : m_Workers)
+                w->wake.notify_one();
         }
-        m_Wake.notify_all();
-        for (std::thread& t : m_Workers)
-            t.join();
+        for (auto& w : m_Workers)
+            w->thread.join();
     }
 
     // Runs f(0) .. f(parts - 1) on this thread and threads - 1 workers; false when another call holds the pool.
@@ -44,37 +66,54 @@ public:
         std::unique_lock<std::mutex> busy(m_Busy, std::try_to_lock);
         if (!busy.owns_lock())
             return false;
+        std::uint64_t generation = 0;
         {
             std::lock_guard<std::mutex> lock(m_Mutex);
             while (static_cast<int>(m_Workers.size()) < threads - 1) {
                 const int index = static_cast<int>(m_Workers.size());
-                m_Workers.emplace_back([this, index] { work(index); });
+                m_Workers.push_back(std::make_unique<kyWorker>());
+                m_Workers.back()->thread = std::thread([this, index] { work(index); });
             }
             m_pJob = &f;
             m_nParts = parts;
-            m_nHelpers = threads - 1;
+            m_nHelpers = std::min(threads, parts) - 1;
             m_nDone.store(0, std::memory_order_relaxed);
-            ++m_nGeneration;
-            m_Ticket.store(m_nGeneration << 32, std::memory_order_release);
+            generation = ++m_nGeneration;
+            m_Ticket.store(generation << 32, std::memory_order_release);
+            for (int i = 0; i < m_nHelpers; ++i)
+                if (m_Workers[static_cast<std::size_t>(i)]->sleeping) {
+                    m_Workers[static_cast<std::size_t>(i)]->sleeping = false;
+                    m_Workers[static_cast<std::size_t>(i)]->wake.notify_one();
+                }
         }
-        m_Wake.notify_all();
-        const std::uint64_t generation = m_nGeneration;
         take(generation, parts, f);
-        for (int spins = 0; m_nDone.load(std::memory_order_acquire) < parts; ++spins)
-            if (spins > 64)
-                std::this_thread::yield();
+        for (int spins = 0; spins < kCallerSpins && m_nDone.load(std::memory_order_acquire) < parts; ++spins)
+            pause();
+        if (m_nDone.load(std::memory_order_acquire) < parts) {
+            std::unique_lock<std::mutex> lock(m_Mutex);
+            m_bCallerWaiting = true;
+            m_Finished.wait(lock, [&] { return m_nDone.load(std::memory_order_acquire) >= parts; });
+            m_bCallerWaiting = false;
+        }
         return true;
     }
 
 private:
+    struct kyWorker {
+        std::thread thread;
+        std::condition_variable wake;
+        bool sleeping = false; // guarded by m_Mutex
+    };
+
     std::mutex m_Busy;  // one call shared at a time
-    std::mutex m_Mutex; // guards the job's description
-    std::condition_variable m_Wake;
-    std::vector<std::thread> m_Workers;
+    std::mutex m_Mutex; // guards the job's description and the sleeping flags
+    std::condition_variable m_Finished;
+    std::vector<std::unique_ptr<kyWorker>> m_Workers;
     const std::function<void(int)>* m_pJob = nullptr;
     int m_nParts = 0;
     int m_nHelpers = 0;
     bool m_bQuit = false;
+    bool m_bCallerWaiting = false;
     std::uint64_t m_nGeneration = 0;
     // The call's generation above, the next block below: a worker late for one call cannot take a block of
     // the next.
@@ -88,23 +127,34 @@ private:
             if (!m_Ticket.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel))
                 continue;
             f(static_cast<int>(t & 0xffffffffu));
-            m_nDone.fetch_add(1, std::memory_order_acq_rel);
+            if (m_nDone.fetch_add(1, std::memory_order_acq_rel) + 1 == parts) {
+                // The last block: the caller may be asleep waiting for it.
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                if (m_bCallerWaiting)
+                    m_Finished.notify_one();
+                return;
+            }
             t = m_Ticket.load(std::memory_order_acquire);
         }
     }
 
     void work(int index)
     {
+        kyWorker& self = *m_Workers[static_cast<std::size_t>(index)];
         std::uint64_t seen = 0;
         for (;;) {
-            // A short spin for the next call, then sleep.
-            for (int spins = 0; spins < 4000 && (m_Ticket.load(std::memory_order_acquire) >> 32) == seen; ++spins)
-                std::this_thread::yield();
+            for (int spins = 0; spins < kWorkerSpins && (m_Ticket.load(std::memory_order_acquire) >> 32) == seen;
+                 ++spins)
+                pause();
             const std::function<void(int)>* job = nullptr;
             int parts = 0;
             {
                 std::unique_lock<std::mutex> lock(m_Mutex);
-                m_Wake.wait(lock, [&] { return m_bQuit || m_nGeneration != seen; });
+                if (m_nGeneration == seen && !m_bQuit) {
+                    self.sleeping = true;
+                    self.wake.wait(lock, [&] { return m_bQuit || m_nGeneration != seen; });
+                    self.sleeping = false;
+                }
                 if (m_bQuit)
                     return;
                 seen = m_nGeneration;
@@ -136,8 +186,8 @@ int parts_for(double operations, int extent, int threads)
     if (threads < 2)
         return 1;
     const double byWork = std::floor(operations / kBlockOperations);
-    return static_cast<int>(
-        std::clamp(std::min(byWork, static_cast<double>(extent / kBlockEdge)), 1.0, static_cast<double>(threads)));
+    return static_cast<int>(std::clamp(std::min(byWork, static_cast<double>(extent / kBlockEdge)), 1.0,
+                                       static_cast<double>(kBlocksPerThread * threads)));
 }
 
 // The edges of `parts` blocks of [0, extent), on multiples of kAlign.
@@ -247,6 +297,31 @@ bool Trsm(trsm_t trsm, int threads, const char* side, const char* uplo, const ch
             trsm(side, uplo, t, diag, &size, n, alpha, a, lda, b + first, ldb);
         else
             trsm(side, uplo, t, diag, m, &size, alpha, a, lda, b + static_cast<std::ptrdiff_t>(first) * *ldb, ldb);
+    });
+}
+
+bool Gemv(gemv_t gemv, int threads, const char* t, const int* m, const int* n, const double* alpha, const double* a,
+          const int* lda, const double* x, const int* incx, const double* beta, double* y, const int* incy)
+{
+    if (*incy <= 0)
+        return false;
+    // y has m terms without transposition, n with.
+    const bool byRows = is(t, 'N');
+    const int extent = byRows ? *m : *n;
+    const int parts = parts_for(kBlockOperations / kBlockTerms * *m * *n, extent, threads);
+    if (parts < 2)
+        return false;
+    const std::vector<int> edges = even_edges(extent, parts);
+    return share(threads, parts, [&](int i) {
+        const int first = edges[static_cast<std::size_t>(i)];
+        const int size = edges[static_cast<std::size_t>(i) + 1] - first;
+        if (size <= 0)
+            return;
+        double* yi = y + static_cast<std::ptrdiff_t>(first) * *incy;
+        if (byRows)
+            gemv(t, &size, n, alpha, a + first, lda, x, incx, beta, yi, incy);
+        else
+            gemv(t, m, &size, alpha, a + static_cast<std::ptrdiff_t>(first) * *lda, lda, x, incx, beta, yi, incy);
     });
 }
 

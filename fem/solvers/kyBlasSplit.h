@@ -14,6 +14,8 @@ using gemm_t = void (*)(const char* ta, const char* tb, const int* m, const int*
                         const int* ldc);
 using syrk_t = void (*)(const char* uplo, const char* t, const int* n, const int* k, const double* alpha,
                         const double* a, const int* lda, const double* beta, double* c, const int* ldc);
+using gemv_t = void (*)(const char* t, const int* m, const int* n, const double* alpha, const double* a, const int* lda,
+                        const double* x, const int* incx, const double* beta, double* y, const int* incy);
 using trsm_t = void (*)(const char* side, const char* uplo, const char* t, const char* diag, const int* m, const int* n,
                         const double* alpha, const double* a, const int* lda, double* b, const int* ldb);
 
@@ -28,6 +30,11 @@ bool Syrk(syrk_t syrk, gemm_t gemm, int threads, const char* uplo, const char* t
           const double* alpha, const double* a, const int* lda, const double* beta, double* c, const int* ldc);
 bool Trsm(trsm_t trsm, int threads, const char* side, const char* uplo, const char* t, const char* diag, const int* m,
           const int* n, const double* alpha, const double* a, const int* lda, double* b, const int* ldb);
+
+// A solution's matrix-vector products, which read the factor once: shared by blocks of y, they read it with
+// several threads' memory bandwidth.
+bool Gemv(gemv_t gemv, int threads, const char* t, const int* m, const int* n, const double* alpha, const double* a,
+          const int* lda, const double* x, const int* incx, const double* beta, double* y, const int* incy);
 
 // Runs f(0) .. f(parts - 1) on up to `threads` threads, this one among them; false (nothing run) when another
 // thread's work holds the threads.

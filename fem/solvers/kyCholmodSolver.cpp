@@ -45,6 +45,7 @@ struct kyCholmodLibrary {
     gemm_t gemm = nullptr;
     syrk_t syrk = nullptr;
     trsm_t trsm = nullptr;
+    kyBlasSplit::gemv_t gemv = nullptr;
     set_threads_t set_threads = nullptr; // null without OpenBLAS
     bool openmp_blas = false;            // the BLAS threads through OpenMP
     // OpenMP's nesting limit of the calling thread, null if CHOLMOD was built without OpenMP.
@@ -132,6 +133,7 @@ const kyCholmodLibrary& library()
         symbol(lib.gemm, "dgemm_");
         symbol(lib.syrk, "dsyrk_");
         symbol(lib.trsm, "dtrsm_");
+        symbol(lib.gemv, "dgemv_");
         lib.set_threads = reinterpret_cast<set_threads_t>(dlsym(lib.handle, "openblas_set_num_threads"));
         if (const auto parallel = reinterpret_cast<get_int_t>(dlsym(lib.handle, "openblas_get_parallel")))
             lib.openmp_blas = parallel() == 2;
@@ -206,12 +208,16 @@ private:
     bool m_bNested = false;
 };
 
-// Threads to share a BLAS call of the factorisation running on this thread among; 0 outside one, or when the
-// BLAS's own threads cannot be held to one per block.
+thread_local int t_SolveThreads = 0; // the solver's threads while a solution runs on this thread
+
+// Threads to share a BLAS call of the factorisation or solution running on this thread among; 0 outside
+// them, or when the BLAS's own threads cannot be held to one per block.
 int split_threads()
 {
+    if (!library().set_threads)
+        return 0;
     const kyStepWatch* watch = t_Watch;
-    return watch && library().set_threads ? watch->threads : 0;
+    return watch ? watch->threads : t_SolveThreads;
 }
 
 // CHOLMOD's status in the codes of SparseErrorText, at the step it came from.
@@ -323,11 +329,14 @@ public:
         B.x = rhs;
         B.xtype = CHOLMOD_REAL;
         B.dtype = CHOLMOD_DOUBLE;
-        // A solution reads the factor once: memory bound, it only loses by waking threads.
+        // A solution reads the factor once: memory bound, it only loses by waking the BLAS's threads, but its
+        // large products are shared by blocks.
         const auto set = library().set_threads;
         if (set)
             set(1);
+        t_SolveThreads = std::max(SolverThreads(), 1);
         cholmod_dense* X = library().solve(CHOLMOD_A, m_pFactor, &B, &m_Common);
+        t_SolveThreads = 0;
         if (set)
             set(std::max(SolverThreads(), 1));
         if (!X) {
@@ -466,6 +475,16 @@ extern "C" void dtrsm_(const char* side, const char* uplo, const char* t, const 
     if (kyBlasSplit::Trsm(trsm, split_threads(), side, uplo, t, diag, m, n, alpha, a, lda, b, ldb))
         return;
     trsm(side, uplo, t, diag, m, n, alpha, a, lda, b, ldb);
+}
+
+extern "C" void dgemv_(const char* t, const int* m, const int* n, const double* alpha, const double* a, const int* lda,
+                       const double* x, const int* incx, const double* beta, double* y, const int* incy)
+{
+    const kyBlasSplit::gemv_t gemv = routine(library().gemv, "dgemv_");
+    const kyBlasCall call(false);
+    if (kyBlasSplit::Gemv(gemv, split_threads(), t, m, n, alpha, a, lda, x, incx, beta, y, incy))
+        return;
+    gemv(t, m, n, alpha, a, lda, x, incx, beta, y, incy);
 }
 
 extern "C" void dpotrf_(const char* uplo, const int* n, double* a, const int* lda, int* info)

@@ -16,6 +16,8 @@ void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const in
             const int* ldc);
 void dsyrk_(const char* uplo, const char* t, const int* n, const int* k, const double* alpha, const double* a,
             const int* lda, const double* beta, double* c, const int* ldc);
+void dgemv_(const char* t, const int* m, const int* n, const double* alpha, const double* a, const int* lda,
+            const double* x, const int* incx, const double* beta, double* y, const int* incy);
 void dtrsm_(const char* side, const char* uplo, const char* t, const char* diag, const int* m, const int* n,
             const double* alpha, const double* a, const int* lda, double* b, const int* ldb);
 }
@@ -117,6 +119,25 @@ TEST_F(BlasSplit, TriangularSolutionsInBlocksAreTheWholeSolution)
         ASSERT_TRUE(kyBlasSplit::Trsm(dtrsm_, 4, &side, &lower, &trans, &unit, &m, &n, &alpha, a.data(), &lda,
                                       shared.data(), &ldb));
         expect_close(whole, shared, side == 'R' ? "trsm right" : "trsm left");
+    }
+}
+
+TEST_F(BlasSplit, MatrixVectorProductsInBlocksAreTheWholeProduct)
+{
+    const int m = 173, n = 59, lda = m + 2, inc = 1;
+    const std::vector<double> a = random_values(static_cast<std::size_t>(lda) * n, 9);
+    const std::vector<double> x = random_values(static_cast<std::size_t>(m), 10);
+    const double alpha = -1.0, beta = 1.0;
+    for (const char t : {'N', 'T'}) {
+        const std::vector<double> y0 = random_values(static_cast<std::size_t>(t == 'N' ? m : n), 11);
+        std::vector<double> whole = y0;
+        dgemv_(&t, &m, &n, &alpha, a.data(), &lda, x.data(), &inc, &beta, whole.data(), &inc);
+        kyBlasSplit::ForceParts(4);
+        std::vector<double> shared = y0;
+        ASSERT_TRUE(kyBlasSplit::Gemv(dgemv_, 4, &t, &m, &n, &alpha, a.data(), &lda, x.data(), &inc, &beta,
+                                      shared.data(), &inc));
+        expect_close(whole, shared, t == 'N' ? "gemv" : "gemv transposed");
+        kyBlasSplit::ForceParts(0);
     }
 }
 

@@ -3,11 +3,13 @@
 // ([S -S; -S S], S symmetric positive definite) so that the matrix is positive definite with the frame's
 // profile. Prints equations, terms, the factorization's time and GFLOP/s (flops = sum of squared column
 // heights) and the solve times of one and of 20 right-hand sides, for the reference loops and the fast
-// kernels side by side in one run, and whether the fast results are the reference's bits.
+// kernels side by side in one run, and whether the fast results are the reference's bits. --threads=N fixes the
+// kernels' thread count.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -152,6 +154,16 @@ struct Size {
 
 int main(int argc, char** argv)
 {
+    // --threads=N shares the 128-bit factorization and the solves among N threads whatever their size (1: one
+    // core); without it the kernels choose.
+    for (int a = 1; a < argc; ++a)
+        if (std::strncmp(argv[a], "--threads=", 10) == 0) {
+            kySkylineKernels::ForceThreads(std::atoi(argv[a] + 10));
+            for (int b = a; b + 1 < argc; ++b)
+                argv[b] = argv[b + 1];
+            --argc;
+            --a;
+        }
     // Growing to about 1e5 equations in 64 bits; the 128-bit arithmetic is done in software, so smaller sizes.
     const Size sizes64[] = {{2, 4}, {4, 8}, {6, 16}, {8, 30}, {10, 30}, {10, 70}, {10, 138}};
     const Size sizes128[] = {{2, 4}, {4, 8}, {6, 10}};

@@ -15,6 +15,7 @@
 #include "CkyStruct.h"
 #include "SkylineReference.h"
 #include "double128Exact.h"
+#include "double128Sum.h"
 #include "double128Unpacked.h"
 #include "kvsHost.h"
 #include "kyException.h"
@@ -212,11 +213,42 @@ template <int B> KY_KERNEL void seq_dots(const double* a, const double* const* c
     }
 }
 
+// B sums of products of a with c[k], terms from..to-1, continued from s[k]. The unpacked sums take every term
+// they can; a term they decline goes through the generic step, and while some sum is not one they take (zero
+// at the start, say) every sum goes through the generic steps.
+template <int B>
+KY_KERNEL void seq_sums(ex::Bits* s, const double128* a, const double128* const* c, ptrdiff_t from, ptrdiff_t to)
+{
+    ptrdiff_t j = from;
+    while (j < to) {
+        ex::Sum f[B];
+        bool fast = true;
+        for (int k = 0; k < B; ++k)
+            fast &= ex::to_sum(s[k], f[k]);
+        if (!fast) {
+            const ex::Bits x = b(a[j]);
+            for (int k = 0; k < B; ++k)
+                s[k] = ex::add_product(s[k], x, b(c[k][j]));
+            ++j;
+            continue;
+        }
+        unsigned generic = 0;
+        for (; j < to && generic == 0; ++j) {
+            const ex::Factor x = ex::factor(b(a[j]));
+            for (int k = 0; k < B; ++k)
+                if (!ex::add_product(f[k], x, b(c[k][j])) && !ex::add_product_generic(f[k], b(a[j]), b(c[k][j]), s[k]))
+                    generic |= 1u << k;
+        }
+        for (int k = 0; k < B; ++k)
+            if (!(generic & (1u << k)))
+                s[k] = ex::from_sum(f[k]);
+    }
+}
+
 KY_KERNEL double128 seq_dot(const double128* a, const double128* c, ptrdiff_t len)
 {
     ex::Bits s{0, 0};
-    for (ptrdiff_t j = 0; j < len; ++j)
-        s = ex::add_product(s, b(a[j]), b(c[j]));
+    seq_sums<1>(&s, a, &c, 0, len);
     return ex::value(s);
 }
 
@@ -229,16 +261,10 @@ KY_KERNEL void seq_dots(const double128* a, const double128* const* c, const ptr
     ex::Bits s[B];
     for (int k = 0; k < B; ++k)
         s[k] = ex::Bits{0, 0};
-    for (ptrdiff_t j = 0; j < common; ++j) {
-        const ex::Bits x = b(a[j]);
-        for (int k = 0; k < B; ++k)
-            s[k] = ex::add_product(s[k], x, b(c[k][j]));
-    }
+    seq_sums<B>(s, a, c, 0, common);
     for (int k = 0; k < B; ++k) {
-        ex::Bits t = s[k];
-        for (ptrdiff_t j = common; j < len[k]; ++j)
-            t = ex::add_product(t, b(a[j]), b(c[k][j]));
-        out[k] = ex::value(t);
+        seq_sums<1>(&s[k], a, &c[k], common, len[k]);
+        out[k] = ex::value(s[k]);
     }
 }
 
@@ -415,6 +441,39 @@ int factorize_portable(CkyStruct* model, double* K, const int* maxa, int n, bool
     return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
 }
 
+// The 128-bit factorization's pieces, compiled for the processor's word instructions (BMI2's shifts and
+// multiply by any register, LZCNT) and without them; the same arithmetic either way.
+#define KY_WORDS __attribute__((target("bmi,bmi2,lzcnt")))
+
+bool use_bmi();
+
+KY_WORDS int factorize_words(CkyStruct* model, double128* K, const int* maxa, int n, bool tolerate)
+{
+    return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
+}
+
+struct Steps128 {
+    void (*block)(double128* K, const int* maxa, int c0, int nb, int rowEnd);
+    void (*column)(double128* K, const int* maxa, int i, int from);
+};
+
+KY_WORDS void block_words(double128* K, const int* maxa, int c0, int nb, int rowEnd)
+{
+    reduce_by_final_rows<Kind::statics, 4, p4d>(K, maxa, c0, nb, rowEnd);
+}
+KY_WORDS void column_words(double128* K, const int* maxa, int i, int from)
+{
+    reduce_column<Kind::statics, p4d>(K, maxa, i, from);
+}
+void block_plain(double128* K, const int* maxa, int c0, int nb, int rowEnd)
+{
+    reduce_by_final_rows<Kind::statics, 4, p4d>(K, maxa, c0, nb, rowEnd);
+}
+void column_plain(double128* K, const int* maxa, int i, int from)
+{
+    reduce_column<Kind::statics, p4d>(K, maxa, i, from);
+}
+
 // The 128-bit factorization on `parts` threads, in blocks of four columns a thread: each thread reduces its
 // four by the rows above the block, which are final; then the calling thread reduces the block's columns by
 // the block's own rows and takes their pivots, one column after another as alone. A pivot's exception or
@@ -429,6 +488,7 @@ int factorize_shared(CkyStruct* model, double128* K, const int* maxa, int n, boo
             throw 1;
         result = 0;
     }
+    const Steps128 steps = use_bmi() ? Steps128{block_words, column_words} : Steps128{block_plain, column_plain};
     std::barrier sync(parts);
     std::exception_ptr failure;
     bool stop = false;
@@ -438,7 +498,7 @@ int factorize_shared(CkyStruct* model, double128* K, const int* maxa, int n, boo
             const int end = std::min(n + 1, b0 + width);
             const int c0 = b0 + B * p;
             if (c0 < end)
-                reduce_by_final_rows<Kind::statics, B, p4d>(K, maxa, c0, std::min(B, end - c0), b0);
+                steps.block(K, maxa, c0, std::min(B, end - c0), b0);
             sync.arrive_and_wait();
             if (p == 0) {
                 try {
@@ -451,7 +511,7 @@ int factorize_shared(CkyStruct* model, double128* K, const int* maxa, int n, boo
                                 show_progress(model, percent);
                             }
                         }
-                        reduce_column<Kind::statics, p4d>(K, maxa, i, b0);
+                        steps.column(K, maxa, i, b0);
                         if (!positive(static_pivot(K, maxa, i))) {
                             if (!tolerate)
                                 throw i;
@@ -1129,6 +1189,11 @@ void decomp_portable(CkyStruct* model, double* A, const int* MAXA, int NN, int I
     decomp_body<4, p4d>(model, A, MAXA, NN, ISH);
 }
 
+KY_WORDS void decomp_words(CkyStruct* model, double128* A, const int* MAXA, int NN, int ISH)
+{
+    decomp_body<4, p4d>(model, A, MAXA, NN, ISH);
+}
+
 // ---- the eigen solver's reduction and back-substitution of several columns of a row-major matrix
 
 template <typename W> KY_KERNEL void accumulate(double* acc, const double* x, double a, int count)
@@ -1335,6 +1400,8 @@ int Factorize(CkyStruct* model, double128* K, const int* maxa, int n, bool toler
     const int parts = forced_threads() > 0 ? forced_threads() : threads_for(40.0 * work, n / 64, 8);
     if (parts > 1)
         return factorize_shared(model, K, maxa, n, tolerate, parts);
+    if (use_bmi())
+        return factorize_words(model, K, maxa, n, tolerate);
     return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
 }
 
@@ -1382,7 +1449,10 @@ void Decomp(CkyStruct* model, double128* A, const int* MAXA, int NN, int ISH)
 {
     if (reference())
         return decomp_reference(model, A, MAXA, NN, ISH);
-    decomp_body<4, p4d>(model, A, MAXA, NN, ISH);
+    if (use_bmi())
+        decomp_words(model, A, MAXA, NN, ISH);
+    else
+        decomp_body<4, p4d>(model, A, MAXA, NN, ISH);
 }
 
 void ReduceBackMany(const double* A, double** R, int first, int count, const int* MAXA, int NN)

@@ -1,0 +1,168 @@
+// The 128-bit factorizations (static and the eigen solver's) against the plain loops, bit for bit, on
+// matrices built in binary128 to reach every path of the unpacked dot products: magnitudes over thousands of
+// binary orders (terms negligible against their sums, far alignments, products that overflow or become
+// subnormal), small integers (exact ties and sums that cancel to zero and start again), and an infinite and
+// a NaN term; on every instruction set this machine has, on one thread and shared among threads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "SkylineKernels.h"
+#include "SkylineReference.h"
+#include "double128.h"
+#include "kyException.h"
+
+namespace {
+
+using kvsDouble128NS::double128;
+namespace fast = kySkylineKernels;
+namespace ref = kySkylineReference;
+
+// D B D with B diagonally dominant and D = diag(2^p): positive definite with the skyline of B, its terms'
+// magnitudes spread by the powers p.
+struct System128 {
+    int n = 0;
+    std::vector<int> maxa;
+    std::vector<double128> K;
+
+    System128(int size, int maxHeight, int powerSpread, bool integers, unsigned seed)
+        : n(size), maxa(static_cast<std::size_t>(size) + 2)
+    {
+        std::mt19937_64 rng(seed);
+        maxa[1] = 1;
+        std::vector<int> height(static_cast<std::size_t>(n) + 1), power(static_cast<std::size_t>(n) + 1);
+        for (int c = 1; c <= n; ++c) {
+            height[static_cast<std::size_t>(c)] =
+                std::min(static_cast<int>(rng() % static_cast<unsigned>(maxHeight + 1)), c - 1);
+            maxa[static_cast<std::size_t>(c) + 1] = maxa[static_cast<std::size_t>(c)] + height[c] + 1;
+            power[static_cast<std::size_t>(c)] =
+                powerSpread ? static_cast<int>(rng() % static_cast<unsigned>(2 * powerSpread + 1)) - powerSpread : 0;
+        }
+        K.assign(static_cast<std::size_t>(maxa[static_cast<std::size_t>(n) + 1]), double128(0));
+        std::vector<double> rowSum(static_cast<std::size_t>(n) + 1, 0.0);
+        std::vector<double> B(K.size(), 0.0);
+        for (int c = 1; c <= n; ++c)
+            for (int r = c - height[c]; r < c; ++r) {
+                double v = 0.0;
+                if (rng() % 6 != 0)
+                    v = integers ? static_cast<double>(static_cast<int>(rng() % 5) - 2)
+                                 : std::ldexp(static_cast<double>(rng() >> 11), -53) * ((rng() & 1) ? 1 : -1);
+                B[index(r, c)] = v;
+                rowSum[static_cast<std::size_t>(r)] += std::fabs(v);
+                rowSum[static_cast<std::size_t>(c)] += std::fabs(v);
+            }
+        for (int c = 1; c <= n; ++c)
+            B[index(c, c)] = integers ? rowSum[static_cast<std::size_t>(c)] + 1.0
+                                      : rowSum[static_cast<std::size_t>(c)] * 1.25 + 1e-3;
+        for (int c = 1; c <= n; ++c)
+            for (int r = c - height[c]; r <= c; ++r)
+                at(r, c) = double128(B[index(r, c)]) *
+                           power2(power[static_cast<std::size_t>(r)] + power[static_cast<std::size_t>(c)]);
+    }
+
+    std::size_t index(int r, int c) const
+    {
+        return static_cast<std::size_t>(maxa[static_cast<std::size_t>(c)] + c - r);
+    }
+    double128& at(int r, int c) { return K[index(r, c)]; }
+    // The term just above the diagonal of the first column from c on that has one.
+    double128& above(int c)
+    {
+        while (maxa[static_cast<std::size_t>(c) + 1] - maxa[static_cast<std::size_t>(c)] < 2)
+            ++c;
+        return at(c - 1, c);
+    }
+
+    static double128 power2(int p)
+    {
+        double128 x(1.0);
+        const double128 step(p < 0 ? 0.5 : 2.0);
+        for (int i = 0; i < std::abs(p); ++i)
+            x *= step;
+        return x;
+    }
+};
+
+bool sameBits(const std::vector<double128>& a, const std::vector<double128>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double128)) == 0;
+}
+
+struct Guard {
+    ~Guard()
+    {
+        fast::ForceIsa(fast::DetectedIsa());
+        fast::ForceThreads(0);
+    }
+};
+
+// The static factorization tolerating every pivot (a matrix with an infinity has NaN pivots), and DECOMP, fast
+// and plain; the same bits, the same result and the same refusal.
+void check(const System128& sys, const std::string& what)
+{
+    std::vector<double128> want = sys.K;
+    const int wantResult = ref::Factorize(want.data(), sys.maxa.data(), sys.n, true);
+    std::vector<double128> wantDecomp = sys.K;
+    std::string wantRefusal;
+    try {
+        ref::Decomp(wantDecomp.data(), sys.maxa.data(), sys.n, 0);
+    } catch (const kyException& e) {
+        wantRefusal = e.what();
+    }
+    Guard guard;
+    std::vector<fast::Isa> widths{fast::Isa::portable};
+    if (fast::DetectedIsa() == fast::Isa::avx2)
+        widths.push_back(fast::Isa::avx2);
+    for (fast::Isa isa : widths) {
+        fast::ForceIsa(isa);
+        for (int threads : {1, 3}) {
+            fast::ForceThreads(threads);
+            const std::string where = what + ", width " + std::to_string(static_cast<int>(isa)) + ", " +
+                                      std::to_string(threads) + " thread(s)";
+            std::vector<double128> K = sys.K;
+            EXPECT_EQ(fast::Factorize(nullptr, K.data(), sys.maxa.data(), sys.n, true), wantResult) << where;
+            EXPECT_TRUE(sameBits(K, want)) << where;
+        }
+        std::vector<double128> D = sys.K;
+        std::string refusal;
+        try {
+            fast::Decomp(nullptr, D.data(), sys.maxa.data(), sys.n, 0);
+        } catch (const kyException& e) {
+            refusal = e.what();
+        }
+        EXPECT_EQ(refusal, wantRefusal) << what;
+        if (refusal.empty()) {
+            EXPECT_TRUE(sameBits(D, wantDecomp)) << what << " DECOMP";
+        }
+    }
+}
+
+TEST(SkylineKernels128, WideMagnitudesGiveTheReferenceBits)
+{
+    // Within a few hundred binary orders most terms are negligible; thousands reach the ends of the range.
+    check(System128(300, 60, 40, false, 3), "spread 2^40");
+    check(System128(300, 60, 400, false, 4), "spread 2^400");
+    check(System128(200, 40, 7000, false, 5), "spread 2^7000");
+}
+
+TEST(SkylineKernels128, ExactSumsGiveTheReferenceBits)
+{
+    check(System128(300, 60, 0, true, 6), "integers");
+    check(System128(300, 60, 3, true, 7), "integers scaled by powers of two");
+    check(System128(300, 60, 10, false, 9), "spread 2^10");
+}
+
+TEST(SkylineKernels128, InfiniteAndNaNTermsGiveTheReferenceBits)
+{
+    System128 sys(200, 50, 10, false, 8);
+    sys.above(160) = double128(1.0) / double128(0.0);
+    sys.above(120) = double128(0.0) / double128(0.0);
+    check(sys, "infinity and NaN");
+}
+
+} // namespace

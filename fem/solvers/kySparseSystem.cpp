@@ -12,6 +12,7 @@
 #include "CkyStruct.h"
 #include "kvsHost.h"
 #include "kvsText.h"
+#include "kyBlasSplit.h"
 #include "kyException.h"
 #include "kySolutionData.h"
 #include "kySolverThreads.h"
@@ -89,6 +90,42 @@ void build_pattern(kyLowerCsc& A, const kySolutionData& d, int n)
     }
     A.rowIndices.assign(rows.begin(), rows.begin() + kept);
     A.values.assign(static_cast<std::size_t>(kept), 0.0);
+}
+
+// Rows of the residual one thread takes at the least.
+constexpr std::size_t kResidualRows = 1000;
+
+// y(first..last-1) -= (A x)(first..last-1), A symmetric and stored by its lower triangle's columns. Each term of
+// y is reduced in the order a single pass over all columns gives it (the columns before it, then its own), so
+// rows shared among threads give the same bits as one pass.
+void residual_rows(const kyLowerCsc& A, const std::vector<double>& x, std::vector<long double>& y, std::size_t first,
+                   std::size_t last)
+{
+    for (std::size_t j = 0; j < last; ++j) {
+        const long double xj = x[j];
+        std::int64_t p = A.columnPointers[j];
+        const std::int64_t end = A.columnPointers[j + 1];
+        if (j < first) {
+            // Only the rows of this range: the column's rows ascend.
+            const auto begin = A.rowIndices.begin();
+            p = std::lower_bound(begin + p, begin + end, static_cast<std::int64_t>(first)) - begin;
+            for (; p < end; ++p) {
+                const std::size_t i = static_cast<std::size_t>(A.rowIndices[static_cast<std::size_t>(p)]);
+                if (i >= last)
+                    break;
+                y[i] -= static_cast<long double>(A.values[static_cast<std::size_t>(p)]) * xj;
+            }
+            continue;
+        }
+        for (; p < end; ++p) {
+            const std::size_t i = static_cast<std::size_t>(A.rowIndices[static_cast<std::size_t>(p)]);
+            const long double a = A.values[static_cast<std::size_t>(p)];
+            if (i < last)
+                y[i] -= a * xj;
+            if (i != j)
+                y[j] -= a * static_cast<long double>(x[i]);
+        }
+    }
 }
 
 int largest_equation(const kySolutionData& d)
@@ -344,21 +381,20 @@ void kySparseSystem::Solve(CkyStruct* model, double128* v, int)
     solve(x);
     // The residual in extended precision against the 128-bit loads, then its correction.
     std::vector<long double> y(n);
+    const int parts = static_cast<int>(std::min<std::size_t>(4 * static_cast<std::size_t>(std::max(SolverThreads(), 1)),
+                                                             std::max<std::size_t>(n / kResidualRows, 1)));
     for (int step = 0; step < kRefinementSteps; ++step) {
         if (model)
             model->peek_msg();
         for (std::size_t i = 0; i < n; ++i)
             y[i] = static_cast<long double>(static_cast<double>(v[i + 1]));
-        for (std::size_t j = 0; j < n; ++j) {
-            const long double xj = x[j];
-            for (std::int64_t p = A.columnPointers[j]; p < A.columnPointers[j + 1]; ++p) {
-                const std::size_t i = static_cast<std::size_t>(A.rowIndices[static_cast<std::size_t>(p)]);
-                const long double a = A.values[static_cast<std::size_t>(p)];
-                y[i] -= a * xj;
-                if (i != j)
-                    y[j] -= a * static_cast<long double>(x[i]);
-            }
-        }
+        auto rows = [&](int part) {
+            residual_rows(A, x, y, n * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts),
+                          n * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts));
+        };
+        if (parts < 2 || !kyBlasSplit::ForBlocks(SolverThreads(), parts, rows))
+            for (int part = 0; part < parts; ++part)
+                rows(part);
         for (std::size_t i = 0; i < n; ++i)
             r[i] = static_cast<double>(y[i]);
         solve(r);

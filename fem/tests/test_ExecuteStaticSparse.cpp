@@ -3,6 +3,7 @@
 // run writes nothing into the current folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "CkyStruct.h"
 #include "kvsHost.h"
+#include "kvsText.h"
 #include "kyModelFixtures.h"
 #include "kyModels.h"
 #include "kyResultAgreement.h"
@@ -111,6 +113,29 @@ TEST_F(ExecuteStaticSparse, PlatesAndBricksGiveTheSkylineResults)
         EXPECT_TRUE(hasRow("RUNNING 64-BIT FLOATING POINT SPARSE SOLVER ******************************** ", ""));
         EXPECT_TRUE(hasRow("FACTORIZATION", "OK"));
     }
+}
+
+// Shared among threads (the factorisation's products, the solution's, the residual's rows) the run gives what
+// it gives on one thread, and the skyline's results.
+TEST_F(ExecuteStaticSparse, ResultsDoNotDependOnTheThreadCount)
+{
+    Model skyline = plate(30);
+    ASSERT_EQ(runStatic(*skyline), 1);
+    std::vector<Model> sparse;
+    for (int threads : {1, 4}) {
+        m_Host.WriteProfileInt("Preferences", "SolverCPUs", threads);
+        sparse.push_back(plate(30));
+        sparse.back()->m_nSolver = 2;
+        ASSERT_EQ(runStatic(*sparse.back()), 1) << threads;
+        EXPECT_TRUE(hasRow("CPUs available for parallel computing",
+                           kyFormat("%d (out of %d)", threads, CkyStruct::GetNumberOfCPUs())))
+            << threads;
+        EXPECT_EQ(
+            kyResultAgreement::Disagreements(sparse.back()->m_CombResults.at(0), skyline->m_CombResults.at(0), 1e-8), 0)
+            << threads;
+    }
+    EXPECT_EQ(kyResultAgreement::Disagreements(sparse[1]->m_CombResults.at(0), sparse[0]->m_CombResults.at(0), 1e-13),
+              0);
 }
 
 // A beam free to slide along its axis: every diagonal term is positive, the matrix is singular.

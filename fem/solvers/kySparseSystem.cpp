@@ -43,6 +43,9 @@ template <typename F> void for_each_element(const kySolutionData& d, F f)
     }
 }
 
+// Columns of the pattern one thread tidies at the least.
+constexpr int kPatternColumns = 2000;
+
 // The lower triangle's pattern: every pair of equations that share an element, and every diagonal.
 void build_pattern(kyLowerCsc& A, const kySolutionData& d, int n)
 {
@@ -77,19 +80,40 @@ void build_pattern(kyLowerCsc& A, const kySolutionData& d, int n)
             for (std::size_t b = a + 1; b < eqs.size(); ++b)
                 rows[static_cast<std::size_t>(next[static_cast<std::size_t>(eqs[a])]++)] = eqs[b];
     });
+    // Each column sorted and rid of repeats by the solver's threads, a range of columns each, then gathered.
+    std::vector<std::int64_t> kept(static_cast<std::size_t>(n), 0);
+    const int parts = std::max(1, std::min(4 * std::max(SolverThreads(), 1), n / kPatternColumns));
+    auto column_range = [n, parts](int part) {
+        return std::pair<int, int>(static_cast<int>(static_cast<long long>(n) * part / parts),
+                                   static_cast<int>(static_cast<long long>(n) * (part + 1) / parts));
+    };
+    auto tidy = [&](int part) {
+        const auto [from, to] = column_range(part);
+        for (int j = from; j < to; ++j) {
+            auto first = rows.begin() + start[static_cast<std::size_t>(j)];
+            auto last = rows.begin() + start[static_cast<std::size_t>(j) + 1];
+            std::sort(first, last); // the diagonal is the smallest row of its column
+            kept[static_cast<std::size_t>(j)] = std::unique(first, last) - first;
+        }
+    };
+    if (parts < 2 || !kyBlasSplit::ForBlocks(SolverThreads(), parts, tidy))
+        for (int part = 0; part < parts; ++part)
+            tidy(part);
     A.columnPointers.assign(static_cast<std::size_t>(n) + 1, 0);
-    std::int64_t kept = 0;
-    for (int j = 0; j < n; ++j) {
-        auto first = rows.begin() + start[static_cast<std::size_t>(j)];
-        auto last = rows.begin() + start[static_cast<std::size_t>(j) + 1];
-        std::sort(first, last); // the diagonal is the smallest row of its column
-        last = std::unique(first, last);
-        for (auto r = first; r != last; ++r)
-            rows[static_cast<std::size_t>(kept++)] = *r;
-        A.columnPointers[static_cast<std::size_t>(j) + 1] = kept;
-    }
-    A.rowIndices.assign(rows.begin(), rows.begin() + kept);
-    A.values.assign(static_cast<std::size_t>(kept), 0.0);
+    for (int j = 0; j < n; ++j)
+        A.columnPointers[static_cast<std::size_t>(j) + 1] =
+            A.columnPointers[static_cast<std::size_t>(j)] + kept[static_cast<std::size_t>(j)];
+    A.rowIndices.resize(static_cast<std::size_t>(A.columnPointers[static_cast<std::size_t>(n)]));
+    auto gather = [&](int part) {
+        const auto [from, to] = column_range(part);
+        for (int j = from; j < to; ++j)
+            std::copy_n(rows.begin() + start[static_cast<std::size_t>(j)], kept[static_cast<std::size_t>(j)],
+                        A.rowIndices.begin() + A.columnPointers[static_cast<std::size_t>(j)]);
+    };
+    if (parts < 2 || !kyBlasSplit::ForBlocks(SolverThreads(), parts, gather))
+        for (int part = 0; part < parts; ++part)
+            gather(part);
+    A.values.assign(A.rowIndices.size(), 0.0);
 }
 
 // Rows of the residual one thread takes at the least.

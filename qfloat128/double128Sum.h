@@ -3,7 +3,8 @@
 // sum kept unpacked from term to term. A term that is too small to move the sum is passed over before it is
 // multiplied, since the sum would round back to itself. What is not plainly normal (a zero sum, subnormal,
 // infinite or NaN operands, results near the ends of the range, cancellation of more than 60 bits) is
-// declined and left to the generic steps, so every sum has the bits of the operator loop.
+// declined and left to the generic steps, so every sum has the bits of the operator loop. Cells hold any
+// value, unpacked while they can be, for steps of either sign.
 #pragma once
 
 #include <immintrin.h>
@@ -70,20 +71,24 @@ KVS_SUM u64 mul_words(u64 a, u64 b, u64& hi)
     return static_cast<u64>(p);
 }
 
-KVS_SUM unsigned char add_words(unsigned char carry, u64 a, u64 b, u64& r)
+// hi:lo += bh:bl and hi:lo -= bh:bl, two instructions each: GCC's own 128-bit sums and carry intrinsics
+// keep their temporaries in memory here.
+KVS_SUM void add2(u64& hi, u64& lo, u64 bh, u64 bl)
 {
-    unsigned long long t;
-    carry = _addcarry_u64(carry, a, b, &t);
-    r = t;
-    return carry;
+    asm("addq %[bl], %[lo]\n\tadcq %[bh], %[hi]" : [lo] "+r"(lo), [hi] "+r"(hi) : [bl] "re"(bl), [bh] "re"(bh) : "cc");
+}
+KVS_SUM void sub2(u64& hi, u64& lo, u64 bh, u64 bl)
+{
+    asm("subq %[bl], %[lo]\n\tsbbq %[bh], %[hi]" : [lo] "+r"(lo), [hi] "+r"(hi) : [bl] "re"(bl), [bh] "re"(bh) : "cc");
 }
 
-KVS_SUM unsigned char sub_words(unsigned char borrow, u64 a, u64 b, u64& r)
+// The two words of a stored binary128 number, loaded one by one (a 16-byte load would go through a vector
+// register and back through memory).
+KVS_SUM Bits load(const void* p)
 {
-    unsigned long long t;
-    borrow = _subborrow_u64(borrow, a, b, &t);
-    r = t;
-    return borrow;
+    typedef u64 __attribute__((may_alias)) word;
+    const word* w = static_cast<const word*>(p);
+    return Bits{w[0], w[1]};
 }
 
 // s + x * y; false, with s unchanged, when the term is one for the generic steps.
@@ -103,16 +108,12 @@ KVS_SUM bool add_product(Sum& s, const Factor& x, Bits y)
     // The product's 225 or 226 bits: th:tl from bit 128, m1 from bit 64, m0 below.
     u64 m0h, a1, b1, th;
     const u64 m0 = mul_words(x.lo, y.lo, m0h);
-    const u64 a0 = mul_words(x.lo, yh, a1);
+    u64 m1 = mul_words(x.lo, yh, a1);
     const u64 b0 = mul_words(x.hi, y.lo, b1);
     u64 tl = mul_words(x.hi, yh, th);
-    u64 m1, m2;
-    unsigned char c = add_words(0, a0, b0, m1);
-    add_words(c, a1, b1, m2);
-    c = add_words(0, m1, m0h, m1);
-    add_words(c, m2, 0, m2);
-    c = add_words(0, tl, m2, tl);
-    add_words(c, th, 0, th);
+    add2(a1, m1, b1, b0);
+    add2(a1, m1, 0, m0h);
+    add2(th, tl, 0, a1);
     const int t = static_cast<int>(th >> 33);
     const int ep = x.e + ey - 16383 + t;
     if (ep - 1u >= kExpMax - 2u) [[unlikely]]
@@ -124,18 +125,22 @@ KVS_SUM bool add_product(Sum& s, const Factor& x, Bits y)
     pl |= static_cast<u64>(((m1 << up) | m0) != 0);
     // Round to nearest even: a carry into bit 12 exactly when the rounding bit is set and anything below it or
     // the last bit is.
-    c = add_words(0, pl, 0x7ff + ((pl >> 12) & 1), pl);
-    add_words(c, ph, 0, ph);
+    add2(ph, pl, 0, 0x7ff + ((pl >> 12) & 1));
     pl &= ~0xfffULL;
 
-    // The larger exponent first; the other shifted to it, what falls off kept as a sticky bit.
-    const int d = s.e - ep;
-    const bool swap = d < 0;
-    const u64 bh = swap ? ph : s.hi, bl = swap ? pl : s.lo;
-    u64 sh = swap ? s.hi : ph, sl = swap ? s.lo : pl;
-    const int eb = swap ? ep : s.e;
-    const u64 sb = swap ? sp : s.sign;
-    unsigned D = static_cast<unsigned>(swap ? -d : d);
+    // The larger exponent first (the sum's, nearly always); the other shifted to it, what falls off kept as a
+    // sticky bit.
+    int d = s.e - ep;
+    u64 bh = s.hi, bl = s.lo, sh = ph, sl = pl, sb = s.sign;
+    int eb = s.e;
+    if (d < 0) [[unlikely]] {
+        std::swap(bh, sh);
+        std::swap(bl, sl);
+        sb = sp;
+        eb = ep;
+        d = -d;
+    }
+    unsigned D = static_cast<unsigned>(d);
     D = D < 127 ? D : 127;
     const bool far = D >= 64;
     u64 lost = far ? sl : 0;
@@ -148,17 +153,17 @@ KVS_SUM bool add_product(Sum& s, const Factor& x, Bits y)
     sl |= static_cast<u64>(lost != 0);
 
     // Add, or subtract when the signs differ; at equal exponents the difference may change sign.
-    u64 vh, vl, wh, wl;
-    c = add_words(0, bl, sl, vl);
-    add_words(c, bh, sh, vh);
-    c = sub_words(0, bl, sl, wl);
-    sub_words(c, bh, sh, wh);
-    const bool differ = ((s.sign ^ sp) >> 63) != 0;
-    vh = differ ? wh : vh;
-    vl = differ ? wl : vl;
-    const u64 back = static_cast<u64>(static_cast<std::int64_t>(vh) >> 63);
-    c = sub_words(0, vl ^ back, back, vl);
-    sub_words(c, vh ^ back, back, vh);
+    u64 vh = bh, vl = bl;
+    if ((s.sign ^ sp) != 0)
+        sub2(vh, vl, sh, sl);
+    else
+        add2(vh, vl, sh, sl);
+    if (static_cast<std::int64_t>(vh) < 0) [[unlikely]] {
+        vh = ~vh;
+        vl = ~vl;
+        add2(vh, vl, 0, 1);
+        sb ^= kSign;
+    }
     if (vh == 0) [[unlikely]]
         return false;
 
@@ -166,15 +171,14 @@ KVS_SUM bool add_product(Sum& s, const Factor& x, Bits y)
     const int z = __builtin_clzll(vh) - 1;
     vh = (vh << z) | ((vl >> 1) >> (63 - z));
     vl <<= z;
-    c = add_words(0, vl, 0x1fff + ((vl >> 14) & 1), vl);
-    add_words(c, vh, 0, vh);
+    add2(vh, vl, 0, 0x1fff + ((vl >> 14) & 1));
     const int e = eb + 2 - z;
     if (e - 3u > kExpMax - 5u) [[unlikely]]
         return false;
     s.hi = vh >> 2;
     s.lo = ((vl >> 2) | (vh << 62)) & ~0xfffULL;
     s.e = e;
-    s.sign = sb ^ (back & kSign);
+    s.sign = sb;
     return true;
 }
 
@@ -184,6 +188,55 @@ __attribute__((noinline)) inline bool add_product_generic(Sum& s, Bits x, Bits y
 {
     b = add(from_sum(s), mul(x, y));
     return to_sum(b, s);
+}
+
+// A binary128 value kept for steps of either sign: unpacked when it is a sum the fast steps take, else its
+// encoding with e = 0.
+struct Cell {
+    Sum s;
+};
+
+KVS_SUM Cell cell(Bits b)
+{
+    Cell c;
+    if (!to_sum(b, c.s)) {
+        c.s.hi = b.hi;
+        c.s.lo = b.lo;
+        c.s.e = 0;
+    }
+    return c;
+}
+
+KVS_SUM Bits bits(const Cell& c)
+{
+    return c.s.e == 0 ? Bits{c.s.lo, c.s.hi} : from_sum(c.s);
+}
+
+// c + x * y and c - x * y, x split once for many steps; the generic steps are the operators' own.
+__attribute__((noinline)) inline void add_product_generic(Cell& c, Bits x, Bits y)
+{
+    c = cell(add(bits(c), mul(x, y)));
+}
+__attribute__((noinline)) inline void sub_product_generic(Cell& c, Bits x, Bits y)
+{
+    c = cell(sub(bits(c), mul(x, y)));
+}
+KVS_SUM void add_product(Cell& c, const Factor& x, Bits xb, Bits y)
+{
+    if (c.s.e == 0 || !add_product(c.s, x, y)) [[unlikely]]
+        add_product_generic(c, xb, y);
+}
+// c + y * x: the same but for the operands' order in the generic step (which NaN a product of two keeps).
+KVS_SUM void add_product(Cell& c, Bits y, const Factor& x, Bits xb)
+{
+    if (c.s.e == 0 || !add_product(c.s, x, y)) [[unlikely]]
+        add_product_generic(c, y, xb);
+}
+// The product's rounding is symmetric in sign, so c - x y is c + x (-y) wherever the fast step applies.
+KVS_SUM void sub_product(Cell& c, const Factor& x, Bits xb, Bits y)
+{
+    if (c.s.e == 0 || !add_product(c.s, x, negate(y))) [[unlikely]]
+        sub_product_generic(c, xb, y);
 }
 
 #undef KVS_SUM

@@ -2,7 +2,8 @@
 // matrices built in binary128 to reach every path of the unpacked dot products: magnitudes over thousands of
 // binary orders (terms negligible against their sums, far alignments, products that overflow or become
 // subnormal), small integers (exact ties and sums that cancel to zero and start again), and an infinite and
-// a NaN term; on every instruction set this machine has, on one thread and shared among threads.
+// a NaN term; on every instruction set this machine has, on one thread and shared among threads. The eigen
+// solver's solves, projections and change of basis likewise, on vectors holding values of every kind.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "SkylineReference.h"
 #include "double128.h"
 #include "kyException.h"
+#include "kyMatrix.h"
 
 namespace {
 
@@ -163,6 +165,101 @@ TEST(SkylineKernels128, InfiniteAndNaNTermsGiveTheReferenceBits)
     sys.above(160) = double128(1.0) / double128(0.0);
     sys.above(120) = double128(0.0) / double128(0.0);
     check(sys, "infinity and NaN");
+}
+
+// Vector terms of every kind: mostly normal over a few binary orders, with signed zeros, subnormals, terms
+// thousands of orders smaller or larger, and (where asked) infinities and NaN.
+class Values {
+public:
+    explicit Values(unsigned seed) : m_rng(seed) {}
+    double128 operator()(bool specials)
+    {
+        const double v = std::ldexp(static_cast<double>(m_rng() >> 11), -53) * ((m_rng() & 1) ? 1 : -1);
+        switch (m_rng() % (specials ? 24 : 20)) {
+        case 0:
+            return double128((m_rng() & 1) ? -0.0 : 0.0);
+        case 1:
+            return double128(v) * System128::power2(-16440);
+        case 2:
+            return double128(v) * System128::power2(-3000);
+        case 3:
+            return double128(v) * System128::power2(3000);
+        case 20:
+            return double128(v) / double128(0.0);
+        case 21:
+            return double128(0.0) / double128(0.0);
+        default:
+            return double128(v) * System128::power2(static_cast<int>(m_rng() % 9) - 4);
+        }
+    }
+
+private:
+    std::mt19937_64 m_rng;
+};
+
+TEST(SkylineKernels128, EigenSolvesAndProjectionsGiveTheReferenceBits)
+{
+    System128 sys(200, 40, 3, false, 11);
+    std::vector<double128> A = sys.K;
+    ref::Decomp(A.data(), sys.maxa.data(), sys.n, 0);
+    const int n = sys.n, NC = 7;
+    Values value(12);
+    kyMatrixT<double128> R0(n, NC, 1), T(n, NC, 1), VEC(NC, NC, 1);
+    for (int k = 1; k <= n; ++k)
+        for (int j = 1; j <= NC; ++j) {
+            // Columns 6 and 7 also carry infinities and NaN through every solve.
+            R0[k][j] = value(j >= 6);
+            T[k][j] = value(j == 7);
+        }
+    for (int l = 1; l <= NC; ++l)
+        for (int k = 1; k <= NC; ++k)
+            VEC[l][k] = value(l == 2);
+
+    std::vector<std::vector<double128>> want(NC + 1, std::vector<double128>(static_cast<std::size_t>(n) + 1));
+    for (int j = 1; j <= NC; ++j) {
+        for (int k = 1; k <= n; ++k)
+            want[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)] = R0[k][j];
+        ref::ReduceBack(A.data(), want[static_cast<std::size_t>(j)].data(), sys.maxa.data(), n);
+    }
+    std::vector<double128> Pwant(static_cast<std::size_t>(NC * (NC + 1) / 2) + 1);
+    ref::Project(R0.rows(), T.rows(), Pwant.data(), n, NC);
+    kyMatrixT<double128> Rwant(n, NC, 1);
+    for (int k = 1; k <= n; ++k)
+        for (int j = 1; j <= NC; ++j)
+            Rwant[k][j] = R0[k][j];
+    ref::TimesMatrix(Rwant.rows(), VEC.rows(), n, NC);
+
+    Guard guard;
+    std::vector<fast::Isa> widths{fast::Isa::portable};
+    if (fast::DetectedIsa() == fast::Isa::avx2)
+        widths.push_back(fast::Isa::avx2);
+    auto same = [](const double128& a, const double128& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (fast::Isa isa : widths) {
+        fast::ForceIsa(isa);
+        const std::string where = "width " + std::to_string(static_cast<int>(isa));
+        kyMatrixT<double128> R(n, NC, 1);
+        for (int k = 1; k <= n; ++k)
+            for (int j = 1; j <= NC; ++j)
+                R[k][j] = R0[k][j];
+        fast::ReduceBackMany(A.data(), R.rows(), 1, 2, sys.maxa.data(), n);
+        fast::ReduceBackMany(A.data(), R.rows(), 3, NC - 2, sys.maxa.data(), n);
+        for (int j = 1; j <= NC; ++j)
+            for (int k = 1; k <= n; ++k)
+                ASSERT_TRUE(same(R[k][j], want[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)]))
+                    << where << ", solve of column " << j << ", row " << k;
+        std::vector<double128> P(Pwant.size());
+        fast::ProjectMany(R0.rows(), T.rows(), P.data(), n, NC);
+        EXPECT_TRUE(sameBits(P, Pwant)) << where << ", projection";
+        kyMatrixT<double128> Rw(n, NC, 1);
+        for (int k = 1; k <= n; ++k)
+            for (int j = 1; j <= NC; ++j)
+                Rw[k][j] = R0[k][j];
+        std::vector<double128> work(static_cast<std::size_t>(NC) + 1);
+        fast::TimesMatrix(Rw.rows(), VEC.rows(), work.data(), n, NC);
+        for (int k = 1; k <= n; ++k)
+            for (int j = 1; j <= NC; ++j)
+                ASSERT_TRUE(same(Rw[k][j], Rwant[k][j])) << where << ", change of basis, row " << k << ", column " << j;
+    }
 }
 
 } // namespace

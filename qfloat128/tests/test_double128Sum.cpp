@@ -1,7 +1,7 @@
 // The unpacked running sums of products against the operator loop (sum = sum + x * y, two binary128
 // roundings a term), bit for bit: long random sums whose terms are normal, negligible, tiny or subnormal,
 // huge, zero of either sign, infinite or NaN, sums that cancel to zero and start again, and terms built to
-// round at exact ties or to sit on the edge of being negligible.
+// round at exact ties or to sit on the edge of being negligible; and the cells that hold any value.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -217,6 +217,42 @@ TEST(Double128Sum, EdgesOfTheUnpackedStep)
         Runner run(bitsOf(start));
         run.add(bitsOf(-0.0), bitsOf(1.0));
         EXPECT_TRUE(same(run.value(), bitsOf(start + -static_cast<__float128>(0.0) * 1)));
+    }
+}
+
+// Cells, which take steps of either sign and hold any value: 10^6 random steps c + x y and c - x y, the
+// same bits as the operators, NaN included.
+TEST(Double128Sum, CellsStepLikeTheOperators)
+{
+    Terms gen(29);
+    const int spreads[] = {0, 3, 40, 130, 3000};
+    long steps = 0;
+    while (steps < 1000000) {
+        const int spread = spreads[gen.next() % 5];
+        const int center = 16383 - 100 + static_cast<int>(gen.next() % 200);
+        ex::Bits want = gen.quad(center, spread);
+        ex::Cell c = ex::cell(want);
+        for (int j = 0; j < 8; ++j, ++steps) {
+            const ex::Bits x = gen.quad(center / 2 + 8191, spread), y = gen.quad(center / 2 + 8192, spread);
+            const ex::Factor f = ex::factor(x);
+            switch (gen.next() % 3) {
+            case 0:
+                want = ex::add(want, ex::mul(x, y));
+                ex::add_product(c, f, x, y);
+                break;
+            case 1:
+                want = ex::add(want, ex::mul(y, x));
+                ex::add_product(c, y, f, x);
+                break;
+            default:
+                want = ex::sub(want, ex::mul(x, y));
+                ex::sub_product(c, f, x, y);
+                break;
+            }
+            const ex::Bits got = ex::bits(c);
+            ASSERT_TRUE(got.lo == want.lo && got.hi == want.hi)
+                << qtest::text(quadOf(got)) << " instead of " << qtest::text(quadOf(want));
+        }
     }
 }
 

@@ -216,6 +216,24 @@ bool share(int threads, int parts, const std::function<void(int)>& f)
     return true;
 }
 
+// Runs block(first, size) for every block between consecutive edges, shared among the threads.
+bool share_blocks(int threads, const std::vector<int>& edges, const std::function<void(int, int)>& block)
+{
+    return share(threads, static_cast<int>(edges.size()) - 1, [&](int i) {
+        const int first = edges[static_cast<std::size_t>(i)];
+        const int size = edges[static_cast<std::size_t>(i) + 1] - first;
+        if (size > 0)
+            block(first, size);
+    });
+}
+
+// The edges of the blocks of a call of `operations` split along `extent`; empty when it runs whole.
+std::vector<int> blocks_for(double operations, int extent, int threads)
+{
+    const int parts = parts_for(operations, extent, threads);
+    return parts < 2 ? std::vector<int>() : even_edges(extent, parts);
+}
+
 } // namespace
 
 bool Gemm(gemm_t gemm, int threads, const char* ta, const char* tb, const int* m, const int* n, const int* k,
@@ -224,15 +242,10 @@ bool Gemm(gemm_t gemm, int threads, const char* ta, const char* tb, const int* m
 {
     const bool byRows = *m >= *n;
     const int extent = byRows ? *m : *n;
-    const int parts = parts_for(2.0 * *m * *n * *k, extent, threads);
-    if (parts < 2)
+    const std::vector<int> edges = blocks_for(2.0 * *m * *n * *k, extent, threads);
+    if (edges.empty())
         return false;
-    const std::vector<int> edges = even_edges(extent, parts);
-    return share(threads, parts, [&](int i) {
-        const int first = edges[static_cast<std::size_t>(i)];
-        const int size = edges[static_cast<std::size_t>(i) + 1] - first;
-        if (size <= 0)
-            return;
+    return share_blocks(threads, edges, [&](int first, int size) {
         if (byRows) {
             const double* ai = is(ta, 'N') ? a + first : a + static_cast<std::ptrdiff_t>(first) * *lda;
             gemm(ta, tb, &size, n, k, alpha, ai, lda, b, ldb, beta, c + first, ldc);
@@ -262,12 +275,8 @@ bool Syrk(syrk_t syrk, gemm_t gemm, int threads, const char* uplo, const char* t
             std::clamp(j / kAlign * kAlign, edges[static_cast<std::size_t>(i) - 1], *n);
     }
     const char notrans = 'N', trans = 'T';
-    return share(threads, parts, [&](int i) {
-        const int first = edges[static_cast<std::size_t>(i)];
-        const int last = edges[static_cast<std::size_t>(i) + 1];
-        const int width = last - first;
-        if (width <= 0)
-            return;
+    return share_blocks(threads, edges, [&](int first, int width) {
+        const int last = first + width;
         double* diagonal = c + first + static_cast<std::ptrdiff_t>(first) * *ldc;
         syrk(uplo, t, &width, k, alpha, a + first, lda, beta, diagonal, ldc);
         const int below = *n - last;
@@ -284,15 +293,10 @@ bool Trsm(trsm_t trsm, int threads, const char* side, const char* uplo, const ch
     const bool right = is(side, 'R');
     const int extent = right ? *m : *n;
     const double order = right ? *n : *m;
-    const int parts = parts_for(order * *m * *n, extent, threads);
-    if (parts < 2)
+    const std::vector<int> edges = blocks_for(order * *m * *n, extent, threads);
+    if (edges.empty())
         return false;
-    const std::vector<int> edges = even_edges(extent, parts);
-    return share(threads, parts, [&](int i) {
-        const int first = edges[static_cast<std::size_t>(i)];
-        const int size = edges[static_cast<std::size_t>(i) + 1] - first;
-        if (size <= 0)
-            return;
+    return share_blocks(threads, edges, [&](int first, int size) {
         if (right)
             trsm(side, uplo, t, diag, &size, n, alpha, a, lda, b + first, ldb);
         else
@@ -308,15 +312,10 @@ bool Gemv(gemv_t gemv, int threads, const char* t, const int* m, const int* n, c
     // y has m terms without transposition, n with.
     const bool byRows = is(t, 'N');
     const int extent = byRows ? *m : *n;
-    const int parts = parts_for(kBlockOperations / kBlockTerms * *m * *n, extent, threads);
-    if (parts < 2)
+    const std::vector<int> edges = blocks_for(kBlockOperations / kBlockTerms * *m * *n, extent, threads);
+    if (edges.empty())
         return false;
-    const std::vector<int> edges = even_edges(extent, parts);
-    return share(threads, parts, [&](int i) {
-        const int first = edges[static_cast<std::size_t>(i)];
-        const int size = edges[static_cast<std::size_t>(i) + 1] - first;
-        if (size <= 0)
-            return;
+    return share_blocks(threads, edges, [&](int first, int size) {
         double* yi = y + static_cast<std::ptrdiff_t>(first) * *incy;
         if (byRows)
             gemv(t, &size, n, alpha, a + first, lda, x, incx, beta, yi, incy);
@@ -325,9 +324,12 @@ bool Gemv(gemv_t gemv, int threads, const char* t, const int* m, const int* n, c
     });
 }
 
-bool ForBlocks(int threads, int parts, const std::function<void(int)>& f)
+void RunBlocks(int threads, int parts, const std::function<void(int)>& f)
 {
-    return pool().run(threads, parts, f);
+    if (parts >= 2 && threads >= 2 && pool().run(threads, parts, f))
+        return;
+    for (int i = 0; i < parts; ++i)
+        f(i);
 }
 
 long SharedCalls()

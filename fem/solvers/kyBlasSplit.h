@@ -36,9 +36,9 @@ bool Trsm(trsm_t trsm, int threads, const char* side, const char* uplo, const ch
 bool Gemv(gemv_t gemv, int threads, const char* t, const int* m, const int* n, const double* alpha, const double* a,
           const int* lda, const double* x, const int* incx, const double* beta, double* y, const int* incy);
 
-// Runs f(0) .. f(parts - 1) on up to `threads` threads, this one among them; false (nothing run) when another
-// thread's work holds the threads.
-bool ForBlocks(int threads, int parts, const std::function<void(int)>& f);
+// Runs f(0) .. f(parts - 1) on up to `threads` threads, this one among them, or all on this thread when the
+// threads are held by another thread's work or fewer than two.
+void RunBlocks(int threads, int parts, const std::function<void(int)>& f);
 
 // Calls shared so far, for tests.
 long SharedCalls();

@@ -20,13 +20,9 @@
 namespace {
 
 using potrf_t = void (*)(const char* uplo, const int* n, double* a, const int* lda, int* info);
-using gemm_t = void (*)(const char* ta, const char* tb, const int* m, const int* n, const int* k, const double* alpha,
-                        const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
-                        const int* ldc);
-using syrk_t = void (*)(const char* uplo, const char* t, const int* n, const int* k, const double* alpha,
-                        const double* a, const int* lda, const double* beta, double* c, const int* ldc);
-using trsm_t = void (*)(const char* side, const char* uplo, const char* t, const char* diag, const int* m, const int* n,
-                        const double* alpha, const double* a, const int* lda, double* b, const int* ldb);
+using kyBlasSplit::gemm_t;
+using kyBlasSplit::syrk_t;
+using kyBlasSplit::trsm_t;
 using set_threads_t = void (*)(int);
 using get_int_t = int (*)();
 
@@ -66,11 +62,10 @@ void* zeroed_together(void* p, std::size_t bytes)
     const int threads = t_PrefaultThreads;
     const int parts = 4 * threads;
     char* at = static_cast<char*>(p);
-    if (!kyBlasSplit::ForBlocks(threads, parts, [&](int i) {
-            const std::size_t first = bytes / parts * i, last = i + 1 == parts ? bytes : bytes / parts * (i + 1);
-            std::memset(at + first, 0, last - first);
-        }))
-        std::memset(p, 0, bytes);
+    kyBlasSplit::RunBlocks(threads, parts, [&](int i) {
+        const std::size_t first = bytes / parts * i, last = i + 1 == parts ? bytes : bytes / parts * (i + 1);
+        std::memset(at + first, 0, last - first);
+    });
     return p;
 }
 

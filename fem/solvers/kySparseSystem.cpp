@@ -96,9 +96,7 @@ void build_pattern(kyLowerCsc& A, const kySolutionData& d, int n)
             kept[static_cast<std::size_t>(j)] = std::unique(first, last) - first;
         }
     };
-    if (parts < 2 || !kyBlasSplit::ForBlocks(SolverThreads(), parts, tidy))
-        for (int part = 0; part < parts; ++part)
-            tidy(part);
+    kyBlasSplit::RunBlocks(SolverThreads(), parts, tidy);
     A.columnPointers.assign(static_cast<std::size_t>(n) + 1, 0);
     for (int j = 0; j < n; ++j)
         A.columnPointers[static_cast<std::size_t>(j) + 1] =
@@ -110,9 +108,7 @@ void build_pattern(kyLowerCsc& A, const kySolutionData& d, int n)
             std::copy_n(rows.begin() + start[static_cast<std::size_t>(j)], kept[static_cast<std::size_t>(j)],
                         A.rowIndices.begin() + A.columnPointers[static_cast<std::size_t>(j)]);
     };
-    if (parts < 2 || !kyBlasSplit::ForBlocks(SolverThreads(), parts, gather))
-        for (int part = 0; part < parts; ++part)
-            gather(part);
+    kyBlasSplit::RunBlocks(SolverThreads(), parts, gather);
     A.values.assign(A.rowIndices.size(), 0.0);
 }
 
@@ -416,9 +412,7 @@ void kySparseSystem::Solve(CkyStruct* model, double128* v, int)
             residual_rows(A, x, y, n * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts),
                           n * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts));
         };
-        if (parts < 2 || !kyBlasSplit::ForBlocks(SolverThreads(), parts, rows))
-            for (int part = 0; part < parts; ++part)
-                rows(part);
+        kyBlasSplit::RunBlocks(SolverThreads(), parts, rows);
         for (std::size_t i = 0; i < n; ++i)
             r[i] = static_cast<double>(y[i]);
         solve(r);

@@ -1,6 +1,7 @@
 #include "SkylineKernels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <barrier>
 #include <cmath>
 #include <cstddef>
@@ -951,106 +952,94 @@ template <typename T> void solve_vectors(const T* K, double128* const* V, int co
     }
 }
 
-void forward_one(const double* K, double128* V, const int* maxa, int n)
+template <int G> void forward_group_of(const double* K, double128* const* V, const int* maxa, int n)
 {
     if (use_fma_products())
-        forward_fma<1>(K, &V, maxa, n);
+        forward_fma<G>(K, V, maxa, n);
     else
-        forward<1>(K, &V, maxa, n);
+        forward<G>(K, V, maxa, n);
+    diagonal<G>(K, V, maxa, 1, n);
 }
 
-void forward_one(const double128* K, double128* V, const int* maxa, int n)
+template <int G> void forward_group_of(const double128* K, double128* const* V, const int* maxa, int n)
 {
-    forward<1>(K, &V, maxa, n);
+    forward<G>(K, V, maxa, n);
+    diagonal<G>(K, V, maxa, 1, n);
 }
 
-constexpr int kBackBlock = 64; // columns per step of the shared back-substitution
-
-// Cuts rows [from, to) into `shares` ranges with about the same number of terms of columns lo..hi each:
-// range s is [cuts[s], cuts[s + 1]).
-inline void cut_rows(const int* maxa, int lo, int hi, int from, int to, int shares, std::vector<int>& cover, int* cuts)
+// The reductions and diagonal scaling of `count` vectors, several at a time.
+template <typename T> void forward_vectors(const T* K, double128* const* V, int count, const int* maxa, int n)
 {
-    cuts[0] = from;
-    if (to <= from) {
-        for (int s = 1; s <= shares; ++s)
-            cuts[s] = from;
-        return;
+    int q = 0;
+    for (; q + kGroup <= count; q += kGroup)
+        forward_group_of<kGroup>(K, V + q, maxa, n);
+    switch (count - q) {
+    case 3:
+        forward_group_of<3>(K, V + q, maxa, n);
+        break;
+    case 2:
+        forward_group_of<2>(K, V + q, maxa, n);
+        break;
+    case 1:
+        forward_group_of<1>(K, V + q, maxa, n);
+        break;
+    default:
+        break;
     }
-    // cover[k - from]: how many of the block's columns reach row k.
-    cover.assign(static_cast<std::size_t>(to - from) + 1, 0);
-    for (int i = lo; i <= hi; ++i) {
-        const int t = top_of(maxa, i);
-        if (t < to)
-            ++cover[static_cast<std::size_t>(std::max(t, from) - from)];
-    }
-    double total = 0.0;
-    for (int k = from; k < to; ++k) {
-        if (k > from)
-            cover[static_cast<std::size_t>(k - from)] += cover[static_cast<std::size_t>(k - from - 1)];
-        total += cover[static_cast<std::size_t>(k - from)];
-    }
-    double sum = 0.0;
-    int s = 1;
-    for (int k = from; k < to && s < shares; ++k) {
-        sum += cover[static_cast<std::size_t>(k - from)];
-        while (s < shares && sum >= total * s / shares)
-            cuts[s++] = k + 1;
-    }
-    while (s <= shares)
-        cuts[s++] = to;
 }
 
-inline int block_low(int hi)
-{
-    return std::max(2, hi - kBackBlock + 1);
-}
+constexpr int kChunk = 48; // rows a thread takes at a time in the shared back-substitution
 
-// The back-substitution of all vectors on `parts` threads, in blocks of columns from the last. While the
-// other threads apply a block to their shares of the rows above the next block, the calling thread applies
-// it to the next block's own rows and then takes the next block's small triangle, so that one barrier a
-// block suffices. Each row still takes its columns in descending order.
+// The back-substitution of all vectors on `parts` threads, without barriers. Rows go in chunks of kChunk from
+// the last, chunk j to thread j mod parts. A thread applies to its chunk every column above it once that
+// column's value is final, in descending order, then the chunk's own columns one by one; after each, the
+// row just below it is final and becomes the lowest final row, which the threads below wait for. Each row
+// is written by its own thread only and still takes its columns in descending order.
 template <typename T, typename S>
 void back_shared(const T* K, S* const* V, int count, const int* maxa, int n, int parts)
 {
-    std::barrier sync(parts);
-    const int workers = parts - 1;
-    std::vector<int> cuts[2] = {std::vector<int>(static_cast<std::size_t>(workers) + 1),
-                                std::vector<int>(static_cast<std::size_t>(workers) + 1)};
-    std::vector<int> cover;
-    auto lowest_row = [&](int lo, int hi) {
-        int r = lo;
-        for (int i = lo; i <= hi; ++i)
-            r = std::min(r, top_of(maxa, i));
-        return r;
-    };
-    // The rows above block (lo, hi) other than the next block's, cut among the workers.
-    auto plan = [&](int lo, int hi, int* c) {
-        const int next = lo - 1 >= 2 ? block_low(lo - 1) : lo;
-        cut_rows(maxa, lo, hi, std::min(lowest_row(lo, hi), next), next, workers, cover, c);
-    };
-    run_parts(parts, [&](int p) {
-        int phase = 0;
-        if (p == 0) {
-            back_rows_of(K, V, count, maxa, n, block_low(n), block_low(n), n);
-            plan(block_low(n), n, cuts[0].data());
+    if (n < 2)
+        return;
+    // reach[r]: the last column that reaches row r or a row above it.
+    std::vector<int> reach(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 2; i <= n; ++i) {
+        int& r = reach[static_cast<std::size_t>(top_of(maxa, i))];
+        r = std::max(r, i);
+    }
+    for (int r = 2; r <= n; ++r)
+        reach[static_cast<std::size_t>(r)] =
+            std::max(reach[static_cast<std::size_t>(r)], reach[static_cast<std::size_t>(r) - 1]);
+    std::atomic<int> lowest{n}; // rows lowest..n are final
+    auto wait_for = [&lowest](int row) {
+        for (int spins = 0; lowest.load(std::memory_order_acquire) > row; ++spins) {
+            if (spins < 256)
+                _mm_pause();
+            else
+                std::this_thread::yield();
         }
-        sync.arrive_and_wait();
-        for (int hi = n; hi >= 2; hi -= kBackBlock, phase ^= 1) {
-            const int lo = block_low(hi);
-            if (p == 0) {
-                if (lo - 1 >= 2) {
-                    const int nhi = lo - 1, nlo = block_low(nhi);
-                    back_rows_of(K, V, count, maxa, hi, lo, nlo, nhi);
-                    back_rows_of(K, V, count, maxa, nhi, nlo, nlo, nhi);
-                    plan(nlo, nhi, cuts[phase ^ 1].data());
+    };
+    const int chunks = (n - 1 + kChunk - 1) / kChunk; // rows 1..n-1
+    run_parts(parts, [&](int p) {
+        for (int j = p; j < chunks; j += parts) {
+            const int r1 = n - 1 - j * kChunk, r0 = std::max(1, r1 - kChunk + 1);
+            // The columns above the chunk, in runs of those already final.
+            for (int i = std::min(reach[static_cast<std::size_t>(r1)], n); i > r1;) {
+                int f = lowest.load(std::memory_order_acquire);
+                if (f > i) {
+                    wait_for(i);
+                    f = lowest.load(std::memory_order_acquire);
                 }
-            } else {
-                const int* c = cuts[phase].data();
-                const int kfrom = c[p - 1], kto = c[p] - 1;
-                if (kto >= kfrom)
-                    back_rows_of(K, V, count, maxa, hi, lo, kfrom, kto);
+                const int lo = std::max(f, r1 + 1);
+                back_rows_of(K, V, count, maxa, i, lo, r0, r1);
+                i = lo - 1;
             }
-            sync.arrive_and_wait();
+            // Rows above r1 + 1 final, and row r1 now too (a chunk no column above reaches waits here).
+            wait_for(r1 + 1);
+            lowest.store(r1, std::memory_order_release);
+            for (int c = r1; c > r0; --c) {
+                back_rows_of(K, V, count, maxa, c, c, r0, c - 1);
+                lowest.store(c - 1, std::memory_order_release);
+            }
         }
     });
 }
@@ -1068,7 +1057,9 @@ template <typename T> void substitute(const T* K, double128* const* V, int count
 {
     const double terms = maxa[n + 1] - 1;
     const int forced = forced_threads();
-    const int parts = forced > 0 ? forced : threads_for(40.0 * terms * count, std::max(count, 8), 16);
+    const int parts = forced > 0 ? forced : threads_for(40.0 * terms * count, std::max(count, n / kChunk), 16);
+    // With a vector for every thread, each takes whole vectors and none waits for another; so where short
+    // columns leave too little work per chunk of rows.
     if (count >= parts || (forced == 0 && terms < 64.0 * n)) {
         const int split = std::min(parts, count);
         run_parts(split, [&](int p) {
@@ -1077,10 +1068,9 @@ template <typename T> void substitute(const T* K, double128* const* V, int count
         });
         return;
     }
-    run_parts(count, [&](int q) {
-        forward_one(K, V[q], maxa, n);
-        diagonal<1>(K, V + q, maxa, 1, n);
-    });
+    // Each vector's reduction is one sequence of sums, on a thread of its own; then all threads share the
+    // back-substitution's rows.
+    run_parts(count, [&](int q) { forward_vectors(K, V + q, 1, maxa, n); });
     if constexpr (sizeof(T) == sizeof(double)) {
         const Unpacked u(V, count, n);
         back_shared(K, u.rows(), count, maxa, n, parts);

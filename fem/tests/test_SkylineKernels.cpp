@@ -420,7 +420,8 @@ template <typename T> void checkShared(const System& sys, unsigned seed, const s
 TEST(SkylineKernels, SharedBackSubstitutionGivesTheReferenceBits)
 {
     unsigned seed = 41;
-    for (const Size& s : {Size{37, 36}, Size{611, 80}, Size{2000, 120}}) {
+    // Low columns leave rows no column above reaches, where the threads must still wait their turn.
+    for (const Size& s : {Size{37, 36}, Size{611, 80}, Size{2000, 120}, Size{700, 3}}) {
         const System sys(s.n, s.height, seed);
         checkShared<double>(sys, seed * 10, "64-bit n=" + std::to_string(s.n));
         checkShared<double128>(sys, seed * 10, "128-bit n=" + std::to_string(s.n));

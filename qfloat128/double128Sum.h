@@ -7,7 +7,8 @@
 // value, unpacked while they can be, for steps of either sign.
 #pragma once
 
-#include <immintrin.h>
+#include <cstdint>
+#include <utility>
 
 #include "double128Exact.h"
 

@@ -389,14 +389,15 @@ KY_KERNEL double128 static_pivot(double128* K, const int* maxa, int i)
 {
     const int top = top_of(maxa, i);
     double128* col = K + maxa[i] + i;
-    ex::Bits d = b(K[maxa[i]]);
+    ex::Cell d = ex::cell(b(K[maxa[i]]));
     for (int r = top; r <= i - 1; ++r) {
         const double128 g = col[-r];
         const double128 t = g / K[maxa[r]];
-        d = ex::sub_product(d, b(t), b(g));
+        const ex::Bits tb = b(t);
+        ex::sub_product(d, ex::factor(tb), tb, b(g));
         col[-r] = t;
     }
-    return K[maxa[i]] = ex::value(d);
+    return K[maxa[i]] = ex::value(ex::bits(d));
 }
 
 template <int B, typename W, typename T>

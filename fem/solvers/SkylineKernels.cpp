@@ -698,6 +698,16 @@ __attribute__((target("avx2,fma"), always_inline)) inline bool eft_products4(__m
     return true;
 }
 
+// s plus the products L(t) V(-t) for t = 0..count-1 in that order, one by one: the terms of a run of four that
+// need more than the common case, and the tails. Out of line, so that the common loop keeps its registers.
+[[gnu::noinline]] __attribute__((target("avx2,fma"))) double eft_terms(double s, const double* L, const Split* sp,
+                                                                       const double128* v, int count)
+{
+    for (int t = 0; t < count; ++t)
+        s += eft_product(L[t], sp[-t], v[-t]);
+    return s;
+}
+
 template <int G>
 __attribute__((target("avx2,fma"), always_inline)) inline void forward_eft(const double* K, double128* const* V,
                                                                            Split* const* S, const int* maxa, int n)
@@ -723,15 +733,12 @@ __attribute__((target("avx2,fma"), always_inline)) inline void forward_eft(const
                 if (eft_products4(l4, sp[q] - j, r))
                     s[q] = (((s[q] + r[0]) + r[1]) + r[2]) + r[3];
                 else
-                    for (int t = 0; t < 4; ++t)
-                        s[q] += eft_product(L[j + t], sp[q][-j - t], v[q][-j - t]);
+                    s[q] = eft_terms(s[q], L + j, sp[q] - j, v[q] - j, 4);
             }
         }
-        for (; j < len; ++j) {
-            const double l = L[j];
+        if (j < len)
             for (int q = 0; q < G; ++q)
-                s[q] += eft_product(l, sp[q][-j], v[q][-j]);
-        }
+                s[q] = eft_terms(s[q], L + j, sp[q] - j, v[q] - j, static_cast<int>(len - j));
         for (int q = 0; q < G; ++q) {
             if (len > 0)
                 V[q][i] = ex::value(ex::sub(b(V[q][i]), ex::widen(s[q])));
@@ -1059,9 +1066,12 @@ template <typename T> void substitute(const T* K, double128* const* V, int count
     const double terms = maxa[n + 1] - 1;
     const int forced = forced_threads();
     const int parts = forced > 0 ? forced : threads_for(40.0 * terms * count, std::max(count, n / kChunk), 16);
+    // Threads sharing rows wait for one another, and on a busy machine a thread that loses its core stalls the
+    // rest: at most eight share them.
+    const int shared = forced > 0 ? forced : std::min(parts, 8);
     // With a vector for every thread, each takes whole vectors and none waits for another; so where short
     // columns leave too little work per chunk of rows.
-    if (count >= parts || (forced == 0 && terms < 64.0 * n)) {
+    if (count >= shared || (forced == 0 && terms < 64.0 * n)) {
         const int split = std::min(parts, count);
         run_parts(split, [&](int p) {
             const int from = count * p / split, to = count * (p + 1) / split;
@@ -1074,10 +1084,10 @@ template <typename T> void substitute(const T* K, double128* const* V, int count
     run_parts(count, [&](int q) { forward_vectors(K, V + q, 1, maxa, n); });
     if constexpr (sizeof(T) == sizeof(double)) {
         const Unpacked u(V, count, n);
-        back_shared(K, u.rows(), count, maxa, n, parts);
+        back_shared(K, u.rows(), count, maxa, n, shared);
         u.pack();
     } else {
-        back_shared(K, V, count, maxa, n, parts);
+        back_shared(K, V, count, maxa, n, shared);
     }
 }
 

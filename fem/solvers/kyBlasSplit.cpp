@@ -72,7 +72,9 @@ public:
             while (static_cast<int>(m_Workers.size()) < threads - 1) {
                 const int index = static_cast<int>(m_Workers.size());
                 m_Workers.push_back(std::make_unique<kyWorker>());
-                m_Workers.back()->thread = std::thread([this, index] { work(index); });
+                // The worker is handed its own record: the list may grow, and move, while it starts.
+                kyWorker* worker = m_Workers.back().get();
+                worker->thread = std::thread([this, index, worker] { work(index, *worker); });
             }
             m_pJob = &f;
             m_nParts = parts;
@@ -138,9 +140,8 @@ private:
         }
     }
 
-    void work(int index)
+    void work(int index, kyWorker& self)
     {
-        kyWorker& self = *m_Workers[static_cast<std::size_t>(index)];
         std::uint64_t seen = 0;
         for (;;) {
             for (int spins = 0; spins < kWorkerSpins && (m_Ticket.load(std::memory_order_acquire) >> 32) == seen;

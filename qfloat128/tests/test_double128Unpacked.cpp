@@ -164,34 +164,48 @@ TEST(Double128Unpacked, CancellationsAtEveryAlignment)
     }
 }
 
-// Products and differences exactly at a midpoint round to even, once for the product and once for the sum.
-TEST(Double128Unpacked, ExactTiesRoundToEven)
+// Products and differences exactly at a midpoint round to even, once for the product and once for the sum;
+// results at the ends of the range, signed zeros, infinities and NaN come out as libquadmath's.
+TEST(Double128Unpacked, TiesRangeEndsAndSpecials)
 {
     const __float128 one = 1, ulp = quadOf(ex::Bits{0, static_cast<u64>(16383 - 112) << 48});
+    const __float128 tiny = quadOf(ex::Bits{0, 1ULL << 48}), big = quadOf(ex::Bits{~0ULL, 0x7ffeffffffffffffULL});
     struct Case {
         __float128 acc;
         double l;
         __float128 v;
     };
     const Case cases[] = {
-        {4, 1.5, one + ulp},                // product 1.5 + 1.5 ulp: a tie, the last bit odd, up
-        {4, 1.5, one + 3 * ulp},            // 1.5 + 4.5 ulp: a tie, the last bit even, down
-        {-4, -1.5, one + ulp},              // the same with both signs
-        {2, -1.0, ulp},                     // 2 + ulp: a tie at 2's ulp, to even (2)
-        {2 + 2 * ulp, -1.0, ulp},           // 2 + 3 ulp: a tie, up to 2 + 4 ulp
-        {2, 1.0, ulp / 2},                  // 2 - ulp/2: exact below the power of two
-        {one, 0.5, ulp},                    // 1 - ulp/2: exact, one bit of cancellation
-        {one, 0.75, ulp},                   // 1 - 3/4 ulp: rounds to 1 - ulp (nearest in the lower binade)
-        {one + ulp, 1.0, one},              // exact cancellation to one ulp
-        {one, 1.0, one},                    // x - x = +0
-        {-one, -1.0, one},                  // -x - (-x) = +0
-        {8, 0x1p-113, 1},                   // far below: the accumulator stays
-        {8, -0x1p-113, one + ulp},          // far below, the other sign
-        {one - ulp / 2, -0x1p-114, one},    // just below a power of two, a tie to even up to 1
-        {2 - 2 * ulp, -1.0, ulp},           // 2 - ulp: below the next binade, exact
-        {2 - ulp, -1.0, ulp / 2 + ulp / 4}, // rounds up into the next binade
-        {4, 1.75, 1.25 + 4 * ulp},          // product 2.1875 + 3.5 of its ulps: a tie, odd, up; 4 - p exact
-        {4, 1.75, 1.25 + 12 * ulp},         // 10.5 of its ulps: a tie, even, down
+        {4, 1.5, one + ulp},                        // product 1.5 + 1.5 ulp: a tie, the last bit odd, up
+        {4, 1.5, one + 3 * ulp},                    // 1.5 + 4.5 ulp: a tie, the last bit even, down
+        {-4, -1.5, one + ulp},                      // the same with both signs
+        {2, -1.0, ulp},                             // 2 + ulp: a tie at 2's ulp, to even (2)
+        {2 + 2 * ulp, -1.0, ulp},                   // 2 + 3 ulp: a tie, up to 2 + 4 ulp
+        {2, 1.0, ulp / 2},                          // 2 - ulp/2: exact below the power of two
+        {one, 0.5, ulp},                            // 1 - ulp/2: exact, one bit of cancellation
+        {one, 0.75, ulp},                           // 1 - 3/4 ulp: rounds to 1 - ulp (nearest in the lower binade)
+        {one + ulp, 1.0, one},                      // exact cancellation to one ulp
+        {one, 1.0, one},                            // x - x = +0
+        {-one, -1.0, one},                          // -x - (-x) = +0
+        {8, 0x1p-113, 1},                           // far below: the accumulator stays
+        {8, -0x1p-113, one + ulp},                  // far below, the other sign
+        {one - ulp / 2, -0x1p-114, one},            // just below a power of two, a tie to even up to 1
+        {2 - 2 * ulp, -1.0, ulp},                   // 2 - ulp: below the next binade, exact
+        {2 - ulp, -1.0, ulp / 2 + ulp / 4},         // rounds up into the next binade
+        {4, 1.75, 1.25 + 4 * ulp},                  // product 2.1875 + 3.5 of its ulps: a tie, odd, up; 4 - p exact
+        {4, 1.75, 1.25 + 12 * ulp},                 // 10.5 of its ulps: a tie, even, down
+        {tiny * 3, 1.0, tiny * 2.5},                // the difference becomes subnormal
+        {tiny * 4, 0.5, tiny},                      // the product is subnormal
+        {tiny * 3, 1.0, tiny * 3},                  // exact zero at the bottom of the range
+        {big, -1.0, big / 4},                       // the sum overflows
+        {big / 4, 4.0, big},                        // the product overflows
+        {-static_cast<__float128>(0.0), 0.0, one},  // -0 - (+0) = -0
+        {static_cast<__float128>(0.0), -0.0, one},  // +0 - (-0) = +0
+        {-static_cast<__float128>(0.0), -0.0, one}, // -0 - (-0) = +0
+        {one, __builtin_inf(), one},                // an infinite multiplier
+        {one, 0.0, __builtin_infq()},               // 0 * inf = NaN
+        {__builtin_infq(), 1.0, __builtin_infq()},  // inf - inf = NaN
+        {one, 1.0, __builtin_nanq("")},             // NaN
     };
     // A second step shows an accumulator left malformed by the first.
     for (const Case& c : cases)

@@ -1072,7 +1072,9 @@ template <typename T> void substitute(const T* K, double128* const* V, int count
     // With a vector for every thread, each takes whole vectors and none waits for another; so where short
     // columns leave too little work per chunk of rows.
     if (count >= shared || (forced == 0 && terms < 64.0 * n)) {
-        const int split = std::min(parts, count);
+        // Up to twice as many vectors as threads get a thread each: the system shares the cores among threads
+        // that never wait, where two vectors on some threads would leave the others idle half the time.
+        const int split = (forced == 0 && parts > 1 && count <= 2 * parts) ? count : std::min(parts, count);
         run_parts(split, [&](int p) {
             const int from = count * p / split, to = count * (p + 1) / split;
             solve_vectors(K, V + from, to - from, maxa, n);

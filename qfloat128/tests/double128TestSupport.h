@@ -8,6 +8,7 @@
 #include <string>
 
 #include "double128.h"
+#include "double128Exact.h"
 
 namespace qtest {
 
@@ -31,6 +32,30 @@ inline __float128 quad(const double128& x)
     __float128 q;
     std::memcpy(&q, x.getVal(), sizeof q);
     return q;
+}
+
+// The words of the exact arithmetic's operands and results, and back.
+inline kvsDouble128NS::exact::Bits bitsOf(__float128 q)
+{
+    kvsDouble128NS::exact::Bits b;
+    std::memcpy(&b, &q, 16);
+    return b;
+}
+
+inline __float128 quadOf(kvsDouble128NS::exact::Bits b)
+{
+    __float128 q;
+    std::memcpy(&q, &b, 16);
+    return q;
+}
+
+// Same bits, or both NaN (a NaN's payload is not part of what the solver relies on).
+inline bool same(kvsDouble128NS::exact::Bits a, kvsDouble128NS::exact::Bits b)
+{
+    const __float128 qa = quadOf(a), qb = quadOf(b);
+    if (qa != qa || qb != qb)
+        return qa != qa && qb != qb;
+    return a.lo == b.lo && a.hi == b.hi;
 }
 
 inline double128 fromQuad(__float128 q)

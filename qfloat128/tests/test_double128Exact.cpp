@@ -16,35 +16,15 @@ namespace {
 
 namespace ex = kvsDouble128NS::exact;
 using u64 = std::uint64_t;
-
-ex::Bits bitsOf(__float128 q)
-{
-    ex::Bits b;
-    std::memcpy(&b, &q, 16);
-    return b;
-}
-
-__float128 quadOf(ex::Bits b)
-{
-    __float128 q;
-    std::memcpy(&q, &b, 16);
-    return q;
-}
+using qtest::bitsOf;
+using qtest::quadOf;
+using qtest::same;
 
 u64 rawOf(double d)
 {
     u64 r;
     std::memcpy(&r, &d, 8);
     return r;
-}
-
-// Same bits, or both NaN (a NaN's payload is not part of what the solver relies on).
-bool same(ex::Bits a, ex::Bits b)
-{
-    const __float128 qa = quadOf(a), qb = quadOf(b);
-    if (qa != qa || qb != qb)
-        return qa != qa && qb != qb;
-    return a.lo == b.lo && a.hi == b.hi;
 }
 
 bool same(double a, double b)

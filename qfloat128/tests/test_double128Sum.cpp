@@ -17,28 +17,9 @@ namespace {
 
 namespace ex = kvsDouble128NS::exact;
 using u64 = std::uint64_t;
-
-__float128 quadOf(ex::Bits b)
-{
-    __float128 q;
-    std::memcpy(&q, &b, 16);
-    return q;
-}
-
-ex::Bits bitsOf(__float128 q)
-{
-    ex::Bits b;
-    std::memcpy(&b, &q, 16);
-    return b;
-}
-
-bool same(ex::Bits a, ex::Bits b)
-{
-    const __float128 qa = quadOf(a), qb = quadOf(b);
-    if (qa != qa || qb != qb)
-        return qa != qa && qb != qb;
-    return a.lo == b.lo && a.hi == b.hi;
-}
+using qtest::bitsOf;
+using qtest::quadOf;
+using qtest::same;
 
 // The kernels' way through a sum: the unpacked form while it takes the terms, the generic step for a term it
 // declines, and the packed sum while the sum is not one it takes.

@@ -16,20 +16,8 @@ namespace {
 
 namespace ex = kvsDouble128NS::exact;
 using u64 = std::uint64_t;
-
-ex::Bits bitsOf(__float128 q)
-{
-    ex::Bits b;
-    std::memcpy(&b, &q, 16);
-    return b;
-}
-
-__float128 quadOf(ex::Bits b)
-{
-    __float128 q;
-    std::memcpy(&q, &b, 16);
-    return q;
-}
+using qtest::bitsOf;
+using qtest::quadOf;
 
 struct Term {
     double l;

@@ -18,32 +18,11 @@
 #include "kvsWxCommandIds.h"
 #include "kyModelFixtures.h"
 #include "kyTestFolder.h"
+#include "kyWxProgramTest.h"
 
 namespace {
 
-struct DocumentDialogsWx : testing::Test {
-    kyTestFolder folder;
-    CMainApp& app = wxGetApp();
-    std::vector<std::string> messages;
-
-    void SetUp() override
-    {
-        kyWxDialogPort::s_TestMessages = [this](const std::string& text, int) {
-            messages.push_back(text);
-            return int(kyIDOK);
-        };
-        setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        kyWxDialogPort::s_TestMessages = nullptr;
-        // The edited models close without asking to be saved.
-        for (wxDocument* d : app.DocManager()->GetDocumentsVector())
-            if (auto* m = dynamic_cast<CMainDocWx*>(d))
-                m->Model().SetModifiedFlag(false);
-        app.ShutDown();
-    }
+struct DocumentDialogsWx : kyWxProgramTest {
     CMainDoc& model()
     {
         for (wxDocument* d : app.DocManager()->GetDocumentsVector())

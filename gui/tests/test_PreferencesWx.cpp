@@ -15,30 +15,11 @@
 #include "kvsHost.h"
 #include "kvsWxCommandIds.h"
 #include "kyTestFolder.h"
+#include "kyWxProgramTest.h"
 
 namespace {
 
-struct PreferencesWx : testing::Test {
-    kyTestFolder folder;
-    CMainApp& app = wxGetApp();
-
-    std::vector<std::string> messages;
-
-    void SetUp() override
-    {
-        kyWxDialogPort::s_TestMessages = [this](const std::string& text, int) {
-            messages.push_back(text);
-            return int(kyIDOK);
-        };
-        setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        kyWxDialogPort::s_TestMessages = nullptr;
-        app.ShutDown();
-    }
-
+struct PreferencesWx : kyWxProgramTest {
     // Runs the menu command; `drive` gets the dialog it opened, inside the dialog's modal loop.
     template <typename Dialog> void RunCommand(int wxId, std::function<void(Dialog&)> drive)
     {

@@ -25,33 +25,13 @@
 #include "kvsCommandTable.h"
 #include "kvsWxCommandIds.h"
 #include "kyTestFolder.h"
+#include "kyWxProgramTest.h"
 
 namespace {
 
 using namespace kvsCmd;
 
-struct TableCommandsWx : testing::Test {
-    kyTestFolder folder;
-    CMainApp& app = wxGetApp();
-    std::vector<std::string> messages;
-
-    void SetUp() override
-    {
-        kyWxDialogPort::s_TestMessages = [this](const std::string& text, int) {
-            messages.push_back(text);
-            return int(kyIDOK);
-        };
-        setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        kyWxDialogPort::s_TestMessages = nullptr;
-        for (wxDocument* d : app.DocManager()->GetDocumentsVector())
-            if (auto* m = dynamic_cast<CMainDocWx*>(d))
-                m->Model().SetModifiedFlag(false);
-        app.ShutDown();
-    }
+struct TableCommandsWx : kyWxProgramTest {
     CMainDoc& open(const char* example)
     {
         const std::filesystem::path copy = folder.path() / example;

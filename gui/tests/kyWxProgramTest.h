@@ -1,0 +1,38 @@
+// A test of the whole program on a display of its own: its messages answered OK and kept, its settings and
+// data in the test's own folder, and every model closed unsaved at the end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "CMainApp.h"
+#include "CMainDocWx.h"
+#include "kyTestFolder.h"
+#include "kyWxDialogPort.h"
+
+struct kyWxProgramTest : testing::Test {
+    kyTestFolder folder;
+    CMainApp& app = wxGetApp();
+    std::vector<std::string> messages;
+
+    void SetUp() override
+    {
+        kyWxDialogPort::s_TestMessages = [this](const std::string& text, int) {
+            messages.push_back(text);
+            return int(kyIDOK);
+        };
+        setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        kyWxDialogPort::s_TestMessages = nullptr;
+        for (wxDocument* d : app.DocManager()->GetDocumentsVector())
+            if (auto* m = dynamic_cast<CMainDocWx*>(d))
+                m->Model().SetModifiedFlag(false);
+        app.ShutDown();
+    }
+};

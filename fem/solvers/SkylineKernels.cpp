@@ -16,6 +16,7 @@
 #include "CkyStruct.h"
 #include "SkylineReference.h"
 #include "double128Exact.h"
+#include "double128Lanes.h"
 #include "double128Sum.h"
 #include "double128Unpacked.h"
 #include "kvsHost.h"
@@ -890,6 +891,73 @@ void back_rows_of(const double* K, ex::Unpacked* const* U, int count, const int*
         back_rows_plain(K, U, count, maxa, hi, lo, kfrom, kto);
 }
 
+// The 64-bit factors' back-substitution four vectors at a time, one in each AVX2 lane (same roundings).
+__attribute__((target("avx2,bmi,bmi2,lzcnt"))) void back_lanes(const double* K, ex::Lanes4* const* U, int groups,
+                                                               const int* maxa, int hi, int lo, int kfrom, int kto)
+{
+    for (int i = hi; i >= lo; --i) {
+        const int k0 = std::max(top_of(maxa, i), kfrom), k1 = std::min(i - 1, kto);
+        if (k1 < k0)
+            continue;
+        const double* L = K + maxa[i] + i; // L[-k] is row k
+        for (int g = 0; g < groups; ++g) {
+            const ex::Multiplier4 m = ex::multiplier4(U[g][i]);
+            ex::Lanes4* u = U[g];
+            for (int k = k1; k >= k0; --k)
+                ex::sub_product4(u[k], L[-k], m);
+        }
+    }
+}
+
+void back_rows_of(const double* K, ex::Lanes4* const* U, int groups, const int* maxa, int hi, int lo, int kfrom,
+                  int kto)
+{
+    back_lanes(K, U, groups, maxa, hi, lo, kfrom, kto);
+}
+
+// Load vectors unpacked four to a row of lanes for the back-substitution, and packed again after it. A last
+// group of fewer than four fills its spare lanes with its first vector, whose copies are then dropped.
+class LaneGroups {
+public:
+    LaneGroups(double128* const* V, int count, int n)
+        : m_V(V), m_count(count), m_n(n), m_groups((count + 3) / 4),
+          m_store(static_cast<std::size_t>(m_groups) * (static_cast<std::size_t>(n) + 1)), m_rows(m_groups)
+    {
+        for (int g = 0; g < m_groups; ++g)
+            m_rows[static_cast<std::size_t>(g)] =
+                m_store.data() + static_cast<std::size_t>(g) * (static_cast<std::size_t>(n) + 1);
+        run_parts(std::min(m_groups, 8), [&](int p) {
+            for (int g = p; g < m_groups; g += std::min(m_groups, 8))
+                for (int j = 0; j < 4; ++j) {
+                    const double128* v = V[4 * g + j < count ? 4 * g + j : 4 * g];
+                    ex::Lanes4* u = m_rows[static_cast<std::size_t>(g)];
+                    for (int k = 1; k <= n; ++k)
+                        ex::set_lane(u[k], j, ex::unpack(b(v[k])));
+                }
+        });
+    }
+    int groups() const { return m_groups; }
+    ex::Lanes4* const* rows() const { return m_rows.data(); }
+    void pack() const
+    {
+        run_parts(std::min(m_groups, 8), [&](int p) {
+            for (int g = p; g < m_groups; g += std::min(m_groups, 8))
+                for (int j = 0; j < 4 && 4 * g + j < m_count; ++j) {
+                    double128* v = m_V[4 * g + j];
+                    const ex::Lanes4* u = m_rows[static_cast<std::size_t>(g)];
+                    for (int k = 1; k <= m_n; ++k)
+                        v[k] = ex::value(ex::pack(ex::lane(u[k], j)));
+                }
+        });
+    }
+
+private:
+    double128* const* m_V;
+    int m_count, m_n, m_groups;
+    std::vector<ex::Lanes4> m_store;
+    std::vector<ex::Lanes4*> m_rows;
+};
+
 template <int G> void solve_group(const double128* K, double128* const* V, const int* maxa, int n)
 {
     forward<G>(K, V, maxa, n);
@@ -1061,6 +1129,30 @@ int& forced_threads()
     return threads;
 }
 
+// Several vectors on the 64-bit factors: each reduction (a sequence of sums) on a thread of its own, then the
+// back-substitution four vectors to a group of lanes, the groups split among teams of threads that share
+// their rows. At most four vectors a thread at a time, which bounds the unpacked copies.
+void substitute_in_lanes(const double* K, double128* const* V, int count, const int* maxa, int n, int parts, int share)
+{
+    for (int first = 0; first < count; first += 4 * parts) {
+        double128* const* W = V + first;
+        const int batch = std::min(count - first, 4 * parts);
+        const int split = batch <= 2 * parts ? batch : parts;
+        run_parts(split, [&](int p) {
+            const int from = batch * p / split, to = batch * (p + 1) / split;
+            forward_vectors(K, W + from, to - from, maxa, n);
+        });
+        const LaneGroups u(W, batch, n);
+        const int groups = u.groups(), teams = std::min(groups, parts);
+        const int team = std::clamp(parts / teams, 1, share);
+        run_parts(teams, [&](int t) {
+            const int from = groups * t / teams, to = groups * (t + 1) / teams;
+            back_shared(K, u.rows() + from, to - from, maxa, n, team);
+        });
+        u.pack();
+    }
+}
+
 template <typename T> void substitute(const T* K, double128* const* V, int count, const int* maxa, int n)
 {
     const double terms = maxa[n + 1] - 1;
@@ -1069,9 +1161,16 @@ template <typename T> void substitute(const T* K, double128* const* V, int count
     // Threads sharing rows wait for one another, and on a busy machine a thread that loses its core stalls the
     // rest: at most eight share them.
     const int shared = forced > 0 ? forced : std::min(parts, 8);
+    const bool short_columns = forced == 0 && terms < 64.0 * n;
+    if constexpr (sizeof(T) == sizeof(double)) {
+        if (count >= 2 && use_bmi()) {
+            substitute_in_lanes(K, V, count, maxa, n, parts, short_columns ? 1 : shared);
+            return;
+        }
+    }
     // With a vector for every thread, each takes whole vectors and none waits for another; so where short
     // columns leave too little work per chunk of rows.
-    if (count >= shared || (forced == 0 && terms < 64.0 * n)) {
+    if (count >= shared || short_columns) {
         // Up to twice as many vectors as threads get a thread each: the system shares the cores among threads
         // that never wait, where two vectors on some threads would leave the others idle half the time.
         const int split = (forced == 0 && parts > 1 && count <= 2 * parts) ? count : std::min(parts, count);

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <initializer_list>
 #include <random>
+#include <vector>
 
+#include "double128Lanes.h"
 #include "double128TestSupport.h"
 #include "double128Unpacked.h"
 
@@ -152,18 +154,21 @@ TEST(Double128Unpacked, CancellationsAtEveryAlignment)
     }
 }
 
-// Products and differences exactly at a midpoint round to even, once for the product and once for the sum;
-// results at the ends of the range, signed zeros, infinities and NaN come out as libquadmath's.
-TEST(Double128Unpacked, TiesRangeEndsAndSpecials)
+const __float128 kOne = 1, kUlp = quadOf(ex::Bits{0, static_cast<u64>(16383 - 112) << 48});
+
+struct Case {
+    __float128 acc;
+    double l;
+    __float128 v;
+};
+
+// Products and differences exactly at a midpoint, results at the ends of the range, signed zeros,
+// infinities and NaN.
+std::vector<Case> edgeCases()
 {
-    const __float128 one = 1, ulp = quadOf(ex::Bits{0, static_cast<u64>(16383 - 112) << 48});
+    const __float128 one = kOne, ulp = kUlp;
     const __float128 tiny = quadOf(ex::Bits{0, 1ULL << 48}), big = quadOf(ex::Bits{~0ULL, 0x7ffeffffffffffffULL});
-    struct Case {
-        __float128 acc;
-        double l;
-        __float128 v;
-    };
-    const Case cases[] = {
+    return {
         {4, 1.5, one + ulp},                        // product 1.5 + 1.5 ulp: a tie, the last bit odd, up
         {4, 1.5, one + 3 * ulp},                    // 1.5 + 4.5 ulp: a tie, the last bit even, down
         {-4, -1.5, one + ulp},                      // the same with both signs
@@ -195,8 +200,15 @@ TEST(Double128Unpacked, TiesRangeEndsAndSpecials)
         {__builtin_infq(), 1.0, __builtin_infq()},  // inf - inf = NaN
         {one, 1.0, __builtin_nanq("")},             // NaN
     };
+}
+
+// Products and differences exactly at a midpoint round to even, once for the product and once for the sum;
+// results at the ends of the range, signed zeros, infinities and NaN come out as libquadmath's.
+TEST(Double128Unpacked, TiesRangeEndsAndSpecials)
+{
+    const __float128 ulp = kUlp;
     // A second step shows an accumulator left malformed by the first.
-    for (const Case& c : cases)
+    for (const Case& c : edgeCases())
         EXPECT_TRUE(sameSteps(bitsOf(c.acc), {{c.l, bitsOf(c.v)}, {1.0, bitsOf(ulp * 5)}}));
     // Products whose bits below the kept ones are a midpoint but for a last few far below: those decide.
     // 4 - p is exact for these p in [2, 4), so the result shows the product's rounding.
@@ -206,6 +218,109 @@ TEST(Double128Unpacked, TiesRangeEndsAndSpecials)
                 const double l = 1.5 + k * 0x1p-52;
                 const __float128 v = 1.5 + static_cast<__float128>(std::ldexp(1.0, -j)) + m * ulp;
                 ASSERT_TRUE(sameSteps(bitsOf(4), {{l, bitsOf(v)}})) << k << " " << j << " " << m;
+            }
+}
+
+// ---- the same step four vectors at a time, in the lanes of AVX2 registers
+
+bool hasLanes()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("lzcnt");
+}
+
+// Four accumulators against four multipliers through the same factors, as the kernels take them; after each
+// step every lane must hold libquadmath's bits.
+__attribute__((target("avx2,bmi,bmi2,lzcnt"))) ::testing::AssertionResult
+sameLaneSteps(const ex::Bits (&acc)[4], const ex::Bits (&v)[4], std::initializer_list<double> factors)
+{
+    ex::Lanes4 a, vs;
+    __float128 want[4];
+    for (int j = 0; j < 4; ++j) {
+        ex::set_lane(a, j, ex::unpack(acc[j]));
+        ex::set_lane(vs, j, ex::unpack(v[j]));
+        want[j] = quadOf(acc[j]);
+    }
+    const ex::Multiplier4 m = ex::multiplier4(vs);
+    for (const double l : factors) {
+        ex::sub_product4(a, l, m);
+        for (int j = 0; j < 4; ++j) {
+            const __float128 before = want[j];
+            want[j] = want[j] - static_cast<__float128>(l) * quadOf(v[j]);
+            const ex::Bits got = ex::pack(ex::lane(a, j)), w = bitsOf(want[j]);
+            if (want[j] != want[j] ? quadOf(got) == quadOf(got) : (got.lo != w.lo || got.hi != w.hi))
+                return ::testing::AssertionFailure() << "lane " << j << ": " << qtest::text(before) << " - " << l
+                                                     << " * " << qtest::text(quadOf(v[j])) << ": got "
+                                                     << qtest::text(quadOf(got)) << ", want " << qtest::text(want[j]);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(Double128Lanes, StepsMatchTheGenericRoutine)
+{
+    if (!hasLanes())
+        GTEST_SKIP() << "no AVX2 and BMI2";
+    Operands gen(31);
+    for (int i = 0; i < 250000; ++i) {
+        ex::Bits acc[4], v[4];
+        for (int j = 0; j < 4; ++j) {
+            acc[j] = gen.quad(16383, 70);
+            v[j] = gen.quad(16383 - 20, 60);
+        }
+        ASSERT_TRUE(sameLaneSteps(acc, v, {gen.real(), gen.real(), gen.real()}));
+    }
+}
+
+// Each lane's accumulator is its own product scaled by 2^shift, a shift of its own from 0 to 130 bits.
+TEST(Double128Lanes, CancellationsAtEveryAlignment)
+{
+    if (!hasLanes())
+        GTEST_SKIP() << "no AVX2 and BMI2";
+    Operands gen(37);
+    for (int i = 0; i < 100000; ++i) {
+        const double l = (1.0 + static_cast<double>(gen.next() % (1ULL << 52)) * 0x1p-52) * ((gen.next() & 1) ? 1 : -1);
+        ex::Bits acc[4], v[4];
+        for (int j = 0; j < 4; ++j) {
+            do
+                v[j] = gen.quad(16383, 3);
+            while (ex::exponent(v[j]) == 0 || ex::exponent(v[j]) == ex::kExpMax);
+            acc[j] = bitsOf(static_cast<__float128>(l) * quadOf(v[j]));
+            acc[j].hi += (gen.next() % 131) << 48;
+            acc[j].lo ^= gen.next() & ((1ULL << (gen.next() % 64)) - 1);
+            if (gen.next() & 1)
+                acc[j].hi ^= ex::kSign;
+        }
+        ASSERT_TRUE(sameLaneSteps(acc, v, {l, gen.real()}));
+    }
+}
+
+// Every edge case in every lane beside ordinary ones, and the near-midpoint products four at a time.
+TEST(Double128Lanes, TiesRangeEndsAndSpecials)
+{
+    if (!hasLanes())
+        GTEST_SKIP() << "no AVX2 and BMI2";
+    Operands gen(41);
+    for (const Case& c : edgeCases())
+        for (int p = 0; p < 4; ++p) {
+            ex::Bits acc[4], v[4];
+            for (int j = 0; j < 4; ++j) {
+                acc[j] = j == p ? bitsOf(c.acc) : gen.quad(16383, 5);
+                v[j] = j == p ? bitsOf(c.v) : gen.quad(16383 - 20, 10);
+            }
+            EXPECT_TRUE(sameLaneSteps(acc, v, {c.l, 1.0})) << "lane " << p;
+        }
+    for (int k = 0; k < 16; ++k)
+        for (int j = 40; j <= 80; ++j)
+            for (int m = 0; m < 16; m += 4) {
+                const double l = 1.5 + k * 0x1p-52;
+                ex::Bits acc[4], v[4];
+                for (int q = 0; q < 4; ++q) {
+                    acc[q] = bitsOf(4);
+                    v[q] = bitsOf(1.5 + static_cast<__float128>(std::ldexp(1.0, -j)) + (m + q) * kUlp);
+                }
+                ASSERT_TRUE(sameLaneSteps(acc, v, {l})) << k << " " << j << " " << m;
             }
 }
 

@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,6 +22,7 @@
 #include "CFormDialogs.h"
 #include "CMainDocWx.h"
 #include "CMainView.h"
+#include "CMainViewCore.h"
 #include "CSplashWnd.h"
 #include "CkvsResizableDlgBar.h"
 #include "kvsFrameCommands.h"
@@ -168,6 +170,25 @@ wxWindow* make_button_pane(wxWindow* parent, const kyPaneButton* buttons, std::s
 
 } // namespace
 
+std::vector<int> CMainFrame::StatusFieldWidths(wxStatusBar& status)
+{
+    // The widths suit a small desktop font; a field whose longest text would be cut in this desktop's font
+    // grows to hold it, the last one also leaving room for the size grip.
+    std::vector<int> widths = {-1, 210, 190, 190, 70};
+    const auto fit = [&](int field, const auto& texts) {
+        int widest = 0;
+        for (const char* text : texts)
+            widest = std::max(widest, status.GetTextExtent(wxString::FromUTF8(text)).x);
+        int margin = 2 * status.GetBorderX() + status.FromDIP(12);
+        if (field == kStatusFields - 1)
+            margin += std::max(status.GetSize().y, status.FromDIP(22));
+        widths[field] = std::max(widths[field], widest + margin);
+    };
+    fit(1, ModelTypeNames);
+    fit(4, std::array<const char*, 2>{"Solved", "Not Solved"});
+    return widths;
+}
+
 CMainFrame::CMainFrame(wxDocManager* manager)
     : wxDocParentFrameAny<wxAuiMDIParentFrame>(manager, nullptr, wxID_ANY, "Ostrel (64-bit)", wxDefaultPosition,
                                                wxSize(1024, 720)),
@@ -181,9 +202,9 @@ CMainFrame::CMainFrame(wxDocManager* manager)
 
     CreateStatusBar(kStatusFields);
     // The first field stretches and has no border.
-    const int widths[kStatusFields] = {-1, 210, 190, 190, 70};
     const int styles[kStatusFields] = {wxSB_FLAT, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL, wxSB_NORMAL};
-    GetStatusBar()->SetStatusWidths(kStatusFields, widths);
+    const std::vector<int> widths = StatusFieldWidths(*GetStatusBar());
+    GetStatusBar()->SetStatusWidths(kStatusFields, widths.data());
     GetStatusBar()->SetStatusStyles(kStatusFields, styles);
     GetStatusBar()->SetMinHeight(22);
     SetStatusText("Ready", 0);

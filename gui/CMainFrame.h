@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <wx/aui/aui.h>
 #include <wx/docview.h>
@@ -10,6 +11,7 @@
 
 class CkvsResizableDlgBar;
 class wxChoice;
+class wxStatusBar;
 
 #include "kvsCommandEcho.h"
 #include "kvsCommandIds.h"
@@ -40,6 +42,9 @@ public:
 
     explicit CMainFrame(wxDocManager* manager);
     ~CMainFrame() override;
+
+    // The status fields' widths: each fixed field at least as wide as the longest text it shows.
+    static std::vector<int> StatusFieldWidths(wxStatusBar& status);
 
     // Over the shown frame: shown before it, the frame would cover it on a desktop without a window manager.
     void ShowSplash();

@@ -59,6 +59,12 @@ wxFileHistory* CMainDocManager::OnCreateFileHistory()
     return new wxFileHistory(CMainApp::kRecentFiles);
 }
 
+CMainApp::CMainApp()
+{
+    // Once for the application's life: StartUp runs again after each ShutDown.
+    Bind(wxEVT_IDLE, &CMainApp::OnIdle, this);
+}
+
 bool CMainApp::OnInit()
 {
     std::vector<std::string> args;
@@ -107,7 +113,6 @@ bool CMainApp::StartUp(const std::vector<std::string>& args, bool showSplash)
     m_pDocManager->FileHistoryLoad(*config);
 
     m_pFrame = new CMainFrame(m_pDocManager.get());
-    Bind(wxEVT_IDLE, &CMainApp::OnIdle, this);
     SetTopWindow(m_pFrame);
     m_pFrame->Maximize(true);
     m_pFrame->Show(true);

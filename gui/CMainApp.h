@@ -30,6 +30,7 @@ class CMainApp : public wxApp, public CMainAppCore {
 public:
     static constexpr int kRecentFiles = 10;
 
+    CMainApp();
     bool OnInit() override;
     int OnExit() override;
     int FilterEvent(wxEvent& event) override;

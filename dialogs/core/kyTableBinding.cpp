@@ -10,9 +10,10 @@ void kyTableBinding::Open(kyDialogPort& port)
     Prepare();
     const kyTableDesc desc = Describe();
     kyGridFreeze freeze(m_Grid);
-    if (!LoadDlgCaption(port, desc.captionStringId))
+    if (desc.captionStringId == 0 || !LoadDlgCaption(port, desc.captionStringId))
         port.SetCaption(desc.caption);
-    LoadDlgItemText(port, kyIDC_NEW_ROWS, kyIDS_NEW_ROWS);
+    if (desc.canAddRows)
+        LoadDlgItemText(port, kyIDC_NEW_ROWS, kyIDS_NEW_ROWS);
     LoadDlgItemText(port, kyIDC_PRINT, kyIDS_PRINT);
     LoadDlgItemText(port, kyIDC_SAVE, kyIDS_SAVE);
     for (const auto& [id, text] : desc.texts)

@@ -55,8 +55,8 @@ struct kyTableCheck {
 };
 
 struct kyTableDesc {
-    int captionStringId = 0;
-    std::string caption; // shown when the string is missing
+    int captionStringId = 0; // 0: the caption as it stands
+    std::string caption;     // shown when the string is missing
     std::vector<kyGridColumn> columns;
     std::set<int> fillable;
     std::string printTitle;

@@ -147,7 +147,8 @@ void kyNodalMassTable::Commit()
 kyTableDesc kyCombMassTable::Describe() const
 {
     kyTableDesc d;
-    d.caption = kyFormat("Calculated Masses [Load Comb: %s]", m_strCombination.c_str());
+    d.captionStringId = 1152;
+    d.caption = "Calculated Masses";
     d.columns = {EditColumn("Node Id", 10), ComboColumn("Global Direction", 10, MakeChoiceList("X\tY\tZ")),
                  EditColumn(kyFormat("Value [mass: %s]", MassUnit(m_pUnit).c_str()), 15)};
     d.printTitle = "Comb Data Table";
@@ -189,6 +190,7 @@ void kyCombMassTable::LoadRows()
 
 void kyCombMassTable::Opened(kyDialogPort& port)
 {
+    port.SetCaption(kyFormat("%s [Load Comb: %s]", port.Caption().c_str(), m_strCombination.c_str()));
     LockGridDialog(port, m_bShowSelectedOnly != 0, false);
     LoadDlgItemText(port, kyIDC_OK, 1153);
     port.SetItemText(kyIDC_CANCEL, "Close");

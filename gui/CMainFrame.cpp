@@ -472,6 +472,12 @@ void CMainFrame::BuildPanes()
                                        .CloseButton(true));
 }
 
+bool CMainFrame::IsCommandBarVisible()
+{
+    const wxAuiPaneInfo& pane = m_Panes.GetPane("Command Window");
+    return m_pCommandBar && pane.IsOk() && pane.IsShown();
+}
+
 void CMainFrame::TogglePane(const char* name)
 {
     wxAuiPaneInfo& pane = m_Panes.GetPane(name);

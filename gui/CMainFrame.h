@@ -51,6 +51,8 @@ public:
 
     wxAuiManager& Panes() { return m_Panes; }
     CkvsResizableDlgBar* CommandBar() { return m_pCommandBar; }
+    // The Command Window's shown state as the docking layout has it (off while its toggle hides it).
+    bool IsCommandBarVisible();
     const wxTimer& AutoSaveTimer() const { return m_AutoSaveTimer; }
     // (Re)starts the autosave timer for "AutoSave" minutes; 0 stops it.
     void StartAutoSave(int minutes);

@@ -397,6 +397,11 @@ void CMainView::OnKey(wxKeyEvent& event)
     case WXK_DOWN:
         RunViewCommand(ctrl ? kvsCmd::ID_z_point_5x : kvsCmd::ID_down);
         return;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    case WXK_SPACE:
+        OnLineKey();
+        return;
     case WXK_ESCAPE:
         m_MouseMode = 5;
         SetModeCursor();

@@ -62,6 +62,8 @@ public:
     void OnMouse(wxMouseEvent& event);
     void OnKey(wxKeyEvent& event);
     void OnCanvasGone();
+    // Posts the command of the document's last keyword to the main frame; nothing when it names none.
+    void OnRepeatLastCommand();
 
 protected:
     bool TryBefore(wxEvent& event) override;
@@ -77,6 +79,8 @@ private:
     // The line ended in the command pane and the commands that set the prompts of typed nodes
     // (CMainViewTyped.cpp); false for any other command.
     bool RunTypedInput(wxEvent& event);
+    // Enter or Space in the view: the pane's line when the pane is shown, else the last command again.
+    void OnLineKey();
 
     std::unique_ptr<CMainViewCore> m_pCore;
     CMainViewCanvas* m_pCanvas = nullptr;

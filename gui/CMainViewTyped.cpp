@@ -29,9 +29,22 @@ bool CMainView::RunTypedInput(wxEvent& event)
     CMainFrame* frame = main_frame();
     CkvsResizableDlgBar* bar = frame ? frame->CommandBar() : nullptr;
     const int id = CommandIdOf(event.GetId());
-    if (!bar || !m_pCore || (id != kvsCmd::ID_COMMAND_LINE && !is_typed_input_command(id)))
+    if (!bar || !m_pCore ||
+        (id != kvsCmd::ID_COMMAND_LINE && id != kvsCmd::ID_REPEAT_LAST_COMMAND && !is_typed_input_command(id)))
         return false;
     CMainDoc& doc = m_pCore->Doc();
+    if (id == kvsCmd::ID_REPEAT_LAST_COMMAND) {
+        if (event.GetEventType() == wxEVT_UPDATE_UI) {
+            static_cast<wxUpdateUIEvent&>(event).Enable(true);
+            return true;
+        }
+        if (event.GetEventType() != wxEVT_MENU)
+            return false;
+        // One command posted, however often routing brings this here.
+        if (frame->FirstRouting(event, "CMainView.repeat"))
+            OnRepeatLastCommand();
+        return true;
+    }
     if (event.GetEventType() == wxEVT_UPDATE_UI) {
         // The quick drawings add elements; the distance reads the pane, so it needs the pane on screen.
         auto& ui = static_cast<wxUpdateUIEvent&>(event);
@@ -51,4 +64,28 @@ bool CMainView::RunTypedInput(wxEvent& event)
     if (command != 0)
         frame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, WxIdOf(command)));
     return true;
+}
+
+void CMainView::OnRepeatLastCommand()
+{
+    CMainFrame* frame = main_frame();
+    if (!frame || !frame->CommandBar() || !m_pCore)
+        return;
+    // Queued like a menu choice, so that the command is echoed and routed as one.
+    if (const int wxId = WxIdOf(RepeatLastCommand(frame->CommandBar()->Model(), m_pCore->Doc())); wxId != 0)
+        frame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, wxId));
+}
+
+void CMainView::OnLineKey()
+{
+    CMainFrame* frame = main_frame();
+    if (!frame)
+        return;
+    if (!frame->IsCommandBarVisible()) {
+        OnRepeatLastCommand();
+        return;
+    }
+    // Routing brings the line back to the view in front, which reads it before this returns.
+    wxCommandEvent line(wxEVT_MENU, WxIdOf(kvsCmd::ID_COMMAND_LINE));
+    frame->GetEventHandler()->ProcessEvent(line);
 }

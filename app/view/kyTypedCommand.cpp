@@ -192,3 +192,11 @@ bool StartTypedInput(CkvsCommandPane& pane, CMainDoc& doc, int commandId)
         return false;
     }
 }
+
+int RepeatLastCommand(const CkvsCommandPane& pane, const CMainDoc& doc)
+{
+    CommandEntry entry;
+    if (doc.m_strLastCommand.empty() || !pane.FindCommand(entry, doc.m_strLastCommand))
+        return 0;
+    return entry.m_nID;
+}

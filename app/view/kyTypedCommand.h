@@ -13,6 +13,12 @@ inline constexpr const char* kQuickShellPrompt = "Enter 4 node IDs: ";
 inline constexpr const char* kQuickBrickPrompt = "Enter 8 node IDs: ";
 inline constexpr const char* kDistancePrompt = "Enter 2 distance node IDs to measure: ";
 
+namespace kvsCmd {
+// The view's Repeat Last Command (Enter or Space in the view while the command pane is hidden); it has no
+// keyword of its own.
+inline constexpr int ID_REPEAT_LAST_COMMAND = 33205;
+} // namespace kvsCmd
+
 // `text` is the edit's whole text. Returns the command of a keyword, to be posted to the frame; 0 when the
 // line was input of its own, refused or under a prompt that takes no text.
 int ProcessTypedCommand(CkvsCommandPane& pane, CMainDoc& doc, const std::string& text);
@@ -20,3 +26,7 @@ int ProcessTypedCommand(CkvsCommandPane& pane, CMainDoc& doc, const std::string&
 // Quick Draw > Member, Shell4, Brick and Distance between Two Nodes: their prompt and, for the quick
 // drawings, the running command. False for any other command.
 bool StartTypedInput(CkvsCommandPane& pane, CMainDoc& doc, int commandId);
+
+// The command of the document's last keyword, name or alias, to be posted to the frame; 0 when the keyword
+// is empty or names no command. Nothing is written to the history.
+int RepeatLastCommand(const CkvsCommandPane& pane, const CMainDoc& doc);

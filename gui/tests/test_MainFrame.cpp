@@ -93,6 +93,8 @@ struct MainFrame : testing::Test {
 
 TEST_F(MainFrame, HasFiveStatusFieldsTheCommandPaneAndTheButtonPanes)
 {
+    // Unnamed models are numbered through the process, whatever tests ran before.
+    const int unnamedBefore = CMainDoc::GetNewDocumentCount();
     ASSERT_TRUE(app.StartUp({}, false));
     CMainFrame* frame = app.Frame();
     ASSERT_NE(frame, nullptr);
@@ -119,7 +121,7 @@ TEST_F(MainFrame, HasFiveStatusFieldsTheCommandPaneAndTheButtonPanes)
     // "ostrel" alone: one new, empty model.
     ASSERT_EQ(documents().size(), 1u);
     EXPECT_TRUE(documents()[0]->IsUntouchedEmpty());
-    EXPECT_EQ(childTitle(documents()[0]), "_Unnamed1");
+    EXPECT_EQ(childTitle(documents()[0]), "_Unnamed" + std::to_string(unnamedBefore + 1));
 }
 
 TEST_F(MainFrame, HidingTheCommandWindowIsRemembered)

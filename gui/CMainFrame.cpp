@@ -241,9 +241,13 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     Bind(wxEVT_MENU, &CMainFrame::OnToggleAcceleration, this, WxIdOf(kvsCmd::ID_acceleration));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnToggleAccelerationUpdate, this, WxIdOf(kvsCmd::ID_acceleration));
     Bind(wxEVT_CHOICE, &CMainFrame::OnLoadCombinationChosen, this, WxIdOf(ID_LOAD_COMBINATION_BOX));
-    for (int id : {kvsCmd::ID_brun, kvsCmd::ID_bfrequency, kvsCmd::ID_brcrun, kvsCmd::ID_bsrun}) {
+    for (int id : {kvsCmd::ID_brun, kvsCmd::ID_breport, kvsCmd::ID_bfrequency, kvsCmd::ID_brcrun, kvsCmd::ID_bsrun}) {
         const bool design = id == kvsCmd::ID_brcrun || id == kvsCmd::ID_bsrun;
-        Bind(wxEVT_MENU, design ? &CMainFrame::OnBatchDesign : &CMainFrame::OnBatchAnalysis, this, WxIdOf(id));
+        Bind(wxEVT_MENU,
+             id == kvsCmd::ID_breport ? &CMainFrame::OnBatchReport
+             : design                 ? &CMainFrame::OnBatchDesign
+                                      : &CMainFrame::OnBatchAnalysis,
+             this, WxIdOf(id));
         Bind(
             wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!OpenModelDocuments().empty()); }, WxIdOf(id));
     }
@@ -283,6 +287,7 @@ void CMainFrame::BuildMenuBar()
     file->AppendSeparator();
     auto* batch = new wxMenu;
     batch->Append(WxIdOf(kvsCmd::ID_brun), "Batch &Static Analysis");
+    batch->Append(WxIdOf(kvsCmd::ID_breport), "Batch &Text Report");
     batch->Append(WxIdOf(kvsCmd::ID_bfrequency), "Batch &Frequency Analysis");
     batch->Append(WxIdOf(kvsCmd::ID_brcrun), "Batch &Concrete Design");
     batch->Append(WxIdOf(kvsCmd::ID_bsrun), "Batch &Steel Design");
@@ -517,7 +522,7 @@ void CMainFrame::OnUpdateUnhandled(wxUpdateUIEvent& event)
          {int(ID_VIEW_STATUS_BAR), int(ID_WINDOW_TILE_VERT), int(ID_WINDOW_CLOSE_ALL), int(ID_FILE_SAVE_ALL),
           int(ID_PREFERENCES), kvsCmd::ID_manual, kvsCmd::ID_verification, kvsCmd::ID_commandlist, int(ID_HELP_SUPPORT),
           int(ID_HELP_UPDATE), kvsCmd::ID_commandhistory, kvsCmd::ID_acceleration, int(ID_LOAD_COMBINATION_BOX),
-          kvsCmd::ID_brun, kvsCmd::ID_bfrequency, kvsCmd::ID_brcrun, kvsCmd::ID_bsrun})
+          kvsCmd::ID_brun, kvsCmd::ID_breport, kvsCmd::ID_bfrequency, kvsCmd::ID_brcrun, kvsCmd::ID_bsrun})
         if (id == own || pane_of(id)) {
             event.Skip();
             return;
@@ -667,6 +672,11 @@ void CMainFrame::OnBatchAnalysis(wxCommandEvent& event)
 void CMainFrame::OnBatchDesign(wxCommandEvent& event)
 {
     RunBatchDesign(OpenModelDocuments(), CommandIdOf(event.GetId()) == kvsCmd::ID_brcrun);
+}
+
+void CMainFrame::OnBatchReport(wxCommandEvent&)
+{
+    RunBatchReport(OpenModelDocuments());
 }
 
 bool CMainFrame::IsRunActive() const

@@ -109,6 +109,7 @@ private:
     void OnLoadCombinationChosen(wxCommandEvent& event);
     void OnBatchAnalysis(wxCommandEvent& event);
     void OnBatchDesign(wxCommandEvent& event);
+    void OnBatchReport(wxCommandEvent& event);
 
     wxAuiManager m_Panes;
     CkvsResizableDlgBar* m_pCommandBar = nullptr;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "CMainDoc.h"
 #include "kvsHost.h"
@@ -27,6 +28,13 @@ void CMainDoc::RunReport(bool /*interactive*/)
 {
     // Nothing is written until the report writer exists; the batch report of every open model says so too.
     show("Text Report is not available yet: the report writer comes in a later version. No report was written.");
+}
+
+void RunBatchReport(const std::vector<CMainDoc*>& documents)
+{
+    for (CMainDoc* d : documents)
+        if (d)
+            d->RunReport(false);
 }
 
 void CMainDoc::OnViewLogFile()

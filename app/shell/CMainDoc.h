@@ -282,6 +282,9 @@ void RunBatchDesign(const std::vector<CMainDoc*>& documents, bool concrete);
 // solver window hidden afterwards; the frequency runs without their options dialog, and a static run is
 // refused, with its message, for a model whose combinations need the spectrum analysis.
 void RunBatchAnalysis(const std::vector<CMainDoc*>& documents, bool frequency);
+// File > Batch Run's text report (commands/CMainDocFileCommands.cpp): the report of every open model, with every
+// section, load case and combination, without the report dialog.
+void RunBatchReport(const std::vector<CMainDoc*>& documents);
 
 // The program's name and version, as the model file's program line.
 const char* OstrelProgramName();

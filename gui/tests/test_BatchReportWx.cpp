@@ -1,0 +1,77 @@
+// File > Batch Run's text report in the program: listed with the other batch commands, and run for every open
+// model.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/menu.h>
+
+#include "CMainApp.h"
+#include "CMainDocWx.h"
+#include "CMainFrame.h"
+#include "kvsCommandIds.h"
+#include "kvsWxCommandIds.h"
+#include "kyBatchModels.h"
+#include "kyTestFolder.h"
+#include "kyWxHost.h"
+
+namespace {
+
+struct BatchReportWx : testing::Test {
+    kyTestFolder folder;
+    CMainApp& app = wxGetApp();
+    std::vector<std::string> shown;
+
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
+        kyWxHost::s_TestMessages = [this](const std::string& text, int) {
+            shown.push_back(text);
+            return kyIDOK;
+        };
+    }
+    void TearDown() override
+    {
+        kyWxHost::s_TestMessages = nullptr;
+        app.ShutDown();
+    }
+    std::string model(const char* name)
+    {
+        const std::filesystem::path p = folder.path() / name;
+        EXPECT_TRUE(batch_models::writeModel(*batch_models::cantilever(), p));
+        return p.string();
+    }
+};
+
+} // namespace
+
+TEST_F(BatchReportWx, ListedSecondInBatchRunAndRunForEveryOpenModel)
+{
+    ASSERT_TRUE(app.StartUp({model("one.kxm")}, false));
+    ASSERT_NE(app.DocManager()->CreateDocument(wxString::FromUTF8(model("two.kxm")), 0), nullptr);
+    app.ProcessIdle();
+    ASSERT_EQ(app.Frame()->OpenModelDocuments().size(), 2u);
+
+    wxMenuItem* item = app.Frame()->GetMenuBar()->FindItem(WxIdOf(kvsCmd::ID_breport));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetItemLabelText(), "Batch Text Report");
+    wxMenu* batch = item->GetMenu();
+    ASSERT_EQ(batch->GetMenuItemCount(), 5u);
+    EXPECT_EQ(batch->FindItemByPosition(0)->GetId(), WxIdOf(kvsCmd::ID_brun));
+    EXPECT_EQ(batch->FindItemByPosition(1)->GetId(), WxIdOf(kvsCmd::ID_breport));
+    EXPECT_EQ(batch->FindItemByPosition(2)->GetId(), WxIdOf(kvsCmd::ID_bfrequency));
+
+    wxUpdateUIEvent ui(WxIdOf(kvsCmd::ID_breport));
+    app.Frame()->ProcessWindowEvent(ui);
+    EXPECT_TRUE(ui.GetEnabled());
+
+    // Each model's report says, for now, that no report was written.
+    wxCommandEvent press(wxEVT_MENU, WxIdOf(kvsCmd::ID_breport));
+    app.Frame()->ProcessWindowEvent(press);
+    ASSERT_EQ(shown.size(), 2u);
+    for (const std::string& text : shown)
+        EXPECT_NE(text.find("Text Report"), std::string::npos) << text;
+}

@@ -3,6 +3,7 @@
 // the models are also written there (that is how the files in examples/ are made).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "CMainDoc.h"
+#include "kvsColorDefaults.h"
 #include "kvsHost.h"
 #include "kyModelFixtures.h"
 #include "kyModels.h"
@@ -91,6 +93,8 @@ Doc newDocument(const char* name, int modelType)
     d->m_nGravityAxis = UY;
     d->m_nSelfWeightCase = 0;
     d->m_dSelfWeightFactor = -1.0;
+    // The colours of a new model, so that the files open with a readable background and grid rows.
+    CColorDataDlg::GetGeneralDefaults(d->m_nPrintBackground, d->m_bUseMaterialColorCue, d->m_Colors.data());
     ClearLinksAndElements(*d);
     // Every element refers to criteria 1 and thickness 1.
     d->m_Thicknesses = {kyThick(1)};
@@ -403,6 +407,10 @@ TEST_F(Examples, BundledFilesReadAndSolve)
         ASSERT_TRUE(in) << "missing " << (folder / file);
         CMainDoc d;
         ASSERT_NO_THROW(d.ReadModelFile(in));
+        std::array<COLORREF, kColorCount> colors{};
+        int white = 0, cue = 0;
+        CColorDataDlg::GetGeneralDefaults(white, cue, colors.data());
+        EXPECT_EQ(d.m_Colors, colors);
         d.m_strPath = (m_Folder.path() / "model").string();
         d.ClearResult();
         d.RunStaticAnalysis(false);

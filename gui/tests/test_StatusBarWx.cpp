@@ -12,21 +12,11 @@
 #include "CMainApp.h"
 #include "CMainFrame.h"
 #include "CMainViewCore.h"
-#include "kyTestFolder.h"
+#include "kyWxProgramTest.h"
 
 namespace {
 
-struct StatusBarWx : testing::Test {
-    kyTestFolder folder;
-    CMainApp& app = wxGetApp();
-
-    void SetUp() override
-    {
-        setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
-    }
-    void TearDown() override { app.ShutDown(); }
-
+struct StatusBarWx : kyWxProgramTest {
     static void settle()
     {
         for (int i = 0; i < 30; ++i) {

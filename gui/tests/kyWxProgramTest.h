@@ -1,5 +1,5 @@
-// A test of the whole program on a display of its own: its messages answered OK and kept, its settings and
-// data in the test's own folder, and every model closed unsaved at the end.
+// A test of the whole program on a display of its own: its messages, the dialogs' and the host's, answered
+// OK and kept, its settings and data in the test's own folder, and every model closed unsaved at the end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "CMainDocWx.h"
 #include "kyTestFolder.h"
 #include "kyWxDialogPort.h"
+#include "kyWxHost.h"
 
 struct kyWxProgramTest : testing::Test {
     kyTestFolder folder;
@@ -20,16 +21,19 @@ struct kyWxProgramTest : testing::Test {
 
     void SetUp() override
     {
-        kyWxDialogPort::s_TestMessages = [this](const std::string& text, int) {
+        const auto answer = [this](const std::string& text, int) {
             messages.push_back(text);
             return int(kyIDOK);
         };
+        kyWxDialogPort::s_TestMessages = answer;
+        kyWxHost::s_TestMessages = answer;
         setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
     }
     void TearDown() override
     {
         kyWxDialogPort::s_TestMessages = nullptr;
+        kyWxHost::s_TestMessages = nullptr;
         for (wxDocument* d : app.DocManager()->GetDocumentsVector())
             if (auto* m = dynamic_cast<CMainDocWx*>(d))
                 m->Model().SetModifiedFlag(false);

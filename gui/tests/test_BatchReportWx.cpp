@@ -14,30 +14,11 @@
 #include "kvsCommandIds.h"
 #include "kvsWxCommandIds.h"
 #include "kyBatchModels.h"
-#include "kyTestFolder.h"
-#include "kyWxHost.h"
+#include "kyWxProgramTest.h"
 
 namespace {
 
-struct BatchReportWx : testing::Test {
-    kyTestFolder folder;
-    CMainApp& app = wxGetApp();
-    std::vector<std::string> shown;
-
-    void SetUp() override
-    {
-        setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
-        kyWxHost::s_TestMessages = [this](const std::string& text, int) {
-            shown.push_back(text);
-            return kyIDOK;
-        };
-    }
-    void TearDown() override
-    {
-        kyWxHost::s_TestMessages = nullptr;
-        app.ShutDown();
-    }
+struct BatchReportWx : kyWxProgramTest {
     std::string model(const char* name)
     {
         const std::filesystem::path p = folder.path() / name;
@@ -71,7 +52,7 @@ TEST_F(BatchReportWx, ListedSecondInBatchRunAndRunForEveryOpenModel)
     // Each model's report says, for now, that no report was written.
     wxCommandEvent press(wxEVT_MENU, WxIdOf(kvsCmd::ID_breport));
     app.Frame()->ProcessWindowEvent(press);
-    ASSERT_EQ(shown.size(), 2u);
-    for (const std::string& text : shown)
+    ASSERT_EQ(messages.size(), 2u);
+    for (const std::string& text : messages)
         EXPECT_NE(text.find("Text Report"), std::string::npos) << text;
 }

@@ -30,9 +30,10 @@ double CConcCol::GetP0() const
 
 double CConcCol::GetPhiCompression() const
 {
+    // 318-99 goes with its own, larger load factors; spirals stay at 0.70 from 318-02 until 318-11.
     if (m_nCode == kAci318_99)
         return m_nConfinement ? 0.70 : 0.75;
-    if (m_nCode == kAci318_02 || m_nCode == kAci318_05)
+    if (m_nCode == kAci318_02 || m_nCode == kAci318_05 || m_nCode == kAci318_08)
         return m_nConfinement ? 0.65 : 0.70;
     return m_nConfinement ? 0.65 : 0.75;
 }

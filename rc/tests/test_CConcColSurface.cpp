@@ -144,31 +144,36 @@ TEST_F(SquareColumn, CurvesTurnWithTheNeutralAxisAndMirror)
 TEST_F(SquareColumn, PhiOfEachEdition)
 {
     const double p0 = 0.85 * 4 * (144 - kAs) + 60 * kAs;
+    // phi of compression-controlled sections (318-99 9.3.2.2 with its own load factors, 318-02 to -08 9.3.2.2,
+    // 318-11 9.3.2.2, 318-14 21.2.2) and the cap on the nominal axial load (0.80 tied, 0.85 spiral).
     struct Case {
         int code;
+        int tied;
         double phic;
-        double maxAxial;
+        double cap;
     };
     const Case cases[] = {
-        {kAci318_99, 0.70, 374.34},
-        {kAci318_02, 0.65, 347.60},
-        {kAci318_08, 0.65, 347.60},
-        {kAci318_14, 0.65, 347.60},
+        {kAci318_99, 1, 0.70, 0.80}, {kAci318_99, 0, 0.75, 0.85}, {kAci318_02, 1, 0.65, 0.80},
+        {kAci318_02, 0, 0.70, 0.85}, {kAci318_05, 1, 0.65, 0.80}, {kAci318_05, 0, 0.70, 0.85},
+        {kAci318_08, 1, 0.65, 0.80}, {kAci318_08, 0, 0.70, 0.85}, {kAci318_11, 1, 0.65, 0.80},
+        {kAci318_11, 0, 0.75, 0.85}, {kAci318_14, 1, 0.65, 0.80}, {kAci318_14, 0, 0.75, 0.85},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(testing::Message() << "edition " << c.code << (c.tied ? " tied" : " spiral"));
         CConcRectCol col = Column(c.code);
+        col.SetConfinement(c.tied);
+        EXPECT_DOUBLE_EQ(col.GetPhiCompression(), c.phic);
         std::vector<P_M_Int> surface;
         col.GetGenericPM(surface);
         col.ProcessPM(surface, 50, true);
         col.ApplyPhi(surface);
-        EXPECT_NEAR(c.phic * 0.80 * p0, c.maxAxial, 0.005);
-        EXPECT_NEAR(surface[0].points.back().P, c.phic * 0.80 * p0, 1e-9);
-        EXPECT_NEAR(surface[0].keyPoints[kPM_MaxAxial].P, c.phic * 0.80 * p0, p0 * 1e-5);
+        const double maxAxial = c.phic * c.cap * p0;
+        EXPECT_NEAR(surface[0].points.back().P, maxAxial, 1e-9);
+        EXPECT_NEAR(surface[0].keyPoints[kPM_MaxAxial].P, maxAxial, p0 * 1e-5);
         EXPECT_NEAR(surface[0].points.front().P, -0.9 * 60 * kAs, 1e-9);
         EXPECT_EQ(surface[0].points.front().phi, 0.9);
         for (const P_M& p : surface[0].points)
-            ASSERT_LE(p.P, c.phic * 0.80 * p0 + 1e-9);
+            ASSERT_LE(p.P, maxAxial + 1e-9);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "kvsHost.h"
 
@@ -84,6 +85,10 @@ void CAiscDesign::SetSectionRecord(const kySect_AISC& section, int shapeType)
 
 double CAiscDesign::GetCriticalRatio() const
 {
+    // A ratio that could not be worked out must never read as a pass, nor drop out of the largest.
+    for (double r : {m_InteractionRatio, m_VxRatio, m_VyRatio})
+        if (std::isnan(r))
+            return std::numeric_limits<double>::infinity();
     return std::max({m_InteractionRatio, m_VxRatio, m_VyRatio});
 }
 

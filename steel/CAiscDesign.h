@@ -103,6 +103,8 @@ public:
     static void ResetMissingImageReport();
 
 protected:
+    // The flexural-torsional stress E4-2 or E4-5 from Fey, Fez and H.
+    static double CombineFlexuralTorsional(double Fy_, double Fz, double H);
     // The H1 interaction of the required moments with the stored axial and flexural strengths, with its
     // procedure block.
     void Interaction(double Mrx, double Mry);

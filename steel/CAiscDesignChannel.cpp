@@ -23,8 +23,7 @@ double CAiscDesignChannel::GetFe_FlexuralTorsionalBuckling() const
     PrintEquationValue("Eq.E4-9.png", Fez, m_strStressUnit);
     const double H = 1 - (x0 * x0 + y0 * y0) / r02;
     PrintEquationValue("Eq.E4-10.png", H, "");
-    const double sum = Fey + Fez;
-    const double Fe = sum / (2 * H) * (1 - std::sqrt(1 - 4 * Fey * Fez * H / (sum * sum)));
+    const double Fe = CombineFlexuralTorsional(Fey, Fez, H);
     PrintEquationValue("Eq.E4-5.png", Fe, m_strStressUnit);
     return Fe;
 }

@@ -14,6 +14,17 @@ double CAiscDesign::GetPhiv_Minor() const
     return CAiscDesign::GetPhiv(0, 0, 0);
 }
 
+double CAiscDesign::CombineFlexuralTorsional(double Fy_, double Fz, double H)
+{
+    // A mode of zero length cannot buckle and leaves the other alone, where the closed form gives inf / inf.
+    if (std::isinf(Fy_))
+        return Fz;
+    if (std::isinf(Fz))
+        return Fy_;
+    const double sum = Fy_ + Fz;
+    return sum / (2 * H) * (1 - std::sqrt(1 - 4 * Fy_ * Fz * H / (sum * sum)));
+}
+
 void CAiscDesign::GetColumnFe(double& KLrx, double& KLry, double& Fe) const
 {
     KLrx = m_Kx * m_Lx / m_Section.rx;

@@ -63,8 +63,12 @@ int CAiscDesignL::Calculate()
     PrintLine("Mnw to account for Yielding");
     double My, Sc;
     const double MnyW = GetMn_Yielding(My, Sc, Fy, Muw);
-    PrintLine("Mnw to account for Lateral-Torsional Buckling");
-    const double Mnl = GetMn_LateralTorsional(b, d, t, m_Cb, m_Lb, My);
+    // A continuously restrained angle has no lateral-torsional buckling (F10.2).
+    double Mnl = MnyW;
+    if (m_Lb > 0) {
+        PrintLine("Mnw to account for Lateral-Torsional Buckling");
+        Mnl = GetMn_LateralTorsional(b, d, t, m_Cb, m_Lb, My);
+    }
     PrintLine("Mnw to account for Leg Local Buckling");
     const double MnbW = GetMn_Compact(lambda, lambdaP, lambdaR, Fy, Sc, b, t, MnyW);
     const double Mnw = std::min({MnyW, Mnl, MnbW});

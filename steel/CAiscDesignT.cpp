@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-double CAiscDesignT::CombineFlexuralTorsional(double Fy_, double Fz, double H)
-{
-    const double sum = Fy_ + Fz;
-    return sum / (2 * H) * (1 - std::sqrt(1 - 4 * Fy_ * Fz * H / (sum * sum)));
-}
-
 void CAiscDesignT::Tension()
 {
     PrintLine("Tensile Strength");

@@ -38,6 +38,4 @@ protected:
     void Shears(const char* majorImage, double hMajor, double twMajor, double AwMajor, const char* minorImage,
                 double bfMinor, double tfMinor, double AwMinor);
     void Tension();
-    // The flexural-torsional stress E4-2 or E4-5 from Fey, Fez and H.
-    static double CombineFlexuralTorsional(double Fy_, double Fz, double H);
 };

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "CAiscDesignI.h"
 #include "kySteelTesting.h"
@@ -137,6 +138,8 @@ TEST_F(SteelI, SharedFormulaBoundaries)
     EXPECT_EQ(i.GetCriticalRatio(), 0);
     i.m_InteractionRatio = 0.8, i.m_VxRatio = 0.95, i.m_VyRatio = 0.2;
     EXPECT_EQ(i.GetCriticalRatio(), 0.95);
+    i.m_InteractionRatio = std::nan(""); // no check that failed to give a number passes
+    EXPECT_EQ(i.GetCriticalRatio(), std::numeric_limits<double>::infinity());
 }
 
 // Flexural limit states at their slenderness boundaries (W14x99 has Zx = 173, Sx = 157 in^3).

@@ -345,3 +345,60 @@ TEST_F(SteelFamilies, ChannelAgainstDesignExamples)
     i.GetFlangeCompactLimits(l, lp, lr, bf, tf, 36);
     EXPECT_LT(l, lp);
 }
+
+// With every length zero nothing buckles over a length: compact sections reach their yield strengths, tees and
+// double angles the torsional buckling of E4(a) that has no length in it, and no strength or ratio is NaN or
+// infinite. Hand numbers from the published table values (three figures), Fy = 50 ksi.
+TEST_F(SteelFamilies, ZeroLengthsGiveTheStrengthsWithoutBuckling)
+{
+    const double Fy = 50, G = 11200;
+    const auto e4_2 = [](double Fcry, double Fcrz, double H) {
+        const double sum = Fcry + Fcrz;
+        return sum / (2 * H) * (1 - std::sqrt(1 - 4 * Fcry * Fcrz * H / (sum * sum)));
+    };
+    // E7-2 of a slender section whose Fe is the torsional one alone, the flexural Fe being infinite.
+    const auto e7_2 = [Fy](double Q, double Fe) { return Q * std::pow(0.658, Q * Fy / Fe) * Fy; };
+    const double root = std::sqrt(Fy / 29000);
+    const double wt6 = 0.9 * 11.6 * e4_2(Fy, G * 1.91 / (11.6 * 3.47 * 3.47), 0.960);
+    const double wt9 = 0.9 * 10.4 * e7_2(1.908 - 1.22 * 18.7 * root, G * 1.74 / (10.4 * 3.72 * 3.72)); // E7-14
+    const double ll = 0.9 * 6.50 * e4_2(Fy, G * 2 * 0.281 / (6.50 * 2.02 * 2.02), 0.721); // 2 x J of L4X3X1/2
+    const double thin = 0.9 * 3.86 * e7_2(1.34 - 0.76 * 16.0 * root, G * 2 * 0.0438 / (3.86 * 2.28 * 2.28)); // E7-11
+    struct Case {
+        const char* name;
+        double Mux;
+        double phiPn, phiMnx; // kips, kip-ft
+    };
+    const Case cases[] = {
+        {"W10X49", 5, 0.9 * Fy * 14.4, 0.9 * Fy * 60.4 / 12},
+        {"C10X20", 5, 0.9 * Fy * 5.87, 0.9 * Fy * 19.4 / 12},
+        {"WT6X39.5", 5, wt6, 0.9 * 1.6 * Fy * 5.03 / 12},             // stem in tension: 1.6 My
+        {"WT6X39.5", -5, wt6, 0.9 * Fy * 5.03 / 12},                  // stem in compression: My
+        {"WT9X35.5", 5, wt9, 0.9 * 1.6 * Fy * 11.2 / 12},             // slender stem
+        {"L4X4X1/2", 5, 0.9 * Fy * 3.75, 0.9 * 1.5 * Fy * 3.31 / 12}, // 1.5 My with the least Sw
+        {"L4X3X1/2", 5, 0.9 * Fy * 3.25, 0.9 * 1.5 * Fy * 2.33 / 12},
+        {"2L4X3X1/2LLBB", 5, ll, 0.9 * 1.6 * Fy * 3.74 / 12},
+        {"2L4X4X1/4", 5, thin, 0.9 * 1.6 * Fy * 2.06 / 12}, // slender legs
+        {"HSS8X6X3/8", 5, 0.9 * Fy * 8.97, 0.9 * Fy * 24.1 / 12},
+        {"HSS6.625X0.280", 5, 0.9 * Fy * 5.20, 0.9 * Fy * 10.5 / 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " Mux " << c.Mux);
+        auto d = make(c.name, Fy);
+        ASSERT_TRUE(d);
+        std::ostringstream html;
+        d->SetPrint(true);
+        d->SetPrintFile(&html);
+        d->SetColumnSlenderness(1, 1, 0, 0);
+        d->SetColumnSlenderness_Torsional(1, 0);
+        d->SetLateralTorsionalProperty(1.0, 0);
+        d->SetDoubleAngleConnnectorDistance(0);
+        d->SetLoads(10, c.Mux, 1, 1, 1, 4, 2);
+        EXPECT_EQ(d->Calculate(), 1);
+        for (double v : {d->GetPhiPn(), d->GetPhiMnx(), d->GetPhiMny(), d->GetPhiVnx(), d->GetPhiVny(),
+                         d->GetInteractionRatio(), d->GetVxRatio(), d->GetVyRatio()})
+            EXPECT_TRUE(finite_positive(v)) << v;
+        EXPECT_TRUE(Near3(d->GetPhiPn(), c.phiPn));
+        EXPECT_TRUE(Near3(d->GetPhiMnx(), c.phiMnx));
+        EXPECT_EQ(html.str().find("nan"), std::string::npos);
+    }
+}

@@ -1,9 +1,6 @@
 // The model file reader: the main loop over the block headers, the record blocks, the load cases and
 // combinations, the loads, the list blocks and the repairs after reading.
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -37,36 +34,6 @@ bool IsCommentOrEmpty(const std::string& line)
 bool IsEndOf(const std::string& line, const char* header)
 {
     return line.find(header) != std::string::npos && line.find("End") != std::string::npos;
-}
-
-// The count at the start of a line, read as atoi reads it (no digits: 0). The file must be able to hold
-// that many items of at least one byte each; a negative or larger count is not a count of this file.
-int CountOf(kyModelFileReader& in, const std::string& text)
-{
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || value < 0 || value > INT_MAX)
-        InputError();
-    if (value > 0 && in.RemainingBytes() == 0 && in.m_pOpenBlock)
-        in.EndedInside(in.m_pOpenBlock);
-    if (value > in.RemainingBytes())
-        in.CountBeyondTheFile();
-    return static_cast<int>(value);
-}
-
-int ReadCountLine(kyModelFileReader& in)
-{
-    in.RequireLine();
-    return CountOf(in, in.Line());
-}
-
-// A count whose zero or negative value keeps what the document has: a negative one reads as 0.
-int ReadCountLineOrNone(kyModelFileReader& in)
-{
-    in.RequireLine();
-    if (std::strtoll(in.Line().c_str(), nullptr, 10) < 0)
-        return 0;
-    return CountOf(in, in.Line());
 }
 
 template <typename R> R NewRecord()
@@ -146,7 +113,7 @@ void ReadVersionBlock(kyModelFileReader& in, CMainDoc& doc, bool& newerShown)
 
 void ReadSectionPool(kyModelFileReader& in, CMainDoc& doc)
 {
-    const int count = ReadCountLineOrNone(in);
+    const int count = in.ReadCountLine();
     if (count < 1)
         return;
     doc.m_SectionPool.clear();
@@ -158,7 +125,7 @@ void ReadSectionPool(kyModelFileReader& in, CMainDoc& doc)
 
 void ReadCaseCombo(kyModelFileReader& in, CMainDoc& doc)
 {
-    const int cases = ReadCountLineOrNone(in);
+    const int cases = in.ReadCountLine();
     if (cases > 0) {
         doc.m_LoadCases.assign(cases, kyLoadCase(-1));
         for (kyLoadCase& c : doc.m_LoadCases) {
@@ -167,7 +134,8 @@ void ReadCaseCombo(kyModelFileReader& in, CMainDoc& doc)
                 InputError();
         }
     }
-    const int combs = ReadCountLineOrNone(in);
+    // A combination takes at least its line and its count line.
+    const int combs = in.ReadCountLine(2);
     if (combs > 0) {
         doc.m_LoadCombs.assign(combs, kyLoadComb("Default"));
         for (kyLoadComb& comb : doc.m_LoadCombs) {
@@ -178,7 +146,7 @@ void ReadCaseCombo(kyModelFileReader& in, CMainDoc& doc)
                 comb.checkTotalLoadDeflection >> comb.checkLiveLoadDeflection >> comb.responseSpectrumFactor;
             if (!s)
                 InputError();
-            const int items = ReadCountLine(in);
+            const int items = in.ReadCountLine();
             comb.items.assign(items, kyLoadCombItem("", 0.0));
             for (kyLoadCombItem& item : comb.items) {
                 in.RequireLine();
@@ -243,29 +211,18 @@ void ReadLoadBlock(kyModelFileReader& in, CMainDoc& doc)
 
 void ReadNamedSelections(kyModelFileReader& in, CMainDoc& doc)
 {
-    const int count = ReadCountLineOrNone(in);
+    const int count = in.ReadCountLine();
     if (count < 1)
         return;
     doc.m_NamedSelections.assign(count, kyNamedSelection("Default"));
     for (kyNamedSelection& selection : doc.m_NamedSelections) {
         in.RequireLine();
-        std::istringstream& s = in.Stream();
-        read_text_token(s, selection.label, kLabelChars);
+        read_text_token(in.Stream(), selection.label, kLabelChars);
         int sizes[5] = {};
-        for (int& n : sizes)
-            s >> n;
-        if (!s)
-            InputError();
         long long total = 0;
-        for (int n : sizes) {
-            if (n < 0)
-                InputError();
-            total += n;
-        }
-        if (total > 0 && in.RemainingBytes() == 0)
-            in.EndedInside(kNamedSelection);
-        if (total > in.RemainingBytes())
-            in.CountBeyondTheFile();
+        for (int& n : sizes)
+            total += n = in.ReadCount();
+        in.CheckCount(total);
         std::vector<int>* lists[] = {&selection.nodes, &selection.members, &selection.shell3s, &selection.shell4s,
                                      &selection.bricks};
         for (int k = 0; k < 5; ++k) {

@@ -28,9 +28,6 @@ constexpr std::size_t kDescriptionChars = 1020;
 constexpr std::size_t kCommentChars = 255;
 constexpr std::size_t kAnyChars = std::numeric_limits<std::size_t>::max();
 
-// No list of the model comes near this; a larger count is a damaged file.
-constexpr long long kMaxCount = 10'000'000;
-
 std::string Zeros(int n, bool finalBlank = false)
 {
     std::string s;
@@ -127,47 +124,6 @@ std::string ReadTextLine(kyModelFileReader& in, std::size_t maxChars)
     return cut_text(file_text_to_utf8(in.Line()), maxChars);
 }
 
-// Bytes left in the file; -1 when the stream cannot tell.
-long long RemainingBytes(std::istream& file)
-{
-    const std::istream::pos_type here = file.tellg();
-    if (here == std::istream::pos_type(-1))
-        return -1;
-    file.seekg(0, std::ios::end);
-    const std::istream::pos_type end = file.tellg();
-    file.seekg(here);
-    if (end == std::istream::pos_type(-1))
-        return -1;
-    return static_cast<long long>(end - here);
-}
-
-// A count of items that take at least linesPerItem lines each must fit in what is left of the file.
-void CheckCount(kyModelFileReader& in, long long n, int linesPerItem)
-{
-    if (n < 0 || n > kMaxCount)
-        throw kyException("input error");
-    if (n > 4096) {
-        const long long left = RemainingBytes(in.m_File);
-        if (left >= 0 && n * linesPerItem > left)
-            throw kyException("input error");
-    }
-}
-
-// A count line: the count, checked against the file.
-long long ReadCount(kyModelFileReader& in, int linesPerItem)
-{
-    long long n = 0;
-    ReadLine(in, n);
-    CheckCount(in, n, linesPerItem);
-    return n;
-}
-
-// The leading integer of the line, 0 when there is none.
-long long LeadingInteger(const std::string& line)
-{
-    return std::strtoll(line.c_str(), nullptr, 10);
-}
-
 void WriteSteelLoads(std::ostream& os, const std::vector<kySteelLoad>& loads)
 {
     os << loads.size() << ' ' << kEol;
@@ -177,11 +133,11 @@ void WriteSteelLoads(std::ostream& os, const std::vector<kySteelLoad>& loads)
 
 void ReadSteelLoads(kyModelFileReader& in, std::vector<kySteelLoad>& loads)
 {
-    const long long n = ReadCount(in, 1);
+    const int n = in.ReadCountLine();
     // The block holds the calculator's whole input: rows of an earlier model are not kept beside it.
     loads.clear();
     loads.reserve(static_cast<std::size_t>(n));
-    for (long long i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         kySteelLoad l(-1);
         ReadLine(in, l.Pu, l.Mux, l.Muy, l.Vux, l.Vuy, l.Cmx, l.Cmy);
         loads.push_back(l);
@@ -207,10 +163,10 @@ void WriteNameList(std::ostream& os, const std::vector<std::string>& names)
 
 void ReadNameList(kyModelFileReader& in, std::vector<std::string>& names)
 {
-    const long long n = ReadCount(in, 1);
+    const int n = in.ReadCountLine();
     names.clear();
     names.reserve(static_cast<std::size_t>(n));
-    for (long long i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i)
         names.push_back(ReadTextLine(in, kLabelChars));
 }
 
@@ -224,8 +180,8 @@ template <class Loop> void WriteMeshLoop(std::ostream& os, const Loop& loop)
 
 template <class Loop> void ReadMeshLoops(kyModelFileReader& in, std::map<int, Loop>& loops)
 {
-    const long long n = ReadCount(in, 3);
-    for (long long i = 0; i < n; ++i) {
+    const int n = in.ReadCountLine(3);
+    for (int i = 0; i < n; ++i) {
         Loop loop(-1);
         loop.label = ReadTextLine(in, kLabelChars);
         ReadLine(in, loop.number, loop.reserved);
@@ -368,12 +324,13 @@ void ReadResponseSpectrumBlock(kyModelFileReader& in, CMainDoc& doc)
              doc.m_dDirectionFactor[2]);
     for (kySpectrum& s : doc.m_Spectra) {
         s.label = ReadTextLine(in, kLabelChars);
-        long long n = 0;
-        ReadLine(in, s.generated, n);
-        CheckCount(in, n, 1);
+        in.RequireLine();
+        in.Stream() >> s.generated;
+        in.CheckLine();
+        const int n = in.ReadCount();
         s.points.clear();
         s.points.reserve(static_cast<std::size_t>(n));
-        for (long long i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i) {
             kySpectrumDataPoint p;
             ReadLine(in, p.period, p.acceleration);
             s.points.push_back(p);
@@ -439,12 +396,9 @@ void ReadMiscellaneousBlock(kyModelFileReader& in, CMainDoc& doc)
     if (in.m_dVersion >= 511)
         doc.m_strCompany = ReadTextLine(in, kInfoChars);
     doc.m_strEngineers = ReadTextLine(in, kInfoChars);
-    in.RequireLine();
-    const long long n = LeadingInteger(in.Line());
-    if (n > 0)
-        CheckCount(in, n, 1);
+    const int n = in.ReadCountLine();
     std::string notes;
-    for (long long i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         in.RequireLine();
         // Lines past the field's size are still read, so that the block ends where it should.
         if (utf8_length(notes) <= kDescriptionChars) {
@@ -530,11 +484,9 @@ void WriteCommentBlock(std::ostream& os, const CMainDoc& doc)
 
 void ReadCommentBlock(kyModelFileReader& in, CMainDoc& doc)
 {
-    long long n = 0;
-    ReadLine(in, n);
+    const int n = in.ReadCountLine(2);
     if (n < 1)
-        return; // a count below 1 keeps the comments
-    CheckCount(in, n, 2);
+        return; // no comments keeps the comments
     doc.m_Comments.resize(static_cast<std::size_t>(n));
     for (CommentEntry& c : doc.m_Comments) {
         ReadLine(in, c.x, c.y, c.z, c.alignment);
@@ -563,14 +515,14 @@ void ReadColorBlock(kyModelFileReader& in, CMainDoc& doc)
         ReadLine(in, doc.m_nPrintBackground, doc.m_bUseMaterialColorCue);
     else
         ReadLine(in, doc.m_nPrintBackground);
-    const long long w = ReadCount(in, 1);
-    for (long long i = 0; i < w; ++i) {
+    const int w = in.ReadCountLine();
+    for (int i = 0; i < w; ++i) {
         if (i < kColorCount)
             ReadLine(in, doc.m_Colors[static_cast<std::size_t>(i)]);
         else
             in.RequireLine();
     }
-    const long long n = ReadCount(in, 1);
+    const int n = in.ReadCountLine();
     doc.m_LoadCaseColors.resize(static_cast<std::size_t>(n));
     for (COLORREF& c : doc.m_LoadCaseColors)
         ReadLine(in, c);
@@ -591,9 +543,9 @@ void WriteViewImageBlock(std::ostream& os, const CMainDoc& doc)
 
 void ReadViewImageBlock(kyModelFileReader& in, CMainDoc& doc)
 {
-    const long long n = ReadCount(in, 2);
+    const int n = in.ReadCountLine(2);
     doc.m_ViewImages.reserve(doc.m_ViewImages.size() + static_cast<std::size_t>(n));
-    for (long long i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i) {
         ViewImageInfo v;
         v.suffix = ReadTextLine(in, kAnyChars);
         v.caption = ReadTextLine(in, kAnyChars);
@@ -723,8 +675,8 @@ void ReadMeshBlock(kyModelFileReader& in, CMainDoc& doc)
 {
     kyMesh& mesh = doc.m_Mesh;
 
-    const long long points = ReadCount(in, 2);
-    for (long long i = 0; i < points; ++i) {
+    const int points = in.ReadCountLine(2);
+    for (int i = 0; i < points; ++i) {
         kyMeshPoint p(-1);
         p.label = ReadTextLine(in, kLabelChars);
         ReadLine(in, p.number, p.reserved, p.x, p.y, p.z);
@@ -732,14 +684,14 @@ void ReadMeshBlock(kyModelFileReader& in, CMainDoc& doc)
         mesh.points[key] = std::move(p);
     }
 
-    const long long curves = ReadCount(in, 3);
-    for (long long i = 0; i < curves; ++i) {
+    const int curves = in.ReadCountLine(3);
+    for (int i = 0; i < curves; ++i) {
         kyMeshCurve c(-1);
         c.label = ReadTextLine(in, kLabelChars);
         ReadLine(in, c.number, c.reserved, c.type, c.step);
-        const long long n = ReadCount(in, 1);
+        const int n = in.ReadCountLine();
         c.points.reserve(static_cast<std::size_t>(n));
-        for (long long j = 0; j < n; ++j) {
+        for (int j = 0; j < n; ++j) {
             int point = 0;
             ReadLine(in, point);
             c.points.push_back(point);
@@ -749,17 +701,17 @@ void ReadMeshBlock(kyModelFileReader& in, CMainDoc& doc)
     }
 
     // A region takes at least its name, value and four count lines.
-    const long long regions = ReadCount(in, 6);
-    for (long long i = 0; i < regions; ++i) {
+    const int regions = in.ReadCountLine(6);
+    for (int i = 0; i < regions; ++i) {
         kyMeshRegion r(-1);
         r.label = ReadTextLine(in, kLabelChars);
         ReadLine(in, r.number, r.ref, r.inactive);
         ReadNameList(in, r.curves);
         ReadMeshLoops(in, r.holes);
         ReadMeshLoops(in, r.trees);
-        const long long n = ReadCount(in, 2);
+        const int n = in.ReadCountLine(2);
         r.internalPoints.reserve(static_cast<std::size_t>(n));
-        for (long long j = 0; j < n; ++j) {
+        for (int j = 0; j < n; ++j) {
             kyMeshInternalPoint p(-1);
             p.label = ReadTextLine(in, kLabelChars);
             ReadLine(in, p.number, p.reserved, p.x, p.y, p.z, p.region, p.step, p.radius);

@@ -3,15 +3,12 @@
 
 #include "CMainDoc.h"
 #include "CMainDocBlocks.h"
-#include "kyException.h"
 #include "kyModelFileReader.h"
 
 namespace {
 const char* const kEol = "\r\n";
 // Reserved for later fields; ends lines 1 to 8.
 const char* const kTail = " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ";
-// Far more load cases than any model holds: a larger count is a damaged file, not a reason to allocate.
-constexpr int kMaxLoadCaseFlags = 100000;
 
 template <class T> void Put(std::ostream& os, const T& value)
 {
@@ -189,11 +186,9 @@ void ReadViewSetting(kyModelFileReader& in, CViewSetting& target, double version
         vs.m_nAreaLoadTransparency;
 
     in.RequireLine();
-    int n = 0;
-    s >> n >> vs.m_bLoadUnits >> vs.m_bLoadValues >> vs.m_nLineLoadIntervals >> vs.m_dAreaLoadSize;
+    const int n = in.ReadCount();
+    s >> vs.m_bLoadUnits >> vs.m_bLoadValues >> vs.m_nLineLoadIntervals >> vs.m_dAreaLoadSize;
     in.CheckLine();
-    if (n < 0 || n > kMaxLoadCaseFlags)
-        throw kyException("input error");
     if (vs.m_dAreaLoadSize == 0.0)
         vs.m_dAreaLoadSize = 0.98;
 

@@ -1,5 +1,8 @@
 #include "kyModelFileReader.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <iterator>
 #include <locale>
 
@@ -78,6 +81,13 @@ void kyModelFileReader::EndedInside(const char* header) const
     throw kyException(kyFormat("Error reading block %s, line = %d", header, m_nLine + 1));
 }
 
+void kyModelFileReader::DamagedCount() const
+{
+    if (m_pOpenBlock)
+        throw kyException(kyFormat("Error reading block %s, line = %d", m_pOpenBlock, m_nLine));
+    throw kyException("input error");
+}
+
 void kyModelFileReader::CountBeyondTheFile()
 {
     if (m_pOpenBlock) {
@@ -91,9 +101,39 @@ void kyModelFileReader::CountBeyondTheFile()
             closed = rest.find("End", from) < at;
         }
         if (!closed)
-            throw kyException(kyFormat("Error reading block %s, line = %d", m_pOpenBlock, m_nLine + 1));
+            EndedInside(m_pOpenBlock);
     }
-    throw kyException("input error");
+    DamagedCount();
+}
+
+int kyModelFileReader::CheckCount(long long count, int linesPerItem)
+{
+    if (count < 0 || count > INT_MAX)
+        DamagedCount();
+    if (count > 0 && RemainingBytes() == 0 && m_pOpenBlock)
+        EndedInside(m_pOpenBlock);
+    if (count * linesPerItem > RemainingBytes())
+        CountBeyondTheFile();
+    return static_cast<int>(count);
+}
+
+int kyModelFileReader::ReadCount(int linesPerItem)
+{
+    std::string word;
+    if (!(m_LineStream >> word))
+        DamagedCount();
+    errno = 0;
+    char* end = nullptr;
+    const long long count = std::strtoll(word.c_str(), &end, 10);
+    if (errno == ERANGE || end == word.c_str() || *end != '\0')
+        DamagedCount();
+    return CheckCount(count, linesPerItem);
+}
+
+int kyModelFileReader::ReadCountLine(int linesPerItem)
+{
+    RequireLine();
+    return ReadCount(linesPerItem);
 }
 
 bool kyModelFileReader::AtEnd() const

@@ -33,10 +33,17 @@ public:
     // Bytes of the file not yet read, the bound of every count the file gives (each counted item takes
     // at least one byte); a large fixed bound when the stream cannot tell its size.
     std::streamoff RemainingBytes() const;
-    // A count larger than the rest of the file: the file was cut inside the open block when the block's end
-    // line is nowhere in the rest (the block message), else the count itself is damaged ("input error").
-    // Reads the rest of the file.
-    [[noreturn]] void CountBeyondTheFile();
+
+    // Counts of items that each take at least linesPerItem lines. A count that is not a whole number, is
+    // negative, does not fit an int or is more than the rest of the file can hold is damaged: the reading
+    // ends with the open block's message naming the count's line ("input error" outside a block), or,
+    // when the file was cut inside the block, naming the line that is missing.
+    // The next word of the line stream as a count.
+    int ReadCount(int linesPerItem = 1);
+    // The next line, whose first word is a count.
+    int ReadCountLine(int linesPerItem = 1);
+    // A count already read from the line stream (the sum of several, say).
+    int CheckCount(long long count, int linesPerItem = 1);
 
     std::istream& m_File;
     int m_nLine = 0;
@@ -46,6 +53,11 @@ public:
     const char* m_pOpenBlock = nullptr;
 
 private:
+    [[noreturn]] void DamagedCount() const;
+    // A count larger than the rest of the file: cut inside the open block when the block's end line is
+    // nowhere in the rest, else damaged. Reads the rest of the file.
+    [[noreturn]] void CountBeyondTheFile();
+
     std::string m_strLine;
     std::istringstream m_LineStream;
     std::streamoff m_nFileEnd = -1; // -1: not known

@@ -270,6 +270,51 @@ TEST(DamagedModelFile, BatchRunsRefuseDamagedFiles)
     EXPECT_EQ(RunBatch(whole, folder.path() / "whole.err"), 0);
 }
 
+namespace {
+
+// The file with its combination count replaced by -1; line is set to that line's number.
+std::string WithNegativeCombinationCount(const std::string& text, int& line)
+{
+    const std::size_t block = text.find("[CASE_COMBO]\r\n");
+    std::size_t at = text.find("\r\n", block) + 2;
+    const int cases = std::atoi(text.c_str() + at);
+    for (int i = 0; i <= cases; ++i)
+        at = text.find("\r\n", at) + 2;
+    line = LineCount(text.substr(0, at)) + 1;
+    return text.substr(0, at) + "-1 " + text.substr(text.find("\r\n", at));
+}
+
+} // namespace
+
+// A negative count would have kept the default combinations, of a load case the file does not have: the
+// program refuses the file in batch mode, writing nothing and leaving the model and the earlier log as they
+// were, and the round trip writes no model without its combinations.
+TEST(DamagedModelFile, ANegativeCountIsRefusedAndNothingIsWritten)
+{
+    kyTestFolder folder;
+    int line = 0;
+    const std::string text = WithNegativeCombinationCount(CantileverText(), line);
+    const fs::path model = folder.write("negative.kxm", text);
+    const fs::path log = folder.write("negative.log", "the static run before\n");
+    const fs::path err = folder.path() / "negative.err";
+    EXPECT_EQ(RunBatch(model, err), 254);
+    EXPECT_EQ(kyTestFolder::read(err), kyFormat("Ostrel: Error reading block [CASE_COMBO], line = %d\n", line));
+    EXPECT_FALSE(fs::exists(model.string() + ".txt"));
+    EXPECT_EQ(kyTestFolder::read(model), text);
+    EXPECT_EQ(kyTestFolder::read(log), "the static run before\n");
+
+    const fs::path out = folder.path() / "out.kxm";
+    const std::string command = quoted((GetProgramFolder() / "ostrel-roundtrip").string()) + " " +
+                                quoted(model.string()) + " " + quoted(out.string()) + " 2>" + quoted(err.string());
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_EQ(kyTestFolder::read(err),
+              kyFormat("ostrel-roundtrip: %s: Error reading block [CASE_COMBO], line = %d\n", model.c_str(), line));
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("out.kxm", 0), std::string::npos) << entry.path();
+}
+
 // A second case block after the loads: the loads follow the cases it gives, so that what is saved reads back
 // and saves again as the same bytes.
 TEST(DamagedModelFile, ASecondCaseBlockKeepsTheLoadsInStepWithTheCases)

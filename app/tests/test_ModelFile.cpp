@@ -9,6 +9,7 @@
 
 #include "CMainDoc.h"
 #include "kvsHost.h"
+#include "kvsText.h"
 #include "kyModelFixtures.h"
 #include "kyTestFolder.h"
 
@@ -354,33 +355,49 @@ TEST(ModelFileReader, LinesAtLoadSubBlockPositions)
     }
 }
 
-// Counts are checked against what the file can hold before anything is sized.
-TEST(ModelFileReader, CountsOutOfRangeAreInputErrors)
+// A count that is negative, not a number, beyond an int or more than the rest of the file holds is refused
+// before anything is sized, naming its block and line: the defaults it would have kept are no model of the file.
+TEST(ModelFileReader, DamagedCountsNameTheirBlockAndLine)
 {
     const std::string caseLine = RecordLine(kyLoadCase(1));
-    const std::vector<std::vector<std::string>> blocks = {
-        {"[CASE_COMBO]", "2000000000", caseLine, "0", "End [CASE_COMBO]"},
-        {"[CASE_COMBO]", "99999999999999999999", "0", "End [CASE_COMBO]"},
-        {"[CASE_COMBO]", "1", caseLine, "1", "C1 0 0 0 0 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0", "-1", "End [CASE_COMBO]"},
-        {"[CASE_COMBO]", "1", caseLine, "1", "C1 0 0 0 0 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0", "500000000",
-         "End [CASE_COMBO]"},
-        {"[Named_Selection Block]", "1000000", "End [Named_Selection Block]"},
-        {"[Named_Selection Block]", "1", "S1 1 -1 0 0 0  0 0 0 0 0 0 0 0 0 0 0", "4 0 0 0",
-         "End [Named_Selection Block]"},
-        {"[Named_Selection Block]", "1", "S1 0 0 0 0 900000000  0 0 0 0 0 0 0 0 0 0 0", "End [Named_Selection Block]"},
-        {"[Named_Selection Block]", "1", "S1 2 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0", "4 0 0 0",
-         "End [Named_Selection Block]"},
+    const std::string combLine = "C1 0 0 0 0 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0";
+    struct Case {
+        std::vector<std::string> block;
+        int line; // of the count, in the file after the four lines of the version block
     };
-    for (const auto& block : blocks) {
-        SCOPED_TRACE(block[0] + " " + block[1]);
+    const Case cases[] = {
+        {{"[CASE_COMBO]", "-1", "End [CASE_COMBO]"}, 6},
+        {{"[CASE_COMBO]", "1", caseLine, "-1", combLine, "1", "C1 1", "End [CASE_COMBO]"}, 8},
+        {{"[CASE_COMBO]", "many", "End [CASE_COMBO]"}, 6},
+        {{"[CASE_COMBO]", "2000000000", caseLine, "0", "End [CASE_COMBO]"}, 6},
+        {{"[CASE_COMBO]", "99999999999999999999", "0", "End [CASE_COMBO]"}, 6},
+        {{"[CASE_COMBO]", "1", caseLine, "1", combLine, "-1", "End [CASE_COMBO]"}, 10},
+        {{"[CASE_COMBO]", "1", caseLine, "1", combLine, "500000000", "End [CASE_COMBO]"}, 10},
+        {{"[Named_Selection Block]", "-3", "End [Named_Selection Block]"}, 6},
+        {{"[Named_Selection Block]", "1000000", "End [Named_Selection Block]"}, 6},
+        {{"[Named_Selection Block]", "1", "S1 1 -1 0 0 0  0 0 0 0 0 0 0 0 0 0 0", "4 0 0 0",
+          "End [Named_Selection Block]"},
+         7},
+        {{"[Named_Selection Block]", "1", "S1 0 0 0 0 900000000  0 0 0 0 0 0 0 0 0 0 0", "End [Named_Selection Block]"},
+         7},
+        {{"[SteelSectionPool Block]", "-1", "W8X10", "End [SteelSectionPool Block]"}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block[0] + " " + c.block[1]);
         Fixture f;
-        EXPECT_EQ(f.ReadError(Lines(VersionBlock() + block)), "input error");
+        EXPECT_EQ(f.ReadError(Lines(VersionBlock() + c.block)),
+                  kyFormat("Error reading block %s, line = %d", c.block[0].c_str(), c.line));
     }
     // A count the file can hold but whose lines it lacks: the file ends inside the block (the end line of
     // the file is taken as the second name, the third is missing on line 9).
     Fixture f;
     EXPECT_EQ(f.ReadError(Lines(VersionBlock() + std::vector<std::string>{"[SteelSectionPool Block]", "3", "W8X10"})),
               "Error reading block [SteelSectionPool Block], line = 9");
+    // A damaged id of a list is a damaged value.
+    EXPECT_EQ(f.ReadError(Lines(VersionBlock() + std::vector<std::string>{"[Named_Selection Block]", "1",
+                                                                          "S1 2 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0",
+                                                                          "4 0 0 0", "End [Named_Selection Block]"})),
+              "input error");
 }
 
 TEST(ModelFileReader, ListBlocksAndLongLabels)
@@ -978,20 +995,17 @@ TEST(ModelFileReader, SettingsOutOfRangeAreRepaired)
 // Counts of 0 leave what the new model has; the result list still follows the combinations.
 TEST(ModelFileReader, ZeroCountsKeepTheDefaults)
 {
-    for (const char* zero : {"0", "-1", "-3"}) {
-        SCOPED_TRACE(zero);
-        Fixture f;
-        f.Read(Lines(VersionBlock() +
-                     std::vector<std::string>{"[CASE_COMBO]", zero, zero, "End [CASE_COMBO]", "[Named_Selection Block]",
-                                              zero, "End [Named_Selection Block]", "[SteelSectionPool Block]", zero,
-                                              "End [SteelSectionPool Block]"}));
-        ASSERT_EQ(f.doc.m_LoadCases.size(), 1u);
-        EXPECT_EQ(f.doc.m_LoadCases[0].label, "Default");
-        ASSERT_EQ(f.doc.m_LoadCombs.size(), 1u);
-        EXPECT_EQ(f.doc.m_LoadCombs[0].label, "Default");
-        EXPECT_EQ(f.doc.m_CombResults.size(), 1u);
-        EXPECT_EQ(f.doc.m_CaseLoads.size(), 1u);
-    }
+    Fixture f;
+    f.Read(Lines(VersionBlock() + std::vector<std::string>{"[CASE_COMBO]", "0", "0", "End [CASE_COMBO]",
+                                                           "[Named_Selection Block]", "0",
+                                                           "End [Named_Selection Block]", "[SteelSectionPool Block]",
+                                                           "0", "End [SteelSectionPool Block]"}));
+    ASSERT_EQ(f.doc.m_LoadCases.size(), 1u);
+    EXPECT_EQ(f.doc.m_LoadCases[0].label, "Default");
+    ASSERT_EQ(f.doc.m_LoadCombs.size(), 1u);
+    EXPECT_EQ(f.doc.m_LoadCombs[0].label, "Default");
+    EXPECT_EQ(f.doc.m_CombResults.size(), 1u);
+    EXPECT_EQ(f.doc.m_CaseLoads.size(), 1u);
 }
 
 // The static results come back from the side file only when the version line carries the marker 2;

@@ -10,6 +10,7 @@
 #include "CMainDoc.h"
 #include "CMainDocBlocks.h"
 #include "kvsHost.h"
+#include "kvsText.h"
 #include "kyException.h"
 #include "kyModelFileReader.h"
 
@@ -59,6 +60,7 @@ void Read(const Block& b, const std::string& text, CMainDoc& doc, double version
     in.m_dVersion = version;
     in.RequireLine();
     ASSERT_EQ(in.Line(), b.header);
+    in.m_pOpenBlock = b.header;
     b.read(in, doc);
     in.RequireLine();
     while (in.Line() != std::string("End ") + b.header) {
@@ -440,10 +442,8 @@ TEST_F(SettingsBlocks, CommentBlockRoundTripsAndKeepsCommentsOnZeroCount)
     EXPECT_EQ(dst.m_Comments[0], src.m_Comments[0]);
     EXPECT_EQ(dst.m_Comments[1], src.m_Comments[1]);
 
-    for (const char* count : {"0 ", "-2"}) {
-        Read(kComment, std::string("[Comment Block]\r\n") + count + "\r\nEnd [Comment Block]\r\n", dst);
-        EXPECT_EQ(dst.m_Comments.size(), 2u) << count;
-    }
+    Read(kComment, "[Comment Block]\r\n0 \r\nEnd [Comment Block]\r\n", dst);
+    EXPECT_EQ(dst.m_Comments.size(), 2u);
 
     Read(kComment, "[Comment Block]\r\n1\r\n0 0 0 1\r\n" + std::string(300, 'x') + "\r\nEnd [Comment Block]\r\n", dst);
     ASSERT_EQ(dst.m_Comments.size(), 1u);
@@ -717,52 +717,63 @@ TEST_F(SettingsBlocks, MeshParameterBlockRoundTrips)
     EXPECT_EQ(text, "[Mesh Parameter Block]\r\n120 80 90 500000 " + Zeros(17) + " \r\nEnd [Mesh Parameter Block]\r\n");
 }
 
-TEST_F(SettingsBlocks, DamagedBlocksAreInputErrors)
+// A damaged value is an input error; a damaged count names its block and line, whatever kind of list it counts.
+TEST_F(SettingsBlocks, DamagedBlocksAreRefused)
 {
     struct Case {
         const char* name;
         const Block& block;
         std::string text;
+        int countLine; // 0: a damaged value
     };
-    const std::string end = "\r\nEnd [X]\r\n";
     const Case cases[] = {
-        {"unit index that is a word", kUnit, "[Unit Block]\r\n0 0 x 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n"},
-        {"short unit line", kUnit, "[Unit Block]\r\n0 0 0\r\n"},
-        {"grid origin not a number", kGrid, "[Grid Block]\r\n1@1\r\n1@1\r\n\r\n0 0 zero 2 0\r\n"},
-        {"design value not a number", kConcreteDesign, "[Concrete Design Block]\r\n1 5 0 0 0\r\nsix 16 50\r\n"},
-        {"design block cut short", kSteelDesign, "[Steel Design Block]\r\n0 0 0 1.5"},
+        {"unit index that is a word", kUnit, "[Unit Block]\r\n0 0 x 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n", 0},
+        {"short unit line", kUnit, "[Unit Block]\r\n0 0 0\r\n", 0},
+        {"grid origin not a number", kGrid, "[Grid Block]\r\n1@1\r\n1@1\r\n\r\n0 0 zero 2 0\r\n", 0},
+        {"design value not a number", kConcreteDesign, "[Concrete Design Block]\r\n1 5 0 0 0\r\nsix 16 50\r\n", 0},
+        {"design block cut short", kSteelDesign, "[Steel Design Block]\r\n0 0 0 1.5", 0},
         {"spectrum value not a number", kSpectrum,
-         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 1\r\n0.1 high\r\n"},
+         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 1\r\n0.1 high\r\n", 0},
         {"negative spectrum point count", kSpectrum,
-         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 -3\r\n"},
+         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 -3\r\n", 4},
         {"absurd spectrum point count", kSpectrum,
-         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 4000000000\r\n"},
+         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 4000000000\r\n", 4},
+        {"spectrum point count beyond the count's type", kSpectrum,
+         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 99999999999999999999\r\n", 4},
         {"more spectrum points than the file holds", kSpectrum,
-         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 9000000\r\n0 1\r\n"},
-        {"miscellaneous line 1 damaged", kMisc, "[Miscellaneous]\r\n0 0 0.01 two hundred\r\n"},
-        {"negative envelope count", kEnvelope, "[ENVELOP_REPORT]\r\nEnv\r\n-1\r\n"},
-        {"report flag that is a word", kReport, "[REPORT]\r\n1 1 1 yes 1 1 1 1\r\n"},
-        {"comment position damaged", kComment, "[Comment Block]\r\n1\r\n0 0 z 1\r\ntext\r\n"},
-        {"colour that is a word", kColor, "[Color Block]\r\n1 1\r\n54\r\nred\r\n"},
-        {"absurd colour count", kColor, "[Color Block]\r\n1 1\r\n1099511627776\r\n"},
-        {"negative load case colour count", kColor, "[Color Block]\r\n1 1\r\n0\r\n-4\r\n"},
-        {"negative image count", kViewImage, "[ViewImage Info]\r\n-1\r\n"},
+         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 9000000\r\n0 1\r\n", 4},
+        {"miscellaneous line 1 damaged", kMisc, "[Miscellaneous]\r\n0 0 0.01 two hundred\r\n", 0},
+        {"negative description line count", kMisc,
+         "[Miscellaneous]\r\n" + Zeros(25) + "\r\n" + Zeros(12) + "\r\nM\r\nC\r\nE\r\n-1\r\n", 7},
+        {"negative envelope count", kEnvelope, "[ENVELOP_REPORT]\r\nEnv\r\n-1\r\n", 3},
+        {"report flag that is a word", kReport, "[REPORT]\r\n1 1 1 yes 1 1 1 1\r\n", 0},
+        {"comment position damaged", kComment, "[Comment Block]\r\n1\r\n0 0 z 1\r\ntext\r\n", 0},
+        {"negative comment count", kComment, "[Comment Block]\r\n-2\r\n", 2},
+        {"comment count that is a word", kComment, "[Comment Block]\r\ntwo\r\n", 2},
+        {"colour that is a word", kColor, "[Color Block]\r\n1 1\r\n1\r\nred\r\n", 0},
+        {"absurd colour count", kColor, "[Color Block]\r\n1 1\r\n1099511627776\r\n", 3},
+        {"negative load case colour count", kColor, "[Color Block]\r\n1 1\r\n0\r\n-4\r\n", 4},
+        {"negative image count", kViewImage, "[ViewImage Info]\r\n-1\r\n", 2},
         {"negative load row count", kSteelCheck,
-         "[Steel_BeamColumn_Check Block]\r\nW8X10\r\n0 1 1\r\n10 10 1 10 1 10 1 1 0 36 10\r\n-7\r\n"},
+         "[Steel_BeamColumn_Check Block]\r\nW8X10\r\n0 1 1\r\n10 10 1 10 1 10 1 1 0 36 10\r\n-7\r\n", 5},
         {"load row value damaged", kSteelCalc,
          "[Steel_BeamColumn_Design Block]\r\nW12\r\n0 0 0 0 10\r\n0 0 1 1\r\n10 10 1 10 1 10 1 1 0 36 10\r\n1\r\n"
-         "1 2 3 4 five 1 1\r\n"},
-        {"concrete tool line short", kConcreteTool, "[Concrete_Tool Block]\r\n0.47 0.47\r\n"},
-        {"negative mesh point count", kMesh, "[Mesh Block]\r\n-1\r\n"},
-        {"negative curve point count", kMesh, "[Mesh Block]\r\n0\r\n1\r\nQ1\r\n1 0 1 0.5\r\n-2\r\n"},
-        {"absurd region count", kMesh, "[Mesh Block]\r\n0\r\n0\r\n20000000\r\n"},
-        {"negative hole count", kMesh, "[Mesh Block]\r\n0\r\n0\r\n1\r\nR1\r\n1 0 0\r\n0\r\n-1\r\n"},
-        {"negative internal point count", kMesh, "[Mesh Block]\r\n0\r\n0\r\n1\r\nR1\r\n1 0 0\r\n0\r\n0\r\n0\r\n-5\r\n"},
-        {"mesh limit not a number", kMeshParameter, "[Mesh Parameter Block]\r\n200 150 many 1000000\r\n"},
+         "1 2 3 4 five 1 1\r\n",
+         0},
+        {"concrete tool line short", kConcreteTool, "[Concrete_Tool Block]\r\n0.47 0.47\r\n", 0},
+        {"negative mesh point count", kMesh, "[Mesh Block]\r\n-1\r\n", 2},
+        {"negative curve point count", kMesh, "[Mesh Block]\r\n0\r\n1\r\nQ1\r\n1 0 1 0.5\r\n-2\r\n", 6},
+        {"absurd region count", kMesh, "[Mesh Block]\r\n0\r\n0\r\n20000000\r\n", 4},
+        {"negative hole count", kMesh, "[Mesh Block]\r\n0\r\n0\r\n1\r\nR1\r\n1 0 0\r\n0\r\n-1\r\n", 8},
+        {"negative internal point count", kMesh, "[Mesh Block]\r\n0\r\n0\r\n1\r\nR1\r\n1 0 0\r\n0\r\n0\r\n0\r\n-5\r\n",
+         10},
+        {"mesh limit not a number", kMeshParameter, "[Mesh Parameter Block]\r\n200 150 many 1000000\r\n", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ReadError(c.block, c.text + end), "input error");
+        EXPECT_EQ(ReadError(c.block, c.text + "\r\nEnd " + c.block.header + "\r\n"),
+                  c.countLine ? kyFormat("Error reading block %s, line = %d", c.block.header, c.countLine)
+                              : std::string("input error"));
     }
 }
 

@@ -1,8 +1,11 @@
 // The two whole-model design runs: their refusals, the design units held for the length of the run, the
 // input check and the solver-window rows around the member loops.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "CkyStruct.h"
+#include "kvsCheckTools.h"
 #include "kvsClock.h"
 #include "kvsHost.h"
 #include "kvsText.h"
@@ -13,6 +16,21 @@ namespace {
 void show(const std::string& text)
 {
     GetHost().MessageBox(text, "Ostrel", kyMB_OK, kyMB_ICONNONE, kyIDOK);
+}
+
+bool solved(const kyCombResult& r)
+{
+    return !r.unsolved && !r.displacements.empty();
+}
+
+// The combinations flagged for a design, each with whether it has a solution to design for.
+std::vector<std::pair<std::size_t, bool>> flagged(const CkyStruct& m, int kyLoadComb::*flag)
+{
+    std::vector<std::pair<std::size_t, bool>> out;
+    for (std::size_t w = 0; w < m.m_LoadCombs.size(); ++w)
+        if (m.m_LoadCombs[w].*flag)
+            out.emplace_back(w, w < m.m_CombResults.size() && solved(m.m_CombResults[w]));
+    return out;
 }
 
 } // namespace
@@ -29,6 +47,13 @@ kyUnit CkyStruct::GetDesignUnit()
 
 int CkyStruct::ExecuteConcreteDesign()
 {
+    // Without a flagged combination the envelopes are empty too, and "no results" would send the user to
+    // an analysis that has been run.
+    if (std::any_of(m_CombResults.begin(), m_CombResults.end(), solved) &&
+        flagged(*this, &kyLoadComb::concreteDesign).empty()) {
+        show("No load combination is selected for concrete design.");
+        return 0;
+    }
     if (m_RcEnvelopes.empty() && m_WoodArmerMoments.empty()) {
         show("There are no static analysis results to perform concrete design!");
         return 0;
@@ -65,10 +90,28 @@ int CkyStruct::ExecuteSteelDesign()
         show("There are no static analysis results to perform steel design!");
         return 0;
     }
+    // A member checked in no combination would get ratios of 0, which read as passes.
+    const std::vector<std::pair<std::size_t, bool>> combs = flagged(*this, &kyLoadComb::steelDesign);
+    if (combs.empty()) {
+        show("No load combination is selected for steel design.");
+        return 0;
+    }
+    if (std::none_of(combs.begin(), combs.end(), [](const auto& c) { return c.second; })) {
+        show("There are no static analysis results to perform steel design!");
+        return 0;
+    }
     const kyClock::time_point start = GetClock().Now();
 
     kyInternalUnitsScope units(*this, GetDesignUnit());
     list_msg("START CHECKING STEEL INPUT", "...");
+    for (const auto& [w, hasSolution] : combs)
+        if (!hasSolution) {
+            const std::string text =
+                kyFormat("LOAD COMBINATION %d: %s has no solution and is left out of the steel design",
+                         static_cast<int>(w + 1), m_LoadCombs[w].label.c_str());
+            log_line(m_Log, text);
+            list_msg(text, "WARNING");
+        }
     if (!CheckSteelDesignInputData()) {
         show("Invalid input, please check log file for details.");
         return 0;

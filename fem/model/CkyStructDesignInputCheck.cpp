@@ -1,5 +1,6 @@
 // Checks of the design input before the concrete and steel design runs. Findings go to the log and the
 // solver window; the checks go on after an error so that one run reports everything, and ask nothing.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,21 +149,11 @@ int CkyStruct::CheckRcDesignInputData()
         }
     }
 
-    {
-        bool bDesign = false, bDesignPDelta = false;
-        for (const kyLoadComb& comb : m_LoadCombs) {
-            if (comb.concreteDesign) {
-                bDesign = true;
-                if (comb.pDelta)
-                    bDesignPDelta = true;
-            }
-        }
-        if (bSwayColumns && !bDesignPDelta)
-            list_msg("P-Delta analysis should be performed since sway column criteria are present in concrete design.",
-                     "WARNING");
-        if (!bDesign)
-            list_msg("No load combination is designated for concrete design.", "WARNING");
-    }
+    // A run with no combination flagged is refused before this check.
+    if (bSwayColumns && std::none_of(m_LoadCombs.begin(), m_LoadCombs.end(),
+                                     [](const kyLoadComb& c) { return c.concreteDesign && c.pDelta; }))
+        list_msg("P-Delta analysis should be performed since sway column criteria are present in concrete design.",
+                 "WARNING");
 
     log_line(m_Log, "");
     log_line(m_Log, "CHECKING PLATE DESIGN CRITERIA");
@@ -319,21 +310,11 @@ int CkyStruct::CheckSteelDesignInputData()
         }
     }
 
-    {
-        bool bDesign = false, bDesignPDelta = false;
-        for (const kyLoadComb& comb : m_LoadCombs) {
-            if (comb.steelDesign) {
-                bDesign = true;
-                if (comb.pDelta)
-                    bDesignPDelta = true;
-            }
-        }
-        if (bSwayColumns && !bDesignPDelta)
-            list_msg("P-Delta analysis should be performed since sway column criteria are present in steel design.",
-                     "WARNING");
-        if (!bDesign)
-            list_msg("No load combination is designated for steel design.", "WARNING");
-    }
+    // A run with no combination flagged is refused before this check.
+    if (bSwayColumns && std::none_of(m_LoadCombs.begin(), m_LoadCombs.end(),
+                                     [](const kyLoadComb& c) { return c.steelDesign && c.pDelta; }))
+        list_msg("P-Delta analysis should be performed since sway column criteria are present in steel design.",
+                 "WARNING");
 
     log_line(m_Log, "");
     log_line(m_Log, "CHECKING MATERIAL PROPERTIES");

@@ -239,11 +239,10 @@ TEST(CheckRcDesignInputData, ReportsEachFindingAndFails)
          1,
          {"P-Delta analysis should be performed since sway column criteria are present in concrete design. | WARNING"},
          {}},
-        {"no combination designed",
+        {"a P-delta combination that is not designed does not count",
          [](CkyStruct& m) { m.m_LoadCombs[0].concreteDesign = 0; },
          1,
-         {"P-Delta analysis should be performed since sway column criteria are present in concrete design. | WARNING",
-          "No load combination is designated for concrete design. | WARNING"},
+         {"P-Delta analysis should be performed since sway column criteria are present in concrete design. | WARNING"},
          {}},
         {"combinations are read from their own table, whatever results are held",
          [](CkyStruct& m) { m.m_CombResults.resize(3); },
@@ -497,14 +496,6 @@ TEST(CheckSteelDesignInputData, ReportsEachFindingAndFails)
          [](CkyStruct& m) { m.m_LoadCombs[0].pDelta = 0; },
          1,
          {"P-Delta analysis should be performed since sway column criteria are present in steel design. | WARNING"},
-         {}},
-        {"no combination designed, braced columns",
-         [](CkyStruct& m) {
-             m.m_LoadCombs[0].steelDesign = 0;
-             m.m_SteelCrits[0].sway[0] = m.m_SteelCrits[0].sway[1] = 0;
-         },
-         1,
-         {"No load combination is designated for steel design. | WARNING"},
          {}},
         {"combinations are read from their own table, whatever results are held",
          [](CkyStruct& m) { m.m_CombResults.resize(4); },

@@ -111,6 +111,24 @@ TEST_F(ConcreteDesignRun, WithoutStaticResultsRefusesAndChangesNothing)
     EXPECT_TRUE(m_Model->m_BmRcResults.empty());
 }
 
+// Right after an analysis with no combination flagged for concrete the envelopes are empty: the refusal names
+// the missing flag, not the analysis that has been run.
+TEST_F(ConcreteDesignRun, WithNoCombinationFlaggedRefusesAndSaysSo)
+{
+    m_Model->m_LoadCombs[0].concreteDesign = 0;
+    ASSERT_EQ(runStatic(*m_Model), 1);
+    ASSERT_TRUE(m_Model->m_RcEnvelopes.empty());
+    m_Before = InputText(*m_Model);
+    m_Host.rows.clear();
+    EXPECT_EQ(runDesign(), 0);
+    ASSERT_EQ(m_Host.messages.size(), 1u);
+    EXPECT_EQ(m_Host.messages[0].text, "No load combination is selected for concrete design.");
+    EXPECT_TRUE(m_Host.rows.empty());
+    EXPECT_EQ(InputText(*m_Model), m_Before);
+    EXPECT_TRUE(m_Model->m_BmRcResults.empty());
+    EXPECT_TRUE(m_Model->m_PlateRcResults.empty());
+}
+
 TEST_F(ConcreteDesignRun, AnInvalidInputOrAnAbortLeavesTheInputInUserUnits)
 {
     {

@@ -165,6 +165,64 @@ TEST_F(SteelDesignRun, EscapeAbortsWithTheInputInUserUnits)
     EXPECT_EQ(InputText(*m), before);
 }
 
+// A member checked in no combination would get ratios of 0, which read as passes: the run refuses, and what
+// the last run wrote stays as it was.
+TEST_F(SteelDesignRun, WithoutAFlaggedCombinationThatHasASolutionRefuses)
+{
+    struct Case {
+        const char* name;
+        void (*edit)(CkyStruct&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"nothing flagged", [](CkyStruct& s) { s.m_LoadCombs[0].steelDesign = 0; },
+         "No load combination is selected for steel design."},
+        {"only a combination added since the analysis",
+         [](CkyStruct& s) {
+             s.m_LoadCombs[0].steelDesign = 0;
+             s.m_LoadCombs.push_back(s.m_LoadCombs[0]);
+             s.m_LoadCombs[1].steelDesign = 1;
+         },
+         "There are no static analysis results to perform steel design!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = SteelBeam(-200.0);
+        ASSERT_EQ(runStatic(*m), 1);
+        ASSERT_EQ(design(*m), 1);
+        const std::vector<kySteelResult> before = m->m_SteelResults;
+        ASSERT_EQ(before.size(), 1u);
+        c.edit(*m);
+        m_Host.rows.clear();
+        m_Host.messages.clear();
+        EXPECT_EQ(design(*m), 0);
+        ASSERT_EQ(m_Host.messages.size(), 1u);
+        EXPECT_EQ(m_Host.messages[0].text, c.message);
+        EXPECT_TRUE(m_Host.rows.empty());
+        ASSERT_EQ(m->m_SteelResults.size(), 1u);
+        EXPECT_EQ(m->m_SteelResults[0].sections.at(0).criticalRatio, before[0].sections.at(0).criticalRatio);
+    }
+}
+
+TEST_F(SteelDesignRun, AFlaggedCombinationWithoutSolutionIsNamedAndLeftOut)
+{
+    auto m = SteelBeam(-200.0);
+    ASSERT_EQ(runStatic(*m), 1);
+    ASSERT_EQ(design(*m), 1);
+    const double ratio = m->m_SteelResults.at(0).sections.at(0).criticalRatio;
+    m->m_LoadCombs.push_back(m->m_LoadCombs[0]);
+    m->m_LoadCombs[1].label = "C2";
+    std::string log;
+    ASSERT_EQ(runLogged(
+                  *m, [](CkyStruct& s) { return s.ExecuteSteelDesign(); }, &log),
+              1);
+    const std::string text = "LOAD COMBINATION 2: C2 has no solution and is left out of the steel design";
+    EXPECT_TRUE(hasRow(text, "WARNING"));
+    EXPECT_NE(log.find(text), std::string::npos);
+    EXPECT_EQ(m->m_SteelResults.at(0).sections.at(0).criticalRatio, ratio);
+    EXPECT_EQ(m->m_SteelResults.at(0).sections.at(0).combination, 0);
+}
+
 TEST_F(SteelDesignRun, WithoutDisplacementsOfTheFirstCombinationRefuses)
 {
     auto m = SteelBeam(-200.0);

@@ -3,6 +3,7 @@
 // the models are also written there (that is how the files in examples/ are made).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -34,16 +35,33 @@ kyShellLoad pressure(int shell, double value)
     return l;
 }
 
-kyMat material(int n, const char* label, double E, double nu, double density, double alpha, double fy = 60000.0)
+// Strengths in kip/in^2, the model's stress unit. The record keeps one pair of steel strengths: Fy and Fu of
+// a steel, fy and fys (stirrups) of the bars in a concrete.
+kyMat material(int n, const char* label, double E, double nu, double density, double alpha, double fc, double fy,
+               double fys)
 {
     kyMat m(n);
-    m.fy = m.fys = fy;
     m.label = label;
     m.E = E;
     m.Poisson = nu;
     m.Density = density;
     m.Alpha = alpha;
+    m.fc = fc;
+    m.fy = fy;
+    m.fys = fys;
     return m;
+}
+
+// A992, Fy 50 and Fu 65; its fc, never used, is that of a new material in these units.
+kyMat steel(int n)
+{
+    return material(n, "A992", 29000.0, 0.3, 490.0, 6.5e-6, 3.0, 50.0, 65.0);
+}
+
+// Normal-weight concrete of f'c 4 ksi, E = 57 sqrt(4000) = 3605 ksi, with grade 60 bars and stirrups.
+kyMat concrete(int n)
+{
+    return material(n, "Concrete4ksi", 3605.0, 0.2, 150.0, 5.5e-6, 4.0, 60.0, 60.0);
 }
 
 // Wide-flange properties in inches: area, shear areas, strong and weak moments of inertia, torsion constant.
@@ -115,6 +133,17 @@ void setCases(CMainDoc& d, std::vector<kyLoadCase> cases, std::vector<kyLoadComb
     d.OnAddMoreLoadCombination();
 }
 
+// The strength combinations (all but the service D+L) are designed in steel and in concrete where the model
+// has members of that kind.
+void designWith(CMainDoc& d, bool steel, bool concrete)
+{
+    for (kyLoadComb& c : d.m_LoadCombs) {
+        const bool strength = c.label != "D+L";
+        c.steelDesign = steel && strength;
+        c.concreteDesign = concrete && strength;
+    }
+}
+
 // What a model's combinations put on it along one axis, worked out by hand from the input: each case's
 // total, then the combinations' factors.
 struct Totals {
@@ -143,9 +172,7 @@ Example threeStoreyFrame()
     Doc d = newDocument("Three-storey steel frame with concrete slabs", 0);
     constexpr int kMesh = 8; // shells per floor side
     constexpr double kBay = 20.0, kStorey = 12.0, kCell = 2.0 * kBay / kMesh, kSlab = 6.0;
-    d->m_Materials = {material(1, "A992", 29000.0, 0.3, 490.0, 6.5e-6, 50000.0),
-                      material(2, "Concrete4ksi", 3605.0, 0.2, 150.0, 5.5e-6)};
-    d->m_Materials[1].fc = 4000.0;
+    d->m_Materials = {steel(1), concrete(2)};
     d->m_Sections = {shape(1, "W14X90", 26.5, 14.0, 0.44, 14.5, 0.71, 999.0, 362.0, 4.06),
                      shape(2, "W21X44", 13.0, 20.7, 0.35, 6.5, 0.45, 843.0, 20.7, 0.77),
                      shape(3, "W18X35", 10.3, 17.7, 0.30, 6.0, 0.425, 510.0, 15.3, 0.506)};
@@ -210,12 +237,14 @@ Example threeStoreyFrame()
          combination("0.9D+1.0W", {{"D", 0.9}, {"W", 1.0}}),
          combination("1.2D+1.0W+1.0L+0.5Lr_PDelta", {{"D", 1.2}, {"W", 1.0}, {"L", 1.0}, {"Lr", 0.5}}, true),
          combination("D+L", {{"D", 1.0}, {"L", 1.0}})});
-    for (kyLoadComb& c : d->m_LoadCombs)
-        c.steelDesign = c.label != "D+L";
+    designWith(*d, true, true);
     d->m_LoadCombs.back().checkTotalLoadDeflection = 1;
-    // Modes from the mass of the dead load.
+    // Modes from the mass of the dead load. The sixth and seventh eigenvalues lie within 1 % of each other:
+    // with fewer vectors the seventh is not converged when the sixth is, and the Sturm check, whose shift
+    // passes it, reports it missing.
     d->m_nFrequencyComb = 0;
     d->m_nModes = 6;
+    d->m_nIterationVectors = 24;
 
     // Superimposed dead 15 psf everywhere; live 50 psf on the floors, roof live 20 psf.
     const int perFloor = kMesh * kMesh;
@@ -249,7 +278,7 @@ Example portalFrame()
 {
     Doc d = newDocument("Portal frame", 1);
     const double H = 15.0, S = 30.0;
-    d->m_Materials = {material(1, "A992", 29000.0, 0.3, 490.0, 6.5e-6, 50000.0)};
+    d->m_Materials = {steel(1)};
     d->m_Sections = {shape(1, "W12X50", 14.6, 12.2, 0.37, 8.08, 0.64, 391.0, 56.3, 1.71),
                      shape(2, "W16X40", 11.8, 16.0, 0.305, 7.0, 0.505, 518.0, 28.9, 0.794)};
     d->m_Nodes = {node(1, 0.0), node(2, 0.0, H), node(3, S, H), node(4, S)};
@@ -259,8 +288,10 @@ Example portalFrame()
     d->m_Supports = {support(1, "111111"), support(4, "111111")};
     setCases(*d, {loadCase(1, "D", "Dead"), loadCase(2, "L", "Live"), loadCase(3, "W", "Wind")},
              {combination("1.4D", {{"D", 1.4}}), combination("1.2D+1.6L", {{"D", 1.2}, {"L", 1.6}}),
-              combination("1.2D+1.0L+1.0W", {{"D", 1.2}, {"L", 1.0}, {"W", 1.0}}),
-              combination("0.9D+1.0W", {{"D", 0.9}, {"W", 1.0}})});
+              combination("1.2D+1.0L+1.0W", {{"D", 1.2}, {"L", 1.0}, {"W", 1.0}}, true),
+              combination("0.9D+1.0W", {{"D", 0.9}, {"W", 1.0}}, true)});
+    // A sway frame, as its steel criteria say: the combinations with wind are solved with P-delta.
+    designWith(*d, true, false);
     auto uniform = [](double w) {
         kyLnLoad l(2);
         l.coordinate_type = 1;
@@ -289,8 +320,7 @@ Example squarePlate()
     Doc d = newDocument("Simply supported square slab", 0);
     constexpr int n = 8;
     const double a = 20.0, t = 8.0, cell = a / n;
-    d->m_Materials = {material(1, "Concrete4ksi", 3605.0, 0.2, 150.0, 5.5e-6)};
-    d->m_Materials[0].fc = 4000.0;
+    d->m_Materials = {concrete(1)};
     kyThick slab(1);
     slab.label = "Slab8in";
     slab.fThick = t;
@@ -312,6 +342,7 @@ Example squarePlate()
                                           id(i + 1, k + 1), id(i + 1, k)));
     setCases(*d, {loadCase(1, "D", "Dead"), loadCase(2, "L", "Live")},
              {combination("1.4D", {{"D", 1.4}}), combination("1.2D+1.6L", {{"D", 1.2}, {"L", 1.6}})});
+    designWith(*d, false, true);
     for (const kyShell4& s : d->m_Shell4s)
         d->m_CaseLoads[1].shell4Loads.push_back(pressure(s.number, -100.0));
     Example e{"square-plate.kxm", std::move(d), {}, {}};
@@ -326,8 +357,7 @@ Example brickPier()
     Doc d = newDocument("Concrete pier of bricks", 6);
     constexpr int n = 4;
     const double b = 2.0, h = 8.0, P = 10.0;
-    d->m_Materials = {material(1, "Concrete4ksi", 3605.0, 0.2, 150.0, 5.5e-6)};
-    d->m_Materials[0].fc = 4000.0;
+    d->m_Materials = {concrete(1)};
     // Each level's corners turn about +Y, so that the second face follows the first by the right hand.
     const double xs[4] = {0.0, 0.0, b, b}, zs[4] = {0.0, b, b, 0.0};
     auto id = [](int level, int j) { return 4 * level + j + 1; };
@@ -348,6 +378,10 @@ Example brickPier()
              {combination("1.4D", {{"D", 1.4}}), combination("1.2D+1.0H", {{"D", 1.2}, {"H", 1.0}})});
     for (int j = 0; j < 4; ++j)
         d->m_CaseLoads[1].ndLoads.push_back(nodal(id(n, j), UX, P / 4.0));
+    // The square pier's modes come in equal pairs: one mode alone would split the first pair, and the Sturm
+    // check, whose shift passes the second, would report it missing.
+    d->m_nModes = 6;
+    d->m_nIterationVectors = 12;
     Example e{"brick-pier.kxm", std::move(d), {}, {}};
     e.vertical.perCase = {-150.0 * b * b * h / 1000.0, 0.0};
     e.lateral.perCase = {0.0, P};
@@ -362,6 +396,32 @@ protected:
     kyTestFolder m_Folder;
     kyRecordingHost m_Host;
     kyScopedHost m_Scoped{m_Host};
+
+    // A file of examples/ as the program reads it, with its run log in the test folder.
+    Doc bundled(const std::string& file)
+    {
+        std::ifstream in(std::filesystem::path(OSTREL_SOURCE_DIR) / "examples" / file, std::ios::binary);
+        EXPECT_TRUE(in) << "missing " << file;
+        Doc d = std::make_unique<CMainDoc>();
+        EXPECT_NO_THROW(d->ReadModelFile(in));
+        d->m_strPath = (m_Folder.path() / "model").string();
+        d->ClearResult();
+        return d;
+    }
+    // Every message box (refusals and failures show one) and every warning of the solver window since the
+    // last call.
+    std::vector<std::string> complaints(bool warnings = true)
+    {
+        std::vector<std::string> v;
+        for (const auto& m : m_Host.messages)
+            v.push_back(m.text);
+        for (const auto& r : m_Host.rows)
+            if (warnings && r.status == "WARNING")
+                v.push_back(r.message);
+        m_Host.messages.clear();
+        m_Host.rows.clear();
+        return v;
+    }
 };
 
 TEST_F(Examples, EverySolvedCombinationIsInEquilibriumWithTheLoadsWorkedOutByHand)
@@ -399,26 +459,111 @@ TEST_F(Examples, EverySolvedCombinationIsInEquilibriumWithTheLoadsWorkedOutByHan
 // The files in examples/ read back and solve as the program's batch run would.
 TEST_F(Examples, BundledFilesReadAndSolve)
 {
-    const std::filesystem::path folder = std::filesystem::path(OSTREL_SOURCE_DIR) / "examples";
     for (const Builder& build : kExamples) {
         const std::string file = build().file;
         SCOPED_TRACE(file);
-        std::ifstream in(folder / file, std::ios::binary);
-        ASSERT_TRUE(in) << "missing " << (folder / file);
-        CMainDoc d;
-        ASSERT_NO_THROW(d.ReadModelFile(in));
+        Doc d = bundled(file);
         std::array<COLORREF, kColorCount> colors{};
         int white = 0, cue = 0;
         CColorDataDlg::GetGeneralDefaults(white, cue, colors.data());
-        EXPECT_EQ(d.m_Colors, colors);
-        d.m_strPath = (m_Folder.path() / "model").string();
-        d.ClearResult();
-        d.RunStaticAnalysis(false);
-        for (const auto& m : m_Host.messages)
-            ADD_FAILURE() << m.text;
-        m_Host.messages.clear();
-        EXPECT_TRUE(d.HasStaticSolution());
-        EXPECT_EQ(d.m_CombResults.size(), d.m_LoadCombs.size());
+        EXPECT_EQ(d->m_Colors, colors);
+        d->RunStaticAnalysis(false);
+        EXPECT_EQ(complaints(), std::vector<std::string>{});
+        EXPECT_TRUE(d->HasStaticSolution());
+        EXPECT_EQ(d->m_CombResults.size(), d->m_LoadCombs.size());
+    }
+}
+
+TEST_F(Examples, FrequencyRunOfEveryBundledFileFindsItsModesWithoutWarnings)
+{
+    for (const Builder& build : kExamples) {
+        const std::string file = build().file;
+        SCOPED_TRACE(file);
+        Doc d = bundled(file);
+        d->RunFrequencyAnalysis(false, 0, false);
+        EXPECT_EQ(complaints(), std::vector<std::string>{});
+        EXPECT_EQ(d->m_EigenResults.size(), static_cast<std::size_t>(d->m_nModes));
+    }
+}
+
+// The capacities of AISC 360-10 worked out by hand from the shapes' tabulated properties, E = 29000 ksi and
+// Fy = 50 ksi, K = 1 and the member's length for every unbraced length, Cb = 1.
+TEST_F(Examples, SteelCapacitiesOfTheBundledFramesAreThoseWorkedOutByHand)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        int member;
+        double kySteelSectionResult::*capacity;
+        double expected; // kip, kip-ft
+    };
+    const Case cases[] = {
+        // W12X50, A 14.6, ry 1.96, L 180 in: KL/r = 91.84, Fe = pi^2 E / (KL/r)^2 = 33.94 ksi (torsional
+        // E4 gives 79.9); Fy/Fe = 1.473 <= 2.25, Fcr = 0.658^1.473 Fy = 26.99 ksi (E3-2);
+        // phiPn = 0.9 x 26.99 x 14.6 = 354.6 kip. Flange 6.31 and web 26.8 are not slender (13.5, 35.9).
+        {"portal column", "portal-frame.kxm", 1, &kySteelSectionResult::phiPn, 354.6},
+        // W16X40, Sx 64.7, ry 1.57, rts 1.86, ho 15.5, J 0.794, Lb 360 in: Lp = 1.76 ry sqrt(E/Fy) = 66.5 in,
+        // Jc/(Sx ho) = 7.917e-4, Lr = 1.95 rts E/(0.7 Fy) sqrt(7.917e-4 + sqrt(7.917e-4^2 + 6.76 (0.7 Fy/E)^2))
+        // = 190.7 in < Lb; Lb/rts = 193.5, Fcr = pi^2 E / 193.5^2 sqrt(1 + 0.078 x 7.917e-4 x 193.5^2)
+        // = 13.91 ksi (F2-4); Mn = Fcr Sx = 899.8 kip-in < Mp = 3650; phiMn = 0.9 x 899.8 / 12 = 67.49 kip-ft.
+        {"portal beam", "portal-frame.kxm", 2, &kySteelSectionResult::phiMnx, 67.49},
+        // W14X90, A 26.5, ry 3.70, L 144 in: KL/r = 38.92, Fe = 189.0 ksi (E4: 195.7), Fy/Fe = 0.2646,
+        // Fcr = 0.658^0.2646 x 50 = 44.76 ksi; phiPn = 0.9 x 44.76 x 26.5 = 1067.5 kip.
+        {"three-storey column", "three-storey-frame.kxm", 1, &kySteelSectionResult::phiPn, 1067.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc d = bundled(c.file);
+        d->RunStaticAnalysis(false);
+        d->RunSteelDesign();
+        EXPECT_EQ(complaints(), std::vector<std::string>{});
+        const auto r = std::find_if(d->m_SteelResults.begin(), d->m_SteelResults.end(),
+                                    [&](const kySteelResult& x) { return x.number == c.member; });
+        ASSERT_NE(r, d->m_SteelResults.end());
+        ASSERT_FALSE(r->sections.empty());
+        EXPECT_NEAR(r->sections.front().*c.capacity, c.expected, 5e-4 * c.expected);
+    }
+}
+
+// Every steel member and every slab shell of the bundled files is designed with numbers, none refused.
+TEST_F(Examples, DesignRunsOfTheBundledFilesDesignEveryMemberAndSlab)
+{
+    for (const Builder& build : kExamples) {
+        const std::string file = build().file;
+        SCOPED_TRACE(file);
+        Doc d = bundled(file);
+        d->RunStaticAnalysis(false);
+        complaints();
+        const bool steel = !d->m_Members.empty(), concrete = !d->m_Shell4s.empty();
+        const auto flagged = [&](int kyLoadComb::*flag) {
+            return std::any_of(d->m_LoadCombs.begin(), d->m_LoadCombs.end(),
+                               [&](const kyLoadComb& c) { return c.*flag != 0; });
+        };
+        EXPECT_EQ(flagged(&kyLoadComb::steelDesign), steel);
+        EXPECT_EQ(flagged(&kyLoadComb::concreteDesign), concrete);
+        if (steel) {
+            d->RunSteelDesign();
+            EXPECT_EQ(complaints(), std::vector<std::string>{});
+            ASSERT_EQ(d->m_SteelResults.size(), d->m_Members.size());
+            for (const kySteelResult& r : d->m_SteelResults) {
+                ASSERT_FALSE(r.sections.empty()) << "member " << r.number;
+                const double ratio = r.sections.front().criticalRatio;
+                EXPECT_TRUE(std::isfinite(ratio) && ratio > 0.0) << "member " << r.number << ": " << ratio;
+            }
+        }
+        if (concrete) {
+            // The square slab has no columns, yet the sway of the column criteria asks for P-delta.
+            d->RunConcreteDesign();
+            EXPECT_EQ(complaints(false), std::vector<std::string>{});
+            ASSERT_EQ(d->m_PlateRcResults.size(), d->m_Shell4s.size());
+            for (const kyPlateRcResult& r : d->m_PlateRcResults)
+                for (int point = 0; point < 5; ++point)
+                    for (int layer = 0; layer < 4; ++layer) {
+                        EXPECT_EQ(r.status[point][layer] & 5, 0) << "shell " << r.number;
+                        EXPECT_TRUE(std::isfinite(r.As[point][layer]) && r.As[point][layer] >= 0.0)
+                            << "shell " << r.number;
+                    }
+        }
     }
 }
 

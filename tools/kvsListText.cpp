@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include "kvsText.h"
+#include "kvsWholeNumber.h"
 #include "kyException.h"
 
 namespace {
@@ -170,14 +171,25 @@ bool read_nodes_from_string(std::vector<int>& nodes, const std::string& text)
     if (text.find_first_not_of("0123456789,") != std::string::npos) {
         return false;
     }
+    std::vector<std::string_view> items;
     std::size_t start = 0;
     for (std::size_t i = 1; i + 1 < text.size(); ++i) {
         if (text[i] == ',') {
-            nodes.push_back(text_to_int(std::string_view(text).substr(start, i - start)));
+            items.push_back(std::string_view(text).substr(start, i - start));
             start = i + 1;
         }
     }
-    nodes.push_back(text_to_int(std::string_view(text).substr(start)));
+    items.push_back(std::string_view(text).substr(start));
+    // Every item a node number, or nothing: an empty item or one past the int range names no node.
+    std::vector<int> read;
+    for (const std::string_view item : items) {
+        const auto number = read_whole_int(item);
+        if (!number) {
+            return false;
+        }
+        read.push_back(*number);
+    }
+    nodes.insert(nodes.end(), read.begin(), read.end());
     return true;
 }
 

@@ -18,8 +18,8 @@ inline constexpr std::size_t kMaxListValues = 100000;
 // False (with x, y, z = 0) for any other text, a zero radius, or a coordinate too large to hold.
 bool read_xyz_from_string(double& x, double& y, double& z, const std::string& text, kyPoint base);
 
-// Appends the node numbers of a typed comma list ("1,5,9"); false, appending nothing, when the text holds
-// anything but digits and commas. Empty items read as node 0.
+// Appends the node numbers of a typed comma list ("1,5,9"); false, appending nothing, unless every item is a
+// decimal number that an int holds (an empty item, a comma at either end or "4294967297" is refused).
 bool read_nodes_from_string(std::vector<int>& nodes, const std::string& text);
 
 // Values of a comma list with repeat counts ("3@2,4" gives 2, 2, 2, 4). values is emptied first.

@@ -91,15 +91,12 @@ TEST(ListText, NodeLists)
         std::vector<int> appended;
     };
     const Case cases[] = {
-        {"1,5,9", true, {1, 5, 9}},
-        {"1,,9", true, {1, 0, 9}},
-        {"", true, {0}},
-        {",5", true, {0}}, // a first comma separates nothing
-        {"12,", true, {12}},
-        {"99999999999", true, {INT_MAX}},
-        {"1;5", false, {}},
-        {"1, 5", false, {}},
-        {"-1", false, {}},
+        {"1,5,9", true, {1, 5, 9}}, {"007,2147483647", true, {7, INT_MAX}},
+        {"1,,9", false, {}},        {"", false, {}},
+        {",5", false, {}},          {"12,", false, {}},
+        {"2147483648", false, {}},  {"1,4294967297", false, {}},
+        {"99999999999", false, {}}, {"1;5", false, {}},
+        {"1, 5", false, {}},        {"-1", false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,9 +1,9 @@
 #include "kyAnalysisOptions.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "CkyStruct.h"
+#include "kvsWholeNumber.h"
 
 kyRunOptions kyRunOptions::FromModel(const CkyStruct& m)
 {
@@ -95,10 +95,13 @@ std::optional<std::string> kyFrequencyOptions::Check() const
     return std::nullopt;
 }
 
-std::string ProposeIterationVectors(const std::string& modesText)
+std::optional<std::string> ProposeIterationVectors(const std::string& modesText)
 {
+    const auto modes = read_whole_int(modesText);
+    if (!modes)
+        return std::nullopt;
     // Wide arithmetic: a typed count near the int limit must not overflow 2n.
-    const long long n = std::strtoll(modesText.c_str(), nullptr, 10);
+    const long long n = *modes;
     const long long proposed = std::max(8LL, std::min(2 * n, n + 8));
     return std::to_string(proposed);
 }

@@ -45,9 +45,9 @@ struct kyFrequencyOptions {
     std::optional<std::string> Check() const;
 };
 
-// The vector count proposed when the number of modes is typed: "%d" of max(8, min(2n, n + 8)), with text
-// that is no number read as 0.
-std::string ProposeIterationVectors(const std::string& modesText);
+// The vector count proposed when the number of modes is typed: "%d" of max(8, min(2n, n + 8)); nothing while
+// the text is not a whole number.
+std::optional<std::string> ProposeIterationVectors(const std::string& modesText);
 
 // Response Spectrum Analysis: method, damping, one library spectrum and factor per direction.
 struct kySpectrumOptions {

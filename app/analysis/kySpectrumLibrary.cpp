@@ -1,7 +1,6 @@
 #include "kySpectrumLibrary.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -9,6 +8,7 @@
 #include "kvsGeneralTools.h"
 #include "kvsHost.h"
 #include "kvsText.h"
+#include "kvsWholeNumber.h"
 #include "kyUnit.h"
 
 namespace {
@@ -92,7 +92,10 @@ kyAccelerationUnit AccelerationUnitOf(const kyUnit* unit)
 
 std::optional<kyCellUpdate> ConvertAccelerationCell(int col, const std::string& text, double g)
 {
-    const double value = std::strtod(text.c_str(), nullptr);
+    const auto typed = read_whole_real(text);
+    if (!typed)
+        return std::nullopt;
+    const double value = *typed;
     if (col == 2)
         return kyCellUpdate{3, kyFormat("%.3f", value * g)};
     if (col == 3)

@@ -47,8 +47,8 @@ struct kyAccelerationUnit {
 };
 kyAccelerationUnit AccelerationUnitOf(const kyUnit* unit);
 
-// Column 2 (g) or 3 (length/sec^2) was typed: the other column's new text, or nothing for other columns.
-// Text that is no number reads as 0.
+// Column 2 (g) or 3 (length/sec^2) was typed: the other column's new text, or nothing for other columns
+// and for a text that is not a whole number (which OK then refuses).
 struct kyCellUpdate {
     int col;
     std::string text;

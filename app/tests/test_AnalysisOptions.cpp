@@ -15,8 +15,18 @@
 
 TEST(AnalysisOptions, TypedModesProposeIterationVectors)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"3", "8"}, {"5", "10"}, {"20", "28"}, {"0", "8"}, {"text", "8"}, {"-4", "8"}, {"2147483647", "2147483655"},
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"3", "8"},
+        {"5", "10"},
+        {"20", "28"},
+        {"0", "8"},
+        {"-4", "8"},
+        {" 12 ", "20"},
+        {"2147483647", "2147483655"},
+        {"text", {}},
+        {"12abc", {}},
+        {"1e3", {}},
+        {"2147483648", {}},
     };
     for (const auto& [typed, proposed] : cases)
         EXPECT_EQ(ProposeIterationVectors(typed), proposed) << typed;
@@ -235,10 +245,15 @@ TEST(SpectrumTable, AccelerationInGAndInLengthPerSecondSquared)
     const Case cases[] = {
         {2, "0.5", inch.g, 3, "193.045"},
         {3, "9.80665", metric.g, 2, "1.00000"},
-        {2, "abc", metric.g, 3, "0.000"},
+        {2, "abc", metric.g, 3, nullptr},
+        {3, "12abc", metric.g, 2, nullptr},
     };
     for (const Case& c : cases) {
         const auto update = ConvertAccelerationCell(c.col, c.typed, c.g);
+        if (!c.written) {
+            EXPECT_FALSE(update) << c.typed << " is no number: the other column stays";
+            continue;
+        }
         ASSERT_TRUE(update) << c.typed;
         EXPECT_EQ(update->col, c.otherCol);
         EXPECT_EQ(update->text, c.written);

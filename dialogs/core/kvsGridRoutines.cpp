@@ -66,6 +66,51 @@ std::optional<kyTableFailure> FindEmptyCell(const kyGridModel& grid, int rowCoun
     return std::nullopt;
 }
 
+namespace {
+
+// Why a cell's text was refused, after its quoted text.
+const char* UnreadableReason(kyCellType type)
+{
+    switch (type) {
+    case kyCellType::Real:
+        return "is not a number";
+    case kyCellType::Int:
+        return "is not an integer from -2147483648 to 2147483647";
+    default:
+        return "is not an item of its list";
+    }
+}
+
+// A cell's text in a message: quoted, and cut when it is long.
+std::string QuotedCellText(const std::string& text)
+{
+    constexpr std::size_t kShownChars = 40;
+    const std::string shown = cut_text(text, kShownChars);
+    return "\"" + shown + (shown.size() < text.size() ? "...\"" : "\"");
+}
+
+} // namespace
+
+std::optional<kyTableFailure> FindUnreadableCell(const kyGridModel& grid, int lastRow, const std::string& entityWord,
+                                                 bool rowsByPosition, const std::function<bool(int, int)>& unread)
+{
+    const int rows = std::min(lastRow, grid.Rows());
+    for (int row = 1; row <= rows; ++row)
+        for (int col = 1; col <= grid.Cols(); ++col) {
+            if (grid.Reads(row, col) || (unread && unread(row, col)))
+                continue;
+            const bool numbered = !rowsByPosition && grid.Type(row, 1) == kyCellType::Int &&
+                                  !grid.Text(row, 1).empty() && grid.Reads(row, 1);
+            const std::string name = numbered ? kyFormat("%s %ld", entityWord.c_str(), grid.IntValue(row, 1))
+                                              : kyFormat("%s in row %d", entityWord.c_str(), row);
+            return kyTableFailure{row, col,
+                                  kyFormat("Invalid input for %s, %s: %s %s.", name.c_str(), grid.Text(0, col).c_str(),
+                                           QuotedCellText(grid.Text(row, col)).c_str(),
+                                           UnreadableReason(grid.Type(row, col)))};
+        }
+    return std::nullopt;
+}
+
 void ShowTableFailure(kyGridModel& grid, kyDialogPort& port, const kyTableFailure& failure)
 {
     grid.SetActiveCell(failure.row, failure.col);

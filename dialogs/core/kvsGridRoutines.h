@@ -4,6 +4,7 @@
 // false; the Find... forms return that problem without showing it, for the table bindings' validation.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,6 +33,14 @@ int AppendGridRows(kyGridModel& grid, kyDialogPort& port, long count, bool numbe
 // Last row in which some cell of columns first to last holds text (blanks count); 0 when none.
 int CountDataRows(const kyGridModel& grid, int firstCol, int lastCol);
 
+// The first cell of rows 1 to lastRow, row by row from the left, whose text is not what it holds
+// (kyGridModel::Reads), named like an empty cell: "Invalid input for Node 2, X [ft]: \"abc\" is not a
+// number." The row is named by the number in column 1, or by its position when column 1 holds no record
+// number (rowsByPosition) or no readable one. The failing cell becomes the active one. Cells for which
+// `unread` is true are not looked at.
+std::optional<kyTableFailure> FindUnreadableCell(const kyGridModel& grid, int lastRow, const std::string& entityWord,
+                                                 bool rowsByPosition,
+                                                 const std::function<bool(int row, int col)>& unread = nullptr);
 std::optional<kyTableFailure> FindEmptyCell(const kyGridModel& grid, int rowCount, int firstCol, int lastCol,
                                             const std::string& entityWord);
 bool CheckEmptyCells(kyGridModel& grid, kyDialogPort& port, int rowCount, int firstCol, int lastCol,

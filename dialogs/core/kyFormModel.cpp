@@ -1,11 +1,10 @@
 #include "kyFormModel.h"
 
-#include <cerrno>
-#include <charconv>
 #include <cmath>
 
 #include "kvsGridRoutines.h"
 #include "kvsText.h"
+#include "kvsWholeNumber.h"
 
 kyFormField RealField(int id, const std::string& label, double* value, const std::string& unit)
 {
@@ -101,24 +100,6 @@ kyFormField Ranged(kyFormField field, double low, double high)
 
 namespace {
 
-std::string Trimmed(const std::string& s)
-{
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return std::string();
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-template <typename T> bool ParseWhole(const std::string& text, T& out)
-{
-    const std::string t = Trimmed(text);
-    const char* begin = t.data();
-    if (!t.empty() && t[0] == '+')
-        ++begin;
-    const auto [end, ec] = std::from_chars(begin, t.data() + t.size(), out);
-    return ec == std::errc() && end == t.data() + t.size() && begin != end;
-}
-
 std::optional<std::string> RangeFailure(const kyFormField& f, double value)
 {
     if (!f.hasRange || (value >= f.low && value <= f.high))
@@ -157,9 +138,11 @@ std::optional<std::string> StoreFieldText(const kyFormField& f, const std::strin
     case kyFieldKind::Real: {
         double v = 0.0;
         // A text left as it was shown keeps the member's full value, not the value of its digits.
-        if (f.pReal && text == FieldText(f))
+        if (f.pReal && text == FieldText(f) && std::isfinite(*f.pReal))
             v = *f.pReal;
-        else if (!ParseWhole(text, v) || !std::isfinite(v))
+        else if (const auto typed = read_whole_real(text))
+            v = *typed;
+        else
             return std::string("Please enter a number.");
         if (auto failure = RangeFailure(f, v))
             return failure;
@@ -168,32 +151,35 @@ std::optional<std::string> StoreFieldText(const kyFormField& f, const std::strin
         return std::nullopt;
     }
     case kyFieldKind::Int: {
-        long v = 0;
-        if (!ParseWhole(text, v) || v < INT32_MIN || v > INT32_MAX)
+        const auto v = read_whole_int(text);
+        if (!v)
             return std::string("Please enter an integer.");
-        if (auto failure = RangeFailure(f, static_cast<double>(v)))
+        if (auto failure = RangeFailure(f, static_cast<double>(*v)))
             return failure;
         if (f.pInt)
-            *f.pInt = static_cast<int>(v);
+            *f.pInt = *v;
         return std::nullopt;
     }
     case kyFieldKind::Unsigned: {
-        long v = 0;
-        if (!ParseWhole(text, v) || v < 0 || v > static_cast<long>(UINT32_MAX))
+        const auto v = read_whole_integer(text, 0, UINT32_MAX);
+        if (!v)
             return std::string("Please enter a positive integer.");
-        if (auto failure = RangeFailure(f, static_cast<double>(v)))
+        if (auto failure = RangeFailure(f, static_cast<double>(*v)))
             return failure;
         if (f.pUnsigned)
-            *f.pUnsigned = static_cast<unsigned>(v);
+            *f.pUnsigned = static_cast<unsigned>(*v);
         return std::nullopt;
     }
     case kyFieldKind::Flag:
     case kyFieldKind::Choice:
     case kyFieldKind::Radio: {
-        long v = 0;
-        ParseWhole(text, v);
+        // The control's index or state; a text that is none would silently pick the first item.
+        const auto v = read_whole_int(text);
+        if (!v)
+            return std::string(f.kind == kyFieldKind::Flag ? "Please check or clear the box."
+                                                           : "Please select an item.");
         if (f.pInt)
-            *f.pInt = static_cast<int>(v);
+            *f.pInt = *v;
         return std::nullopt;
     }
     case kyFieldKind::Text:

@@ -1,10 +1,9 @@
 #include "kyGridModel.h"
 
-#include <cerrno>
-#include <charconv>
-#include <cstdlib>
+#include <cmath>
 
 #include "kvsText.h"
+#include "kvsWholeNumber.h"
 
 kyChoiceList MakeChoiceList(std::vector<std::string> items)
 {
@@ -112,6 +111,32 @@ const std::vector<std::string>* kyGridModel::Choices(int row, int col) const
     return column.kind == kyCellKind::Combo && column.items ? column.items.get() : nullptr;
 }
 
+kyCellType kyGridModel::Type(int row, int col) const
+{
+    if (Choices(row, col))
+        return kyCellType::Choice;
+    return col >= 1 && col <= Cols() ? m_Columns[col - 1].type : kyCellType::Text;
+}
+
+bool kyGridModel::Reads(int row, int col) const
+{
+    const Cell* c = CellAt(row, col);
+    if (!c || c->text.empty())
+        return true;
+    if (c->hasExact)
+        return std::isfinite(c->exact); // a record's NaN shows as "nan" and is refused like a typed one
+    switch (Type(row, col)) {
+    case kyCellType::Real:
+        return read_whole_real(c->text).has_value();
+    case kyCellType::Int:
+        return read_whole_int(c->text).has_value();
+    case kyCellType::Choice:
+        return ChoiceIndex(row, col) >= 0;
+    default:
+        return true;
+    }
+}
+
 kyCellKind kyGridModel::Kind(int row, int col) const
 {
     return Choices(row, col) ? kyCellKind::Combo : kyCellKind::Edit;
@@ -188,36 +213,12 @@ void kyGridModel::ShowCell(int row, int position)
     m_nShownRow = row;
 }
 
-namespace {
-
-std::size_t SkipBlanks(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    return i;
-}
-
-} // namespace
-
 long GridTextToInt(const std::string& text)
 {
-    std::size_t i = SkipBlanks(text);
-    if (i < text.size() && text[i] == '+')
-        ++i;
-    long value = 0;
-    const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
-    (void)end;
-    return ec == std::errc() ? value : 0;
+    return read_whole_int(text).value_or(0);
 }
 
 double GridTextToReal(const std::string& text)
 {
-    std::size_t i = SkipBlanks(text);
-    if (i < text.size() && text[i] == '+')
-        ++i;
-    double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
-    (void)end;
-    return ec == std::errc() ? value : 0.0;
+    return read_whole_real(text).value_or(0.0);
 }

@@ -9,6 +9,9 @@
 #include <vector>
 
 enum class kyCellKind { Edit, Combo };
+// What an edit cell holds, and so how its text is read: as it stands, or whole as a real or an int number.
+// A combo cell holds one item of its list.
+enum class kyCellType { Text, Real, Int, Choice };
 
 // A choice list shared by the cells of a column (or of a few cells).
 using kyChoiceList = std::shared_ptr<const std::vector<std::string>>;
@@ -25,15 +28,25 @@ struct kyGridColumn {
     int width = 1; // relative width, then fitted width in column units
     kyCellKind kind = kyCellKind::Edit;
     kyChoiceList items; // the choices of a combo column
+    kyCellType type = kyCellType::Text;
 };
 
-inline kyGridColumn EditColumn(std::string header, int width)
+// Every column says what it holds, so that the shared check reads each number cell whole.
+inline kyGridColumn TextColumn(std::string header, int width)
 {
-    return kyGridColumn{std::move(header), width, kyCellKind::Edit, nullptr};
+    return kyGridColumn{std::move(header), width, kyCellKind::Edit, nullptr, kyCellType::Text};
+}
+inline kyGridColumn RealColumn(std::string header, int width)
+{
+    return kyGridColumn{std::move(header), width, kyCellKind::Edit, nullptr, kyCellType::Real};
+}
+inline kyGridColumn IntColumn(std::string header, int width)
+{
+    return kyGridColumn{std::move(header), width, kyCellKind::Edit, nullptr, kyCellType::Int};
 }
 inline kyGridColumn ComboColumn(std::string header, int width, kyChoiceList items)
 {
-    return kyGridColumn{std::move(header), width, kyCellKind::Combo, std::move(items)};
+    return kyGridColumn{std::move(header), width, kyCellKind::Combo, std::move(items), kyCellType::Choice};
 }
 
 class kyGridModel {
@@ -64,10 +77,15 @@ public:
     // "%g" text that remembers the full value (see Cell::hasExact).
     void SetNumber(int row, int col, double value);
     void SetInt(int row, int col, long value);
-    // Leading integer of the text (0 when the text is not a number).
+    // The int that the whole text is (0 when it is none: check with Reads first).
     long IntValue(int row, int col) const;
-    // The remembered value when the text is unchanged, else the leading number of the text (0 when none).
+    // The remembered value when the text is unchanged, else the real that the whole text is (0 when none).
     double RealValue(int row, int col) const;
+    // What the cell holds: its own list makes it a choice, else its column says.
+    kyCellType Type(int row, int col) const;
+    // Whether the text is what the cell holds: a whole number of its type, an item of its list, any text.
+    // An empty cell reads (as 0, or as the first item); the tables' empty-cell checks refuse it where needed.
+    bool Reads(int row, int col) const;
 
     // Combo cells: the item index of the text (-1 when the text is no item), and the text of item index.
     kyCellKind Kind(int row, int col) const;
@@ -140,6 +158,6 @@ private:
     kyGridModel& m_Grid;
 };
 
-// Numbers of cell texts: the leading integer or real, 0 when there is none; blanks before it are skipped.
+// Numbers of cell texts read whole (blanks around them allowed), 0 when the text is no such number.
 long GridTextToInt(const std::string& text);
 double GridTextToReal(const std::string& text);

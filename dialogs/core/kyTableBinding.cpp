@@ -81,13 +81,23 @@ bool kyTableBinding::OK(kyDialogPort& port)
 {
     if (ReadOnly())
         return false;
-    if (auto failure = Validate()) {
+    auto failure = FindUnreadableRow();
+    if (!failure)
+        failure = Validate();
+    if (failure) {
         ShowTableFailure(m_Grid, port, *failure);
         return false;
     }
     Commit();
     Committed(port);
     return true;
+}
+
+std::optional<kyTableFailure> kyTableBinding::FindUnreadableRow() const
+{
+    const kyTableDesc desc = Describe();
+    return FindUnreadableCell(m_Grid, m_Grid.Rows(), desc.entityWord.empty() ? desc.caption : desc.entityWord,
+                              desc.rowsByPosition, [this](int row, int col) { return Unread(row, col); });
 }
 
 std::optional<kyTableFailure> FindExistingRowsFailure(const kyGridModel& grid, int dataRows, int oldRows,

@@ -5,12 +5,15 @@
 // To add a table:
 //  1. Derive from kyTableBinding (tables/kyNodeTable.h is the pattern). Give it public pointers to the record
 //     vectors it edits (m_pNodes, ...) and its own settings.
-//  2. Describe() returns the caption string, columns (headers, relative widths, combo lists), the fill-able
-//     columns, the print title and any extra buttons and texts; register the caption in the string table.
+//  2. Describe() returns the caption string, columns (headers, relative widths, what each holds: TextColumn,
+//     RealColumn, IntColumn, ComboColumn), the entity word that names a row in refusals, the fill-able columns,
+//     the print title and any extra buttons and texts; register the caption in the string table.
 //  3. RecordCount() is the number of records shown; LoadRows() fills one row per record after the grid is set
 //     up (number in column 1, locked; reals with SetNumber so that unchanged values keep their precision).
 //  4. Validate() returns the first failing row with its message, before anything changes (the helpers
-//     CheckTableRows and FindExistingRowsFailure below do the shared steps); Commit() rebuilds the records.
+//     FindEmptyCell and FindExistingRowsFailure do the shared steps); Commit() rebuilds the records. Every
+//     number and choice cell has been read whole before Validate runs (FindUnreadableCell), so IntValue,
+//     RealValue and ChoiceIndex give what the user typed.
 //  5. For the wx dialog, derive a class from CkvsGridDialog and the binding (CNodeDataDlg in
 //  dialogs/wx/CTableDialogs.h).
 #pragma once
@@ -60,6 +63,10 @@ struct kyTableDesc {
     std::vector<kyGridColumn> columns;
     std::set<int> fillable;
     std::string printTitle;
+    // Names a row in the refusal of a cell that does not read: "Node" gives "Node 2" (the number in column 1),
+    // or "Node in row 2" when the rows are named by position. Empty: the caption.
+    std::string entityWord;
+    bool rowsByPosition = false;
     bool canAddRows = true;
     bool canCutRows = false;      // a "Cut Selected Rows" button
     bool numberNewRows = true;    // New Rows numbers column 1 (tables keyed by a typed id leave it empty)
@@ -100,6 +107,8 @@ public:
     virtual void CellChanged(kyDialogPort& port, int row, int col) { (void)port, (void)row, (void)col; }
     // New Rows added rows first to the last one.
     virtual void RowsAdded(int first) { (void)first; }
+    // A cell whose text this table does not read, so that the check of typed numbers leaves it alone.
+    virtual bool Unread(int row, int col) const { return (void)row, (void)col, false; }
 
     bool ReadOnly() const { return m_bModelLocked != 0 || (m_bShowSelectedOnly != 0 && !m_bListsAll); }
     int OldRowCount() const { return m_nOldRowCount; }
@@ -120,6 +129,9 @@ public:
     bool OK(kyDialogPort& port);
 
 protected:
+    // The first cell of the grid that does not read as what it holds (see FindUnreadableCell).
+    std::optional<kyTableFailure> FindUnreadableRow() const;
+
     int m_nOldRowCount = 0;
     bool m_bListsAll = false;
 };

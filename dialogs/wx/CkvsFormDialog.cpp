@@ -14,6 +14,8 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include "kvsWholeNumber.h"
+
 CkvsFormDialog::CkvsFormDialog(wxWindow* parent, kyFormModel& form)
     : wxDialog(parent, wxID_ANY, wxString()), m_Form(form), m_Port(this)
 {
@@ -259,7 +261,7 @@ void CkvsFormDialog::WriteControls(const kyFormTexts& texts)
         wxWindow* w = m_Port.Control(id);
         if (!w)
             continue;
-        const long index = std::atol(text.c_str());
+        const long index = read_whole_int(text).value_or(0);
         if (auto* edit = dynamic_cast<wxTextCtrl*>(w))
             edit->ChangeValue(wxString::FromUTF8(text));
         else if (auto* box = dynamic_cast<wxCheckBox*>(w))

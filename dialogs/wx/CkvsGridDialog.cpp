@@ -16,6 +16,7 @@
 #include "CkvsGridTable.h"
 #include "kvsHost.h"
 #include "kvsText.h"
+#include "kvsWholeNumber.h"
 
 CkvsGridDialog::CkvsGridDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
@@ -270,13 +271,15 @@ void CkvsGridDialog::PressNewRows()
     if (m_pGrid->IsCellEditControlEnabled())
         m_pGrid->SaveEditControlValue(), m_pGrid->DisableCellEditControl();
     kyTableBinding& binding = Binding();
-    long count = 0;
-    if (m_pRowCount && !m_pRowCount->GetValue().ToLong(&count)) {
-        m_Port.Message(IntRangeMessage(1, kMaxNewRows), kyMB_OK, kyMB_ICONWARNING);
-        m_Port.FocusItem(kyIDC_ROW_COUNT);
-        return;
+    if (m_pRowCount) {
+        const auto count = read_whole_int(m_pRowCount->GetValue().utf8_string());
+        if (!count) {
+            m_Port.Message(IntRangeMessage(1, kMaxNewRows), kyMB_OK, kyMB_ICONWARNING);
+            m_Port.FocusItem(kyIDC_ROW_COUNT);
+            return;
+        }
+        binding.m_nNewRows = *count;
     }
-    binding.m_nNewRows = count;
     if (!binding.NewRows(m_Port)) {
         m_Port.FocusItem(kyIDC_ROW_COUNT);
         return;

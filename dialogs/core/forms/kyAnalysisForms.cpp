@@ -115,7 +115,8 @@ std::optional<kyFormFailure> kyDynamicForm::Check()
 
 void kyDynamicForm::ModesEdited(kyFormTexts& texts)
 {
-    texts[kyIDC_VECTORS] = ProposeIterationVectors(texts[kyIDC_MODES]);
+    if (auto proposed = ProposeIterationVectors(texts[kyIDC_MODES]))
+        texts[kyIDC_VECTORS] = std::move(*proposed);
 }
 
 kyFormDesc kyResponseSpectrumAnalysisForm::Describe()

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "kvsConstants.h"
 #include "kvsListText.h"
 #include "kvsStringTable.h"
 #include "kvsText.h"
+#include "kvsWholeNumber.h"
 #include "kyException.h"
 #include "kyUnit.h"
 
@@ -36,15 +36,6 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-bool IsWholeNumber(const std::string& text)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size();
-}
-
 // Every item a number or count@number: the list reader itself reads rubbish as 0, which would put a load at
 // the member's start.
 bool IsNumberList(const std::string& text)
@@ -54,10 +45,9 @@ bool IsNumberList(const std::string& text)
         return false;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::string count = Trimmed(counts[i]);
-        if (!count.empty() &&
-            (count.find_first_not_of("0123456789") != std::string::npos || std::atoi(count.c_str()) < 1))
+        if (!count.empty() && !read_whole_integer(count, 1, static_cast<long long>(kMaxListValues)))
             return false;
-        if (!IsWholeNumber(Trimmed(values[i])))
+        if (!read_whole_real(values[i]))
             return false;
     }
     return true;

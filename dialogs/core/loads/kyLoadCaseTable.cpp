@@ -30,7 +30,8 @@ kyTableDesc kyLoadCaseTable::Describe() const
     kyTableDesc d;
     d.captionStringId = 8022;
     d.caption = "Load Cases";
-    d.columns = {EditColumn("Case No", 10), EditColumn("Label", 25), ComboColumn("Type", 12, LoadCaseTypeChoices())};
+    d.columns = {IntColumn("Case No", 10), TextColumn("Label", 25), ComboColumn("Type", 12, LoadCaseTypeChoices())};
+    d.entityWord = "Load Case";
     d.fillable = {3};
     d.printTitle = "Load Case Table";
     d.canCutRows = true;

@@ -1,28 +1,23 @@
 #include "kyLoadCombos.h"
 
-#include <cmath>
-#include <cstdlib>
-
 #include "kvsGeneralTools.h"
 #include "kvsLabelRules.h"
 #include "kvsText.h"
+#include "kvsWholeNumber.h"
 #include "kyDialogPort.h"
 
 namespace {
 
-// A decimal number filling the cell, blanks around it allowed; an empty cell is a factor of 0. Hex, inf and
-// nan are refused, as the grid would not read them as their value.
+// A number filling the cell, read whole; an empty cell is a factor of 0.
 bool ReadFactor(const std::string& text, double& value)
 {
-    std::size_t b = text.find_first_not_of(" \t");
-    if (b == std::string::npos) {
+    if (text.find_first_not_of(" \t") == std::string::npos) {
         value = 0.0;
         return true;
     }
-    const std::string t = text.substr(b, text.find_last_not_of(" \t") - b + 1);
-    char* end = nullptr;
-    value = std::strtod(t.c_str(), &end);
-    return end == t.c_str() + t.size() && std::isfinite(value) && t.find_first_of("xX") == std::string::npos;
+    const auto factor = read_whole_real(text);
+    value = factor.value_or(0.0);
+    return factor.has_value();
 }
 
 bool LabelTaken(const std::vector<kyLoadComb>& combs, const std::string& label, int except)
@@ -56,7 +51,7 @@ void kyLoadComboEditor::SetFrom(const kyLoadComb& comb)
 void kyLoadComboEditor::Open()
 {
     kyGridFreeze freeze(m_Grid);
-    m_Grid.SetColumns({EditColumn("Case", 20), EditColumn("Factor", 10)});
+    m_Grid.SetColumns({TextColumn("Case", 20), RealColumn("Factor", 10)});
     const int n = m_pLoadCases ? static_cast<int>(m_pLoadCases->size()) : 0;
     m_Grid.SetRowCount(n);
     for (int row = 1; row <= n; ++row) {

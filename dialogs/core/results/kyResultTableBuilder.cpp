@@ -295,9 +295,9 @@ void FillResultGrid(kyGridModel& grid, const kyResultTable& table)
     std::vector<kyGridColumn> columns;
     if (table.built) {
         for (std::size_t k = 0; k < table.headers.size(); ++k)
-            columns.push_back(EditColumn(table.headers[k], k < table.widths.size() ? table.widths[k] : 10));
+            columns.push_back(TextColumn(table.headers[k], k < table.widths.size() ? table.widths[k] : 10));
     } else {
-        columns.push_back(EditColumn("", 10));
+        columns.push_back(TextColumn("", 10));
     }
     grid.SetColumns(std::move(columns));
     grid.SetRowCount(table.built ? table.rows : 0);

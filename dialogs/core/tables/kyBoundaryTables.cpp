@@ -84,13 +84,14 @@ kyTableDesc kySupportTable::Describe() const
     kyTableDesc d;
     d.captionStringId = 1190;
     d.caption = "Support Data";
-    d.columns = {EditColumn("Node Id", 8), EditColumn("6-DOFs Fixity Flag [0=free;  1=fixed; 2=unavailable]", 12)};
+    d.columns = {IntColumn("Node Id", 8), TextColumn("6-DOFs Fixity Flag [0=free;  1=fixed; 2=unavailable]", 12)};
     for (const char* h : {"Dx", "Dy", "Dz"})
-        d.columns.push_back(EditColumn(UnitHeader(h, m_pUnit, UC_TRANSLATIONAL_DISPLACEMENT), 8));
+        d.columns.push_back(RealColumn(UnitHeader(h, m_pUnit, UC_TRANSLATIONAL_DISPLACEMENT), 8));
     for (const char* h : {"Dox", "Doy", "Doz"})
-        d.columns.push_back(EditColumn(UnitHeader(h, m_pUnit, UC_ROTATIONAL_DISPLACEMENT), 8));
+        d.columns.push_back(RealColumn(UnitHeader(h, m_pUnit, UC_ROTATIONAL_DISPLACEMENT), 8));
     d.fillable = {2, 3, 4, 5, 6, 7, 8};
     d.printTitle = "Support Table";
+    d.entityWord = "support";
     Keyed(d);
     return d;
 }
@@ -167,6 +168,17 @@ bool kySpringTable::Listed(const kySpring& s) const
     }
 }
 
+namespace {
+
+const char* SpringWord(int springType)
+{
+    return springType == kySPRING_LINE      ? "Line Springs"
+           : springType == kySPRING_SURFACE ? "Shell4 Springs"
+                                            : "Nodal Springs";
+}
+
+} // namespace
+
 kyTableDesc kySpringTable::Describe() const
 {
     kyTableDesc d;
@@ -184,14 +196,15 @@ kyTableDesc kySpringTable::Describe() const
     }
     // The caption is the kind's, not the string table's shared one.
     d.captionStringId = 0;
-    d.columns = {EditColumn(owner, 8),
-                 EditColumn("6-DOFs Spring Flag [0=linear; 1=compression only; 2=tension only]", 12)};
+    d.columns = {IntColumn(owner, 8),
+                 TextColumn("6-DOFs Spring Flag [0=linear; 1=compression only; 2=tension only]", 12)};
+    d.entityWord = SpringWord(m_nSpringType);
     for (const char* h : {"Kx", "Ky", "Kz"})
-        d.columns.push_back(EditColumn(UnitHeader(h, m_pUnit, category), 8));
+        d.columns.push_back(RealColumn(UnitHeader(h, m_pUnit, category), 8));
     d.fillable = {2, 3, 4, 5};
     if (m_nSpringType == kySPRING_NODAL) {
         for (const char* h : {"Kox", "Koy", "Koz"})
-            d.columns.push_back(EditColumn(UnitHeader(h, m_pUnit, UC_NODAL_ROTATIONAL_SPRING), 8));
+            d.columns.push_back(RealColumn(UnitHeader(h, m_pUnit, UC_NODAL_ROTATIONAL_SPRING), 8));
         d.fillable.insert({6, 7, 8});
     }
     Keyed(d);
@@ -227,10 +240,7 @@ std::optional<kyTableFailure> kySpringTable::Validate()
 {
     const int cols = ColumnCount();
     const int n = CountDataRows(m_Grid, 1, cols);
-    const char* word = m_nSpringType == kySPRING_LINE      ? "Line Springs"
-                       : m_nSpringType == kySPRING_SURFACE ? "Shell4 Springs"
-                                                           : "Nodal Springs";
-    if (auto f = FindEmptyCell(m_Grid, n, 1, cols, word))
+    if (auto f = FindEmptyCell(m_Grid, n, 1, cols, SpringWord(m_nSpringType)))
         return f;
     for (int row = 1; row <= n; ++row) {
         const int id = Id(m_Grid, row);
@@ -273,9 +283,10 @@ kyTableDesc kyCoupledSpringTable::Describe() const
 {
     kyTableDesc d;
     d.caption = "Coupled Springs";
-    d.columns = {EditColumn("Node Id", 8)};
+    d.columns = {IntColumn("Node Id", 8)};
     for (const char* h : kCoupledHeaders)
-        d.columns.push_back(EditColumn(h, 8));
+        d.columns.push_back(RealColumn(h, 8));
+    d.entityWord = "Nodal Springs";
     for (int c = 2; c <= 22; ++c)
         d.fillable.insert(c);
     d.printTitle = "Coupled Spring Table";
@@ -370,9 +381,10 @@ kyTableDesc kyReleaseTable::Describe() const
     d.captionStringId = 1192;
     d.caption = "Member Moment Releases";
     const kyChoiceList choices = MakeChoiceList("Not Released\tReleased");
-    d.columns = {EditColumn("Member Id", 10)};
+    d.columns = {IntColumn("Member Id", 10)};
     for (const char* h : {"Start oz", "End oz", "Start oy", "End oy", "Start ox", "End ox"})
         d.columns.push_back(ComboColumn(h, 14, choices));
+    d.entityWord = "member release";
     d.fillable = {2, 3, 4, 5, 6, 7};
     d.printTitle = "Moment Release Table";
     Keyed(d);

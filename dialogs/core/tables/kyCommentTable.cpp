@@ -22,9 +22,11 @@ kyTableDesc kyCommentTable::Describe() const
     kyTableDesc d;
     d.captionStringId = 1534;
     d.caption = "Comment Data";
-    d.columns = {EditColumn(UnitHeader("X", m_pUnit, UC_LENGTH), 8), EditColumn(UnitHeader("Y", m_pUnit, UC_LENGTH), 8),
-                 EditColumn(UnitHeader("Z", m_pUnit, UC_LENGTH), 8),
-                 ComboColumn("Alignment", 10, MakeChoiceList(kAlignments)), EditColumn("Comment", 50)};
+    d.columns = {RealColumn(UnitHeader("X", m_pUnit, UC_LENGTH), 8), RealColumn(UnitHeader("Y", m_pUnit, UC_LENGTH), 8),
+                 RealColumn(UnitHeader("Z", m_pUnit, UC_LENGTH), 8),
+                 ComboColumn("Alignment", 10, MakeChoiceList(kAlignments)), TextColumn("Comment", 50)};
+    d.entityWord = "Comment";
+    d.rowsByPosition = true;
     d.fillable = {1, 2, 3, 4, 5};
     d.printTitle = "Comment Data";
     d.canCutRows = true;

@@ -67,8 +67,11 @@ kyTableDesc kyMultiDofConstraintTable::Describe() const
     d.captionStringId = 8155;
     d.caption = "Multi-DOF Constraint Data";
     d.columns = {
-        EditColumn("Node-1", 12), ComboColumn("DOF-1", 12, DofChoices()), EditColumn("Constraint Factor-1", 15),
-        EditColumn("Node-2", 12), ComboColumn("DOF-2", 12, DofChoices()), EditColumn("Constraint Factor-2", 15)};
+        IntColumn("Node-1", 12), ComboColumn("DOF-1", 12, DofChoices()), RealColumn("Constraint Factor-1", 15),
+        IntColumn("Node-2", 12), ComboColumn("DOF-2", 12, DofChoices()), RealColumn("Constraint Factor-2", 15)};
+    // A constraint's number is its row.
+    d.entityWord = "Constraint";
+    d.rowsByPosition = true;
     d.fillable = {1, 2, 3, 4, 5, 6};
     d.printTitle = "Multi-DOF Constraint Data";
     d.canCutRows = true;
@@ -178,7 +181,9 @@ kyTableDesc kyDiaphragmTable::Describe() const
     d.captionStringId = 8111;
     d.caption = "Diaphragms";
     d.columns = {ComboColumn("Type", 8, MakeChoiceList("Generic\tXZ Plane\tYZ Plane\tXY Plane")),
-                 EditColumn("Node-1", 8), EditColumn("Node-2", 8), EditColumn("Node-3", 8), EditColumn("Node-4", 8)};
+                 IntColumn("Node-1", 8), IntColumn("Node-2", 8), IntColumn("Node-3", 8), IntColumn("Node-4", 8)};
+    d.entityWord = "Diaphragm";
+    d.rowsByPosition = true;
     d.fillable = {1, 2, 3, 4, 5};
     d.printTitle = "Diaphragms";
     d.canCutRows = true;
@@ -271,7 +276,8 @@ kyTableDesc kyDriftNodeTable::Describe() const
     kyTableDesc d;
     d.captionStringId = 8115;
     d.caption = "Drift Nodes";
-    d.columns = {EditColumn("Node Id", 8)};
+    d.columns = {IntColumn("Node Id", 8)};
+    d.entityWord = "Drift nodes";
     d.printTitle = "Drift Nodes";
     d.canCutRows = true;
     d.numberNewRows = false;

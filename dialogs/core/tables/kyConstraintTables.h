@@ -48,6 +48,8 @@ public:
     std::optional<kyTableFailure> Validate() override;
     void Commit() override;
     bool NewRows(kyDialogPort& port) override;
+    // A plane diaphragm reads only node 1.
+    bool Unread(int row, int col) const override { return col >= 3 && m_Grid.ChoiceIndex(row, 1) > 0; }
 
 private:
     int DataRows() const;

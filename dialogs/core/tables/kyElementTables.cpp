@@ -85,18 +85,19 @@ kyTableDesc kyMemberTable::Describe() const
     kyTableDesc d;
     d.captionStringId = 1139;
     d.caption = "Member Data";
-    d.columns = {EditColumn("Member Id", 8),
-                 EditColumn("Node-1", 8),
-                 EditColumn("Node-2", 8),
+    d.columns = {IntColumn("Member Id", 8),
+                 IntColumn("Node-1", 8),
+                 IntColumn("Node-2", 8),
                  ComboColumn("Material", 16, RecordChoices(m_pMaterials)),
                  ComboColumn("Section", 16, RecordChoices(m_pSections)),
-                 EditColumn("Local Angle (deg)", 10),
+                 RealColumn("Local Angle (deg)", 10),
                  ComboColumn("Nonlinear", 16, MakeChoiceList("Linear\tTension only\tCompression Only")),
                  ComboColumn("Activation", 10, ActivationChoices()),
                  ComboColumn("Self Weight", 10, SelfWeightChoices()),
                  ComboColumn("Status", 10, StatusChoices())};
     d.fillable = {2, 3, 4, 5, 6, 7, 8, 9, 10};
     d.printTitle = "Member Table";
+    d.entityWord = "Member";
     return d;
 }
 
@@ -183,19 +184,20 @@ kyTableDesc kyShellTable::Describe() const
     kyTableDesc d;
     d.captionStringId = 1196;
     d.caption = "4-Node Shell Data";
-    d.columns = {EditColumn("Shell4 Id", 8),
-                 EditColumn("Node-1", 8),
-                 EditColumn("Node-2", 8),
-                 EditColumn("Node-3", 8),
-                 EditColumn("Node-4", 8),
+    d.columns = {IntColumn("Shell4 Id", 8),
+                 IntColumn("Node-1", 8),
+                 IntColumn("Node-2", 8),
+                 IntColumn("Node-3", 8),
+                 IntColumn("Node-4", 8),
                  ComboColumn("Material", 16, RecordChoices(m_pMaterials)),
                  ComboColumn("Thick", 16, RecordChoices(m_pThicknesses)),
-                 EditColumn("Local Angle (deg)", 10),
+                 RealColumn("Local Angle (deg)", 10),
                  ComboColumn("Activation", 10, ActivationChoices()),
                  ComboColumn("Self Weight", 10, SelfWeightChoices()),
                  ComboColumn("Status", 10, StatusChoices())};
     d.fillable = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     d.printTitle = "Shell Table";
+    d.entityWord = "shell4";
     return d;
 }
 
@@ -285,9 +287,9 @@ kyTableDesc kyBrickTable::Describe() const
     kyTableDesc d;
     d.captionStringId = 1144;
     d.caption = "8-Node Brick Data";
-    d.columns.push_back(EditColumn("Brick Id", 6));
+    d.columns.push_back(IntColumn("Brick Id", 6));
     for (int k = 1; k <= 8; ++k)
-        d.columns.push_back(EditColumn(kyFormat("Node-%d", k), 6));
+        d.columns.push_back(IntColumn(kyFormat("Node-%d", k), 6));
     d.columns.push_back(ComboColumn("Material", 16, RecordChoices(m_pMaterials)));
     d.columns.push_back(ComboColumn("Activation", 8, ActivationChoices()));
     d.columns.push_back(ComboColumn("Self Weight", 8, SelfWeightChoices()));
@@ -295,6 +297,7 @@ kyTableDesc kyBrickTable::Describe() const
     for (int col = 2; col <= 13; ++col)
         d.fillable.insert(col);
     d.printTitle = "Brick Table";
+    d.entityWord = "Brick";
     return d;
 }
 

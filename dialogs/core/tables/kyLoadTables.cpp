@@ -149,7 +149,10 @@ int kyCaseLoadTable::SelectCase(kyDialogPort& port, int index)
     if (index < 0 || index >= CaseCount())
         return old;
     if (index != old && Shown() && !ReadOnly()) {
-        if (auto failure = CheckCase()) {
+        auto failure = FindUnreadableRow();
+        if (!failure)
+            failure = CheckCase();
+        if (failure) {
             ShowTableFailure(m_Grid, port, *failure);
             return old;
         }
@@ -174,6 +177,13 @@ void kyCaseLoadTable::Commit()
 }
 
 // Loads keyed by one entity.
+
+template <typename Rec, typename Entity> kyTableDesc kyEntityLoadTable<Rec, Entity>::Describe() const
+{
+    kyTableDesc d = kyCaseLoadTable::Describe();
+    d.entityWord = kyFormat("%s on %s", RecordWord(), EntityWord());
+    return d;
+}
 
 template <typename Rec, typename Entity> bool kyEntityLoadTable<Rec, Entity>::Exists(int number) const
 {
@@ -260,8 +270,8 @@ void kyNodalLoadTable::DescribeLoads(kyTableDesc& d) const
 {
     d.captionStringId = 1168;
     d.caption = "Nodal Load Data";
-    d.columns = {EditColumn("Node Id", 12), ComboColumn("Global Direction", 12, Axes6()),
-                 EditColumn(ForceMomentHeader("Value", m_pUnit), 15)};
+    d.columns = {IntColumn("Node Id", 12), ComboColumn("Global Direction", 12, Axes6()),
+                 RealColumn(ForceMomentHeader("Value", m_pUnit), 15)};
     d.fillable = {1, 2, 3};
     d.printTitle = "Nodal Load Table";
     d.ignoreDeleteKey = true;
@@ -295,9 +305,9 @@ void kyPointLoadTable::DescribeLoads(kyTableDesc& d) const
 {
     d.captionStringId = 1172;
     d.caption = "Point Load Data";
-    d.columns = {EditColumn("Member Id", 10), ComboColumn("Coordinate System", 10, Systems()),
-                 ComboColumn("Direction", 10, Axes6()), EditColumn(ForceMomentHeader("Value", m_pUnit), 12),
-                 EditColumn("Distance [% Length from member start]", 12)};
+    d.columns = {IntColumn("Member Id", 10), ComboColumn("Coordinate System", 10, Systems()),
+                 ComboColumn("Direction", 10, Axes6()), RealColumn(ForceMomentHeader("Value", m_pUnit), 12),
+                 RealColumn("Distance [% Length from member start]", 12)};
     d.fillable = {1, 2, 3, 4, 5};
     d.printTitle = "Point Load Table";
 }
@@ -340,13 +350,13 @@ void kyLineLoadTable::DescribeLoads(kyTableDesc& d) const
 {
     d.captionStringId = 1154;
     d.caption = "Line Load Data";
-    d.columns = {EditColumn("Member Id", 8),
+    d.columns = {IntColumn("Member Id", 8),
                  ComboColumn("Coordinate System", 10, Systems()),
                  ComboColumn("Direction", 8, Axes3()),
-                 EditColumn(BracketHeader("Start Value", m_pUnit, UC_LINEAR_FORCE), 10),
-                 EditColumn(BracketHeader("End Value", m_pUnit, UC_LINEAR_FORCE), 10),
-                 EditColumn("Start Dist [% Length from member start]", 10),
-                 EditColumn("End Dist [% Length from member start]", 10)};
+                 RealColumn(BracketHeader("Start Value", m_pUnit, UC_LINEAR_FORCE), 10),
+                 RealColumn(BracketHeader("End Value", m_pUnit, UC_LINEAR_FORCE), 10),
+                 RealColumn("Start Dist [% Length from member start]", 10),
+                 RealColumn("End Dist [% Length from member start]", 10)};
     d.fillable = {1, 2, 3, 4, 5, 6, 7};
     d.printTitle = "Line Load Table";
 }
@@ -395,9 +405,9 @@ void kyShellLoadTable::DescribeLoads(kyTableDesc& d) const
 {
     d.captionStringId = 1197;
     d.caption = "Shell4 Surface Load Data";
-    d.columns = {EditColumn("Shell4 Id", 8), ComboColumn("Coordinate System", 10, Systems()),
+    d.columns = {IntColumn("Shell4 Id", 8), ComboColumn("Coordinate System", 10, Systems()),
                  ComboColumn("Direction", 8, Axes3()),
-                 EditColumn(BracketHeader("Value", m_pUnit, UC_SURFACE_PRESSURE), 10)};
+                 RealColumn(BracketHeader("Value", m_pUnit, UC_SURFACE_PRESSURE), 10)};
     d.fillable = {1, 2, 3, 4};
     d.printTitle = "Surface Load Table";
 }
@@ -438,8 +448,8 @@ kyShellLoad kyShellLoadTable::MakeRecord(int row) const
 template <typename Entity> void kyThermalLoadTable<Entity>::DescribeLoads(kyTableDesc& d) const
 {
     d.caption = Caption();
-    d.columns = {EditColumn(IdHeader(), 8),
-                 EditColumn(BracketHeader("Temperature Increase", this->m_pUnit, UC_TEMPERATURE), 10)};
+    d.columns = {IntColumn(IdHeader(), 8),
+                 RealColumn(BracketHeader("Temperature Increase", this->m_pUnit, UC_TEMPERATURE), 10)};
     d.fillable = {1, 2};
     d.printTitle = Caption();
 }
@@ -487,14 +497,16 @@ void kyAreaLoadTable::DescribeLoads(kyTableDesc& d) const
     d.captionStringId = 1549;
     d.caption = "Area Load Data (for Members)";
     static const kyChoiceList distributions = MakeChoiceList(AreaLoadDistributions());
-    d.columns = {EditColumn("Node-1", 8),
-                 EditColumn("Node-2", 8),
-                 EditColumn("Node-3", 8),
-                 EditColumn("Node-4", 8),
+    d.columns = {IntColumn("Node-1", 8),
+                 IntColumn("Node-2", 8),
+                 IntColumn("Node-3", 8),
+                 IntColumn("Node-4", 8),
                  ComboColumn("Coordinate System", 10, Systems()),
                  ComboColumn("Direction", 8, Axes3()),
                  ComboColumn("Distribution", 13, distributions),
-                 EditColumn(BracketHeader("Value", m_pUnit, UC_SURFACE_PRESSURE), 10)};
+                 RealColumn(BracketHeader("Value", m_pUnit, UC_SURFACE_PRESSURE), 10)};
+    d.entityWord = "area load";
+    d.rowsByPosition = true;
     d.fillable = {1, 2, 3, 4, 5, 6, 7, 8};
     d.printTitle = "Area Load Data (for Members)";
     auto* self = const_cast<kyAreaLoadTable*>(this);

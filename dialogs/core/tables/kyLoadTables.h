@@ -65,6 +65,7 @@ protected:
 // `Field` of each case; Entity is the record that column 1 names.
 template <typename Rec, typename Entity> class kyEntityLoadTable : public kyCaseLoadTable {
 public:
+    kyTableDesc Describe() const override;
     int RecordCount() const override;
     void LoadRows() override;
 

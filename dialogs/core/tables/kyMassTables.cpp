@@ -48,12 +48,13 @@ kyTableDesc kyNodalMassTable::Describe() const
     kyTableDesc d;
     d.captionStringId = 1169;
     d.caption = "Additional Nodal Mass Data";
-    d.columns = {EditColumn("Node Id", 12), ComboColumn("Global Direction", 12, MakeChoiceList("X\tY\tZ\tOX\tOY\tOZ")),
-                 EditColumn(kyFormat("Value [mass: %s; mass moment of inertia: %s]", MassUnit(m_pUnit).c_str(),
+    d.columns = {IntColumn("Node Id", 12), ComboColumn("Global Direction", 12, MakeChoiceList("X\tY\tZ\tOX\tOY\tOZ")),
+                 RealColumn(kyFormat("Value [mass: %s; mass moment of inertia: %s]", MassUnit(m_pUnit).c_str(),
                                      MassMomentUnit(m_pUnit).c_str()),
                             15)};
     d.fillable = {1, 2, 3};
     d.printTitle = "Nodal Mass Table";
+    d.entityWord = "nodal mass on Node";
     d.canCutRows = true;
     d.numberNewRows = false;
     d.ignoreDeleteKey = true;
@@ -149,8 +150,9 @@ kyTableDesc kyCombMassTable::Describe() const
     kyTableDesc d;
     d.captionStringId = 1152;
     d.caption = "Calculated Masses";
-    d.columns = {EditColumn("Node Id", 10), ComboColumn("Global Direction", 10, MakeChoiceList("X\tY\tZ")),
-                 EditColumn(kyFormat("Value [mass: %s]", MassUnit(m_pUnit).c_str()), 15)};
+    d.columns = {IntColumn("Node Id", 10), ComboColumn("Global Direction", 10, MakeChoiceList("X\tY\tZ")),
+                 RealColumn(kyFormat("Value [mass: %s]", MassUnit(m_pUnit).c_str()), 15)};
+    d.entityWord = "mass on Node";
     d.printTitle = "Comb Data Table";
     d.canAddRows = false;
     d.ownLocking = true;

@@ -140,12 +140,13 @@ kyTableDesc kyMaterialTable::Describe() const
     kyTableDesc d;
     d.captionStringId = 1180;
     d.caption = "Materials";
-    d.columns = {EditColumn("Material Id", 8),
-                 EditColumn("Label", 18),
-                 EditColumn(UnitHeader("E", m_pUnit, UC_MODULUS), 10),
-                 EditColumn("Poisson Ratio", 10),
-                 EditColumn(UnitHeader("Density", m_pUnit, UC_WEIGHT_DENSITY), 10),
-                 EditColumn(kyFormat("Tc [1/%s]", UnitLabel(m_pUnit, UC_TEMPERATURE)), 10)};
+    d.columns = {IntColumn("Material Id", 8),
+                 TextColumn("Label", 18),
+                 RealColumn(UnitHeader("E", m_pUnit, UC_MODULUS), 10),
+                 RealColumn("Poisson Ratio", 10),
+                 RealColumn(UnitHeader("Density", m_pUnit, UC_WEIGHT_DENSITY), 10),
+                 RealColumn(kyFormat("Tc [1/%s]", UnitLabel(m_pUnit, UC_TEMPERATURE)), 10)};
+    d.entityWord = "Material";
     d.fillable = {3, 4, 5, 6};
     d.printTitle = "Material Table";
     d.ownLocking = true;
@@ -282,15 +283,16 @@ kyTableDesc kyMaterialStrengthTable::Describe() const
     kyTableDesc d;
     d.captionStringId = m_bSteel ? 0 : 1181;
     d.caption = m_bSteel ? "Material - Steel Strength" : "Material - Concrete and Reinforcement Strength";
-    d.columns = {EditColumn("Material Id", 8), EditColumn("Label", 18)};
+    d.columns = {IntColumn("Material Id", 8), TextColumn("Label", 18)};
+    d.entityWord = "Material";
     if (m_bSteel) {
-        d.columns.push_back(EditColumn(UnitHeader("Fy", m_pUnit, UC_MODULUS), 10));
-        d.columns.push_back(EditColumn(UnitHeader("Fu", m_pUnit, UC_MODULUS), 10));
+        d.columns.push_back(RealColumn(UnitHeader("Fy", m_pUnit, UC_MODULUS), 10));
+        d.columns.push_back(RealColumn(UnitHeader("Fu", m_pUnit, UC_MODULUS), 10));
         d.fillable = {3, 4};
         d.printTitle = "Steel Material Table";
     } else {
         for (const char* h : {"fc", "fy", "fys"})
-            d.columns.push_back(EditColumn(UnitHeader(h, m_pUnit, UC_MODULUS), 10));
+            d.columns.push_back(RealColumn(UnitHeader(h, m_pUnit, UC_MODULUS), 10));
         d.fillable = {3, 4, 5};
         d.printTitle = "RC Material Table";
     }

@@ -14,9 +14,10 @@ kyTableDesc kyNodeTable::Describe() const
     kyTableDesc d;
     d.captionStringId = 1170;
     d.caption = "Node Data";
-    d.columns = {EditColumn("Node Id", 1), EditColumn(UnitHeader("X", m_pUnit, UC_LENGTH), 1),
-                 EditColumn(UnitHeader("Y", m_pUnit, UC_LENGTH), 1), EditColumn(UnitHeader("Z", m_pUnit, UC_LENGTH), 1),
+    d.columns = {IntColumn("Node Id", 1), RealColumn(UnitHeader("X", m_pUnit, UC_LENGTH), 1),
+                 RealColumn(UnitHeader("Y", m_pUnit, UC_LENGTH), 1), RealColumn(UnitHeader("Z", m_pUnit, UC_LENGTH), 1),
                  ComboColumn("Status", 1, StatusChoices())};
+    d.entityWord = "Node";
     d.fillable = {2, 3, 4, 5};
     d.printTitle = "Node Table";
     d.texts = {{kyIDC_EPSILON_TEXT, kyFormat("Epsilon = %g", m_dEpsilon)}};

@@ -153,10 +153,11 @@ kyTableDesc kySectionTable::Describe() const
     d.captionStringId = 1186;
     d.caption = "Member Sections";
     auto dim = [this](const char* h, int power) { return std::string(h) + DimensionSuffix(m_pUnit, power); };
-    d.columns = {EditColumn("Section Id", 8), EditColumn("Label", 15),     EditColumn(dim("Iz", 4), 8),
-                 EditColumn(dim("Iy", 4), 8), EditColumn(dim("J", 4), 8),  EditColumn(dim("A", 2), 8),
-                 EditColumn(dim("Ay", 2), 8), EditColumn(dim("Az", 2), 8), EditColumn(dim("b", 1), 6),
-                 EditColumn(dim("d", 1), 6),  EditColumn(dim("tf", 1), 6), EditColumn(dim("tw", 1), 6)};
+    d.columns = {IntColumn("Section Id", 8),  TextColumn("Label", 15),     RealColumn(dim("Iz", 4), 8),
+                 RealColumn(dim("Iy", 4), 8), RealColumn(dim("J", 4), 8),  RealColumn(dim("A", 2), 8),
+                 RealColumn(dim("Ay", 2), 8), RealColumn(dim("Az", 2), 8), RealColumn(dim("b", 1), 6),
+                 RealColumn(dim("d", 1), 6),  RealColumn(dim("tf", 1), 6), RealColumn(dim("tw", 1), 6)};
+    d.entityWord = "section";
     d.fillable = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     d.printTitle = "Section Table";
     d.ownLocking = true;

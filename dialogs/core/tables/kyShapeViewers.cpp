@@ -166,9 +166,9 @@ void kyAiscShapeViewer::Refresh(kyDialogPort& port)
 
     const std::vector<Column>& layout = Layout(m_nShapeFamily);
     kyGridFreeze freeze(m_Grid);
-    std::vector<kyGridColumn> columns = {EditColumn("Shape", 12)};
+    std::vector<kyGridColumn> columns = {TextColumn("Shape", 12)};
     for (const Column& c : layout)
-        columns.push_back(EditColumn(c.power ? c.name + DimensionSuffix(m_pUnit, c.power) : c.name, 6));
+        columns.push_back(RealColumn(c.power ? c.name + DimensionSuffix(m_pUnit, c.power) : c.name, 6));
     m_Grid.m_crEvenRows = m_crEvenRow;
     m_Grid.SetColumns(columns);
     m_Grid.SetRowCount(static_cast<int>(shapes.size()));
@@ -260,9 +260,9 @@ void kyNdsShapeViewer::Refresh()
     };
     static const Col cols[10] = {{"A", 2},  {"b", 1},  {"d", 1},  {"Ix", 4}, {"Sx", 3},
                                  {"rx", 1}, {"Iy", 4}, {"Sy", 3}, {"ry", 1}, {"J", 4}};
-    std::vector<kyGridColumn> columns = {EditColumn("Shape", 12)};
+    std::vector<kyGridColumn> columns = {TextColumn("Shape", 12)};
     for (const Col& c : cols)
-        columns.push_back(EditColumn(c.name + DimensionSuffix(m_pUnit, c.power), 6));
+        columns.push_back(RealColumn(c.name + DimensionSuffix(m_pUnit, c.power), 6));
     m_Grid.m_crEvenRows = m_crEvenRow;
     m_Grid.SetColumns(columns);
     m_Grid.SetRowCount(static_cast<int>(sections.size()));

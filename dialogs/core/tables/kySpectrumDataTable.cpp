@@ -12,8 +12,10 @@ kyTableDesc kySpectrumDataTable::Describe() const
     kyTableDesc d;
     d.captionStringId = 8150;
     d.caption = "Response Spectrum Data";
-    d.columns = {EditColumn("Period (sec)", 12), EditColumn("Spectral Acceleration (g)", 12),
-                 EditColumn(kyFormat("Spectral Acceleration (%s)", AccelerationUnitOf(m_pUnit).text.c_str()), 12)};
+    d.columns = {RealColumn("Period (sec)", 12), RealColumn("Spectral Acceleration (g)", 12),
+                 RealColumn(kyFormat("Spectral Acceleration (%s)", AccelerationUnitOf(m_pUnit).text.c_str()), 12)};
+    d.entityWord = "spectrum";
+    d.rowsByPosition = true;
     d.printTitle = "Response Spectrum Data";
     // A spectrum that is only viewed shows the row buttons disabled.
     d.canAddRows = true;

@@ -42,8 +42,9 @@ kyTableDesc kyThicknessTable::Describe() const
     kyTableDesc d;
     d.captionStringId = 1183;
     d.caption = "Thicknesses";
-    d.columns = {EditColumn("Thickness Id", 10), EditColumn("Label", 20),
-                 EditColumn(UnitHeader("Thickness", m_pUnit, UC_DIMENSION), 10)};
+    d.columns = {IntColumn("Thickness Id", 10), TextColumn("Label", 20),
+                 RealColumn(UnitHeader("Thickness", m_pUnit, UC_DIMENSION), 10)};
+    d.entityWord = "Thickness";
     d.fillable = {3};
     d.printTitle = "Shell Thickness Table";
     d.ownLocking = true;
@@ -118,8 +119,9 @@ kyTableDesc kyLevelTable::Describe() const
 {
     kyTableDesc d;
     d.caption = "Levels";
-    d.columns = {EditColumn("Level Id", 10), EditColumn("Label", 20),
-                 EditColumn(UnitHeader("Elevation", m_pUnit, UC_LENGTH), 10)};
+    d.columns = {IntColumn("Level Id", 10), TextColumn("Label", 20),
+                 RealColumn(UnitHeader("Elevation", m_pUnit, UC_LENGTH), 10)};
+    d.entityWord = "Level";
     d.printTitle = "Level Table";
     d.canCutRows = true;
     d.ownLocking = true;

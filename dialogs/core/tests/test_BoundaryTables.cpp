@@ -166,7 +166,11 @@ TEST(BoundaryTables, CoupledSprings)
         Row(t, r, cells);
     };
     row(1, "8", "1", "0");
-    row(2, "3", "abc", "x"); // texts that are no number count as 0
+    row(2, "3", "abc", "0");
+    EXPECT_FALSE(t.OK(port));
+    EXPECT_EQ(port.LastMessage(), "Invalid input for Nodal Springs 3, Kx_Kx: \"abc\" is not a number.");
+    EXPECT_TRUE(springs.empty());
+    row(2, "3", "0", " 0 ");
     EXPECT_FALSE(t.OK(port));
     EXPECT_EQ(port.LastMessage(), "Invalid input for row 3");
     EXPECT_EQ(t.m_Grid.ActiveRow(), 2);

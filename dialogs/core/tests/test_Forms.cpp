@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "kvsStartup.h"
 #include "kyDialogPort.h"
 #include "kyFileForms.h"
@@ -215,4 +218,79 @@ TEST(Forms, AboutShowsTheVersionLine)
     form.Init(port);
     EXPECT_EQ(form.m_strVersion, "Ostrel  Version 18.0 (Build 1800.0)");
     EXPECT_EQ(form.Texts().at(3401), form.m_strVersion);
+}
+
+namespace {
+
+// One field of each number kind and a choice.
+class kyProbeForm : public kyFormModel {
+public:
+    double length = 2.5;
+    int count = 3;
+    unsigned frames = 4;
+    int kind = 1;
+    kyFormDesc Describe() override
+    {
+        kyFormDesc d;
+        d.fields = {RealField(10, "Length:", &length), IntField(11, "Count:", &count),
+                    UnsignedField(12, "Frames:", &frames), ChoiceField(13, "Kind:", &kind, {"Alpha", "Beta"})};
+        return d;
+    }
+};
+
+} // namespace
+
+// A typed field is read whole or refused with the framework's message, the member left as it was.
+TEST(Forms, FieldsReadTheirWholeText)
+{
+    using Read = std::optional<double>;
+    struct Case {
+        const char* text;
+        Read length, count, frames;
+    };
+    const Case cases[] = {
+        {"abc", {}, {}, {}},
+        {"1e309", {}, {}, {}},
+        {"0x10", {}, {}, {}},
+        {"12abc", {}, {}, {}},
+        {"1,5", {}, {}, {}},
+        {"nan", {}, {}, {}},
+        {"inf", {}, {}, {}},
+        {"-inf", {}, {}, {}},
+        {"", {}, {}, {}},
+        {" 12 ", 12.0, 12, 12},
+        {"-3", -3.0, -3, {}},
+        {"2.5e1", 25.0, {}, {}},
+        {"2147483648", 2147483648.0, {}, 2147483648.0},
+        {"4294967297", 4294967297.0, {}, {}},
+    };
+    struct Field {
+        int id;
+        Read Case::*expected;
+        double before;
+        double (*member)(const kyProbeForm&);
+        const char* refusal;
+    };
+    const Field fields[] = {
+        {10, &Case::length, 2.5, [](const kyProbeForm& f) { return f.length; }, "Please enter a number."},
+        {11, &Case::count, 3, [](const kyProbeForm& f) { return double(f.count); }, "Please enter an integer."},
+        {12, &Case::frames, 4, [](const kyProbeForm& f) { return double(f.frames); },
+         "Please enter a positive integer."},
+    };
+    for (const Case& c : cases)
+        for (const Field& field : fields) {
+            SCOPED_TRACE(std::string("\"") + c.text + "\" in field " + std::to_string(field.id));
+            kyProbeForm form;
+            kyScriptedDialogPort port;
+            const Read& expected = c.*field.expected;
+            EXPECT_EQ(Apply(form, port, {{field.id, c.text}}), expected.has_value());
+            EXPECT_EQ(field.member(form), expected.value_or(field.before));
+            EXPECT_EQ(port.LastMessage(), expected ? "" : field.refusal);
+        }
+    // A choice's index that is not a number does not become the first item.
+    kyProbeForm form;
+    kyScriptedDialogPort port;
+    EXPECT_FALSE(Apply(form, port, {{13, "x"}}));
+    EXPECT_EQ(form.kind, 1);
+    EXPECT_EQ(port.LastMessage(), "Please select an item.");
 }

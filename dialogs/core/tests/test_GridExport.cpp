@@ -13,7 +13,7 @@ namespace {
 kyGridModel SmallTable()
 {
     kyGridModel g;
-    g.SetColumns({EditColumn("Node Id", 1), EditColumn("X [ft]", 1),
+    g.SetColumns({TextColumn("Node Id", 1), TextColumn("X [ft]", 1),
                   ComboColumn("Status", 1, MakeChoiceList("Normal\tSelected"))});
     g.SetRowCount(2);
     g.SetInt(1, 1, 1);

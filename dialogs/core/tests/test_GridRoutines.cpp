@@ -12,7 +12,7 @@ kyGridModel Grid(int rows, int cols)
     kyGridModel g;
     std::vector<kyGridColumn> columns;
     for (int c = 1; c <= cols; ++c)
-        columns.push_back(EditColumn("C" + std::to_string(c), 1));
+        columns.push_back(TextColumn("C" + std::to_string(c), 1));
     g.SetColumns(columns);
     g.SetRowCount(rows);
     return g;
@@ -248,20 +248,4 @@ TEST(GridRoutines, StringTableFailuresGoToTheDebuggerOnly)
     EXPECT_EQ(port.debug[1], "Error finding control in dialog [Template]: ctrlID = 4242, stringID = 28006");
     EXPECT_EQ(port.debug[2], "Error loading string in dialog [Template]: ctrlID = 8006, stringID = 999999");
     EXPECT_TRUE(port.messages.empty());
-}
-
-TEST(GridRoutines, CellNumbersReadTheirLeadingNumber)
-{
-    struct Case {
-        const char* text;
-        long i;
-        double r;
-    };
-    const Case cases[] = {{"12", 12, 12}, {" 7abc", 7, 7},       {"abc", 0, 0},
-                          {"", 0, 0},     {"-3.5e2x", -3, -350}, {"+4", 4, 4}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(GridTextToInt(c.text), c.i);
-        EXPECT_DOUBLE_EQ(GridTextToReal(c.text), c.r);
-    }
 }

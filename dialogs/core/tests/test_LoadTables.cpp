@@ -143,6 +143,7 @@ TEST(LoadTables, NodalRowsAreCheckedAndSortedByNode)
         std::vector<std::vector<std::string>> rows;
         std::string message; // empty: accepted
         int activeRow;
+        int activeCol = 1;
     };
     const Case cases[] = {
         {"empty value", {{"4", "X", "1"}, {"7", "Y", ""}}, "Invalid empty input for nodal load on Node 7", 2},
@@ -151,7 +152,11 @@ TEST(LoadTables, NodalRowsAreCheckedAndSortedByNode)
          "Invalid empty input for nodal load on Node 0",
          2},
         {"missing node", {{"999", "X", "1"}}, "Error finding node 999.", 1},
-        {"no direction", {{"4", "Q", "1"}}, "Invalid load direction specified at node 4.", 1},
+        {"no direction",
+         {{"4", "Q", "1"}},
+         "Invalid input for nodal load on Node 4, Global Direction: \"Q\" is not an item of its list.",
+         1,
+         2},
         {"zero and negative values", {{"4", "OZ", "0"}, {"2", "X", "-3"}}, "", 0},
     };
     for (const Case& c : cases) {
@@ -168,7 +173,7 @@ TEST(LoadTables, NodalRowsAreCheckedAndSortedByNode)
             continue;
         EXPECT_EQ(port.LastMessage(), c.message);
         EXPECT_EQ(t.m_Grid.ActiveRow(), c.activeRow);
-        EXPECT_EQ(t.m_Grid.ActiveCol(), 1);
+        EXPECT_EQ(t.m_Grid.ActiveCol(), c.activeCol);
         EXPECT_EQ(m.loads[0].ndLoads.size(), 1u); // unchanged
     }
 
@@ -343,7 +348,9 @@ TEST(LoadTables, AreaLoadRowsKeepTheirOrder)
         {"global Y", {"1", "2", "3", "4", "Global", "Y", two, "-0.1"}, ""},
         {"zero", {"1", "2", "3", "4", "Global", "Y", two, "0"}, "Area load must be non-zero."},
         {"missing corner", {"1", "2", "3", "40", "Global", "Y", two, "1"}, "error finding node 40"},
-        {"no distribution", {"1", "2", "3", "4", "Global", "Y", "Sideways", "1"}, "Invalid area load distribution."},
+        {"no distribution",
+         {"1", "2", "3", "4", "Global", "Y", "Sideways", "1"},
+         "Invalid input for area load in row 1, Distribution: \"Sideways\" is not an item of its list."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -441,7 +448,8 @@ TEST(MassTables, AdditionalMasses)
     }
     Row(t, 3, {"5", "Q", "1"});
     EXPECT_FALSE(t.OK(port));
-    EXPECT_EQ(port.LastMessage(), "Invalid mass direction specified at node 5.");
+    EXPECT_EQ(port.LastMessage(),
+              "Invalid input for nodal mass on Node 5, Global Direction: \"Q\" is not an item of its list.");
     Row(t, 3, {"1", "Z", "2"});
     ASSERT_TRUE(t.OK(port));
     ASSERT_EQ(masses.size(), 3u);

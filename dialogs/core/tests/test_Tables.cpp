@@ -193,7 +193,7 @@ TEST(Tables, NodeTableRebuildsTheNodesKeepingTheDriftFlagAndPrecision)
     EXPECT_EQ(port.itemTexts.count(kyIDC_EPSILON_TEXT), 0u) << "the scripted port has no such text";
 
     t.m_Grid.SetText(5, 2, "12.5");
-    t.m_Grid.SetText(5, 5, "selected");
+    t.m_Grid.SetText(5, 5, "Selected");
     t.m_nNewRows = 2;
     ASSERT_TRUE(t.NewRows(port));
     EXPECT_EQ(t.m_Grid.Text(11, 1), "11");

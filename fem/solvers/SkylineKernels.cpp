@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include <cpuid.h>
 #include <immintrin.h>
 
 #include "CkyStruct.h"
@@ -875,10 +876,18 @@ void back_rows_plain(const double* K, ex::Unpacked* const* U, int count, const i
     back_rows_in_groups(K, U, count, maxa, hi, lo, kfrom, kto);
 }
 
+// Bit 5 of ECX in the extended leaf 0x80000001 (AMD's ABM), which is what GCC's "lzcnt" tests: clang 14 has no
+// such name for __builtin_cpu_supports.
+bool has_lzcnt()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid(0x80000001u, &a, &b, &c, &d) != 0 && (c & bit_LZCNT) != 0;
+}
+
 bool use_bmi()
 {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-                                                       __builtin_cpu_supports("lzcnt"));
+    static const bool has =
+        (__builtin_cpu_init(), __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && has_lzcnt());
     return has && ActiveIsa() == Isa::avx2;
 }
 

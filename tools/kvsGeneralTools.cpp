@@ -4,6 +4,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <set>
 #include <utility>
 
 #include "kvsClock.h"
@@ -108,6 +109,24 @@ int FindCombIndex(const std::vector<kyLoadComb>& combs, const std::string& label
         }
     }
     return -1;
+}
+
+int AddUnitCaseCombinations(std::vector<kyLoadComb>& combs, const std::vector<kyLoadCase>& cases)
+{
+    // A set of the labels rather than a search of the list for each case: an imported model may have 100,000.
+    std::set<std::string, CStringCompareNoCase> taken;
+    for (const kyLoadComb& c : combs)
+        taken.insert(c.label);
+    int added = 0;
+    for (const kyLoadCase& c : cases) {
+        kyLoadComb comb("Comb_" + c.label);
+        if (!taken.insert(comb.label).second)
+            continue;
+        comb.items.emplace_back(c.label, 1.0);
+        combs.push_back(std::move(comb));
+        ++added;
+    }
+    return added;
 }
 
 double calc_rect_J(double a, double b)

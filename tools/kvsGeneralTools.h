@@ -17,6 +17,11 @@ void LocalizeLoads(std::vector<kyPtLoad>& pointLoads, std::vector<kyLnLoad>& lin
 int FindCaseIndex(const std::vector<kyLoadCase>& cases, const std::string& label);
 int FindCombIndex(const std::vector<kyLoadComb>& combs, const std::string& label);
 
+// What Unit Cases makes: for each case, the combination "Comb_" plus its label holding that case at factor 1.0,
+// appended in case order; a case whose combination label is taken (ignoring case) is passed over. Returns how
+// many were added.
+int AddUnitCaseCombinations(std::vector<kyLoadComb>& combs, const std::vector<kyLoadCase>& cases);
+
 // Torsion constant of a solid a x b rectangle, either side first; 0 when a side is 0.
 double calc_rect_J(double a, double b);
 

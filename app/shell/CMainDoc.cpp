@@ -195,6 +195,35 @@ bool CMainDoc::OnNewDocument()
     return true;
 }
 
+void CMainDoc::DefaultDrawingGrid()
+{
+    kyHost& host = GetHost();
+    auto spansEmpty = [this] {
+        return m_strGridSpan[0].empty() && m_strGridSpan[1].empty() && m_strGridSpan[2].empty();
+    };
+    if (spansEmpty()) {
+        m_strGridSpan[0] = host.GetProfileString("Preferences", "GridSpanX", "");
+        m_strGridSpan[1] = host.GetProfileString("Preferences", "GridSpanY", "");
+        m_strGridSpan[2] = host.GetProfileString("Preferences", "GridSpanZ", "");
+    }
+    if (spansEmpty()) {
+        static const char* const kSpans[] = {"20@5", "20@0.5", "20@200", "20@20", "20@0.2"};
+        const int length = m_Unit.unitIndex[UC_LENGTH];
+        if (length >= 0 && length < 5) {
+            m_strGridSpan[0] = kSpans[length];
+            m_strGridSpan[m_bZVertical ? 2 : 1] = kSpans[length];
+        }
+    }
+    try {
+        GenerateGridPoints();
+    } catch (const kyException& e) {
+        // Spans from the profile that make no grid: the model starts without one rather than not at all.
+        show_message(e.message);
+        m_strGridSpan = {};
+        m_GridPoints.clear();
+    }
+}
+
 void CMainDoc::DeleteContents()
 {
     // 1. No model records and no results.
@@ -273,32 +302,9 @@ void CMainDoc::DeleteContents()
     ConvertUnits(kyUnit(), m_Unit);
 
     // 5, 6. Drawing grid.
-    kyHost& host = GetHost();
-    auto spansEmpty = [this] {
-        return m_strGridSpan[0].empty() && m_strGridSpan[1].empty() && m_strGridSpan[2].empty();
-    };
-    if (spansEmpty()) {
-        m_strGridSpan[0] = host.GetProfileString("Preferences", "GridSpanX", "");
-        m_strGridSpan[1] = host.GetProfileString("Preferences", "GridSpanY", "");
-        m_strGridSpan[2] = host.GetProfileString("Preferences", "GridSpanZ", "");
-    }
-    if (spansEmpty()) {
-        static const char* const kSpans[] = {"20@5", "20@0.5", "20@200", "20@20", "20@0.2"};
-        const int length = m_Unit.unitIndex[UC_LENGTH];
-        if (length >= 0 && length < 5) {
-            m_strGridSpan[0] = kSpans[length];
-            m_strGridSpan[m_bZVertical ? 2 : 1] = kSpans[length];
-        }
-    }
-    try {
-        GenerateGridPoints();
-    } catch (const kyException& e) {
-        // Spans from the profile that make no grid: the model starts without one rather than not at all.
-        show_message(e.message);
-        m_strGridSpan = {};
-        m_GridPoints.clear();
-    }
+    DefaultDrawingGrid();
 
+    kyHost& host = GetHost();
     // 7. Colours: the defaults, then the user's from the profile.
     CColorDataDlg::GetGeneralDefaults(m_nPrintBackground, m_bUseMaterialColorCue, m_Colors.data());
     m_nPrintBackground = host.GetProfileInt("Colors", "PrintBackground", m_nPrintBackground);

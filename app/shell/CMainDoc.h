@@ -141,6 +141,9 @@ public:
     void OnAddMoreLoadCase() override;
     void OnAddMoreLoadCombination() override;
     void GenerateGridPoints();
+    // Spans all empty: a new model's, from the profile, else by the length unit in X and the vertical axis; then
+    // the grid points.
+    void DefaultDrawingGrid();
     // m_ptBoxMin and m_ptBoxMax: the bounds of the nodes and mesh points (of the grid points when those
     // give no extent) turned as a view turns them, by the angles in degrees about X, then Y, then Z
     // (commands/CMainDocViewBounds.cpp).

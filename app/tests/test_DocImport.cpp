@@ -59,6 +59,16 @@ TEST_F(DocImport, FileReplacesTheModelAsOneEdit)
     ASSERT_EQ(doc->m_LoadCases.size(), 2u);
     EXPECT_EQ(doc->m_LoadCases[1].label, "DEAD");
     EXPECT_EQ(doc->m_CaseLoads.size(), 2u);
+    // The file's pattern is what the model solves.
+    ASSERT_EQ(doc->m_LoadCombs.size(), 1u);
+    EXPECT_EQ(doc->m_LoadCombs[0].label, "Comb_DEAD");
+    EXPECT_EQ(doc->m_CombResults.size(), 1u);
+    // SAP2000's Z is up: the model's vertical axis, its gravity and its drawing grid, in X and Z, follow.
+    EXPECT_EQ(doc->m_bZVertical, 1);
+    EXPECT_EQ(doc->m_nGravityAxis, 2);
+    EXPECT_FALSE(doc->m_strGridSpan[0].empty());
+    EXPECT_TRUE(doc->m_strGridSpan[1].empty());
+    EXPECT_FALSE(doc->m_strGridSpan[2].empty());
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(frame.caseChanges, 1);
     EXPECT_GE(frame.updates, 1);

@@ -28,12 +28,17 @@ struct ChooserFrame : CMainDocFrame {
     }
 };
 
+// It names the menu through which a user chooses the units, since the file's values are taken in them.
 const char* const kQuestion =
     "This command offers limited support to import SAP2000 V15 or later .s2k file.  The current Ostrel model will "
-    "be cleared.  You must first set the units in Ostrel 'Settings->Units & Precisions' menu to be consistent with "
-    "those in .s2k file.\n\nDo you want to continue?";
+    "be cleared, but its units are kept and the values in .s2k file are taken in them without conversion.  You must "
+    "first open (File->Open) an Ostrel model whose units are consistent with those in .s2k file.\n\nDo you want "
+    "to continue?";
 
-const char* const kTwoJoints = "TABLE:  \"JOINT COORDINATES\"\n"
+const char* const kTwoJoints = "TABLE:  \"LOAD PATTERN DEFINITIONS\"\n"
+                               "   LoadPat=DEAD\n"
+                               "\n"
+                               "TABLE:  \"JOINT COORDINATES\"\n"
                                "   Joint=1   GlobalX=0   GlobalY=0   GlobalZ=0\n"
                                "   Joint=2   GlobalX=120   GlobalY=0   GlobalZ=0\n"
                                "\n"

@@ -151,6 +151,13 @@ kyFrameDirection frame_direction(const std::string& dir)
     return {0, 1, false};
 }
 
+// The lists that the load tables fill.
+bool holds_loads(const kyCaseLoad& c)
+{
+    return !c.ndLoads.empty() || !c.ptLoads.empty() || !c.lnLoads.empty() || !c.shell3Loads.empty() ||
+           !c.shell4Loads.empty();
+}
+
 std::string label_of(const std::string& text)
 {
     return cut_text(file_text_to_utf8(text), kLabelChars);
@@ -196,6 +203,9 @@ int CSap2000Importer::GetSap2000LineItemInt(const kyRow& row, const char* name)
     if (x != std::floor(x) || std::fabs(x) > std::numeric_limits<int>::max())
         fail(row, kyFormat("%s=%s is not a whole number; only numbered joints, frames and areas are read", name,
                            v->c_str()));
+    // Node and element numbers start at 1; 0 and below mean "none" to the rest of the program.
+    if (x < 1)
+        fail(row, kyFormat("%s=%s: joints, frames and areas are numbered from 1", name, v->c_str()));
     return static_cast<int>(x);
 }
 
@@ -239,6 +249,12 @@ bool CSap2000Importer::Process()
     scratch.copy_input(*m_Model);
     scratch.m_CaseLoads.resize(scratch.m_LoadCases.size());
     m_Target = &scratch;
+    // Kept as rows are added: finding the highest number again at every row made large tables quadratic.
+    m_nNextMaterial = next_number(scratch.m_Materials);
+    m_nNextSection = next_number(scratch.m_Sections);
+    m_nNextThickness = next_number(scratch.m_Thicknesses);
+    m_nNextLoadCase = next_number(scratch.m_LoadCases);
+    m_nFirstImportedCase = scratch.m_LoadCases.size();
 
     std::string raw, table;
     int lineNumber = 0;
@@ -287,9 +303,27 @@ bool CSap2000Importer::Process()
         m.angle = radians((a != m_FrameAngles.end() ? a->second : 0.0) + 90.0);
     }
 
+    // SAP2000's global Z points up and its gravity acts down Z.
+    scratch.m_nGravityAxis = 2;
+
+    // A combination for each case that the file defines or that took loads of patterns it names only, as Unit
+    // Cases makes them: the new model's own combination of its empty case would solve nothing.
+    std::vector<char> combined(scratch.m_LoadCases.size(), 0);
+    for (const std::size_t i : m_ImportedCases)
+        combined[i] = 1;
+    std::vector<kyLoadCase> cases;
+    for (std::size_t i = 0; i < scratch.m_LoadCases.size(); ++i) {
+        if (combined[i] || (i < scratch.m_CaseLoads.size() && holds_loads(scratch.m_CaseLoads[i])))
+            cases.push_back(scratch.m_LoadCases[i]);
+    }
+    scratch.m_LoadCombs.clear();
+    AddUnitCaseCombinations(scratch.m_LoadCombs, cases);
+
     m_Target = nullptr;
     m_Model->copy_input(scratch);
+    m_Model->m_bZVertical = 1;
     m_Model->OnAddMoreLoadCase();
+    m_Model->OnAddMoreLoadCombination();
 
     std::string report;
     if (!m_Unresolved.empty()) {
@@ -297,6 +331,17 @@ bool CSap2000Importer::Process()
         for (const std::string& name : m_Unresolved)
             report += "\n" + name;
     }
+    if (!m_SelfWeightNotTaken.empty()) {
+        std::string text = kyFormat("Only load pattern %s carries the self weight; these patterns ask for it too and "
+                                    "get none:",
+                                    m_SelfWeightPattern.c_str());
+        for (const std::string& name : m_SelfWeightNotTaken)
+            text += "\n" + name;
+        report += (report.empty() ? "" : "\n") + text;
+    }
+    if (m_Model->m_LoadCombs.empty())
+        report += std::string(report.empty() ? "" : "\n") +
+                  "The file defines no load patterns and no loads, so the model has no load combination.";
     auto list = [&](const std::set<int>& numbers, const char* what) {
         if (numbers.empty())
             return;
@@ -452,7 +497,7 @@ void CSap2000Importer::Read_PROGRAM_CONTROL(const kyRow& row)
 void CSap2000Importer::Read_MATERIAL_PROPERTIES_02_BASIC_MECHANICAL_PROPERTIES(const kyRow& row)
 {
     CkyStruct& m = *m_Target;
-    kyMat mat(next_number(m.m_Materials));
+    kyMat mat(m_nNextMaterial++);
     mat.label = label_of(GetText(row, "Material"));
     mat.E = GetSap2000LineItemDouble(row, "E1");
     mat.Poisson = GetSap2000LineItemDouble(row, "U12");
@@ -486,7 +531,7 @@ void CSap2000Importer::Read_FRAME_SECTION_PROPERTIES_01_GENERAL(const kyRow& row
         return;
     }
     const std::string name = GetText(row, "SectionName");
-    s.number = next_number(m.m_Sections);
+    s.number = m_nNextSection++;
     s.label = label_of(name);
     m.m_Sections.push_back(s);
     m_SectionsByName[name] = s;
@@ -497,7 +542,7 @@ void CSap2000Importer::Read_AREA_SECTION_PROPERTIES(const kyRow& row)
 {
     CkyStruct& m = *m_Target;
     const std::string name = GetText(row, "Section");
-    kyThick t(next_number(m.m_Thicknesses));
+    kyThick t(m_nNextThickness++);
     t.label = label_of(name);
     t.fThick = GetSap2000LineItemDouble(row, "Thickness");
     m.m_Thicknesses.push_back(t);
@@ -507,7 +552,8 @@ void CSap2000Importer::Read_AREA_SECTION_PROPERTIES(const kyRow& row)
 
 void CSap2000Importer::Read_JOINT_PATTERN_ASSIGNMENTS(const kyRow& row)
 {
-    m_JointPatternValues[GetText(row, "Joint") + "***" + GetText(row, "Pattern")] =
+    // By the joint's number, so that the corners of an area find it however the file wrote it.
+    m_JointPatternValues[std::to_string(GetSap2000LineItemInt(row, "Joint")) + "***" + GetText(row, "Pattern")] =
         GetSap2000LineItemDouble(row, "Value");
 }
 
@@ -518,15 +564,46 @@ void CSap2000Importer::Read_LOAD_PATTERN_DEFINITIONS(const kyRow& row)
         {"Dead", "Dead-D"}, {"Live", "Live-L"}, {"Roof Live", "RoofLive-Lr"},
         {"Snow", "Snow-S"}, {"Wind", "Wind-W"}, {"Quake", "Earthquake-E"},
     };
-    kyLoadCase lc(next_number(m.m_LoadCases));
+    kyLoadCase lc(-1);
     lc.label = label_of(GetText(row, "LoadPat"));
+    if (lc.label.empty())
+        fail(row, "the item LoadPat is missing");
+    // Combinations find their cases by label, ignoring case: a second case of the same label would never be
+    // solved, and its loads would be lost without a word.
+    if (!m_CaseLabels.insert(lc.label).second)
+        fail(row, kyFormat("load pattern %s is defined twice", lc.label.c_str()));
     lc.type = "Dead-D";
     const std::string design = GetText(row, "DesignType");
     for (const auto& [sap, type] : types)
         if (EqualNoCase(design, sap))
             lc.type = type;
-    m.m_LoadCases.push_back(lc);
-    m.OnAddMoreLoadCase();
+    // For the same reason a pattern named as one of the new model's own cases becomes that case.
+    std::size_t position = m.m_LoadCases.size();
+    for (std::size_t i = 0; i < m_nFirstImportedCase; ++i)
+        if (EqualNoCase(m.m_LoadCases[i].label, lc.label))
+            position = i;
+    if (position < m.m_LoadCases.size()) {
+        lc.number = m.m_LoadCases[position].number;
+        m.m_LoadCases[position] = lc;
+    } else {
+        lc.number = m_nNextLoadCase++;
+        m.m_LoadCases.push_back(lc);
+        m.OnAddMoreLoadCase();
+    }
+    m_ImportedCases.push_back(position);
+
+    // SAP2000 weighs the model down global Z, times this factor, in the patterns that ask for it. The model
+    // holds one self-weight case: the first such pattern gets it, the others are named in the report.
+    const double selfWeight = GetSap2000LineItemDouble(row, "SelfWtMult");
+    if (selfWeight == 0.0)
+        return;
+    if (m_SelfWeightPattern.empty()) {
+        m_SelfWeightPattern = lc.label;
+        m.m_nSelfWeightCase = static_cast<int>(position);
+        m.m_dSelfWeightFactor = -selfWeight;
+    } else {
+        m_SelfWeightNotTaken.push_back(lc.label);
+    }
 }
 
 void CSap2000Importer::Read_JOINT_COORDINATES(const kyRow& row)
@@ -548,6 +625,8 @@ void CSap2000Importer::Read_JOINT_RESTRAINT_ASSIGNMENTS(const kyRow& row)
 {
     const int joint = GetSap2000LineItemInt(row, "Joint");
     RequireJoint(joint, row);
+    if (!m_Restrained.insert(joint).second)
+        fail(row, kyFormat("the restraints of joint %d are given twice", joint));
     kySupt s(joint);
     const char* items[] = {"U1", "U2", "U3", "R1", "R2", "R3"};
     for (int k = 0; k < 6; ++k)
@@ -559,6 +638,8 @@ void CSap2000Importer::Read_JOINT_SPRING_ASSIGNMENTS_1_UNCOUPLED(const kyRow& ro
 {
     const int joint = GetSap2000LineItemInt(row, "Joint");
     RequireJoint(joint, row);
+    if (!m_Sprung.insert(joint).second)
+        fail(row, kyFormat("the springs of joint %d are given twice", joint));
     kySpring s(joint);
     const char* items[] = {"U1", "U2", "U3", "R1", "R2", "R3"};
     for (int k = 0; k < 6; ++k)
@@ -574,6 +655,8 @@ void CSap2000Importer::Read_CONNECTIVITY_FRAME(const kyRow& row)
     RequireJoint(j, row);
     if (m_Frames.count(frame) || m_SkippedFrames.count(frame))
         fail(row, kyFormat("frame %d is defined twice", frame));
+    if (i == j)
+        fail(row, kyFormat("frame %d joins joint %d to itself", frame, i));
     const std::string* curved = GetSap2000LineItem(row, "IsCurved");
     if (curved && !EqualNoCase(*curved, "No")) {
         m_SkippedFrames.insert(frame);
@@ -603,20 +686,25 @@ void CSap2000Importer::Read_CONNECTIVITY_AREA(const kyRow& row)
     if (m_Areas.count(area) || m_SkippedAreas.count(area))
         fail(row, kyFormat("area %d is defined twice", area));
     int joints = GetSap2000LineItem(row, "Joint4") ? 4 : 3;
-    if (GetSap2000LineItem(row, "NumJoints")) {
-        joints = GetSap2000LineItemInt(row, "NumJoints");
-        if (joints > 4) {
+    if (const std::string* count = GetSap2000LineItem(row, "NumJoints")) {
+        const double x = GetSap2000LineItemDouble(row, "NumJoints");
+        if (x > 4 && x == std::floor(x)) {
             m_SkippedAreas.insert(area);
             return;
         }
-        if (joints < 3)
-            fail(row, kyFormat("area %d has %d joints", area, joints));
+        if (x != 3 && x != 4)
+            fail(row, kyFormat("area %d has %s joints", area, count->c_str()));
+        joints = static_cast<int>(x);
     }
     int n[4] = {};
     const char* items[] = {"Joint1", "Joint2", "Joint3", "Joint4"};
     for (int k = 0; k < joints; ++k) {
         n[k] = GetSap2000LineItemInt(row, items[k]);
         RequireJoint(n[k], row);
+        // A corner given twice makes an element of no area, whose stiffness cannot be formed.
+        for (int e = 0; e < k; ++e)
+            if (n[e] == n[k])
+                fail(row, kyFormat("area %d names joint %d twice", area, n[k]));
     }
     m_Areas.insert(area);
     if (joints == 3) {

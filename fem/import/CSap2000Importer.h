@@ -2,6 +2,9 @@
 // materials, rectangular and circular frame sections, area sections, load patterns, joints with restraints and
 // springs, straight frames, three- and four-joint areas, their assignments and the joint, frame and area loads.
 // Every other table, column and line is passed over. Numbers are taken in the model's units as they stand.
+// As in SAP2000, global Z is the vertical axis and gravity acts down it; each load pattern gets a combination of
+// its own at factor 1, as Unit Cases makes them, and the first pattern with a self-weight multiplier carries
+// the self weight.
 #pragma once
 
 #include <map>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "CkyStruct.h"
+#include "kvsText.h"
 
 class CSap2000Importer {
 public:
@@ -83,7 +87,14 @@ private:
     std::map<std::string, int> m_LoadCaseIndex;
     int m_nVersion = 0;
 
-    std::set<int> m_Joints, m_Frames, m_Areas, m_SkippedFrames, m_SkippedAreas;
+    int m_nNextMaterial = 1, m_nNextSection = 1, m_nNextThickness = 1, m_nNextLoadCase = 1;
+    std::size_t m_nFirstImportedCase = 0;                     // the model's own cases come before
+    std::vector<std::size_t> m_ImportedCases;                 // positions of the file's patterns
+    std::set<std::string, CStringCompareNoCase> m_CaseLabels; // the file's, as combinations find them
+    std::string m_SelfWeightPattern;                          // the one that carries the self weight
+    std::vector<std::string> m_SelfWeightNotTaken;            // the others that asked for it
+
+    std::set<int> m_Joints, m_Frames, m_Areas, m_SkippedFrames, m_SkippedAreas, m_Restrained, m_Sprung;
     std::map<int, std::pair<std::string, std::string>> m_FrameSections; // frame: section, material
     std::map<int, std::pair<std::string, std::string>> m_AreaSections;  // area: section, material
     std::map<int, double> m_FrameAngles;                                // degrees

@@ -246,9 +246,13 @@ TEST_F(Sap2000Import, VersionCodePageAndMissingFile)
                               "   Material=B\xe9ton   E1=3600\r\n"),
                          m.get());
     ASSERT_TRUE(old.Process());
-    ASSERT_EQ(m_Host.messages.size(), 1u);
+    ASSERT_EQ(m_Host.messages.size(), 2u);
     EXPECT_EQ(m_Host.messages[0].text,
               "Your .s2k file version number is older than 15.  Data may not be imported correctly");
+    // Nothing to combine, and the user is told so rather than given a combination of nothing.
+    EXPECT_EQ(m_Host.messages[1].text,
+              "The file defines no load patterns and no loads, so the model has no load combination.");
+    EXPECT_TRUE(m->m_LoadCombs.empty());
     ASSERT_EQ(m->m_Materials.size(), 2u);
     EXPECT_EQ(m->m_Materials[1].label, "B\xc3\xa9ton"); // a Windows code page byte read as such
 
@@ -259,15 +263,18 @@ TEST_F(Sap2000Import, VersionCodePageAndMissingFile)
     EXPECT_EQ(m_Host.messages[0].text, "Error opening file " + (m_Folder.path() / "none.s2k").string() + ".");
 }
 
-const char* const kCantilever = R"(TABLE:  "MATERIAL PROPERTIES 02 - BASIC MECHANICAL PROPERTIES"
-   Material=Steel   UnitWeight=0   E1=29000   U12=0.3   A1=6.5E-06
+// A steel cantilever 120 long along X, 20 deep in Z and 10 wide in Y, fixed at joint 1, with the given load
+// patterns and joint loads.
+std::string cantileverFile(double unitWeight, const std::string& patterns, const std::string& jointLoads)
+{
+    return kyFormat(R"(TABLE:  "MATERIAL PROPERTIES 02 - BASIC MECHANICAL PROPERTIES"
+   Material=Steel   UnitWeight=%g   E1=29000   U12=0.3   A1=6.5E-06
 
 TABLE:  "FRAME SECTION PROPERTIES 01 - GENERAL"
    SectionName=RECT   Material=Steel   Shape=Rectangular   t3=20   t2=10
 
 TABLE:  "LOAD PATTERN DEFINITIONS"
-   LoadPat=DEAD   DesignType=Dead
-
+%s
 TABLE:  "JOINT COORDINATES"
    Joint=1   GlobalX=0   GlobalY=0   GlobalZ=0
    Joint=2   GlobalX=120   GlobalY=0   GlobalZ=0
@@ -282,11 +289,18 @@ TABLE:  "FRAME SECTION ASSIGNMENTS"
    Frame=1   AnalSect=RECT   MatProp=Default
 
 TABLE:  "JOINT LOADS - FORCE"
-   Joint=2   LoadPat=DEAD   F3=-10
+%s)",
+                    unitWeight, patterns.c_str(), jointLoads.c_str());
+}
 
-TABLE:  "FRAME LOADS - POINT"
-   Frame=1   LoadPat=DEAD   Type=Force   Dir=Gravity   DistType=AbsDist   AbsDist=60   Force=5
-)";
+const double kE = 29000, kL = 120, kA = 200, kIz = 10.0 * 20 * 20 * 20 / 12;
+
+// With a point load besides the joint load.
+const std::string kCantilever = cantileverFile(0, "   LoadPat=DEAD   DesignType=Dead\n",
+                                               "   Joint=2   LoadPat=DEAD   F3=-10\n\n"
+                                               "TABLE:  \"FRAME LOADS - POINT\"\n"
+                                               "   Frame=1   LoadPat=DEAD   Type=Force   Dir=Gravity   "
+                                               "DistType=AbsDist   AbsDist=60   Force=5\n");
 
 // A load case and a combination of it at factor 1 for a model whose cases the import made.
 void combineCase(CkyStruct& m, int position)
@@ -344,6 +358,100 @@ TEST_F(Sap2000Import, ImportedCantileverMatchesTheSameFrameBuiltInCode)
         EXPECT_NEAR(a[1].values[k], c[1].values[k], 1e-9 * std::fabs(tip)) << "freedom " << k;
 }
 
+TEST_F(Sap2000Import, EachPatternIsACombinationThatSolvesWithItsOwnLoads)
+{
+    auto m = newModel();
+    m->m_bShearDeformation = 0;
+    CSap2000Importer importer(file(cantileverFile(0,
+                                                  "   LoadPat=DEAD   DesignType=Dead\n"
+                                                  "   LoadPat=LIVE   DesignType=Live\n",
+                                                  "   Joint=2   LoadPat=DEAD   F3=-10\n"
+                                                  "   Joint=2   LoadPat=LIVE   F1=5\n")),
+                              m.get());
+    ASSERT_TRUE(importer.Process());
+    EXPECT_TRUE(m_Host.messages.empty());
+
+    // The new model's empty default case gets no combination: solving it would give nothing at all.
+    ASSERT_EQ(m->m_LoadCombs.size(), 2u);
+    ASSERT_EQ(m->m_CombResults.size(), 2u);
+    const char* const patterns[] = {"DEAD", "LIVE"};
+    for (int k = 0; k < 2; ++k) {
+        const kyLoadComb& c = m->m_LoadCombs[static_cast<std::size_t>(k)];
+        EXPECT_EQ(c.label, std::string("Comb_") + patterns[k]);
+        ASSERT_EQ(c.items.size(), 1u);
+        EXPECT_EQ(c.items[0].caseLabel, patterns[k]);
+        EXPECT_EQ(c.items[0].factor, 1.0);
+    }
+
+    std::string log;
+    ASSERT_EQ(runStatic(*m, &log), 1) << log;
+    const double tipDead = -10 * kL * kL * kL / (3 * kE * kIz), tipLive = 5 * kL / (kE * kA);
+    struct Expected {
+        const char* name;
+        double ux, uz;
+    };
+    const Expected expected[] = {{"DEAD", 0, tipDead}, {"LIVE", tipLive, 0}};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(expected[k].name);
+        const auto& d = m->m_CombResults[static_cast<std::size_t>(k)].displacements;
+        ASSERT_EQ(d.size(), 2u);
+        EXPECT_NEAR(d[1].values[UX], expected[k].ux, 1e-5 * std::fabs(tipLive));
+        EXPECT_NEAR(d[1].values[UZ], expected[k].uz, 1e-5 * std::fabs(tipDead));
+    }
+}
+
+TEST_F(Sap2000Import, LoadsOfAnUndefinedPatternAndAPatternNamedAsTheDefaultCaseAreSolved)
+{
+    // "default" is the new model's own case, ignoring case: that case becomes the file's, so that its loads are
+    // what the combination finds. NOPAT's load goes there too, and is named.
+    auto m = newModel();
+    CSap2000Importer importer(file(cantileverFile(0, "   LoadPat=default\n",
+                                                  "   Joint=2   LoadPat=default   F1=5\n"
+                                                  "   Joint=2   LoadPat=NOPAT   F1=3\n")),
+                              m.get());
+    ASSERT_TRUE(importer.Process());
+    ASSERT_EQ(m->m_LoadCases.size(), 1u);
+    EXPECT_EQ(m->m_LoadCases[0].label, "default");
+    ASSERT_EQ(m->m_LoadCombs.size(), 1u);
+    EXPECT_EQ(m->m_LoadCombs[0].label, "Comb_default");
+    ASSERT_EQ(runStatic(*m), 1);
+    EXPECT_NEAR(m->m_CombResults[0].displacements[1].values[UX], 8 * kL / (kE * kA), 1e-9);
+    ASSERT_EQ(m_Host.messages.size(), 1u);
+    EXPECT_NE(m_Host.messages[0].text.find("load pattern \"NOPAT\""), std::string::npos);
+}
+
+TEST_F(Sap2000Import, GravityAndTheSelfWeightActDownGlobalZ)
+{
+    auto m = newModel();
+    ASSERT_EQ(m->m_bZVertical, 0);
+    m->m_bShearDeformation = 0;
+    const double w = 0.01; // weight per volume
+    CSap2000Importer importer(file(cantileverFile(w,
+                                                  "   LoadPat=DEAD   DesignType=Dead   SelfWtMult=1\n"
+                                                  "   LoadPat=LIVE   DesignType=Live   SelfWtMult=0\n"
+                                                  "   LoadPat=SDL   DesignType=Dead   SelfWtMult=0.5\n",
+                                                  "")),
+                              m.get());
+    ASSERT_TRUE(importer.Process());
+    EXPECT_EQ(m->m_bZVertical, 1);
+    EXPECT_EQ(m->m_nGravityAxis, 2);
+    EXPECT_EQ(m->m_nSelfWeightCase, 1);
+    ASSERT_EQ(m_Host.messages.size(), 1u);
+    EXPECT_EQ(m_Host.messages[0].text,
+              "Only load pattern DEAD carries the self weight; these patterns ask for it too and get none:\nSDL");
+
+    ASSERT_EQ(runStatic(*m), 1);
+    const double q = w * kA; // per length, down
+    const auto& dead = m->m_CombResults[0];
+    ASSERT_EQ(dead.reactions.size(), 1u);
+    EXPECT_NEAR(dead.reactions[0].values[UZ], q * kL, 1e-9 * q * kL);
+    EXPECT_NEAR(dead.reactions[0].values[UX], 0, 1e-9 * q * kL);
+    EXPECT_NEAR(dead.reactions[0].values[UY], 0, 1e-9 * q * kL);
+    const double tip = -q * std::pow(kL, 4) / (8 * kE * kIz);
+    EXPECT_NEAR(dead.displacements[1].values[UZ], tip, 1e-4 * std::fabs(tip));
+    EXPECT_NEAR(m->m_CombResults[1].reactions[0].values[UZ], 0, 1e-12);
+}
+
 TEST_F(Sap2000Import, DamagedFileNamesTheLineAndLeavesTheModelAsItWas)
 {
     const std::string head = "TABLE:  \"MATERIAL PROPERTIES 02 - BASIC MECHANICAL PROPERTIES\"\n"
@@ -351,6 +459,7 @@ TEST_F(Sap2000Import, DamagedFileNamesTheLineAndLeavesTheModelAsItWas)
                              "\n"
                              "TABLE:  \"JOINT COORDINATES\"\n"
                              "   Joint=1   GlobalX=0   GlobalY=0   GlobalZ=0\n";
+    const std::string twoJoints = "   Joint=2   GlobalX=120   GlobalY=0   GlobalZ=0\n\n";
     struct DamageCase {
         const char* name;
         std::string tail;
@@ -371,6 +480,32 @@ TEST_F(Sap2000Import, DamagedFileNamesTheLineAndLeavesTheModelAsItWas)
          "Line 6 of the .s2k file continues past the end of the file"},
         {"joint defined twice", "   Joint=1   GlobalX=120   GlobalY=0   GlobalZ=0\n",
          "Line 6 of the .s2k file: joint 1 is defined twice"},
+        {"joint 0", "   Joint=0   GlobalX=120   GlobalY=0   GlobalZ=0\n",
+         "Line 6 of the .s2k file: Joint=0: joints, frames and areas are numbered from 1"},
+        {"joint -1", "   Joint=-1   GlobalX=120   GlobalY=0   GlobalZ=0\n",
+         "Line 6 of the .s2k file: Joint=-1: joints, frames and areas are numbered from 1"},
+        {"frame 0", twoJoints + "TABLE:  \"CONNECTIVITY - FRAME\"\n   Frame=0   JointI=1   JointJ=2   IsCurved=No\n",
+         "Line 9 of the .s2k file: Frame=0: joints, frames and areas are numbered from 1"},
+        {"frame from a joint to itself",
+         twoJoints + "TABLE:  \"CONNECTIVITY - FRAME\"\n   Frame=1   JointI=2   JointJ=2   IsCurved=No\n",
+         "Line 9 of the .s2k file: frame 1 joins joint 2 to itself"},
+        {"four-joint area naming a joint twice",
+         twoJoints + "TABLE:  \"CONNECTIVITY - AREA\"\n   Area=1   NumJoints=4   Joint1=1   Joint2=2   Joint3=2   "
+                     "Joint4=1\n",
+         "Line 9 of the .s2k file: area 1 names joint 2 twice"},
+        {"three-joint area naming a joint twice",
+         twoJoints + "TABLE:  \"CONNECTIVITY - AREA\"\n   Area=1   Joint1=1   Joint2=2   Joint3=1\n",
+         "Line 9 of the .s2k file: area 1 names joint 1 twice"},
+        {"area of joint 0", twoJoints + "TABLE:  \"CONNECTIVITY - AREA\"\n   Area=1   Joint1=1   Joint2=2   Joint3=0\n",
+         "Line 9 of the .s2k file: Joint3=0: joints, frames and areas are numbered from 1"},
+        {"restraints given twice",
+         twoJoints + "TABLE:  \"JOINT RESTRAINT ASSIGNMENTS\"\n   Joint=2   U1=Yes\n   Joint=2   U2=Yes\n",
+         "Line 10 of the .s2k file: the restraints of joint 2 are given twice"},
+        {"load at joint 0", twoJoints + "TABLE:  \"JOINT LOADS - FORCE\"\n   Joint=0   LoadPat=DEAD   F3=-10\n",
+         "Line 9 of the .s2k file: Joint=0: joints, frames and areas are numbered from 1"},
+        {"load pattern defined twice, in another case",
+         twoJoints + "TABLE:  \"LOAD PATTERN DEFINITIONS\"\n   LoadPat=DEAD\n   LoadPat=dead\n",
+         "Line 10 of the .s2k file: load pattern dead is defined twice"},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -98,7 +98,9 @@ TEST_F(TypedCommandsWx, ATypedQuickMemberJoinsTheTwoNodes)
 
 TEST_F(TypedCommandsWx, ImportAsksAboutUnitsThenForTheFileAndReplacesTheModel)
 {
-    const std::filesystem::path s2k = folder.write("three.s2k", "TABLE:  \"JOINT COORDINATES\"\n"
+    const std::filesystem::path s2k = folder.write("three.s2k", "TABLE:  \"LOAD PATTERN DEFINITIONS\"\n"
+                                                                "   LoadPat=DEAD\n\n"
+                                                                "TABLE:  \"JOINT COORDINATES\"\n"
                                                                 "   Joint=1   GlobalX=0   GlobalY=0   GlobalZ=0\n"
                                                                 "   Joint=2   GlobalX=1   GlobalY=0   GlobalZ=0\n"
                                                                 "   Joint=3   GlobalX=2   GlobalY=0   GlobalZ=0\n");
@@ -115,6 +117,9 @@ TEST_F(TypedCommandsWx, ImportAsksAboutUnitsThenForTheFileAndReplacesTheModel)
 
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].rfind("This command offers limited support to import SAP2000 V15", 0), 0u);
+    // The menu through which the units are chosen is one the program has.
+    EXPECT_NE(shown[0].find("(File->Open)"), std::string::npos);
+    EXPECT_NE(app.Frame()->GetMenuBar()->FindMenuItem("File", "Open..."), wxNOT_FOUND);
     EXPECT_EQ(chooser, std::vector<std::string>{"Import SAP2000 s2k File"});
     EXPECT_EQ(document().Model().m_Nodes.size(), 3u);
     EXPECT_TRUE(document().Model().m_Members.empty());

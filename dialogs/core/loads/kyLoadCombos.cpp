@@ -187,14 +187,6 @@ void kyLoadComboList::Delete(kyDialogPort& port, const std::set<int>& selected)
 
 void kyLoadComboList::UnitCases()
 {
-    if (!m_pLoadCases)
-        return;
-    for (const kyLoadCase& c : *m_pLoadCases) {
-        const std::string label = cut_text("Comb_" + c.label, kLabelChars);
-        if (LabelTaken(*m_pLoadCombs, label, -1))
-            continue;
-        kyLoadComb comb(label);
-        comb.items.emplace_back(c.label, 1.0);
-        m_pLoadCombs->push_back(std::move(comb));
-    }
+    if (m_pLoadCases)
+        AddUnitCaseCombinations(*m_pLoadCombs, *m_pLoadCases);
 }

@@ -7,6 +7,7 @@
 
 #include "CMainDoc.h"
 #include "kvsPlainFile.h"
+#include "kvsReplaceFile.h"
 #include "kvsText.h"
 
 namespace {
@@ -88,6 +89,9 @@ bool CMainAppCore::RunCommandLineBatch(const std::string& commandLine)
         std::error_code ec;
         std::filesystem::remove(output, ec);
     }
+    // Nor do the partial results of a run killed while it wrote them stay beside the model.
+    if (!command.path.empty())
+        RemoveReplaceLeftovers(output);
 
     auto doc = std::make_unique<CMainDoc>();
     host.SetLog(&doc->m_Log);

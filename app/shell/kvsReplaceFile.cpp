@@ -1,43 +1,102 @@
 #include "kvsReplaceFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <locale>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "kvsPlainFile.h"
 
 namespace {
+
 // File names have at most 255 bytes; the stem leaves room for ".XXXXXX".
 constexpr std::size_t kMaxTempStem = 200;
+constexpr std::size_t kTempSuffixChars = 6;
+
+// The file that a write of target replaces: a link's target.
+std::string ReplacedPath(const std::string& target)
+{
+    std::error_code ec;
+    if (std::filesystem::is_symlink(target, ec)) {
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
+        if (!ec)
+            return resolved.string();
+    }
+    return target;
+}
+
+// The temporary file's name without the six characters that mkstemp fills in: longer than the target's, so a
+// target name near the limit gets a shorter one.
+std::string TempStem(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    if (path.size() - nameStart > kMaxTempStem)
+        return path.substr(0, nameStart + kMaxTempStem) + ".";
+    return path + ".";
+}
+
+bool IsTempSuffix(std::string_view s)
+{
+    return s.size() == kTempSuffixChars && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+           });
+}
+
+// Removes a temporary file that no write holds: a write keeps its file locked until it is renamed or removed.
+void RemoveIfUnused(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened {
+    }, named{};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        ::unlink(path.c_str());
+    ::close(fd);
+}
+
 } // namespace
+
+void RemoveReplaceLeftovers(const std::string& target)
+{
+    const std::filesystem::path stem = TempStem(ReplacedPath(target));
+    const std::string prefix = stem.filename().string();
+    const std::filesystem::path folder = stem.has_parent_path() ? stem.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + kTempSuffixChars && name.compare(0, prefix.size(), prefix) == 0 &&
+            IsTempSuffix(std::string_view(name).substr(prefix.size())))
+            RemoveIfUnused(it->path().string());
+    }
+}
 
 kyReplaceResult ReplaceFile(const std::string& target, bool removeOnFailure,
                             const std::function<kyReplaceBody(std::ostream&)>& body)
 {
-    std::error_code ec;
-    std::string path = target;
-    if (std::filesystem::is_symlink(target, ec)) {
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ec);
-        if (!ec)
-            path = resolved.string();
-    }
+    const std::string path = ReplacedPath(target);
     // A FIFO or a device in the target's place is the user's, not a file of ours to replace.
     if (FileKindOf(path) == kyFileKind::Other)
         return kyReplaceResult::NotRegular;
 
-    // The temporary name is longer than the target's; a target name near the limit gets a shorter one.
-    std::string temp = path + ".XXXXXX";
-    const std::size_t slash = path.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    if (path.size() - nameStart > kMaxTempStem)
-        temp = path.substr(0, nameStart + kMaxTempStem) + ".XXXXXX";
+    std::string temp = TempStem(path) + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return kyReplaceResult::OpenFailed;
+    // Held until the file is renamed or removed: a leftover of a write that was killed is no longer locked.
+    struct Held {
+        int fd;
+        ~Held() { ::close(fd); }
+    } held{fd};
+    ::flock(fd, LOCK_EX);
     // The new file keeps the old one's permissions; a new one gets what the user's umask allows.
     struct stat st {};
     mode_t mode;
@@ -49,7 +108,6 @@ kyReplaceResult ReplaceFile(const std::string& target, bool removeOnFailure,
         mode = 0666 & ~mask;
     }
     bool ok = ::fchmod(fd, mode) == 0;
-    ::close(fd);
 
     kyReplaceBody said = kyReplaceBody::Failed;
     if (ok) {
@@ -73,12 +131,8 @@ kyReplaceResult ReplaceFile(const std::string& target, bool removeOnFailure,
         std::remove(path.c_str());
         return kyReplaceResult::Removed;
     }
-    if (ok) {
-        const int sync = ::open(temp.c_str(), O_RDONLY);
-        ok = sync >= 0 && ::fsync(sync) == 0;
-        if (sync >= 0)
-            ::close(sync);
-    }
+    if (ok)
+        ok = ::fsync(fd) == 0;
     if (ok && std::rename(temp.c_str(), path.c_str()) == 0)
         return kyReplaceResult::Replaced;
     ::unlink(temp.c_str());

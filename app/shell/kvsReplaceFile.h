@@ -23,3 +23,7 @@ enum class kyReplaceBody { Keep, NothingToKeep, Failed };
 // temporary file is removed.
 kyReplaceResult ReplaceFile(const std::string& target, bool removeOnFailure,
                             const std::function<kyReplaceBody(std::ostream&)>& body);
+
+// Removes the temporary files that writes of target killed before they ended left beside it: only names of
+// the temporary pattern of that target, only plain files, and none that a write in progress holds.
+void RemoveReplaceLeftovers(const std::string& target);

@@ -2,9 +2,14 @@
 // never waits for anybody.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "CMainAppCore.h"
 #include "kvsHost.h"
@@ -150,6 +155,45 @@ TEST_F(BatchMode, UnsolvableModelReportsThroughStderrAndLog)
     EXPECT_NE(log.find("No boundary conditions defined"), std::string::npos) << log;
     EXPECT_NE(log.find("\nInvalid input, please check log file for details.\n"), std::string::npos) << log;
     EXPECT_TRUE(host.messages.empty());
+}
+
+// A run killed while it wrote its results left them under the temporary name of the write; the next run of
+// the model removes them, and nothing else: not the leftovers of other files, not names the writes never
+// make, not a folder or a link, not the temporary file of a write still in progress.
+TEST_F(BatchMode, TheNextRunRemovesTheResultsAKilledRunLeft)
+{
+    const std::string beam = model("beam.kxm", batch_models::cantilever());
+    const std::string leftover = beam + ".txt.Ab3dE9";
+    std::ofstream(leftover) << "1, [Number of load";
+    const std::filesystem::path dir = folder.path();
+    const std::vector<std::filesystem::path> others = {
+        beam + ".txt.Ab3dE",             // five characters
+        beam + ".txt.Ab3dE9x",           // seven
+        beam + ".txt.Ab-dE9",            // not of the pattern
+        beam + ".Ab3dE9",                // the model's own save
+        dir / "other.kxm.txt.Ab3dE9",    // another model's results
+        dir / "beam.kxm.txt.Xy3dE9.txt", // a name that only begins like one
+    };
+    for (const std::filesystem::path& p : others)
+        std::ofstream(p) << "keep";
+    std::filesystem::create_directory(beam + ".txt.Folder");
+    std::filesystem::create_symlink(dir / "other.kxm.txt.Ab3dE9", beam + ".txt.Link01");
+    // A write of another run in progress holds its file locked.
+    const std::string busy = beam + ".txt.Busy01";
+    std::ofstream(busy) << "being written";
+    const int held = ::open(busy.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    EXPECT_EQ(run("/[batch] /[file] " + beam), 0);
+    ::close(held);
+
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_EQ(kyTestFolder::read(beam + ".txt").rfind("1, [Number of load combinations]\n\n", 0), 0u);
+    for (const std::filesystem::path& p : others)
+        EXPECT_EQ(kyTestFolder::read(p), "keep") << p;
+    EXPECT_TRUE(std::filesystem::is_directory(beam + ".txt.Folder"));
+    EXPECT_TRUE(std::filesystem::is_symlink(beam + ".txt.Link01"));
+    EXPECT_EQ(kyTestFolder::read(busy), "being written");
 }
 
 } // namespace

@@ -187,7 +187,9 @@ bool CMainDocWx::TryBefore(wxEvent& event)
     if (type == wxEVT_MENU || type == wxEVT_UPDATE_UI) {
         const int id = CommandIdOf(event.GetId());
         if (m_Doc.IsRunning()) {
-            // Nothing re-enters a model that a run holds.
+            // Nothing re-enters a model that a run holds; a window's own update is not the model's to answer.
+            if (type == wxEVT_UPDATE_UI && !IsCommandWxId(event.GetId()))
+                return wxDocument::TryBefore(event);
             if (type == wxEVT_UPDATE_UI)
                 static_cast<wxUpdateUIEvent&>(event).Enable(false);
             return true;

@@ -691,6 +691,21 @@ bool CMainFrame::IsRunActive() const
 void CMainFrame::OnRunChanged()
 {
     UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    // A toolbar asks about its buttons only when idle, which a run never is.
+    wxAuiPaneInfoArray& panes = m_Panes.GetAllPanes();
+    for (std::size_t p = 0; p < panes.GetCount(); ++p)
+        if (auto* bar = dynamic_cast<wxAuiToolBar*>(panes.Item(p).window)) {
+            for (std::size_t i = 0; i < bar->GetToolCount(); ++i) {
+                wxAuiToolBarItem* tool = bar->FindToolByIndex(static_cast<int>(i));
+                if (!tool || tool->GetKind() == wxITEM_SEPARATOR || tool->GetWindow())
+                    continue;
+                wxUpdateUIEvent update(tool->GetId());
+                update.SetEventObject(bar);
+                if (bar->GetEventHandler()->ProcessEvent(update) && update.GetSetEnabled())
+                    bar->EnableTool(tool->GetId(), update.GetEnabled());
+            }
+            bar->Refresh(false);
+        }
 }
 
 void CMainFrame::EchoCommand(const char* owner, wxEvent& event)
@@ -748,17 +763,37 @@ std::vector<kyEchoView*> CMainFrame::ModelViewsOf(CMainDoc& doc)
 
 bool CMainFrame::ProcessEvent(wxEvent& event)
 {
-    // While a run holds a model, nothing may reach a document: every command waits. Checked before the
-    // notebook hands the command to the window in front.
-    if (IsRunActive()) {
-        if (event.GetEventType() == wxEVT_UPDATE_UI) {
-            static_cast<wxUpdateUIEvent&>(event).Enable(false);
+    using Base = wxDocParentFrameAny<wxAuiMDIParentFrame>;
+    const wxEventType type = event.GetEventType();
+    // Only commands are greyed: a window's own update (the frame's, a bar's, a pane's) is left alone, since
+    // nothing would enable a window again that a run had disabled.
+    if (type == wxEVT_UPDATE_UI && IsCommandWxId(event.GetId())) {
+        auto& update = static_cast<wxUpdateUIEvent&>(event);
+        // While a run holds a model, nothing may reach a document. Checked before the notebook hands the
+        // update to the window in front.
+        if (IsRunActive()) {
+            update.Enable(false);
             return true;
         }
-        if (event.GetEventType() == wxEVT_MENU)
-            return true;
+        // The window in front hands the update back here on its way up; the first arrival decides.
+        if (m_pUpdating == &event)
+            return Base::ProcessEvent(event);
+        struct kyUpdating {
+            const wxEvent*& p;
+            const wxEvent* outer;
+            ~kyUpdating() { p = outer; }
+        };
+        const kyUpdating updating{m_pUpdating, m_pUpdating};
+        m_pUpdating = &event;
+        Base::ProcessEvent(event);
+        // A command that nothing greys is enabled, as it was before a run greyed it.
+        if (!update.GetSetEnabled())
+            update.Enable(true);
+        return true;
     }
-    return wxDocParentFrameAny<wxAuiMDIParentFrame>::ProcessEvent(event);
+    if (type == wxEVT_MENU && IsRunActive())
+        return true;
+    return Base::ProcessEvent(event);
 }
 
 bool CMainFrame::TryBefore(wxEvent& event)

@@ -116,4 +116,5 @@ private:
     wxChoice* m_pLoadCombs = nullptr;
     wxTimer m_AutoSaveTimer;
     std::vector<std::pair<const wxEvent*, std::string>> m_Routed;
+    const wxEvent* m_pUpdating = nullptr; // the command update being answered
 };

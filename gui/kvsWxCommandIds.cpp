@@ -55,3 +55,8 @@ int CommandIdOf(int wxId)
         return wxId + kCommandIdShift;
     return 0;
 }
+
+bool IsCommandWxId(int wxId)
+{
+    return CommandIdOf(wxId) != 0 || (wxId >= wxID_LOWEST && wxId <= wxID_HIGHEST);
+}

@@ -10,3 +10,6 @@ inline constexpr int kCommandIdShift = 20000;
 // The window id of a program command, and back; 0 when there is none.
 int WxIdOf(int commandId);
 int CommandIdOf(int wxId);
+// Whether a window id carries a command (a program command or one of the toolkit's standard commands, the
+// recent files included), rather than naming a window of its own.
+bool IsCommandWxId(int wxId);

@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/config.h>
+#include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
@@ -77,11 +78,13 @@ int kyWxHost::MessageBox(const std::string& text, const std::string& caption, in
 bool kyWxHost::PollEscape()
 {
     // Repaint at the first poll of a run and now and then after; user input waits, so no command reaches
-    // the document in the middle of a run. Escape is read from the keyboard, or from the solver window.
-    if ((m_nPolls++ & 0x3F) == 0 && wxTheApp) {
+    // the document in the middle of a run, and no window needs disabling for it (a disabled window paints
+    // grey). Escape is read from the keyboard, or from the solver window.
+    if ((m_nPolls++ & 0x3F) == 0) {
         if (m_pSolver)
             m_pSolver->SetRunning(true);
-        wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            loop->YieldFor(wxEVT_CATEGORY_UI);
         if (m_pSolver)
             m_pSolver->SetRunning(false);
     }

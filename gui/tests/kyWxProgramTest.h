@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
+#include <wx/toplevel.h>
+
 #include "CMainApp.h"
 #include "CMainDocWx.h"
 #include "kyTestFolder.h"
@@ -40,3 +43,20 @@ struct kyWxProgramTest : testing::Test {
         app.ShutDown();
     }
 };
+
+// Once the command's modal dialog of type Dialog is up, presses its button `id`.
+template <typename Dialog> void PressInDialog(int id, bool& found)
+{
+    wxTheApp->CallAfter([id, &found] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* dlg = dynamic_cast<Dialog*>(w); dlg && dlg->IsModal()) {
+                found = true;
+                wxWindow* button = dlg->Control(id);
+                wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+                click.SetEventObject(button);
+                button->GetEventHandler()->ProcessEvent(click);
+                return;
+            }
+        ADD_FAILURE() << "no dialog open";
+    });
+}

@@ -19,6 +19,7 @@
 #include "kyBatchModels.h"
 #include "kyTestFolder.h"
 #include "kyWxHost.h"
+#include "kyWxProgramTest.h"
 
 namespace {
 
@@ -63,23 +64,6 @@ struct AnalysisCommandsWx : testing::Test {
         return e.GetEnabled();
     }
 };
-
-// Once the command's modal dialog of type Dialog is up, presses its button `id`.
-template <typename Dialog> void PressInDialog(int id, bool& found)
-{
-    wxTheApp->CallAfter([id, &found] {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* dlg = dynamic_cast<Dialog*>(w); dlg && dlg->IsModal()) {
-                found = true;
-                wxWindow* button = dlg->Control(id);
-                wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-                click.SetEventObject(button);
-                button->GetEventHandler()->ProcessEvent(click);
-                return;
-            }
-        ADD_FAILURE() << "no dialog open";
-    });
-}
 
 } // namespace
 

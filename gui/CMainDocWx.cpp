@@ -13,6 +13,7 @@
 #include "kvsDocCommandIds.h"
 #include "kvsHost.h"
 #include "kvsWxCommandIds.h"
+#include "kyWxHost.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMainDocWx, wxDocument);
 wxIMPLEMENT_DYNAMIC_CLASS(CReportDoc, wxDocument);
@@ -160,6 +161,8 @@ void CMainDocWx::OnRunStarted()
 
 void CMainDocWx::OnRunEnded()
 {
+    if (auto* host = dynamic_cast<kyWxHost*>(&GetHost()))
+        host->EndSolverRun();
     if (CMainFrame* frame = main_frame())
         frame->OnRunChanged();
 }

@@ -116,6 +116,12 @@ void kyWxHost::HideSolverWindow()
         m_pSolver->Hide();
 }
 
+void kyWxHost::EndSolverRun()
+{
+    m_Rows.EndRun();
+    ShowRows();
+}
+
 void kyWxHost::ShowRows()
 {
     if (m_pSolver)

@@ -28,6 +28,8 @@ public:
     bool HasSolverWindow() const override { return m_pSolver != nullptr; }
     void ClearSolverWindow() override;
     void HideSolverWindow() override;
+    // A run of a model ended: its solver window's status line says how.
+    void EndSolverRun();
     bool PollEscape() override;
     void Progress(int) override {}
     // The sparse run's progress window; percentages may come from a worker thread and reach the window as

@@ -12,13 +12,16 @@ public:
         std::string message, status;
     };
 
-    // A new run: the list empties; the lines keep their last texts until the engine writes new ones.
+    // A new run: the list and both lines empty, so that nothing of the last run passes for this one's.
     void Clear();
     // A row at the end, which becomes the message line.
     void Append(const std::string& message, const std::string& status);
     // Progress lines update the last row in place (a first row when there is none).
     void ReplaceLast(const std::string& message, const std::string& status);
     void SetStatus(const std::string& text);
+    // The run is over, and the step that was under way no longer is: the status line keeps an abort, else
+    // shows the last row's verdict ("Completed", "NOT OK", ...), or nothing when the run stopped in a step.
+    void EndRun();
 
     const std::vector<Row>& Rows() const { return m_Rows; }
     const std::string& MessageLine() const { return m_strMessage; }

@@ -322,5 +322,42 @@ TEST(SolverWindow, RowsMessageLineAndStatus)
     const unsigned before = w.Revision();
     w.Clear();
     EXPECT_TRUE(w.Rows().empty());
+    EXPECT_EQ(w.MessageLine(), "");
+    EXPECT_EQ(w.StatusLine(), "");
     EXPECT_GT(w.Revision(), before);
+}
+
+// Once a run is over its status line says how it ended, not the step that was under way.
+TEST(SolverWindow, TheStatusLineEndsWithTheRunsOutcome)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> steps; // a row, or a status line when the row is null
+        const char* ended;
+    };
+    const Case cases[] = {
+        {"completed",
+         {{"FACTORIZATION", "OK"}, {nullptr, "reducing load vector"}, {"total", "Completed"}},
+         "Completed"},
+        {"combinations not solved", {{nullptr, "reducing load vector"}, {"total", "NOT OK"}}, "NOT OK"},
+        {"aborted, the step giving up after",
+         {{nullptr, "42%"}, {"SOLUTION ABORTED!", ""}, {nullptr, "SOLUTION ABORTED!"}, {"SOLUTION ABORTED!", "..."}},
+         "SOLUTION ABORTED!"},
+        {"stopped in a step", {{"FACTORIZATION", "OK"}, {nullptr, "reducing load vector"}, {"unstable", "..."}}, ""},
+        {"stopped after a heading", {{"PROCESS", "OK"}, {nullptr, "ITERATION 3"}, {"LOAD COMBINATION 6", ""}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kySolverWindowModel w;
+        w.Append("last run", "Completed");
+        w.Clear();
+        for (const auto& [row, status] : c.steps)
+            row ? w.Append(row, status) : w.SetStatus(status);
+        const unsigned before = w.Revision();
+        w.EndRun();
+        EXPECT_EQ(w.StatusLine(), c.ended);
+        EXPECT_GE(w.Revision(), before);
+        w.EndRun(); // a run inside a run ends twice
+        EXPECT_EQ(w.StatusLine(), c.ended);
+    }
 }

@@ -100,6 +100,8 @@ TEST_F(SolverWindow, F10FillsTheWindowAndTheNextRunStartsItEmpty)
     const std::vector<std::string> first = rows(dlg->List());
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(dlg->MessageLine()->GetLabel().utf8_string(), first.back());
+    // The run is over: no step of it is under way any more.
+    EXPECT_EQ(dlg->StatusLine()->GetLabel().utf8_string(), "Completed");
     EXPECT_EQ(dlg->List()->GetColumnCount(), 2);
     screenshot(dlg, "solver-window");
 
@@ -142,6 +144,7 @@ TEST_F(SolverWindow, EscapeAnsweredYesAbortsAndTheModelStaysAsEntered)
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(rows(dlg->List()).back(), "SOLUTION ABORTED!");
     EXPECT_TRUE(dlg->IsShown()); // Escape in a run aborts, it does not hide
+    EXPECT_EQ(dlg->StatusLine()->GetLabel().utf8_string(), "SOLUTION ABORTED!");
     EXPECT_FALSE(doc.HasStaticSolution());
     EXPECT_FALSE(doc.m_bInternalUnits);
     ASSERT_EQ(doc.m_Nodes.size(), nodes.size());

@@ -525,6 +525,24 @@ TEST_F(Examples, SteelCapacitiesOfTheBundledFramesAreThoseWorkedOutByHand)
     }
 }
 
+// The square slab, pinned along its edges: a = 20 ft, t = 8 in, nu = 0.2, wu = 1.2 x 100 + 1.6 x 100 = 280
+// lb/ft^2. The Navier series gives the centre moment (1 + nu) 0.03685 wu a^2 = 4.953 kip-ft/ft each way;
+// d = 8 - 2.5 (the criteria's cover) = 5.5 in, and 0.9 As 60 (5.5 - As 60 / (2 x 0.85 x 4 x 12)) = 59.43 kip-in
+// gives As = 0.2058 in^2/ft at the bottom, above the minimum 0.0018 x 12 x 8 = 0.1728.
+TEST_F(Examples, SlabSteelOfTheSquarePlateIsThatWorkedOutByHand)
+{
+    Doc d = bundled("square-plate.kxm");
+    d->RunStaticAnalysis(false);
+    d->RunConcreteDesign();
+    EXPECT_EQ(complaints(false), std::vector<std::string>{});
+    // The plate's centre is the third corner of shell 28.
+    const auto r = std::find_if(d->m_PlateRcResults.begin(), d->m_PlateRcResults.end(),
+                                [](const kyPlateRcResult& x) { return x.number == 28; });
+    ASSERT_NE(r, d->m_PlateRcResults.end());
+    for (int layer : {0, 1})
+        EXPECT_NEAR(r->As[3][layer], 0.2058, 0.02 * 0.2058) << "layer " << layer;
+}
+
 // Every steel member and every slab shell of the bundled files is designed with numbers, none refused.
 TEST_F(Examples, DesignRunsOfTheBundledFilesDesignEveryMemberAndSlab)
 {

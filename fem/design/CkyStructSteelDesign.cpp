@@ -9,6 +9,7 @@
 #include "CAiscDesign.h"
 #include "CSteelDesignManager.h"
 #include "CkyStruct.h"
+#include "kvsCheckTools.h"
 #include "kvsHost.h"
 #include "kvsRecordLookup.h"
 #include "kvsText.h"
@@ -56,7 +57,7 @@ void CkyStruct::MemberSteelDesign()
         kySect sect;
         GetRecordById(mat, m_Materials, member.mat);
         GetRecordById(sect, m_Sections, member.sect);
-        if (member.steelExcluded != 0 || std::fabs(mat.E - 29000.0) > 2900.0 || !(mat.fy > 0.0) || !(mat.fys > 0.0) ||
+        if (member.steelExcluded != 0 || !is_design_steel_modulus(mat.E) || !(mat.fy > 0.0) || !(mat.fys > 0.0) ||
             !manager.IsValidAiscSection(sect.label))
             continue;
 

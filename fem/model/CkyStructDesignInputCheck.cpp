@@ -1,6 +1,7 @@
 // Checks of the design input before the concrete and steel design runs. Findings go to the log and the
 // solver window; the checks go on after an error so that one run reports everything, and ask nothing.
 #include <algorithm>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -160,12 +161,40 @@ int CkyStruct::CheckRcDesignInputData()
     log_line(m_Log, "");
     log_line(m_Log, "CHECKING MATERIAL PROPERTIES");
     {
-        bool bInvalid = false;
-        for (const kyMat& m : m_Materials)
-            if (!(m.fc > 0.0) || !(m.fy > 0.0)) {
-                log_line(m_Log, labelled(m.number, m.label, ": invalid RC design properties"));
-                bInvalid = true;
+        // The materials the run designs in concrete, and those of members, whose stirrups take fys. A record
+        // that is missing is left to the checks below, which name it.
+        std::set<int> designed, inMembers;
+        for (const kyBm& member : m_Members) {
+            kyMat mat;
+            kySect sect;
+            if (member.rcExcluded == 0 && FindRecordById(mat, m_Materials, member.mat, false) && mat.fc > 0.0 &&
+                FindRecordById(sect, m_Sections, member.sect, false) &&
+                (is_rect_or_round(sect.label) || is_tee(sect.label))) {
+                designed.insert(mat.number);
+                inMembers.insert(mat.number);
             }
+        }
+        for (const kyShell4& shell : m_Shell4s)
+            if (shell.rcExcluded == 0)
+                designed.insert(shell.mat);
+
+        bool bInvalid = false;
+        for (const kyMat& m : m_Materials) {
+            const auto finding = [&](const char* text) {
+                log_line(m_Log, labelled(m.number, m.label, text));
+                bInvalid = true;
+            };
+            // A stirrup of no strength would be designed as no stirrup at all.
+            if (!(m.fc > 0.0) || !(m.fy > 0.0) || (inMembers.count(m.number) && !(m.fys > 0.0))) {
+                finding(": invalid RC design properties");
+            } else if (designed.count(m.number)) {
+                // Strengths of a tenth of E or more are in other units than E (psi in a ksi model, say).
+                if (!(m.fc < 0.1 * m.E))
+                    finding(": invalid RC design properties (fc >= 0.1 * E)");
+                else if (!(m.fy < 0.1 * m.E))
+                    finding(": invalid RC design properties (fy >= 0.1 * E)");
+            }
+        }
         if (bInvalid) {
             list_msg("Invalid RC material properties found", "NOT OK");
             result = 0;
@@ -320,11 +349,16 @@ int CkyStruct::CheckSteelDesignInputData()
     log_line(m_Log, "CHECKING MATERIAL PROPERTIES");
     {
         bool bInvalid = false;
-        for (const kyMat& m : m_Materials)
+        for (const kyMat& m : m_Materials) {
             if (!(m.fy > 0.0) || !(m.fys > 0.0)) {
                 log_line(m_Log, labelled(m.number, m.label, ": invalid steel material properties"));
                 bInvalid = true;
+            } else if (is_design_steel_modulus(m.E) && !(m.fy < 0.1 * m.E)) {
+                // No steel yields at a tenth of its modulus: Fy is in other units (psi in a ksi model, say).
+                log_line(m_Log, labelled(m.number, m.label, ": invalid steel material properties (Fy >= 0.1 * E)"));
+                bInvalid = true;
             }
+        }
         if (bInvalid) {
             list_msg("Invalid steel material properties found", "NOT OK");
             result = 0;

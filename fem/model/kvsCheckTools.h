@@ -1,6 +1,7 @@
 // Small helpers shared by the model's input checks.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <fstream>
 #include <string>
@@ -20,6 +21,12 @@ inline int clamp_index(int index, std::size_t count)
     if (index < 0)
         return 0;
     return static_cast<std::size_t>(index) >= count ? static_cast<int>(count - 1) : index;
+}
+
+// A material that the steel design treats as steel: its E in ksi within a tenth of 29000.
+inline bool is_design_steel_modulus(double E)
+{
+    return std::fabs(E - 29000.0) <= 2900.0;
 }
 
 // "number [label]text", the form of a finding about a labelled record.

@@ -65,6 +65,27 @@ std::unique_ptr<CkyStruct> concreteFrame(bool withBars = true)
     return m;
 }
 
+// A 4 in slab, shell 1 on nodes 2, 3, 4, 5 of material mat, covers of 1 in but cy top.
+void add_slab(CkyStruct& m, int mat = 1, double coverYTop = 1.0)
+{
+    m.m_Nodes.push_back(node(4, 240, 120, 120));
+    m.m_Nodes.push_back(node(5, 0, 120, 120));
+    kyShell4 s(1);
+    s.node1 = 2;
+    s.node2 = 3;
+    s.node3 = 4;
+    s.node4 = 5;
+    s.mat = mat;
+    m.m_Shell4s = {s};
+    kyThick t(1);
+    t.fThick = 4.0;
+    m.m_Thicknesses = {t};
+    kyPlateRcCrit c(1);
+    c.cover_x_bottom = c.cover_y_bottom = c.cover_x_top = 1.0;
+    c.cover_y_top = coverYTop;
+    m.m_PlateRcCrits = {c};
+}
+
 struct DesignCase {
     const char* name;
     Edit edit;
@@ -338,27 +359,78 @@ TEST(CheckRcDesignInputData, ReportsEachFindingAndFails)
     run_cases(std::begin(cases), std::end(cases), &CkyStruct::CheckRcDesignInputData);
 }
 
-TEST(CheckRcDesignInputData, PlateCoversAgainstHalfTheThickness)
+// Strengths of a tenth of E or more are strengths in other units than E (psi in a ksi model): the materials
+// the run would design are refused by name; the others are not held to it.
+TEST(CheckRcDesignInputData, StrengthsInOtherUnitsThanEAreRefused)
 {
-    const auto slab = [](double cover) {
-        return [cover](CkyStruct& m) {
-            m.m_Nodes.push_back(node(4, 240, 120, 120));
-            m.m_Nodes.push_back(node(5, 0, 120, 120));
-            kyShell4 s(1);
-            s.node1 = 2;
-            s.node2 = 3;
-            s.node3 = 4;
-            s.node4 = 5;
-            m.m_Shell4s = {s};
-            kyThick t(1);
-            t.fThick = 4.0;
-            m.m_Thicknesses = {t};
-            kyPlateRcCrit c(1);
-            c.cover_x_bottom = c.cover_y_bottom = c.cover_x_top = 1.0;
-            c.cover_y_top = cover;
-            m.m_PlateRcCrits = {c};
+    const std::string bad = "Invalid RC material properties found | NOT OK";
+    const auto ksi = [](double fc, double fy) {
+        return [fc, fy](CkyStruct& m) {
+            m.m_Materials[0].E = 3600.0;
+            m.m_Materials[0].fc = fc;
+            m.m_Materials[0].fy = fy;
+            m.m_Materials[0].fys = 60.0;
         };
     };
+    // A slab of its own material: that material's E against its f'c.
+    const auto slab = [](double E, double fc) {
+        return [E, fc](CkyStruct& m) {
+            kyMat own(2);
+            own.label = "Slab";
+            own.E = E;
+            own.fc = fc;
+            own.fy = 60.0;
+            m.m_Materials.push_back(own);
+            add_slab(m, 2);
+        };
+    };
+    const DesignCase cases[] = {
+        {"sound ksi strengths", ksi(4.0, 60.0), 1, {}, {}},
+        {"just under a tenth of E", ksi(359.0, 359.0), 1, {}, {}},
+        {"f'c in psi", ksi(4000.0, 60.0), 0, {bad}, {"1 [Conc]: invalid RC design properties (fc >= 0.1 * E)"}},
+        {"rebar fy in psi", ksi(4.0, 60000.0), 0, {bad}, {"1 [Conc]: invalid RC design properties (fy >= 0.1 * E)"}},
+        {"fy of exactly a tenth of E",
+         ksi(4.0, 360.0),
+         0,
+         {bad},
+         {"1 [Conc]: invalid RC design properties (fy >= 0.1 * E)"}},
+        {"stirrups of no strength",
+         [](CkyStruct& m) { m.m_Materials[0].fys = 0.0; },
+         0,
+         {bad},
+         {"1 [Conc]: invalid RC design properties"}},
+        {"a material of excluded members only",
+         [&ksi](CkyStruct& m) {
+             ksi(4000.0, 60.0)(m);
+             m.m_Members[0].rcExcluded = m.m_Members[1].rcExcluded = 1;
+         },
+         1,
+         {},
+         {}},
+        {"a material of steel shapes only",
+         [&ksi](CkyStruct& m) {
+             ksi(4000.0, 60.0)(m);
+             m.m_Sections[0].label = "W14X90";
+         },
+         1,
+         {},
+         {}},
+        {"a slab", slab(3600.0, 4000.0), 0, {bad}, {"2 [Slab]: invalid RC design properties (fc >= 0.1 * E)"}},
+        {"an excluded slab",
+         [&slab](CkyStruct& m) {
+             slab(3600.0, 4000.0)(m);
+             m.m_Shell4s[0].rcExcluded = 1;
+         },
+         1,
+         {},
+         {}},
+    };
+    run_cases(std::begin(cases), std::end(cases), &CkyStruct::CheckRcDesignInputData);
+}
+
+TEST(CheckRcDesignInputData, PlateCoversAgainstHalfTheThickness)
+{
+    const auto slab = [](double cover) { return [cover](CkyStruct& m) { add_slab(m, 1, cover); }; };
     const DesignCase cases[] = {
         {"cover under half", slab(1.9), 1, {}, {}},
         {"cover of half",
@@ -515,6 +587,35 @@ TEST(CheckSteelDesignInputData, ReportsEachFindingAndFails)
          1,
          {},
          {}},
+    };
+    run_cases(std::begin(cases), std::end(cases), &CkyStruct::CheckSteelDesignInputData);
+}
+
+// No steel yields at a tenth of its modulus: such an Fy is in other units than E (psi in a ksi model), and the
+// material is refused by name. Materials the run does not design as steel (E not near 29000) are not held to it.
+TEST(CheckSteelDesignInputData, YieldInOtherUnitsThanEIsRefused)
+{
+    const auto steel = [](double E, double Fy) {
+        return [E, Fy](CkyStruct& m) {
+            m.m_Materials[0].label = "A992";
+            m.m_Materials[0].E = E;
+            m.m_Materials[0].fy = Fy;
+            m.m_Materials[0].fys = 50.0;
+        };
+    };
+    const DesignCase cases[] = {
+        {"Fy 50 ksi", steel(29000.0, 50.0), 1, {}, {}},
+        {"Fy in psi",
+         steel(29000.0, 50000.0),
+         0,
+         {"Invalid steel material properties found | NOT OK"},
+         {"1 [A992]: invalid steel material properties (Fy >= 0.1 * E)"}},
+        {"Fy of a tenth of the largest steel E",
+         steel(31900.0, 3190.0),
+         0,
+         {"Invalid steel material properties found | NOT OK"},
+         {"1 [A992]: invalid steel material properties (Fy >= 0.1 * E)"}},
+        {"a material of another modulus", steel(3600.0, 60000.0), 1, {}, {}},
     };
     run_cases(std::begin(cases), std::end(cases), &CkyStruct::CheckSteelDesignInputData);
 }

@@ -204,6 +204,22 @@ TEST_F(SteelDesignRun, WithoutAFlaggedCombinationThatHasASolutionRefuses)
     }
 }
 
+// The check runs in the design's units: an Fy of 50000 ksi typed into a pound-inch model is refused by name.
+TEST_F(SteelDesignRun, AYieldInOtherUnitsThanEIsRefusedAndNothingIsChecked)
+{
+    auto m = SteelBeam(-200.0);
+    m->m_Materials[0].fy = 50000.0 * 1000.0;
+    ASSERT_EQ(runStatic(*m), 1);
+    std::string log;
+    EXPECT_EQ(runLogged(
+                  *m, [](CkyStruct& s) { return s.ExecuteSteelDesign(); }, &log),
+              0);
+    EXPECT_EQ(m_Host.messages.back().text, "Invalid input, please check log file for details.");
+    EXPECT_TRUE(hasRow("Invalid steel material properties found", "NOT OK"));
+    EXPECT_NE(log.find("]: invalid steel material properties (Fy >= 0.1 * E)"), std::string::npos) << log;
+    EXPECT_TRUE(m->m_SteelResults.empty());
+}
+
 TEST_F(SteelDesignRun, AFlaggedCombinationWithoutSolutionIsNamedAndLeftOut)
 {
     auto m = SteelBeam(-200.0);

@@ -176,6 +176,28 @@ TEST_F(DialogsWx, NodeTableRefusesABadRowAndStaysOpen)
     EXPECT_EQ(nodes[1].x, 12.0);
 }
 
+// A coordinate typed as a word is refused with its row and column and the node stays; mended, OK takes it.
+TEST_F(DialogsWx, NodeTableRefusesATypedWordThenTakesTheMendedNumber)
+{
+    CNodeDataDlg dlg;
+    dlg.m_pNodes = &nodes;
+    dlg.m_pUnit = &unit;
+    const int result = RunModal(dlg, [&] {
+        dlg.Grid()->GetTable()->SetValue(1, 1, "abc");
+        Press(dlg, wxID_OK);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], "Invalid input for Node 2, X [in]: \"abc\" is not a number.");
+        EXPECT_TRUE(dlg.IsModal());
+        EXPECT_EQ(dlg.Grid()->GetGridCursorRow(), 1);
+        EXPECT_EQ(dlg.Grid()->GetGridCursorCol(), 1);
+        EXPECT_EQ(nodes[1].x, 12.0);
+        dlg.Grid()->GetTable()->SetValue(1, 1, " 0.5 ");
+        Press(dlg, wxID_OK);
+    });
+    EXPECT_EQ(result, kyIDOK);
+    EXPECT_EQ(nodes[1].x, 0.5);
+}
+
 TEST_F(DialogsWx, LockedTableShowsWhyAndCannotBeChanged)
 {
     CNodeDataDlg dlg;

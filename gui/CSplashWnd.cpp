@@ -2,7 +2,7 @@
 
 #include <wx/dcmemory.h>
 
-#include "CMainDoc.h"
+#include "kvsVersion.h"
 
 CSplashWnd* g_pSplashWnd = nullptr;
 
@@ -41,7 +41,7 @@ wxBitmap CSplashWnd::MakeBitmap()
     dc.DrawText("3-D linear and P-delta analysis", 212, 135);
     dc.DrawText("and code design of structures", 212, 155);
     dc.SetTextForeground(wxColour(180, 200, 225));
-    dc.DrawText(OstrelProgramName(), 212, 195);
+    dc.DrawText(OstrelVersionText(), 212, 195);
     dc.SelectObject(wxNullBitmap);
     return bitmap;
 }

@@ -21,11 +21,6 @@
 #include "kyException.h"
 #include "kyPoint.h"
 
-const char* OstrelProgramName()
-{
-    return "Ostrel 0.1";
-}
-
 namespace {
 
 // Profile "Unit%d" defaults, by quantity category.

@@ -3,11 +3,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 
+#include "CMainDoc.h"
 #include "kvsHost.h"
 #include "kvsStartup.h"
+#include "kvsVersion.h"
 #include "kyTestFolder.h"
 
 namespace {
@@ -141,3 +146,18 @@ TEST(ProfileFilePath, TheXdgConfigFolder)
 }
 
 } // namespace
+
+// The version the program shows is the CMake project's, read here from its project() line.
+TEST(OstrelVersion, IsTheProjectVersionOfTheBuild)
+{
+    std::ifstream in(std::filesystem::path(OSTREL_SOURCE_DIR) / "CMakeLists.txt");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(project\(Ostrel VERSION (\d+)\.(\d+)(\.(\d+))?)")));
+    const std::string version = m[1].str() + "." + m[2].str();
+    const std::string build = version + "." + (m[4].matched ? m[4].str() : "0");
+    EXPECT_EQ(OstrelVersion(), version);
+    EXPECT_EQ(OstrelBuild(), build);
+    EXPECT_EQ(OstrelVersionText(), "Version " + version + " (Build " + build + ")");
+    EXPECT_EQ(std::string(OstrelProgramName()), "Ostrel " + version);
+}

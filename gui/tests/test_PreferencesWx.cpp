@@ -13,6 +13,7 @@
 #include "CMainFrame.h"
 #include "kvsCommandIds.h"
 #include "kvsHost.h"
+#include "kvsVersion.h"
 #include "kvsWxCommandIds.h"
 #include "kyTestFolder.h"
 #include "kyWxProgramTest.h"
@@ -83,7 +84,7 @@ TEST_F(PreferencesWx, AboutNamesTheVersion)
 {
     ASSERT_TRUE(app.StartUp({}, false));
     RunCommand<CAboutDlg>(wxID_ABOUT, [&](CAboutDlg& dlg) {
-        EXPECT_EQ(dlg.m_strVersion, "Ostrel  Version 18.0 (Build 1800.0)");
+        EXPECT_EQ(dlg.m_strVersion, "Ostrel  " + OstrelVersionText());
         EXPECT_NE(dlg.m_strDisplay.find("Display: "), std::string::npos);
         EXPECT_TRUE(dlg.PressOK());
     });

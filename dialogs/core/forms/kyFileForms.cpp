@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "kvsText.h"
+#include "kvsVersion.h"
 #include "kyUnit.h"
 
 namespace {
@@ -263,5 +264,5 @@ kyFormDesc kyAboutForm::Describe()
 
 void kyAboutForm::Init(kyDialogPort&)
 {
-    m_strVersion = kyFormat("%s  Version %s (Build %s)", m_strProduct.c_str(), "18.0", "1800.0");
+    m_strVersion = m_strProduct + "  " + OstrelVersionText();
 }

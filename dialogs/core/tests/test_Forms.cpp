@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kvsStartup.h"
+#include "kvsVersion.h"
 #include "kyDialogPort.h"
 #include "kyFileForms.h"
 #include "kyPreferencesForm.h"
@@ -216,7 +217,7 @@ TEST(Forms, AboutShowsTheVersionLine)
     form.m_strProduct = "Ostrel";
     kyScriptedDialogPort port;
     form.Init(port);
-    EXPECT_EQ(form.m_strVersion, "Ostrel  Version 18.0 (Build 1800.0)");
+    EXPECT_EQ(form.m_strVersion, "Ostrel  " + OstrelVersionText());
     EXPECT_EQ(form.Texts().at(3401), form.m_strVersion);
 }
 

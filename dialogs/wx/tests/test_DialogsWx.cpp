@@ -24,6 +24,7 @@
 #include "CFormDialogs.h"
 #include "CTableDialogs.h"
 #include "kvsStartup.h"
+#include "kvsVersion.h"
 #include "kyModelFixtures.h"
 #include "kyTestFolder.h"
 #include "kyUnit.h"
@@ -423,7 +424,7 @@ TEST_F(DialogsWx, InformationDialogs)
         dlg.m_strDisplay = "Display: test";
         RunModal(dlg, [&] {
             EXPECT_EQ(dlg.GetTitle(), "About Ostrel");
-            EXPECT_EQ(dlg.Control(3401)->GetLabel(), "Ostrel  Version 18.0 (Build 1800.0)");
+            EXPECT_EQ(dlg.Control(3401)->GetLabel().utf8_string(), "Ostrel  " + OstrelVersionText());
             EXPECT_EQ(dlg.FindWindow(wxID_OK)->GetLabel(), "Close");
             Screenshot("about");
             wxUIActionSimulator().Char(WXK_ESCAPE);

@@ -157,9 +157,11 @@ int CMainApp::OnExit()
 
 void CMainApp::OnIdle(wxIdleEvent& event)
 {
-    // The command pane follows the open models; with none, it takes the keys.
-    if (m_pFrame)
+    // The command pane, the title and the status bar follow the open models; with none, the pane takes the keys.
+    if (m_pFrame) {
         m_pFrame->OnIdleCommandPane();
+        m_pFrame->FollowActiveWindow();
+    }
     event.Skip();
 }
 

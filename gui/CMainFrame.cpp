@@ -35,6 +35,8 @@
 
 namespace {
 
+const char* const kProgramTitle = "Ostrel";
+
 struct kyTool {
     int id;
     const char* art; // an icon of the desktop's theme
@@ -190,7 +192,7 @@ std::vector<int> CMainFrame::StatusFieldWidths(wxStatusBar& status)
 }
 
 CMainFrame::CMainFrame(wxDocManager* manager)
-    : wxDocParentFrameAny<wxAuiMDIParentFrame>(manager, nullptr, wxID_ANY, "Ostrel (64-bit)", wxDefaultPosition,
+    : wxDocParentFrameAny<wxAuiMDIParentFrame>(manager, nullptr, wxID_ANY, kProgramTitle, wxDefaultPosition,
                                                wxSize(1024, 720)),
       m_AutoSaveTimer(this, kAutoSaveTimer)
 {
@@ -737,6 +739,23 @@ void CMainFrame::OnIdleCommandPane()
     if (!m_pCommandBar->Model().EnsureDocument(OpenModelDocuments()) && m_pCommandBar->IsShownOnScreen() &&
         FindFocus() != m_pCommandBar->Edit())
         m_pCommandBar->Edit()->SetFocus();
+}
+
+void CMainFrame::FollowActiveWindow()
+{
+    wxString title = kProgramTitle;
+    if (wxAuiMDIChildFrame* child = GetActiveChild(); child && !child->GetTitle().empty())
+        title = child->GetTitle() + " - " + kProgramTitle;
+    if (GetTitle() != title)
+        SetTitle(title);
+    if (!OpenModelDocuments().empty())
+        return;
+    if (wxStatusBar* status = GetStatusBar())
+        for (int field = 1; field < kStatusFields; ++field)
+            if (!status->GetStatusText(field).empty())
+                status->SetStatusText(wxString(), field);
+    if (m_pLoadCombs && !m_pLoadCombs->IsEmpty())
+        m_pLoadCombs->Clear();
 }
 
 std::vector<CMainDoc*> CMainFrame::OpenModelDocuments()

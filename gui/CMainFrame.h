@@ -68,6 +68,9 @@ public:
     void EchoCommand(const std::string& owner, int commandId, int code);
     // The command pane bound to an open model, or given the keys when there is none.
     void OnIdleCommandPane();
+    // The title names the window in front ("frame.kxm - Ostrel"); with no model open, the title is "Ostrel"
+    // and the status fields and the load-combination box of the last model are cleared.
+    void FollowActiveWindow();
     // A new command is on its way: every class may route and echo it once.
     void ForgetEcho() { m_Routed.clear(); }
     // True the first time `owner` meets this command; routing may bring a command to a class twice (through

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <wx/aui/aui.h>
+#include <wx/choice.h>
 #include <wx/init.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -69,6 +70,15 @@ struct MainFrame : testing::Test {
     }
     void TearDown() override { app.ShutDown(); }
 
+    // The toolkit shows and paints the windows, and the idle time follows.
+    static void settle()
+    {
+        for (int i = 0; i < 30; ++i) {
+            wxYield();
+            wxTheApp->ProcessIdle();
+            wxMilliSleep(10);
+        }
+    }
     void writeProfile(const std::string& text) { folder.write("config/ostrel/ostrel.conf", text); }
     std::string model(const char* name)
     {
@@ -98,7 +108,6 @@ TEST_F(MainFrame, HasFiveStatusFieldsTheCommandPaneAndTheButtonPanes)
     ASSERT_TRUE(app.StartUp({}, false));
     CMainFrame* frame = app.Frame();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetTitle(), "Ostrel (64-bit)");
 
     wxStatusBar* status = frame->GetStatusBar();
     ASSERT_NE(status, nullptr);
@@ -122,6 +131,44 @@ TEST_F(MainFrame, HasFiveStatusFieldsTheCommandPaneAndTheButtonPanes)
     ASSERT_EQ(documents().size(), 1u);
     EXPECT_TRUE(documents()[0]->IsUntouchedEmpty());
     EXPECT_EQ(childTitle(documents()[0]), "_Unnamed" + std::to_string(unnamedBefore + 1));
+    app.ProcessIdle();
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "_Unnamed" + std::to_string(unnamedBefore + 1) + " - Ostrel");
+}
+
+TEST_F(MainFrame, TheTitleStatusBarAndCombinationBoxFollowTheModelInFrontAndClearWithTheLast)
+{
+    ASSERT_TRUE(app.StartUp({model("a.kxm")}, false));
+    ASSERT_NE(app.DocManager()->CreateDocument(wxString::FromUTF8(model("b.kxm")), 0), nullptr);
+    settle();
+    CMainFrame* frame = app.Frame();
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "b.kxm - Ostrel");
+    wxStatusBar& status = *frame->GetStatusBar();
+    EXPECT_EQ(status.GetStatusText(4), "Not Solved");
+    EXPECT_FALSE(status.GetStatusText(1).empty());
+    EXPECT_FALSE(status.GetStatusText(3).empty());
+    EXPECT_GT(frame->LoadCombinationCombo()->GetCount(), 0u);
+
+    CMainDocWx* a = documents().at(0);
+    a->GetFirstView()->GetFrame()->SetFocus();
+    dynamic_cast<wxAuiMDIChildFrame*>(a->GetFirstView()->GetFrame())->Activate();
+    settle();
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "a.kxm - Ostrel");
+    a->Model().NotifyModelEdited(-1);
+    app.ProcessIdle();
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "a.kxm * - Ostrel");
+
+    // Closing one leaves the other in front; closing the last leaves nothing of it behind.
+    a->Model().SetModifiedFlag(false);
+    ASSERT_TRUE(app.DocManager()->CloseDocument(a));
+    settle();
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "b.kxm - Ostrel");
+    EXPECT_EQ(status.GetStatusText(4), "Not Solved");
+    ASSERT_TRUE(app.DocManager()->CloseDocuments(false));
+    settle();
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "Ostrel");
+    for (int field = 1; field < CMainFrame::kStatusFields; ++field)
+        EXPECT_EQ(status.GetStatusText(field).utf8_string(), "") << field;
+    EXPECT_EQ(frame->LoadCombinationCombo()->GetCount(), 0u);
 }
 
 TEST_F(MainFrame, HidingTheCommandWindowIsRemembered)

@@ -12,6 +12,7 @@
 #include "CMainView.h"
 #include "CSplashWnd.h"
 #include "kvsStartup.h"
+#include "kyWxDialogPort.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CMainApp);
 
@@ -23,7 +24,7 @@ CMainDocManager::CMainDocManager()
 void CMainDocManager::OnOpenFiles(wxCommandEvent&)
 {
     CMainApp& app = wxGetApp();
-    wxFileDialog dialog(app.GetTopWindow(), "Open Ostrel Files", wxString::FromUTF8(app.m_strDataFolder), "*.kxm",
+    wxFileDialog dialog(app.GetTopWindow(), "Open Ostrel Files", wxString::FromUTF8(app.FileDialogFolder()), "*.kxm",
                         "Ostrel Files (*.kxm)|*.kxm|All Files (*.*)|*", wxFD_OPEN | wxFD_MULTIPLE);
     if (dialog.ShowModal() != wxID_OK)
         return;
@@ -112,6 +113,8 @@ bool CMainApp::StartUp(const std::vector<std::string>& args, bool showSplash)
     m_pDocManager->DisassociateTemplate(m_pReportTemplate.get());
     m_pDocManager->FileHistoryLoad(*config);
 
+    kyWxDialogPort::s_StartFolder = [this] { return FileDialogFolder(); };
+
     m_pFrame = new CMainFrame(m_pDocManager.get());
     SetTopWindow(m_pFrame);
     m_pFrame->Maximize(true);
@@ -142,10 +145,19 @@ void CMainApp::ShutDown()
         g_pSplashWnd->Destroy();
     DeletePendingObjects();
     m_pReportTemplate.reset();
+    kyWxDialogPort::s_StartFolder = nullptr;
     m_pDocManager.reset();
     SetHost(nullptr);
     m_pHost.reset();
     delete wxConfigBase::Set(nullptr);
+}
+
+std::string CMainApp::FileDialogFolder(const CMainDoc* model)
+{
+    if (!model && m_pDocManager)
+        if (auto* front = dynamic_cast<CMainDocWx*>(m_pDocManager->GetCurrentDocument()))
+            model = &front->Model();
+    return ::FileDialogFolder(model ? model->GetPathName() : std::string(), m_strDataFolder);
 }
 
 int CMainApp::OnExit()

@@ -12,6 +12,7 @@
 #include "CMainAppCore.h"
 #include "kyWxHost.h"
 
+class CMainDoc;
 class CMainFrame;
 
 // Opening a model closes the untouched empty one that was in front; File > New names no template.
@@ -44,6 +45,10 @@ public:
 
     // Every message box of the program: the caption "Ostrel", the warning icon where the caller asked none.
     int DoMessageBox(const std::string& text, int buttons, int icon);
+
+    // The folder a file dialog starts in: that of the given model, or of the model in front, when it has a
+    // name; else the data folder.
+    std::string FileDialogFolder(const CMainDoc* model = nullptr);
 
     CMainFrame* Frame() { return m_pFrame; }
     wxDocManager* DocManager() { return m_pDocManager.get(); }

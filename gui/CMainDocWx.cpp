@@ -5,6 +5,7 @@
 #include <wx/stattext.h>
 
 #include "CChildFrame.h"
+#include "CMainApp.h"
 #include "CMainDocWxDialogs.h"
 #include "CMainFrame.h"
 #include "CMainView.h"
@@ -98,6 +99,13 @@ bool CMainDocWx::Save()
     if (m_Doc.GetPathName().empty() || !GetDocumentSaved())
         return m_Doc.OnFileSave() || SaveAs();
     return OnSaveDocument(GetFilename());
+}
+
+bool CMainDocWx::SaveAs()
+{
+    if (wxDocTemplate* t = GetDocumentTemplate())
+        t->SetDirectory(wxString::FromUTF8(wxGetApp().FileDialogFolder(&m_Doc)));
+    return wxDocument::SaveAs();
 }
 
 bool CMainDocWx::OnSaveDocument(const wxString& path)

@@ -32,6 +32,8 @@ public:
     bool OnOpenDocument(const wxString& path) override;
     bool OnSaveDocument(const wxString& path) override;
     bool Save() override;
+    // The dialog starts in the model's folder, else the data folder.
+    bool SaveAs() override;
     bool IsModified() const override { return m_Doc.IsModified(); }
     void Modify(bool modified) override;
     wxString GetUserReadableName() const override;

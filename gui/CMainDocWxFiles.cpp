@@ -1,8 +1,8 @@
 // The file chooser of a model window's commands: the system's open dialog over the main frame, starting in
-// the current folder.
-#include <wx/app.h>
+// the model's folder, else the data folder.
 #include <wx/filedlg.h>
 
+#include "CMainApp.h"
 #include "CMainDocWx.h"
 
 std::function<std::string(const std::string& title, const std::string& wildcard)> CMainDocWx::s_TestChooser;
@@ -11,8 +11,9 @@ std::string CMainDocWx::ChooseFileToOpen(const std::string& title, const std::st
 {
     if (s_TestChooser)
         return s_TestChooser(title, wildcard);
-    wxFileDialog dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxString::FromUTF8(title), wxEmptyString,
-                        wxEmptyString, wxString::FromUTF8(wildcard), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(wxGetApp().GetTopWindow(), wxString::FromUTF8(title),
+                        wxString::FromUTF8(wxGetApp().FileDialogFolder(&m_Doc)), wxEmptyString,
+                        wxString::FromUTF8(wildcard), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK)
         return {};
     return dialog.GetPath().utf8_string();

@@ -20,6 +20,7 @@
 #include <wx/statusbr.h>
 
 #include "CFormDialogs.h"
+#include "CMainApp.h"
 #include "CMainDocWx.h"
 #include "CMainView.h"
 #include "CMainViewCore.h"
@@ -585,6 +586,10 @@ void CMainFrame::OnPreferences(wxCommandEvent&)
     kyPreferences after = before;
     dlg.Store(after);
     WritePreferences(host, after);
+    // The file dialogs of unnamed models start in the new data folder.
+    CMainApp& app = wxGetApp();
+    app.m_strDataFolder = StartupDataFolder(host);
+    CMainDoc::SetCurrentDataFolder(app.m_strDataFolder);
     std::error_code ec;
     if (!after.dataFolder.empty())
         std::filesystem::current_path(after.dataFolder, ec);

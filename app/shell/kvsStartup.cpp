@@ -61,6 +61,15 @@ std::string StartupDataFolder(kyHost& host)
     return host.UserDataFolder().string();
 }
 
+std::string FileDialogFolder(const std::string& modelPath, const std::string& dataFolder)
+{
+    if (modelPath.empty())
+        return dataFolder;
+    const std::filesystem::path folder = std::filesystem::path(modelPath).parent_path();
+    std::error_code ec;
+    return std::filesystem::is_directory(folder, ec) ? folder.string() : dataFolder;
+}
+
 std::string StartupModelPath(const std::vector<std::string>& args)
 {
     for (const std::string& a : args)

@@ -20,6 +20,10 @@ int PurgeUnnamedLeftovers(const std::filesystem::path& folder);
 // no folder, the user's data folder.
 std::string StartupDataFolder(kyHost& host);
 
+// The folder a file dialog (Open, Save As, Import, Export) starts in: the folder of the model in front when it
+// has a name and the folder is there, else the data folder.
+std::string FileDialogFolder(const std::string& modelPath, const std::string& dataFolder);
+
 // The model to open at start-up: the first argument that is not a word in brackets such as "/[file]";
 // empty for a new model.
 std::string StartupModelPath(const std::vector<std::string>& args);

@@ -130,6 +130,26 @@ TEST(StartupDataFolder, TheProfilesFolderElseTheExamplesElseTheUsersDataFolder)
     EXPECT_EQ(StartupDataFolder(host), "/models");
 }
 
+TEST(FileDialogFolder, TheModelsFolderElseTheDataFolder)
+{
+    kyTestFolder folder;
+    std::filesystem::create_directories(folder.path() / "models");
+    const std::string data = (folder.path() / "data").string();
+    const struct {
+        const char* name;
+        std::string model;
+        std::string expected;
+    } cases[] = {
+        {"named model", (folder.path() / "models" / "frame.kxm").string(), (folder.path() / "models").string()},
+        {"unnamed model", "", data},
+        {"model whose folder is gone", (folder.path() / "gone" / "frame.kxm").string(), data},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileDialogFolder(c.model, data), c.expected);
+    }
+}
+
 TEST(ProfileFilePath, TheXdgConfigFolder)
 {
     const char* old = std::getenv("XDG_CONFIG_HOME");

@@ -14,6 +14,7 @@
 
 std::function<int(const std::string&, int)> kyWxDialogPort::s_TestMessages;
 std::function<std::optional<std::string>(const kyFileRequest&)> kyWxDialogPort::s_TestFiles;
+std::function<std::string()> kyWxDialogPort::s_StartFolder;
 
 int EndCodeOf(int wxCode)
 {
@@ -92,7 +93,8 @@ std::optional<std::string> kyWxDialogPort::ChooseFile(const kyFileRequest& reque
         filters += wxString::FromUTF8(f.description) + "|" + wxString::FromUTF8(f.pattern);
     }
     const long style = request.save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
-    wxFileDialog dialog(m_pDialog, wxString::FromUTF8(request.title), wxString(),
+    const wxString folder = s_StartFolder ? wxString::FromUTF8(s_StartFolder()) : wxString();
+    wxFileDialog dialog(m_pDialog, wxString::FromUTF8(request.title), folder,
                         request.initialName.find('*') == std::string::npos ? wxString::FromUTF8(request.initialName)
                                                                            : wxString(),
                         filters, style);

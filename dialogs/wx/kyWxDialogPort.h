@@ -35,6 +35,9 @@ public:
     // Tests answer message boxes and file choosers here instead of on the screen; empty: the real ones.
     static std::function<int(const std::string& text, int buttons)> s_TestMessages;
     static std::function<std::optional<std::string>(const kyFileRequest&)> s_TestFiles;
+    // The folder the file dialogs start in, which the program sets (the model's folder, else the data
+    // folder); unset, the toolkit's choice.
+    static std::function<std::string()> s_StartFolder;
 
 private:
     wxWindow* m_pDialog;

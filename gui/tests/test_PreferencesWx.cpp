@@ -65,6 +65,7 @@ TEST_F(PreferencesWx, OkStoresTheProfileAndRestartsTheBackupTimer)
     EXPECT_EQ(host.GetProfileInt("Preferences", "AnimationFrames", 0), 12);
     EXPECT_EQ(host.GetProfileString("Preferences", "Data Folder", ""), models.string());
     EXPECT_EQ(std::filesystem::current_path(), models);
+    EXPECT_EQ(app.FileDialogFolder(), models.string()) << "the file dialogs of the unnamed model start there";
     EXPECT_TRUE(app.Frame()->AutoSaveTimer().IsRunning());
     EXPECT_EQ(app.Frame()->AutoSaveTimer().GetInterval(), 25 * 60000);
 }

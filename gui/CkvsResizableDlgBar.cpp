@@ -6,6 +6,7 @@
 #include "CMainDocWxTables.h"
 #include "CMainView.h"
 #include "kvsWxCommandIds.h"
+#include "kyTypedCommand.h"
 
 CkvsCommandEdit::CkvsCommandEdit(wxWindow* parent)
     : wxTextCtrl(parent, CkvsResizableDlgBar::kEditId, kCommandPrompt, wxDefaultPosition, wxDefaultSize,
@@ -38,9 +39,13 @@ CkvsResizableDlgBar::~CkvsResizableDlgBar()
 void CkvsResizableDlgBar::OnKeyDown(wxKeyEvent& event)
 {
     switch (event.GetKeyCode()) {
+    case WXK_SPACE:
+        if (!SpaceEndsLine(m_Pane.GetPrompt()))
+            break; // a blank of the line
+        OnLineEnded();
+        return;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
-    case WXK_SPACE:
         OnLineEnded();
         return;
     case WXK_ESCAPE:

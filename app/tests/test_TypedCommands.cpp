@@ -117,6 +117,45 @@ TEST_F(TypedCommands, QuickDrawingRefusesBadNodeListsAndKeepsItsPrompt)
     EXPECT_EQ(pane.GetPrompt(), kCommandPrompt);
 }
 
+// Under the node prompts a Space stays in the line, which is read whole: a mistyped line ("dist 1,2", the
+// distance command typed at the still-active prompt) makes nothing, where read word by word its second word
+// would have made an element.
+TEST_F(TypedCommands, ALineThatIsNotOneNodeListMakesNothing)
+{
+    struct Case {
+        int command;
+        const char* prompt;
+        const char* nodes;
+    };
+    const Case cases[] = {
+        {kvsCmd::ID_qmember, kQuickMemberPrompt, "1,2"},
+        {kvsCmd::ID_qshell, kQuickShellPrompt, "1,3,4,5"},
+        {kvsCmd::ID_qbrick, kQuickBrickPrompt, "1,3,4,5,6,7,8,9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prompt);
+        ASSERT_TRUE(StartTypedInput(pane, doc, c.command));
+        EXPECT_FALSE(SpaceEndsLine(pane.GetPrompt()));
+        const std::string nodes = c.nodes;
+        for (const std::string& line : {"dist " + nodes, nodes + " dist", nodes + " " + nodes}) {
+            EXPECT_EQ(type(line), 0);
+            EXPECT_EQ(history().back(), "Invalid nodes: " + line);
+        }
+        EXPECT_EQ(pane.GetPrompt(), c.prompt);
+    }
+    EXPECT_TRUE(doc.m_Members.empty());
+    EXPECT_TRUE(doc.m_Shell4s.empty());
+    EXPECT_TRUE(doc.m_Bricks.empty());
+    EXPECT_FALSE(doc.IsModified());
+
+    // The distance prompt reads its line whole too; a keyword ends at a Space.
+    ASSERT_TRUE(StartTypedInput(pane, doc, kvsCmd::ID_distance));
+    EXPECT_FALSE(SpaceEndsLine(pane.GetPrompt()));
+    pane.SetPrompt(kCommandPrompt);
+    EXPECT_TRUE(SpaceEndsLine(pane.GetPrompt()));
+    EXPECT_TRUE(SpaceEndsLine("Enter nodal coordinates: "));
+}
+
 TEST_F(TypedCommands, DistanceGivesTheLengthAndBothAnglesOfTheTwoNodes)
 {
     ASSERT_TRUE(StartTypedInput(pane, doc, kvsCmd::ID_distance));

@@ -170,6 +170,14 @@ int ProcessTypedCommand(CkvsCommandPane& pane, CMainDoc& doc, const std::string&
     return 0;
 }
 
+bool SpaceEndsLine(const std::string& prompt)
+{
+    for (const char* nodes : {kQuickMemberPrompt, kQuickShellPrompt, kQuickBrickPrompt, kDistancePrompt})
+        if (EqualNoCase(prompt, nodes))
+            return false;
+    return true;
+}
+
 bool StartTypedInput(CkvsCommandPane& pane, CMainDoc& doc, int commandId)
 {
     switch (commandId) {

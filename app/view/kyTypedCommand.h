@@ -19,6 +19,11 @@ namespace kvsCmd {
 inline constexpr int ID_REPEAT_LAST_COMMAND = 33205;
 } // namespace kvsCmd
 
+// Whether Space ends the line typed after the prompt, as Enter does. Under the prompts that take node
+// numbers a Space stays in the line, which Enter ends and which is read whole: a line that is not one node
+// list ("dist 1,2") is refused whole instead of word by word, the words after the first making elements.
+bool SpaceEndsLine(const std::string& prompt);
+
 // `text` is the edit's whole text. Returns the command of a keyword, to be posted to the frame; 0 when the
 // line was input of its own, refused or under a prompt that takes no text.
 int ProcessTypedCommand(CkvsCommandPane& pane, CMainDoc& doc, const std::string& text);

@@ -96,6 +96,38 @@ TEST_F(TypedCommandsWx, ATypedQuickMemberJoinsTheTwoNodes)
     EXPECT_EQ(bar().Edit()->GetValue(), kCommandPrompt);
 }
 
+// "qm 1,2" then "dist 1,2" typed as the user types them: the Space after the keyword ends its line, the one
+// after "dist" stays in the node line, which Enter ends and which makes no second member.
+TEST_F(TypedCommandsWx, AMistypedLineAtTheQuickMemberPromptMakesNothing)
+{
+    CMainDoc& doc = document().Model();
+    ASSERT_EQ(doc.m_Members.size(), 1u);
+    auto press = [this](int key) {
+        wxKeyEvent down(wxEVT_KEY_DOWN);
+        down.m_keyCode = key;
+        bar().Edit()->ProcessWindowEvent(down);
+        app.ProcessPendingEvents();
+    };
+    auto typed = [this](const std::string& text) { bar().Edit()->AppendText(wxString::FromUTF8(text)); };
+    typed("qm");
+    press(WXK_SPACE);
+    ASSERT_EQ(bar().GetPrompt(), kQuickMemberPrompt);
+    typed("2,1");
+    press(WXK_RETURN);
+    ASSERT_EQ(doc.m_Members.size(), 2u);
+
+    const std::size_t lines = bar().Model().GetHistoryList().size();
+    typed("dist");
+    press(WXK_SPACE);
+    EXPECT_EQ(bar().Model().GetHistoryList().size(), lines); // nothing read yet
+    typed(" 1,2");
+    EXPECT_EQ(bar().Edit()->GetValue().utf8_string(), std::string(kQuickMemberPrompt) + "dist 1,2");
+    press(WXK_RETURN);
+    EXPECT_EQ(bar().Model().GetHistoryList().back(), "Invalid nodes: dist 1,2");
+    EXPECT_EQ(doc.m_Members.size(), 2u);
+    EXPECT_EQ(bar().GetPrompt(), kQuickMemberPrompt);
+}
+
 TEST_F(TypedCommandsWx, ImportAsksAboutUnitsThenForTheFileAndReplacesTheModel)
 {
     const std::filesystem::path s2k = folder.write("three.s2k", "TABLE:  \"LOAD PATTERN DEFINITIONS\"\n"

@@ -439,8 +439,7 @@ void ExportSpreadData(const kyGridModel& grid, kyDialogPort& port, bool append)
 
 void PrintSpreadSelection(const kyGridModel& grid, kyDialogPort& port, const std::string& title)
 {
-    if (!port.AskYesNo("This will print the selected items to the default printer.\nDo you want to continue?"))
-        return;
+    // The print dialog that follows is where the user confirms, or cancels.
     int r1 = 1, r2 = grid.Rows(), c1 = 1, c2 = grid.Cols();
     if (!grid.Selection().empty()) {
         r1 = grid.Rows() + 1, r2 = 0, c1 = grid.Cols() + 1, c2 = 0;

@@ -66,7 +66,7 @@ void FitColumnWidths(std::vector<int>& widths, int target);
 void AutoFillColumn(kyGridModel& grid, kyDialogPort& port, const std::set<int>& fillable, int row, int col,
                     bool readOnly);
 
-// After a question, the selected block (the whole table when nothing is selected) to the default printer.
+// The selected block (the whole table when nothing is selected) to the printer the user chooses.
 void PrintSpreadSelection(const kyGridModel& grid, kyDialogPort& port, const std::string& title);
 
 // Save as .htm, .txt (tab between columns, CR LF after rows) or .xls (SpreadsheetML 2003); the extension

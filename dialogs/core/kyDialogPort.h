@@ -62,7 +62,8 @@ public:
     // Puts the keyboard focus on a control (a field that failed its check).
     virtual void FocusItem(int controlId) { (void)controlId; }
 
-    // Prints an HTML page to the default printer under a job name.
+    // Prints an HTML page under a job name, on the printer (or into the file) the user chooses in the
+    // print dialog; a failure is said, a cancel is not.
     virtual void PrintHtml(const std::string& jobName, const std::string& html) = 0;
     // Runs another dialog modally over this one; returns its end code (kyIDOK, kyIDCANCEL, 4).
     virtual int RunForm(kyFormModel& form) = 0;

@@ -147,15 +147,80 @@ void kyWxDialogPort::FocusItem(int controlId)
     }
 }
 
+namespace {
+
+// Asked before the print dialog, the page is not known yet and a table has no pages: it says so, and the
+// dialog offers all of them. Counted from the first page alone, a long table would print one page only.
+class kyTablePrintout : public wxHtmlPrintout {
+public:
+    using wxHtmlPrintout::wxHtmlPrintout;
+
+    void OnPreparePrinting() override
+    {
+        wxHtmlPrintout::OnPreparePrinting();
+        m_bPaginated = true;
+    }
+    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override
+    {
+        if (m_bPaginated) {
+            wxHtmlPrintout::GetPageInfo(minPage, maxPage, pageFrom, pageTo);
+            return;
+        }
+        *minPage = 1;
+        *maxPage = *pageFrom = *pageTo = 0;
+    }
+
+private:
+    bool m_bPaginated = false;
+};
+
+// The toolkit's error reports while it prints, kept for the program's own message instead of a box of theirs.
+class kyPrintErrors : public wxLog {
+public:
+    kyPrintErrors() : m_pPrevious(wxLog::SetActiveTarget(this)) {}
+    ~kyPrintErrors() override { wxLog::SetActiveTarget(m_pPrevious); }
+    kyPrintErrors(const kyPrintErrors&) = delete;
+    kyPrintErrors& operator=(const kyPrintErrors&) = delete;
+
+    std::string m_strText;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override
+    {
+        // A report with nothing after its colon says nothing.
+        const wxString text = msg.Strip(wxString::both);
+        if (level > wxLOG_Error || text.empty() || text.EndsWith(":"))
+            return;
+        if (!m_strText.empty())
+            m_strText += '\n';
+        m_strText += text.utf8_string();
+    }
+
+private:
+    wxLog* m_pPrevious;
+};
+
+} // namespace
+
 void kyWxDialogPort::PrintHtml(const std::string& jobName, const std::string& html)
 {
-    // Straight to the default printer, as the question before it said.
-    wxHtmlPrintout printout(wxString::FromUTF8(jobName));
+    // Through the print dialog, where the user picks a printer or "Print to File" (PDF): told to print at
+    // once, the toolkit waits for a default printer, for ever where no print server answers.
+    kyTablePrintout printout(wxString::FromUTF8(jobName));
     printout.SetHtmlText(wxString::FromUTF8(html));
     printout.SetMargins(12.7f, 12.7f, 6.35f, 6.35f);
-    wxPrinter printer;
-    if (!printer.Print(m_pDialog, &printout, false) && wxPrinter::GetLastError() == wxPRINTER_ERROR)
-        Message("The table could not be printed: no printer is ready.", kyMB_OK, kyMB_ICONWARNING);
+    std::string failure;
+    {
+        kyPrintErrors errors;
+        wxPrinter printer;
+        if (printer.Print(m_pDialog, &printout, true) || wxPrinter::GetLastError() != wxPRINTER_ERROR)
+            return;
+        failure = errors.m_strText;
+    }
+    Message("The table could not be printed: check the printer, or the folder of the file, chosen in the print "
+            "dialog." +
+                (failure.empty() ? std::string() : "\n" + failure),
+            kyMB_OK, kyMB_ICONWARNING);
 }
 
 int kyWxDialogPort::RunForm(kyFormModel& form)

@@ -110,20 +110,14 @@ TEST(GridExport, AFolderInThePlaceOfTheFileIsReportedAndLeft)
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "x.txt"));
 }
 
-TEST(GridExport, PrintAsksAndPrintsTheSelectedBlock)
+// No question of its own: the print dialog is where the user confirms.
+TEST(GridExport, PrintPrintsTheSelectedBlock)
 {
     kyGridModel g = SmallTable();
-    {
-        kyScriptedDialogPort port;
-        port.answers.push_back(kyIDNO);
-        PrintSpreadSelection(g, port, "Node Table");
-        EXPECT_EQ(port.LastMessage(),
-                  "This will print the selected items to the default printer.\nDo you want to continue?");
-        EXPECT_TRUE(port.printed.empty());
-    }
     kyScriptedDialogPort port;
     g.AddSelection({2, 1, 2, 1});
     PrintSpreadSelection(g, port, "Node Table");
+    EXPECT_TRUE(port.messages.empty());
     ASSERT_EQ(port.printed.size(), 1u);
     EXPECT_EQ(port.printed[0].first, "Ostrel");
     const std::string& page = port.printed[0].second;

@@ -3,8 +3,13 @@
 // OSTREL_SCREENSHOTS=<folder> also takes a picture of the results grid.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -21,6 +26,7 @@
 #include "kvsCommandIds.h"
 #include "kyModelFixtures.h"
 #include "kyModels.h"
+#include "kyTestFolder.h"
 
 namespace {
 
@@ -56,6 +62,75 @@ void Screenshot(const char* name)
     const std::string command = "import -window root '" + std::string(folder) + "/" + name + ".png'";
     EXPECT_EQ(std::system(command.c_str()), 0);
 }
+
+// The toolkit's print dialog, worked as a user would: it is a window of the desktop's toolkit and not of
+// wx, so it is found and answered through the toolkit's own functions, looked up in the running program.
+class kyPrintDialogUser {
+public:
+    // Once the dialog is up: "Print to File" into `uri` and Print (`print`), or Cancel.
+    kyPrintDialogUser(std::string uri, bool print) : m_strUri(std::move(uri)), m_bPrint(print)
+    {
+        m_Timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (Answer())
+                m_Timer.Stop();
+        });
+        m_Timer.Start(100);
+    }
+    bool Seen() const { return m_bSeen; }
+
+private:
+    template <typename F> static F Sym(const char* name) { return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name)); }
+    struct List {
+        void* data;
+        List* next;
+        List* prev;
+    };
+    // True once the dialog has been answered.
+    bool Answer()
+    {
+        static const auto toplevels = Sym<List* (*)()>("gtk_window_list_toplevels");
+        static const auto freeList = Sym<void (*)(List*)>("g_list_free");
+        static const auto typeName = Sym<const char* (*)(void*)>("g_type_name_from_instance");
+        static const auto visible = Sym<int (*)(void*)>("gtk_widget_get_visible");
+        static const auto selected = Sym<void* (*)(void*)>("gtk_print_unix_dialog_get_selected_printer");
+        static const auto getSettings = Sym<void* (*)(void*)>("gtk_print_unix_dialog_get_settings");
+        static const auto setSettings = Sym<void (*)(void*, void*)>("gtk_print_unix_dialog_set_settings");
+        static const auto setValue = Sym<void (*)(void*, const char*, const char*)>("gtk_print_settings_set");
+        static const auto unref = Sym<void (*)(void*)>("g_object_unref");
+        static const auto respond = Sym<void (*)(void*, int)>("gtk_dialog_response");
+        if (!toplevels || !respond) {
+            ADD_FAILURE() << "the toolkit's print dialog functions are not there";
+            return true;
+        }
+        bool answered = false;
+        List* windows = toplevels();
+        for (List* w = windows; w && !answered; w = w->next) {
+            if (std::strcmp(typeName(w->data), "GtkPrintUnixDialog") != 0 || !visible(w->data))
+                continue;
+            m_bSeen = true;
+            if (!m_bPrint) {
+                respond(w->data, -6); // cancel
+                answered = true;
+            } else if (!selected(w->data)) {
+                void* settings = getSettings(w->data);
+                setValue(settings, "printer", "Print to File");
+                setValue(settings, "output-uri", m_strUri.c_str());
+                setSettings(w->data, settings);
+                unref(settings);
+            } else {
+                respond(w->data, -5); // OK: print
+                answered = true;
+            }
+        }
+        freeList(windows);
+        return answered;
+    }
+
+    std::string m_strUri;
+    bool m_bPrint;
+    bool m_bSeen = false;
+    wxTimer m_Timer;
+};
 
 kyResult6Val six(int n, double x)
 {
@@ -249,4 +324,62 @@ TEST_F(ResultsDlgWx, SegmentalResultsShowEveryHeaderAndKeepProportionsOnResize)
         dlg.EndModal(wxID_CANCEL);
     });
     EXPECT_EQ(result, kyIDCANCEL);
+}
+
+// Print... goes through the print dialog, where "Print to File" makes a PDF of every page of the table; a
+// file that cannot be written is said and nothing waits; a cancel prints nothing and says nothing.
+TEST_F(ResultsDlgWx, PrintGoesThroughThePrintDialogAndAFailureIsSaid)
+{
+    // Enough nodes for several pages.
+    for (int n = 4; n <= 150; ++n) {
+        doc.m_Nodes.push_back(node(n, n));
+        for (kyCombResult& r : doc.m_CombResults)
+            r.displacements.push_back(six(n, n));
+    }
+    kyTestFolder folder;
+    struct Case {
+        const char* name;
+        std::filesystem::path pdf;
+        bool print;
+        bool written;
+        bool said;
+    };
+    const Case cases[] = {
+        {"print to file", folder.path() / "nodes.pdf", true, true, false},
+        {"a folder that is not there", folder.path() / "missing" / "nodes.pdf", true, false, true},
+        {"cancelled", folder.path() / "cancelled.pdf", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> shown;
+        kyWxDialogPort::s_TestMessages = [&](const std::string& text, int) {
+            shown.push_back(text);
+            return int(kyIDOK);
+        };
+        kyPrintDialogUser user("file://" + c.pdf.string(), c.print);
+        frame.body = [&](CResultsDlg& dlg) {
+            wxWindow* print = dlg.FindWindow(kyIDC_PRINT);
+            ASSERT_NE(print, nullptr);
+            wxCommandEvent click(wxEVT_BUTTON, print->GetId());
+            click.SetEventObject(print);
+            print->GetEventHandler()->ProcessEvent(click);
+        };
+        doc.OnCmdMsg(kvsCmd::ID_nodaldisplacement);
+        kyWxDialogPort::s_TestMessages = nullptr;
+        EXPECT_TRUE(user.Seen());
+        EXPECT_EQ(std::filesystem::exists(c.pdf), c.written);
+        if (c.written) {
+            const std::string pdf = kyTestFolder::read(c.pdf);
+            EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+            const std::size_t count = pdf.find("/Count ");
+            ASSERT_NE(count, std::string::npos);
+            EXPECT_GE(std::stoi(pdf.substr(count + 7)), 2) << "every page of the table, not the first alone";
+        }
+        if (c.said) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].rfind("The table could not be printed", 0), 0u) << shown[0];
+        } else {
+            EXPECT_TRUE(shown.empty()) << shown.front();
+        }
+    }
 }

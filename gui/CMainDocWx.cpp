@@ -188,6 +188,13 @@ void CMainDocWx::ResetMouseModes()
             view->m_MouseMode = 5;
 }
 
+void CMainDocWx::OnModelReplaced()
+{
+    for (wxView* v : GetViewsVector())
+        if (auto* view = dynamic_cast<CMainView*>(v))
+            view->Core()->OnPresetView(kyPresetView::Front);
+}
+
 bool CMainDocWx::TryBefore(wxEvent& event)
 {
     // The model's own commands: it echoes them itself and says what their menu items show.

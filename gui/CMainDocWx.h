@@ -49,6 +49,7 @@ public:
     void OnRunEnded() override;
     void EchoCommand(const std::string& owner, int id, int code) override;
     void ResetMouseModes() override;
+    void OnModelReplaced() override;
     // The result commands' windows (CMainDocWxResults.cpp).
     void ShowResultsDialog(int code, CkyStruct& model, COLORREF altRowColor) override;
     int ShowEnvelopeDialog(kyEnvelopeReport& report, const std::vector<kyLoadComb>& combs) override;

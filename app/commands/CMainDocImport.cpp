@@ -51,6 +51,8 @@ bool CMainDoc::ImportSap2000File(const std::string& path)
     DeleteContents();
     copy_input(*imported);
     m_bZVertical = imported->m_bZVertical;
+    if (m_pFrame)
+        m_pFrame->OnModelReplaced();
     OnAddMoreLoadCase(); // the case colours and the views' case flags follow
     NotifyModelEdited(-1);
     return true;

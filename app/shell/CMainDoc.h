@@ -51,6 +51,9 @@ public:
     virtual void EchoCommand(const std::string& /*owner*/, int /*id*/, int /*code*/) {}
     // Every view of the document back in the default select mouse mode.
     virtual void ResetMouseModes() {}
+    // Another program's model replaced the document's: every view turns to its front view about the model's
+    // vertical axis, which may have changed with it, and shows the whole model.
+    virtual void OnModelReplaced() {}
     // A run holds the model in internal units from the first to the second: the views repaint what they
     // have and rebuild nothing, and commands that would re-enter the document wait. A run inside a run
     // (the static run of the spectrum analysis) makes no pair of its own.

@@ -155,6 +155,9 @@ TEST_F(TypedCommandsWx, ImportAsksAboutUnitsThenForTheFileAndReplacesTheModel)
     EXPECT_EQ(chooser, std::vector<std::string>{"Import SAP2000 s2k File"});
     EXPECT_EQ(document().Model().m_Nodes.size(), 3u);
     EXPECT_TRUE(document().Model().m_Members.empty());
+    // The file's Z is up, in the model and in its view.
+    EXPECT_EQ(document().Model().m_bZVertical, 1);
+    EXPECT_EQ(view().Core()->m_ViewSetting.m_dRotX, -90.0);
     EXPECT_EQ(bar().Model().GetHistoryList(), std::vector<std::string>{"imports2k"});
 }
 

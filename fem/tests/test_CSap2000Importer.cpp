@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -450,6 +451,24 @@ TEST_F(Sap2000Import, GravityAndTheSelfWeightActDownGlobalZ)
     const double tip = -q * std::pow(kL, 4) / (8 * kE * kIz);
     EXPECT_NEAR(dead.displacements[1].values[UZ], tip, 1e-4 * std::fabs(tip));
     EXPECT_NEAR(m->m_CombResults[1].reactions[0].values[UZ], 0, 1e-12);
+}
+
+// The fuzzer starts from these; a seed the importer refuses would only explore its error paths.
+TEST_F(Sap2000Import, FuzzSeedsAreWholeModels)
+{
+    int seeds = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(OSTREL_SOURCE_DIR) / "fuzz" / "seeds" / "s2k")) {
+        SCOPED_TRACE(entry.path().string());
+        auto m = newModel();
+        CSap2000Importer importer(entry.path().string(), m.get());
+        EXPECT_EQ(thrown_by([&] { EXPECT_TRUE(importer.Process()); }), "");
+        EXPECT_FALSE(m->m_Nodes.empty());
+        EXPECT_FALSE(m->m_LoadCombs.empty());
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 2);
+    EXPECT_TRUE(m_Host.messages.empty());
 }
 
 TEST_F(Sap2000Import, DamagedFileNamesTheLineAndLeavesTheModelAsItWas)

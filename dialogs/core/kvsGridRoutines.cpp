@@ -121,7 +121,10 @@ void ShowTableFailure(kyGridModel& grid, kyDialogPort& port, const kyTableFailur
 bool CheckEmptyCells(kyGridModel& grid, kyDialogPort& port, int rowCount, int firstCol, int lastCol,
                      const std::string& entityWord)
 {
-    if (auto failure = FindEmptyCell(grid, rowCount, firstCol, lastCol, entityWord)) {
+    auto failure = FindEmptyCell(grid, rowCount, firstCol, lastCol, entityWord);
+    if (!failure)
+        failure = FindUnreadableCell(grid, rowCount, entityWord, false);
+    if (failure) {
         ShowTableFailure(grid, port, *failure);
         return false;
     }
@@ -137,6 +140,10 @@ bool CheckEmptyLoadCells(kyGridModel& grid, kyDialogPort& port, int rowCount)
                 ShowTableFailure(grid, port, {row, 1, kyFormat("Invalid empty input for %s %d", "Loads", row)});
                 return false;
             }
+    if (auto failure = FindUnreadableCell(grid, rows, "Loads", true)) {
+        ShowTableFailure(grid, port, *failure);
+        return false;
+    }
     return true;
 }
 

@@ -43,6 +43,8 @@ std::optional<kyTableFailure> FindUnreadableCell(const kyGridModel& grid, int la
                                                  const std::function<bool(int row, int col)>& unread = nullptr);
 std::optional<kyTableFailure> FindEmptyCell(const kyGridModel& grid, int rowCount, int firstCol, int lastCol,
                                             const std::string& entityWord);
+// The shown checks of a grid that is not a table binding's (whose OK reads every cell itself): the first empty
+// cell of the columns, then the first cell of rows 1 to rowCount that does not read (FindUnreadableCell).
 bool CheckEmptyCells(kyGridModel& grid, kyDialogPort& port, int rowCount, int firstCol, int lastCol,
                      const std::string& entityWord);
 // Columns 1 to 7 of the load rows of the steel member calculators, named by the row index.

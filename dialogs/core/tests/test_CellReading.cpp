@@ -201,3 +201,27 @@ TEST(CellReading, WrittenNumbersKeepTheirValueAndNaNIsRefused)
     EXPECT_FALSE(g.Reads(1, 1));
     EXPECT_EQ(g.RealValue(1, 1), 0.0) << "never the number's leading digits";
 }
+
+// The shown checks that grids outside the table bindings use refuse a number cell that does not read too.
+TEST(CellReading, ShownChecksOfOtherGridsReadTheCellsWhole)
+{
+    kyGridModel g;
+    std::vector<kyGridColumn> columns = {IntColumn("Id", 1)};
+    for (int c = 2; c <= 7; ++c)
+        columns.push_back(RealColumn("V" + std::to_string(c), 1));
+    g.SetColumns(columns);
+    g.SetRowCount(2);
+    for (int row = 1; row <= 2; ++row)
+        for (int col = 1; col <= 7; ++col)
+            g.SetText(row, col, std::to_string(row));
+    g.SetText(2, 5, "1e309");
+    kyScriptedDialogPort port;
+    EXPECT_FALSE(CheckEmptyLoadCells(g, port, 2));
+    EXPECT_EQ(port.LastMessage(), "Invalid input for Loads in row 2, V5: \"1e309\" is not a number.");
+    EXPECT_FALSE(CheckEmptyCells(g, port, 2, 2, 7, "Member"));
+    EXPECT_EQ(port.LastMessage(), "Invalid input for Member 2, V5: \"1e309\" is not a number.");
+    EXPECT_EQ(g.ActiveCol(), 5);
+    g.SetText(2, 5, "-0.5");
+    EXPECT_TRUE(CheckEmptyLoadCells(g, port, 2));
+    EXPECT_TRUE(CheckEmptyCells(g, port, 2, 2, 7, "Member"));
+}

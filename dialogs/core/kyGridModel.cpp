@@ -159,7 +159,8 @@ void kyGridModel::SetChoiceIndex(int row, int col, int index)
     const auto* items = Choices(row, col);
     if (!items)
         return;
-    SetText(row, col, index >= 0 && index < static_cast<int>(items->size()) ? (*items)[index] : std::string());
+    // A record's index outside the list shows as no item, so that OK refuses it instead of taking the first.
+    SetText(row, col, index >= 0 && index < static_cast<int>(items->size()) ? (*items)[index] : kNoChoice);
 }
 
 void kyGridModel::SetCellChoices(int row, int col, kyChoiceList items)

@@ -13,6 +13,9 @@ enum class kyCellKind { Edit, Combo };
 // A combo cell holds one item of its list.
 enum class kyCellType { Text, Real, Int, Choice };
 
+// The text of a combo cell whose record holds an index outside the list: no item, so it does not read.
+inline const std::string kNoChoice = "(none)";
+
 // A choice list shared by the cells of a column (or of a few cells).
 using kyChoiceList = std::shared_ptr<const std::vector<std::string>>;
 kyChoiceList MakeChoiceList(std::vector<std::string> items);
@@ -91,6 +94,7 @@ public:
     kyCellKind Kind(int row, int col) const;
     const std::vector<std::string>* Choices(int row, int col) const;
     int ChoiceIndex(int row, int col) const;
+    // An index outside the list writes kNoChoice.
     void SetChoiceIndex(int row, int col, int index);
     void SetCellChoices(int row, int col, kyChoiceList items);
 

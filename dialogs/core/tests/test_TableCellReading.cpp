@@ -233,3 +233,27 @@ TEST(TableCellReading, LoadFactorsAreReadWhole)
         EXPECT_EQ(port.LastMessage(), std::string("Invalid load factor [") + factor + "] for load case Dead (row 1).");
     }
 }
+
+// A record whose choice lies outside its list (a member of material 2 in a model of one material) is not
+// quietly given the first item when another row is edited: OK refuses the row until a choice is made.
+TEST(TableCellReading, RecordChoiceOutsideTheListIsNotTakenAsTheFirst)
+{
+    Model m;
+    m.members[0].mat = 2;
+    m.members.push_back(member(2, 2, 3));
+    const std::string before = m.Text();
+    kyMemberTable t;
+    t.m_pNodes = &m.nodes, t.m_pMembers = &m.members, t.m_pSections = &m.sections, t.m_pMaterials = &m.materials;
+    kyScriptedDialogPort port;
+    port.AddGridControls();
+    t.Open(port);
+    EXPECT_EQ(t.m_Grid.Text(1, 4), kNoChoice);
+    t.m_Grid.SetText(2, 6, "30");
+    EXPECT_FALSE(t.OK(port));
+    EXPECT_EQ(port.LastMessage(), "Invalid input for Member 1, Material: \"(none)\" is not an item of its list.");
+    EXPECT_EQ(m.Text(), before);
+    t.m_Grid.SetChoiceIndex(1, 4, 0);
+    ASSERT_TRUE(t.OK(port)) << port.LastMessage();
+    EXPECT_EQ(m.members[0].mat, 1);
+    EXPECT_NEAR(m.members[1].angle, 30 / 57.29577951, 1e-15);
+}

@@ -228,6 +228,11 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     Bind(wxEVT_MENU, &CMainFrame::OnPaneToggle, this, WxIdOf(ID_VIEW_STATUS_BAR));
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnPaneToggleUpdate, this, WxIdOf(ID_VIEW_STATUS_BAR));
     Bind(wxEVT_MENU, &CMainFrame::OnTileVertical, this, WxIdOf(ID_WINDOW_TILE_VERT));
+    // A tab dragged off to a pane of its own splits the notebook as Tile Vertical does.
+    GetClientWindow()->Bind(wxEVT_AUINOTEBOOK_DRAG_DONE, [this](wxAuiNotebookEvent& e) {
+        e.Skip();
+        CallAfter([this] { ShowVisibleModelWindows(); });
+    });
     Bind(wxEVT_MENU, &CMainFrame::OnCloseAll, this, WxIdOf(ID_WINDOW_CLOSE_ALL));
     Bind(wxEVT_MENU, &CMainFrame::OnSaveAll, this, WxIdOf(ID_FILE_SAVE_ALL));
     Bind(wxEVT_MENU, &CMainFrame::OnPreferences, this, WxIdOf(ID_PREFERENCES));
@@ -559,6 +564,28 @@ void CMainFrame::OnTimer(wxTimerEvent& event)
 void CMainFrame::OnTileVertical(wxCommandEvent&)
 {
     Tile(wxVERTICAL);
+    ShowVisibleModelWindows();
+}
+
+void CMainFrame::ShowVisibleModelWindows()
+{
+    wxDocManager* manager = GetDocumentManager();
+    if (!manager)
+        return;
+    // The notebook lays its panes out later: the pages' places are final only then.
+    GetClientWindow()->Layout();
+    wxView* front = manager->GetCurrentView();
+    CMainView* shown = nullptr;
+    for (wxDocument* doc : manager->GetDocumentsVector())
+        for (wxView* v : doc->GetViewsVector())
+            if (auto* view = dynamic_cast<CMainView*>(v); view && view->GetFrame() && view->GetFrame()->IsShown()) {
+                if (v == front)
+                    shown = view;
+                else
+                    view->ShowOnTop();
+            }
+    if (shown)
+        shown->ShowOnTop();
 }
 
 void CMainFrame::OnCloseAll(wxCommandEvent&)

@@ -71,6 +71,9 @@ public:
     // The title names the window in front ("frame.kxm - Ostrel"); with no model open, the title is "Ostrel"
     // and the status fields and the load-combination box of the last model are cleared.
     void FollowActiveWindow();
+    // Every model window that its notebook pane shows is drawn, the one in front last: after a split its
+    // canvas may still be hidden behind the window that was in front of it.
+    void ShowVisibleModelWindows();
     // A new command is on its way: every class may route and echo it once.
     void ForgetEcho() { m_Routed.clear(); }
     // True the first time `owner` meets this command; routing may bring a command to a class twice (through

@@ -171,4 +171,26 @@ TEST_F(ModelViewWx, ASecondWindowStartsWithTheFirstCameraAndKeepsItsOwn)
     EXPECT_EQ(doc->FirstViewSetting(), &first->Core()->m_ViewSetting);
 }
 
+TEST_F(ModelViewWx, TileVerticalDrawsBothModelsSideBySide)
+{
+    ASSERT_TRUE(app.StartUp({example("portal-frame.kxm")}, false));
+    ASSERT_NE(app.DocManager()->CreateDocument(wxString::FromUTF8(example("three-storey-frame.kxm")), 0), nullptr);
+    settle();
+    ASSERT_EQ(views().size(), 2u);
+    wxCommandEvent tile(wxEVT_MENU, WxIdOf(kvsCmd::ID_windowvertical));
+    app.Frame()->ProcessWindowEvent(tile);
+    settle();
+    const wxRect a = views()[0]->Canvas()->GetScreenRect(), b = views()[1]->Canvas()->GetScreenRect();
+    EXPECT_FALSE(a.Intersects(b)) << "side by side";
+    for (CMainView* view : views()) {
+        SCOPED_TRACE(view->GetDocument()->GetUserReadableName().utf8_string());
+        ASSERT_TRUE(view->Canvas()->IsShownOnScreen());
+        // The examples' dark background, not the toolkit's white, fills the window.
+        CScreenImage img;
+        ASSERT_NE(img.CaptureWindow(view->Canvas()), 0);
+        const unsigned char* corner = img.Pixel(img.width - 3, 3);
+        EXPECT_LT(corner[0] + corner[1] + corner[2], 3 * 128);
+    }
+}
+
 } // namespace

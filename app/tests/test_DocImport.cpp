@@ -75,6 +75,19 @@ TEST_F(DocImport, FileReplacesTheModelAsOneEdit)
     EXPECT_TRUE(host.messages.empty());
 }
 
+TEST_F(DocImport, DefaultRecordsAreInTheModelsUnits)
+{
+    // The file's numbers are taken in the model's units, so the default material that an unresolved name falls
+    // back on must be in them too, not in the units a new model has.
+    doc->m_Unit.SetConsistentMetric();
+    ASSERT_TRUE(doc->ImportSap2000File(folder.write("frame.s2k", kTwoJoints).string()));
+    double factors[kUnitCategoryCount];
+    GetConversionFactors(factors, kyUnit(), doc->m_Unit);
+    ASSERT_EQ(doc->m_Materials.size(), 1u);
+    EXPECT_NEAR(doc->m_Materials[0].E, kyMat(1).E * factors[UC_MODULUS], 1e-9 * kyMat(1).E * factors[UC_MODULUS]);
+    EXPECT_NE(factors[UC_MODULUS], 1.0);
+}
+
 TEST_F(DocImport, FailedFileLeavesTheDocumentAsItWas)
 {
     const std::string damaged = std::string(kTwoJoints) + "   Frame=2   JointI=1   JointJ=5   IsCurved=No\n";

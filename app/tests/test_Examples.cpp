@@ -240,8 +240,8 @@ Example threeStoreyFrame()
     designWith(*d, true, true);
     d->m_LoadCombs.back().checkTotalLoadDeflection = 1;
     // Modes from the mass of the dead load. The sixth and seventh eigenvalues lie within 1 % of each other:
-    // with fewer vectors the seventh is not converged when the sixth is, and the Sturm check, whose shift
-    // passes it, reports it missing.
+    // with 8 to 16 vectors the seventh has not converged when the sixth has, and the Sturm check, whose shift
+    // 1 % above the sixth passes the seventh, reports it missing. With 24 both converge.
     d->m_nFrequencyComb = 0;
     d->m_nModes = 6;
     d->m_nIterationVectors = 24;
@@ -378,8 +378,9 @@ Example brickPier()
              {combination("1.4D", {{"D", 1.4}}), combination("1.2D+1.0H", {{"D", 1.2}, {"H", 1.0}})});
     for (int j = 0; j < 4; ++j)
         d->m_CaseLoads[1].ndLoads.push_back(nodal(id(n, j), UX, P / 4.0));
-    // The square pier's modes come in equal pairs: one mode alone would split the first pair, and the Sturm
-    // check, whose shift passes the second, would report it missing.
+    // The square pier's bending modes come in equal pairs. Asking for one mode, the vectors converged beyond
+    // it end inside the second pair, whose other half the Sturm check then reports missing; six modes with
+    // 12 vectors end on whole pairs.
     d->m_nModes = 6;
     d->m_nIterationVectors = 12;
     Example e{"brick-pier.kxm", std::move(d), {}, {}};

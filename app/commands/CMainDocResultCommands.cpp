@@ -103,6 +103,132 @@ constexpr std::size_t kAlternateRowColor = 48;
 
 } // namespace
 
+namespace {
+
+// The run whose results a table lists; the concrete tables each list their part of the design.
+enum class kyRun { None, Static, Frequency, Spectrum, ConcreteBeams, ConcreteColumns, ConcreteShear, ConcretePlates };
+
+kyRun run_of(int code)
+{
+    if (code == 20 || code == 21)
+        return kyRun::Frequency;
+    if (code >= 34 && code <= 54 && code != 51 && code != 53)
+        return kyRun::Spectrum;
+    switch (code) {
+    case 24:
+        return kyRun::ConcreteBeams;
+    case 25:
+        return kyRun::ConcreteColumns;
+    case 26:
+        return kyRun::ConcreteShear;
+    case 27:
+        return kyRun::ConcretePlates;
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+        return kyRun::None;
+    default:
+        return kyRun::Static;
+    }
+}
+
+// The entities whose results the table lists, as the message names them; null when any model has them.
+const char* entities_of(const CkyStruct& m, int code, bool& present)
+{
+    present = true;
+    auto need = [&present](bool any, const char* noun) {
+        present = any;
+        return noun;
+    };
+    switch (code) {
+    case 1:
+    case 42:
+    case 56:
+        return need(!m.m_Supports.empty(), "supports");
+    case 2:
+    case 43:
+        return need(!m.m_NodalSprings.empty(), "nodal springs");
+    case 3:
+    case 44:
+        return need(!m.m_LineSprings.empty(), "line springs");
+    case 5:
+    case 46:
+        return need(!m.m_Shell4Springs.empty(), "surface springs");
+    case 53:
+    case 54:
+        return need(!m.m_CoupledSprings.empty(), "coupled springs");
+    case 6:
+    case 7:
+    case 22:
+    case 24:
+    case 25:
+    case 26:
+    case 47:
+    case 48:
+    case 57:
+        return need(!m.m_Members.empty(), "members");
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 23:
+    case 27:
+    case 49:
+        return need(!m.m_Shell4s.empty(), "shell4 elements");
+    case 18:
+    case 19:
+    case 50:
+        return need(!m.m_Bricks.empty(), "bricks");
+    case 51:
+    case 52:
+        return need(!m.m_MultiDofConstraints.empty(), "multi-DOF constraints");
+    case 33:
+        return need(std::any_of(m.m_Nodes.begin(), m.m_Nodes.end(), [](const kyNd& n) { return (n.nodeTag & 1) != 0; }),
+                    "story drift nodes");
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::string NoResultTableReason(const CkyStruct& m, int code)
+{
+    bool present = true;
+    if (const char* noun = entities_of(m, code, present); !present)
+        return std::string("The model has no ") + noun;
+    const bool designed = !m.m_BmRcResults.empty() || !m.m_ColRcResults.empty() || !m.m_RcShearResults.empty() ||
+                          !m.m_PlateRcResults.empty();
+    const auto concrete = [designed](bool listed, const char* part) {
+        if (!designed)
+            return std::string("No concrete design results are available");
+        return listed ? std::string() : kyFormat("No concrete %s design results are available", part);
+    };
+    switch (run_of(code)) {
+    case kyRun::None:
+        return std::string();
+    case kyRun::Static:
+        return m.HasStaticSolution() ? std::string() : "No static analysis results are available";
+    case kyRun::Frequency:
+        return m.EigenSolution() ? std::string() : "No frequency analysis results are available";
+    case kyRun::Spectrum:
+        return m.ResponseSpectrumSolution() ? std::string() : kNoSpectrumResults;
+    case kyRun::ConcreteBeams:
+        return concrete(!m.m_BmRcResults.empty(), "beam");
+    case kyRun::ConcreteColumns:
+        return concrete(!m.m_ColRcResults.empty(), "column");
+    case kyRun::ConcreteShear:
+        return concrete(!m.m_RcShearResults.empty(), "shear");
+    case kyRun::ConcretePlates:
+        return concrete(!m.m_PlateRcResults.empty(), "plate");
+    }
+    return std::string();
+}
+
 int ResultCodeOfCommand(int id)
 {
     const kyResultCommand* c = find_command(id);
@@ -135,6 +261,11 @@ void CMainDoc::OnResultCommand(int id)
         return;
     if (c->needs == kyNeeds::Spectrum && !GetResponseSpectrumResults()) {
         show(kNoSpectrumResults);
+        return;
+    }
+    // A grid with nothing in it says nothing: the reason is said instead, before the envelope is chosen.
+    if (const std::string why = NoResultTableReason(*this, c->code); !why.empty()) {
+        show(why);
         return;
     }
     if (c->needs == kyNeeds::Envelope) {

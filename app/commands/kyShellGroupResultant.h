@@ -2,6 +2,8 @@
 // of those nodes, under the first load combination.
 #pragma once
 
+#include <string>
+
 #include "kyPoint.h"
 
 class CkyStruct;
@@ -19,3 +21,8 @@ kyShellGroupStatus CalcShell4GroupResultant(const CkyStruct& m, kyShellGroupResu
 
 // The results grid code a command opens; -1 for other commands.
 int ResultCodeOfCommand(int id);
+
+// Why the results grid of a code would have nothing to show: the model has none of the table's entities
+// ("The model has no supports"), or the run that makes its results has not been made ("No static analysis
+// results are available"). Empty when the table has something to show.
+std::string NoResultTableReason(const CkyStruct& m, int code);

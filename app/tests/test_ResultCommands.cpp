@@ -68,6 +68,29 @@ protected:
         ClearLinksAndElements(*m_Doc);
         SetOneCase(*m_Doc);
     }
+    // One record of each kind and the results of every run: every table has something to show.
+    void giveEveryTableARow()
+    {
+        CMainDoc& d = *m_Doc;
+        d.m_Nodes = {node(1, 0, 0), node(2, 1, 0), node(3, 1, 1), node(4, 0, 1)};
+        d.m_Nodes[2].nodeTag = 1; // a story drift node
+        d.m_Members = {member(1, 1, 2)};
+        d.m_Shell4s = {shell4(1, 1, 2, 3, 4)};
+        d.m_Bricks = {kyBrick(1)};
+        d.m_Supports = {kySupt(1)};
+        d.m_NodalSprings = {kySpring(2)};
+        d.m_LineSprings = {kySpring(1)};
+        d.m_Shell4Springs = {kySpring(1)};
+        d.m_CoupledSprings = {kyCoupledSpring(1)};
+        d.m_MultiDofConstraints = {kyMultiDofConstraint(1)};
+        d.m_CombResults[0].displacements = {kyResult6Val(1)};
+        d.m_EigenResults.resize(1);
+        d.m_SpectrumResults.resize(1);
+        d.m_BmRcResults = {kyBmRcResult(1)};
+        d.m_ColRcResults.resize(1);
+        d.m_RcShearResults.resize(1);
+        d.m_PlateRcResults = {kyPlateRcResult(1)};
+    }
     std::vector<std::string> messages() const
     {
         std::vector<std::string> v;
@@ -89,6 +112,7 @@ TEST_F(ResultCommands, EachCommandOpensItsTableAndOnlyAChangedSettingModifies)
                  {kvsCmd::ID_rcplateresult, 27},        {kvsCmd::ID_statistics, 28},
                  {kvsCmd::ID_storydrift, 33},           {kvsCmd::ID_inertiaforcesy, 39},
                  {kvsCmd::ID_constraintforce, 51},      {kvsCmd::ID_cspringreaction, 53}};
+    giveEveryTableARow();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         m_Frame.codes.clear();
@@ -106,6 +130,85 @@ TEST_F(ResultCommands, EachCommandOpensItsTableAndOnlyAChangedSettingModifies)
     EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(ResultCommands, ATableWithNothingToShowSaysWhyAndDoesNotOpen)
+{
+    CMainDoc& d = *m_Doc;
+    const auto reason = [&](int id) {
+        m_Host.messages.clear();
+        m_Frame.codes.clear();
+        d.OnCmdMsg(id);
+        EXPECT_TRUE(m_Frame.codes.empty()) << "opened";
+        return messages().empty() ? std::string("(opened)") : messages().front();
+    };
+    // Before any run, of a model with every kind of entity.
+    giveEveryTableARow();
+    d.m_CombResults[0].displacements.clear();
+    d.m_EigenResults.clear();
+    d.m_SpectrumResults.clear();
+    d.m_BmRcResults.clear();
+    d.m_ColRcResults.clear();
+    d.m_RcShearResults.clear();
+    d.m_PlateRcResults.clear();
+    const struct {
+        int id;
+        const char* why;
+    } before[] = {
+        {kvsCmd::ID_nodaldisplacement, "No static analysis results are available"},
+        {kvsCmd::ID_shellforcemoment, "No static analysis results are available"},
+        {kvsCmd::ID_storydrift, "No static analysis results are available"},
+        {kvsCmd::ID_nodaldisplacementenvelope, "No static analysis results are available"},
+        {kvsCmd::ID_eigenvalue, "No frequency analysis results are available"},
+        {kvsCmd::ID_eigenvector, "No frequency analysis results are available"},
+        {kvsCmd::ID_participationfactors, "No response spectrum analysis results are available"},
+        {kvsCmd::ID_modaldisplacementsx, "No response spectrum analysis results are available"},
+        {kvsCmd::ID_rcbeamresult, "No concrete design results are available"},
+        {kvsCmd::ID_rcplateresult, "No concrete design results are available"},
+    };
+    for (const auto& c : before) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(reason(c.id), c.why);
+    }
+    EXPECT_EQ(m_Frame.codes, std::vector<int>{}) << "no envelope dialog either";
+
+    // After the runs, of a model of members alone: the tables of other entities, and the plate design.
+    giveEveryTableARow();
+    d.m_Shell4s.clear();
+    d.m_Bricks.clear();
+    d.m_Supports.clear();
+    d.m_Nodes[2].nodeTag = 0;
+    d.m_MultiDofConstraints.clear();
+    d.m_CoupledSprings.clear();
+    const struct {
+        int id;
+        const char* why;
+    } after[] = {
+        {kvsCmd::ID_supportreaction, "The model has no supports"},
+        {kvsCmd::ID_supportreactionenvelope, "The model has no supports"},
+        {kvsCmd::ID_shelltopstress, "The model has no shell4 elements"},
+        {kvsCmd::ID_woodarmer, "The model has no shell4 elements"},
+        {kvsCmd::ID_rcplateresult, "The model has no shell4 elements"},
+        {kvsCmd::ID_brickprincipalstress, "The model has no bricks"},
+        {kvsCmd::ID_constraintforce, "The model has no multi-DOF constraints"},
+        {kvsCmd::ID_cspringreaction, "The model has no coupled springs"},
+        {kvsCmd::ID_storydrift, "The model has no story drift nodes"},
+        {kvsCmd::ID_statistics, "(opened)"},
+    };
+    for (const auto& c : after) {
+        SCOPED_TRACE(c.id);
+        if (std::string(c.why) == "(opened)") {
+            m_Frame.codes.clear();
+            d.OnCmdMsg(c.id);
+            EXPECT_EQ(m_Frame.codes, std::vector<int>{28});
+            continue;
+        }
+        EXPECT_EQ(reason(c.id), c.why);
+    }
+    // A design that made beam results and none for the plates.
+    d.m_Shell4s = {shell4(1, 1, 2, 3, 4)};
+    d.m_PlateRcResults.clear();
+    EXPECT_EQ(reason(kvsCmd::ID_rcplateresult), "No concrete plate design results are available");
+}
+
 TEST_F(ResultCommands, SpectrumTablesAndBaseShearsNeedSpectrumResults)
 {
     for (int id :
@@ -119,6 +222,7 @@ TEST_F(ResultCommands, SpectrumTablesAndBaseShearsNeedSpectrumResults)
 
 TEST_F(ResultCommands, EnvelopeCommandsGoThroughTheirDialog)
 {
+    giveEveryTableARow();
     m_Doc->m_EnvelopeReport.combinations = {"old"};
     m_Frame.envelopeAnswer = kyIDCANCEL;
     m_Doc->OnCmdMsg(kvsCmd::ID_nodaldisplacementenvelope);

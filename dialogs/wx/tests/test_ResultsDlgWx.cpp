@@ -178,6 +178,7 @@ struct ResultsDlgWx : testing::Test {
         doc.m_CombResults.assign(2, kyCombResult());
         doc.m_CombResults[0].displacements = {six(1, 1), six(2, 2), six(3, 3)};
         doc.m_CombResults[1].displacements = {six(1, 10), six(2, 20), six(3, 30)};
+        doc.m_Supports = {kySupt(1), kySupt(3)};
         doc.m_CombResults[0].reactions = {six(1, 1), six(3, 3)};
         doc.m_CombResults[1].reactions = {six(1, 10), six(3, 30)};
         doc.m_Nodes[2].status = 1;

@@ -3,9 +3,10 @@
 #include "CMainView.h"
 
 CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent)
-    : wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>(doc, view, parent, wxID_ANY,
-                                                                  doc->GetUserReadableName())
 {
+    // Made here, not by the base's constructor: the realization that Create may handle at once reaches this
+    // class's handler only once this class is constructed.
+    Create(doc, view, parent, wxID_ANY, doc->GetUserReadableName());
 }
 
 void CChildFrame::Activate()
@@ -15,3 +16,10 @@ void CChildFrame::Activate()
     Refresh(true);
     wxDocChildFrameAny<wxAuiMDIChildFrame, wxAuiMDIParentFrame>::Activate();
 }
+
+#ifdef __WXGTK__
+void CChildFrame::GTKHandleRealized()
+{
+    wxWindow::GTKHandleRealized();
+}
+#endif

@@ -10,4 +10,9 @@ public:
     CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent);
     // Brought forward: repainted whole.
     void Activate() override;
+#ifdef __WXGTK__
+    // The page is a plain widget, not a GTK window: a top-level window's handling of its realization would
+    // cast it to one, and GTK complains of every model window.
+    void GTKHandleRealized() override;
+#endif
 };

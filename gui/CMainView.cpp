@@ -565,17 +565,20 @@ void CMainView::OnActivateView(bool activate, wxView*, wxView*)
 void CMainView::ShowOnTop(bool repaint)
 {
     // A canvas has a window of its own on the display, which stays above the pages stacked over it: the
-    // canvases of the other model windows in the same place are hidden while this one is in front.
+    // canvases of the other model windows in the same place are hidden while this one is in front. The
+    // places are the pages' own within the notebook: a page has no place on the screen before the frame
+    // reaches it, which a window manager may delay.
     wxWindow* mine = GetFrame();
     if (!m_pCanvas || !mine)
         return;
-    const wxRect area = mine->GetScreenRect();
+    const wxRect area = mine->GetRect();
     if (wxDocManager* manager = GetDocumentManager())
         for (wxDocument* d : manager->GetDocumentsVector())
             for (wxView* v : d->GetViewsVector())
                 if (auto* other = dynamic_cast<CMainView*>(v); other && other != this && other->m_pCanvas &&
                                                                other->GetFrame() &&
-                                                               other->GetFrame()->GetScreenRect().Intersects(area))
+                                                               other->GetFrame()->GetParent() == mine->GetParent() &&
+                                                               other->GetFrame()->GetRect().Intersects(area))
                     other->m_pCanvas->Hide();
     if (!m_pCanvas->IsShown()) {
         m_pCanvas->Show();

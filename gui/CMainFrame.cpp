@@ -769,8 +769,12 @@ void CMainFrame::OnIdleCommandPane()
     if (!m_pCommandBar)
         return;
     if (!m_pCommandBar->Model().EnsureDocument(OpenModelDocuments()) && m_pCommandBar->IsShownOnScreen() &&
-        FindFocus() != m_pCommandBar->Edit())
+        FindFocus() != m_pCommandBar->Edit()) {
         m_pCommandBar->Edit()->SetFocus();
+        // The toolkit selects a line's whole text as it takes the keys: the first key typed would replace the
+        // prompt.
+        m_pCommandBar->Edit()->SetInsertionPointEnd();
+    }
 }
 
 void CMainFrame::FollowActiveWindow()

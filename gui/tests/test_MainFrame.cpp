@@ -12,6 +12,7 @@
 #include <wx/choice.h>
 #include <wx/init.h>
 #include <wx/statusbr.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "CMainApp.h"
@@ -363,6 +364,23 @@ TEST_F(MainFrame, ACommandIsEchoedOnceByItsOwnerAndExitNever)
     wxUpdateUIEvent meshClear(WxIdOf(33497));
     app.Frame()->ProcessWindowEvent(meshClear);
     EXPECT_FALSE(meshClear.GetEnabled());
+}
+
+TEST_F(MainFrame, WithNoModelOpenTheKeysTypedGoAfterThePrompt)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    settle();
+    ASSERT_TRUE(app.DocManager()->CloseDocuments(false));
+    settle();
+    CkvsResizableDlgBar* bar = app.Frame()->CommandBar();
+    ASSERT_EQ(wxWindow::FindFocus(), bar->Edit());
+    wxUIActionSimulator keys;
+    keys.Text("new");
+    settle();
+    EXPECT_EQ(bar->Edit()->GetValue().utf8_string(), "Command: new");
+    keys.Char(WXK_RETURN);
+    settle();
+    EXPECT_EQ(documents().size(), 1u);
 }
 
 TEST_F(MainFrame, TypedNewOpensAnotherModel)

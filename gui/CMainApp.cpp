@@ -46,7 +46,8 @@ wxDocument* CMainDocManager::CreateDocument(const wxString& path, long flags)
     auto* front = dynamic_cast<CMainDocWx*>(GetCurrentDocument());
     const bool replace = front && front->IsUntouchedEmpty() && !(flags & wxDOC_NEW) && !path.empty();
     wxDocument* doc = wxDocManager::CreateDocument(path, flags);
-    if (doc && replace && doc != front && (flags & wxDOC_SILENT) == 0) {
+    // File > Open and the recent files open silently too: they replace it as well.
+    if (doc && replace && doc != front) {
         // Still there: it may have closed itself meanwhile.
         const auto& docs = GetDocumentsVector();
         if (std::find(docs.begin(), docs.end(), front) != docs.end())

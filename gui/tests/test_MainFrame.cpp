@@ -186,13 +186,18 @@ TEST_F(MainFrame, HidingTheCommandWindowIsRemembered)
 
 TEST_F(MainFrame, AnOpenedModelReplacesTheUntouchedEmptyOne)
 {
-    ASSERT_TRUE(app.StartUp({}, false));
-    const std::string path = model("frame.kxm");
-    ASSERT_NE(app.DocManager()->CreateDocument(wxString::FromUTF8(path), 0), nullptr);
-    const auto docs = documents();
-    ASSERT_EQ(docs.size(), 1u);
-    EXPECT_EQ(docs[0]->Model().GetPathName(), path);
-    EXPECT_EQ(childTitle(docs[0]), "frame.kxm");
+    // File > Open and the recent files open without a dialog of the framework's own.
+    for (const long flags : {0L, long(wxDOC_SILENT)}) {
+        SCOPED_TRACE(flags);
+        ASSERT_TRUE(app.StartUp({}, false));
+        const std::string path = model("frame.kxm");
+        ASSERT_NE(app.DocManager()->CreateDocument(wxString::FromUTF8(path), flags), nullptr);
+        const auto docs = documents();
+        ASSERT_EQ(docs.size(), 1u);
+        EXPECT_EQ(docs[0]->Model().GetPathName(), path);
+        EXPECT_EQ(childTitle(docs[0]), "frame.kxm");
+        app.ShutDown();
+    }
 }
 
 TEST_F(MainFrame, AnEditedEmptyModelStaysWhenAnotherOpens)

@@ -9,6 +9,23 @@
 
 #include "kySect_AISC.h"
 
+// An unstiffened element's Qs of E7.1: the limits on b / t as multiples of sqrt(E / Fy), Qs = a - b (b / t)
+// sqrt(Fy / E) between them and Qs = c E / (Fy (b / t)^2) past the upper one, with the lines of its procedure.
+struct kvsUnstiffenedQs {
+    const char* label;
+    double low, high;
+    double a, b, c;
+    const char* lowImage;
+    const char* highImage; // null: the upper limit is not written
+    const char* branchImages[3];
+    const char* equations[3];
+};
+
+extern const kvsUnstiffenedQs kvsQsFlangeOfI;   // E7-4 to E7-6, flanges of I shapes and channels
+extern const kvsUnstiffenedQs kvsQsFlangeOfTee; // E7-4 to E7-6
+extern const kvsUnstiffenedQs kvsQsStemOfTee;   // E7-13 to E7-15
+extern const kvsUnstiffenedQs kvsQsLegOfAngle;  // E7-10 to E7-12, single angles and the legs of pairs
+
 class CAiscDesign {
 public:
     CAiscDesign() = default;
@@ -72,6 +89,11 @@ public:
     double GetPn_FlexuralBuckling(double Fcr, double Ag) const;
     double GetPn_FlexuralTorsionalBuckling(double Fcr, double Ag) const;
     double GetPn_Tension(double Fy, double Ag) const;
+    // Qs of an unstiffened element of slenderness lambda = b / t.
+    double GetQs(const kvsUnstiffenedQs& element, double lambda, double E, double Fy) const;
+    // The effective width of a stiffened element under the stress f (E7-17, E7-18, F7-4): c is 0.34 or 0.38.
+    double GetEffectiveWidth(double b, double t, double lambda, double E, double f, double c) const;
+    double GetVn(double Fy, double Aw, double Cv) const;
     double GetPn(double PnF, double PnFT) const;
     double GetCv(double h_tw, double kv, double Fy) const;
     double GetTau_b(double A, double Fy) const;
@@ -103,6 +125,25 @@ public:
     static void ResetMissingImageReport();
 
 protected:
+    // Yielding of the gross section (D2-1) as the axial strength.
+    void Tension();
+    // KL / r and Fe of the flexural buckling that governs; the axis is the shape family's.
+    virtual void FlexuralBucklingFe(double& KLr, double& Fe) const;
+    // The torsional or flexural-torsional Pn at KL / r; Fy Ag, unwritten, where the family has none.
+    virtual double GetPn_Torsional(double KLr, bool slender, double Q) const;
+    // phi_c Pn in compression from Q, which a slender section writes on qLine.
+    void CompressiveStrength(bool slender, double Q, const std::string& qLine);
+    // One axis's shear block of G2: the area's picture, Aw, and Cv and phi_v written when they are reached.
+    template <class Cv, class Phiv> void ShearG2(bool major, const char* awImage, double Aw, Cv cv, Phiv phiv)
+    {
+        ShearHeader(major);
+        PrintImage(awImage);
+        const double Vn = GetVn(m_Fy, Aw, cv());
+        ShearRatio(major, Vn, phiv());
+    }
+    void ShearHeader(bool major) const;
+    // phi_v Vn and the ratio of the axis's shear, with their lines.
+    void ShearRatio(bool major, double Vn, double phiv);
     // The flexural-torsional stress E4-2 or E4-5 from Fey, Fez and H.
     static double CombineFlexuralTorsional(double Fy_, double Fz, double H);
     // The H1 interaction of the required moments with the stored axial and flexural strengths, with its

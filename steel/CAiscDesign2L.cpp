@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CAiscDesignL.h"
-
 void CAiscDesign2L::GetLegs(double& h, double& bf) const
 {
     const kySect_AISC& s = m_Section;
@@ -36,37 +34,7 @@ int CAiscDesign2L::Calculate()
     } else {
         const double Qs = GetQs_Unstiffened(s.b, t, E, Fy);
         PrintLine("");
-        PrintLine("Compressive strength to account for Flexural Buckling");
-        const double KLrx = m_Kx * m_Lx / s.rx, KLry = m_Ky * m_Ly / s.ry;
-        PrintEquationValue("kx_lx_rx.png", KLrx, "");
-        PrintEquationValue("ky_ly_ry.png", KLry, "");
-        CheckKL_R(KLrx, KLry);
-        const double KLr = std::max(KLrx, KLry);
-        PrintEquationValue("KL_r_max.png", KLr, "");
-        const double Fe = m_Pi * m_Pi * E / (KLr * KLr);
-        PrintEquationValue("Eq.E3-4.png", Fe, m_strStressUnit);
-        double Pn1, Pn2 = Fy * A;
-        if (Qs == 1.0) {
-            Pn1 = GetColumnFcr(Fe, KLr) * A;
-            PrintEquationValue("Eq.E3-1.png", Pn1, m_strForceUnit);
-            if (ConsiderFlexuralTorsionalBuckling()) {
-                PrintLine("Compressive strength to account for Torsional and Flexural-Torsional Buckling");
-                Pn2 = GetFcr_FlexuralTorsionalBuckling() * A;
-                PrintEquationValue("Eq.E4-1.png", Pn2, m_strForceUnit);
-            }
-        } else {
-            PrintLine("Q = Qs", Qs, "");
-            Pn1 = GetColumnFcr_Slender(Fe, KLr, Qs) * A;
-            PrintEquationValue("Eq.E3-1.png", Pn1, m_strForceUnit);
-            if (ConsiderFlexuralTorsionalBuckling()) {
-                PrintLine("Compressive strength to account for Flexural-Torsional Buckling");
-                const double Fe2 = GetFe_FlexuralTorsionalBuckling();
-                Pn2 = GetColumnFcr_Slender(Fe2, KLr, Qs) * A;
-                PrintEquationValue("Eq.E4-1.png", Pn2, m_strForceUnit);
-            }
-        }
-        m_PhiPn = 0.9 * GetPn(Pn1, Pn2);
-        PrintEquationValue("phi_c_Pn.png", m_PhiPn, m_strForceUnit);
+        CompressiveStrength(Qs != 1.0, Qs, "Q = Qs");
         ComputeMomentMagnification(Mrx, Mry, A, s.Ix, s.Iy);
     }
     FlexureAndInteraction(Mrx, Mry, h, bf, t, t, s.J);
@@ -82,9 +50,8 @@ int CAiscDesign2L::GetSingleAngleFromDoubleAngle(kySect_AISC& single) const
 
 double CAiscDesign2L::GetQs_Unstiffened(double b, double t, double E, double Fy) const
 {
-    CAiscDesignL angle;
-    static_cast<CAiscDesign&>(angle) = *this;
-    return angle.GetQs_Unstiffened(b, t, E, Fy);
+    PrintLine("let b = full width of longest leg", b, m_strLengthUnit);
+    return GetQs(kvsQsLegOfAngle, b / t, E, Fy);
 }
 
 double CAiscDesign2L::ModifiedSlenderness(double& J) const

@@ -201,3 +201,147 @@ void CAiscDesign::ComputeMomentMagnification(double& MxOut, double& MyOut, doubl
     m_B1x = B1x;
     m_B1y = B1y;
 }
+
+const kvsUnstiffenedQs kvsQsFlangeOfI = {"Unstiffened b / tf",
+                                         0.56,
+                                         1.03,
+                                         1.415,
+                                         0.74,
+                                         0.69,
+                                         "0.56_sqrt_E_Fy.png",
+                                         nullptr,
+                                         {"b_t_less_than_0.56_sqrt_E_Fy.png",
+                                          "0.56_sqrt_E_Fy_less_than_b_t_less_than_1.03_sqrt_E_Fy.png",
+                                          "b_t_greater_than_1.03_sqrt_E_Fy.png"},
+                                         {"Eq.E7-4.png", "Eq.E7-5.png", "Eq.E7-6.png"}};
+
+const kvsUnstiffenedQs kvsQsFlangeOfTee = {"Unstiffened Flange b / tf",
+                                           0.56,
+                                           1.03,
+                                           1.415,
+                                           0.74,
+                                           0.69,
+                                           "0.56_sqrt_E_Fy.png",
+                                           "1.03_sqrt_E_Fy.png",
+                                           {"b_t_less_than_0.56_sqrt_E_Fy.png",
+                                            "0.56_sqrt_E_Fy_less_than_b_t_less_than_1.03_sqrt_E_Fy.png",
+                                            "b_t_greater_than_1.03_sqrt_E_Fy.png"},
+                                           {"Eq.E7-4.png", "Eq.E7-5.png", "Eq.E7-6.png"}};
+
+const kvsUnstiffenedQs kvsQsStemOfTee = {"Unstiffened Stem b / t = d / tw",
+                                         0.75,
+                                         1.03,
+                                         1.908,
+                                         1.22,
+                                         0.69,
+                                         "0.75_sqrt_E_Fy.png",
+                                         "1.03_sqrt_E_Fy.png",
+                                         {"d_t_less_than_0.75_sqrt_E_Fy.png",
+                                          "0.75_sqrt_E_Fy_less_than_d_t_1.03_sqrt_E_Fy.png",
+                                          "b_t_greater_than_1.03_sqrt_E_Fy.png"},
+                                         {"Eq.E7-13.png", "Eq.E7-14.png", "Eq.E7-15.png"}};
+
+const kvsUnstiffenedQs kvsQsLegOfAngle = {"Unstiffened b / t",
+                                          0.45,
+                                          0.91,
+                                          1.34,
+                                          0.76,
+                                          0.53,
+                                          "0.45_sqrt_E_Fy.png",
+                                          "0.91_sqrt_E_Fy.png",
+                                          {"b_t_less_than_0.45_sqrt_E_Fy.png",
+                                           "0.45_sqrt_E_Fy_less_than_b_t_less_than_0.91_sqrt_E_Fy.png",
+                                           "b_t_greater_than_0.91_sqrt_E_Fy.png"},
+                                          {"Eq.E7-10.png", "Eq.E7-11.png", "Eq.E7-12.png"}};
+
+double CAiscDesign::GetQs(const kvsUnstiffenedQs& k, double lambda, double E, double Fy) const
+{
+    PrintLine(k.label, lambda, "");
+    const double root = std::sqrt(E / Fy), low = k.low * root, high = k.high * root;
+    PrintEquationValue(k.lowImage, low, "");
+    if (k.highImage != nullptr)
+        PrintEquationValue(k.highImage, high, "");
+    double Qs;
+    int branch;
+    if (lambda <= low) {
+        branch = 0;
+        Qs = 1;
+    } else if (lambda < high) {
+        branch = 1;
+        Qs = k.a - k.b * lambda * std::sqrt(Fy / E);
+    } else {
+        branch = 2;
+        Qs = k.c * E / (Fy * lambda * lambda);
+    }
+    PrintImage(k.branchImages[branch]);
+    PrintEquationValue(k.equations[branch], Qs, "");
+    return Qs;
+}
+
+double CAiscDesign::GetEffectiveWidth(double b, double t, double lambda, double E, double f, double c) const
+{
+    const double root = std::sqrt(E / f);
+    return std::min(b, 1.92 * t * root * (1 - (c / lambda) * root));
+}
+
+void CAiscDesign::Tension()
+{
+    PrintLine("Tensile Strength");
+    GetPn_Tension(m_Fy, m_Section.A);
+    PrintImage("phi_t_0.90.png");
+    m_PhiPn = 0.9 * m_Fy * m_Section.A;
+    PrintEquationValue("phi_t_Pn.png", m_PhiPn, m_strForceUnit);
+}
+
+void CAiscDesign::FlexuralBucklingFe(double& KLr, double& Fe) const
+{
+    double KLrx, KLry;
+    GetColumnFe(KLrx, KLry, Fe);
+    KLr = std::max(KLrx, KLry);
+}
+
+double CAiscDesign::GetPn_Torsional(double, bool, double) const
+{
+    return m_Fy * m_Section.A;
+}
+
+void CAiscDesign::CompressiveStrength(bool slender, double Q, const std::string& qLine)
+{
+    PrintLine("Compressive strength to account for Flexural Buckling");
+    double KLr, Fe;
+    FlexuralBucklingFe(KLr, Fe);
+    double Fcr;
+    if (!slender) {
+        Fcr = GetColumnFcr(Fe, KLr);
+    } else {
+        PrintLine(qLine, Q, "");
+        Fcr = GetColumnFcr_Slender(Fe, KLr, Q);
+    }
+    const double Pn = GetPn_FlexuralBuckling(Fcr, m_Section.A);
+    m_PhiPn = 0.9 * GetPn(Pn, GetPn_Torsional(KLr, slender, Q));
+    PrintEquationValue("phi_c_Pn.png", m_PhiPn, m_strForceUnit);
+}
+
+double CAiscDesign::GetVn(double Fy, double Aw, double Cv) const
+{
+    const double Vn = 0.6 * Fy * Aw * Cv;
+    PrintEquationValue("Eq.G2-1.png", Vn, m_strForceUnit);
+    return Vn;
+}
+
+void CAiscDesign::ShearHeader(bool major) const
+{
+    PrintLine("");
+    PrintHeader(major ? "Major Shear Capacity Calculation" : "Minor Shear Capacity Calculation");
+}
+
+void CAiscDesign::ShearRatio(bool major, double Vn, double phiv)
+{
+    double& phiVn = major ? m_PhiVnx : m_PhiVny;
+    double& ratio = major ? m_VxRatio : m_VyRatio;
+    phiVn = phiv * Vn;
+    PrintEquationValue("phi_v_Vn.png", phiVn, m_strForceUnit);
+    ratio = std::fabs(major ? m_Vux : m_Vuy) / phiVn;
+    PrintEquationValue("Vu_phi_v_Vn.png", ratio, "");
+    PrintResult(major ? "Shear Strength (Major Axis)" : "Shear Strength (Minor Axis)", ratio);
+}

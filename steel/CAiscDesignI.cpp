@@ -17,49 +17,15 @@ int CAiscDesignI::Calculate()
 
     double Mrx = m_Mux, Mry = m_Muy;
     if (m_Pu < 0) {
-        PrintLine("Tensile Strength");
-        PrintEquationValue("Eq.D2-1.png", Fy * A, m_strForceUnit);
-        PrintImage("phi_t_0.90.png");
-        m_PhiPn = 0.9 * Fy * A;
-        PrintEquationValue("phi_t_Pn.png", m_PhiPn, m_strForceUnit);
+        Tension();
     } else {
         const double b = GetFlange_b();
         const double Qs = GetQs_Unstiffened(b, tf, E, Fy);
         PrintLine("");
         const double Qa = GetQa_Stiffened(h, tw, E, Fy);
         PrintLine("");
-        PrintLine("Compressive strength to account for Flexural Buckling");
-        const double KLrx = m_Kx * m_Lx / s.rx, KLry = m_Ky * m_Ly / s.ry;
-        PrintEquationValue("kx_lx_rx.png", KLrx, "");
-        PrintEquationValue("ky_ly_ry.png", KLry, "");
-        CheckKL_R(KLrx, KLry);
-        const double KLr = std::max(KLrx, KLry);
-        PrintEquationValue("KL_r_max.png", KLr, "");
-        const double Fe = m_Pi * m_Pi * E / (KLr * KLr);
-        PrintEquationValue("Eq.E3-4.png", Fe, m_strStressUnit);
         const bool slender = !(Qs == 1 && Qa == 1);
-        double Q = 1, Fcr;
-        if (!slender) {
-            Fcr = GetColumnFcr(Fe, KLr);
-        } else {
-            Q = Qs * Qa;
-            PrintLine("Q = Qs * Qa", Q, "");
-            Fcr = GetColumnFcr_Slender(Fe, KLr, Q);
-        }
-        const double Pn1 = Fcr * A;
-        PrintEquationValue("Eq.E3-1.png", Pn1, m_strForceUnit);
-        double P2 = Fy * A;
-        if (ConsiderFlexuralTorsionalBuckling()) {
-            PrintLine(slender ? "Compressive strength to account for Flexural-Torsional Buckling"
-                              : "Compressive strength to account Torsional and Flexural-Torsional Buckling");
-            const double FeT = GetFe_FlexuralTorsionalBuckling();
-            const double FcrT = slender ? GetColumnFcr_Slender(FeT, KLr, Q) : GetColumnFcr(FeT, KLr);
-            P2 = FcrT * A;
-            PrintEquationValue("Eq.E4-1.png", P2, m_strForceUnit);
-        }
-        const double Pn = GetPn(Pn1, P2);
-        m_PhiPn = 0.9 * Pn;
-        PrintEquationValue("phi_c_Pn.png", m_PhiPn, m_strForceUnit);
+        CompressiveStrength(slender, slender ? Qs * Qa : 1, "Q = Qs * Qa");
         ComputeMomentMagnification(Mrx, Mry, A, s.Ix, s.Iy);
     }
 
@@ -114,29 +80,11 @@ int CAiscDesignI::Calculate()
 
     Interaction(Mrx, Mry);
 
-    PrintLine("");
-    PrintHeader("Major Shear Capacity Calculation");
-    PrintImage("Aw_equal_d_tw.png");
-    const double CvMajor = GetCv_Major(h, tw, Fy);
-    const double VnMajor = 0.6 * Fy * (d * tw) * CvMajor;
-    PrintEquationValue("Eq.G2-1.png", VnMajor, m_strForceUnit);
-    m_PhiVnx = GetPhiv(h, tw, Fy) * VnMajor;
-    PrintEquationValue("phi_v_Vn.png", m_PhiVnx, m_strForceUnit);
-    m_VxRatio = std::fabs(m_Vux) / m_PhiVnx;
-    PrintEquationValue("Vu_phi_v_Vn.png", m_VxRatio, "");
-    PrintResult("Shear Strength (Major Axis)", m_VxRatio);
-
-    PrintLine("");
-    PrintHeader("Minor Shear Capacity Calculation");
-    PrintImage("Aw_equal_2_bf_tf.png");
-    const double CvMinor = GetCv_Minor(bf, tf, Fy);
-    const double VnMinor = 0.6 * Fy * (2 * bf * tf) * CvMinor;
-    PrintEquationValue("Eq.G2-1.png", VnMinor, m_strForceUnit);
-    m_PhiVny = GetPhiv_Minor() * VnMinor;
-    PrintEquationValue("phi_v_Vn.png", m_PhiVny, m_strForceUnit);
-    m_VyRatio = std::fabs(m_Vuy) / m_PhiVny;
-    PrintEquationValue("Vu_phi_v_Vn.png", m_VyRatio, "");
-    PrintResult("Shear Strength (Minor Axis)", m_VyRatio);
+    ShearG2(
+        true, "Aw_equal_d_tw.png", d * tw, [&] { return GetCv_Major(h, tw, Fy); }, [&] { return GetPhiv(h, tw, Fy); });
+    ShearG2(
+        false, "Aw_equal_2_bf_tf.png", 2 * bf * tf, [&] { return GetCv_Minor(bf, tf, Fy); },
+        [&] { return GetPhiv_Minor(); });
 
     PrintDeflections();
     return 1;
@@ -178,25 +126,7 @@ void CAiscDesignI::GetWebCompactLimits(double& lambda, double& lambdaP, double& 
 
 double CAiscDesignI::GetQs_Unstiffened(double b, double tf, double E, double Fy) const
 {
-    const double lambda = b / tf;
-    PrintLine("Unstiffened b / tf", lambda, "");
-    const double low = 0.56 * std::sqrt(E / Fy), high = 1.03 * std::sqrt(E / Fy);
-    PrintEquationValue("0.56_sqrt_E_Fy.png", low, "");
-    double Qs;
-    if (lambda <= low) {
-        PrintImage("b_t_less_than_0.56_sqrt_E_Fy.png");
-        Qs = 1;
-        PrintEquationValue("Eq.E7-4.png", Qs, "");
-    } else if (lambda < high) {
-        PrintImage("0.56_sqrt_E_Fy_less_than_b_t_less_than_1.03_sqrt_E_Fy.png");
-        Qs = 1.415 - 0.74 * lambda * std::sqrt(Fy / E);
-        PrintEquationValue("Eq.E7-5.png", Qs, "");
-    } else {
-        PrintImage("b_t_greater_than_1.03_sqrt_E_Fy.png");
-        Qs = 0.69 * E / (Fy * lambda * lambda);
-        PrintEquationValue("Eq.E7-6.png", Qs, "");
-    }
-    return Qs;
+    return GetQs(kvsQsFlangeOfI, b / tf, E, Fy);
 }
 
 double CAiscDesignI::GetQa_Stiffened(double h, double tw, double E, double Fy) const
@@ -216,8 +146,7 @@ double CAiscDesignI::GetQa_Stiffened(double h, double tw, double E, double Fy) c
     double KLrx, KLry, Fe;
     GetColumnFe(KLrx, KLry, Fe);
     const double f = GetColumnFcr(Fe, std::max(KLrx, KLry));
-    const double root = std::sqrt(E / f);
-    const double be = std::min(h, 1.92 * tw * root * (1 - (0.34 / lambda) * root));
+    const double be = GetEffectiveWidth(h, tw, lambda, E, f, 0.34);
     PrintEquationValue("Eq.E7-17.png", be, m_strLengthUnit);
     const double Ae = 2 * m_Section.bf * m_Section.tf + be * tw;
     PrintEquationValue("Ae_I_section.png", Ae, m_strAreaUnit);
@@ -247,6 +176,17 @@ double CAiscDesignI::GetCv_Minor(double bf, double tf, double Fy) const
     return GetCv(bf / (2 * tf), 1.2, Fy);
 }
 
+double CAiscDesignI::GetPn_Torsional(double KLr, bool slender, double Q) const
+{
+    if (!ConsiderFlexuralTorsionalBuckling())
+        return CAiscDesign::GetPn_Torsional(KLr, slender, Q);
+    PrintLine(slender ? "Compressive strength to account for Flexural-Torsional Buckling"
+                      : "Compressive strength to account Torsional and Flexural-Torsional Buckling");
+    const double Fe = GetFe_FlexuralTorsionalBuckling();
+    const double Fcr = slender ? GetColumnFcr_Slender(Fe, KLr, Q) : GetColumnFcr(Fe, KLr);
+    return GetPn_FlexuralTorsionalBuckling(Fcr, m_Section.A);
+}
+
 double CAiscDesignI::GetPhiv(double h, double tw, double Fy) const
 {
     if (h / tw <= 2.24 * std::sqrt(m_E) / std::sqrt(Fy)) {
@@ -257,13 +197,6 @@ double CAiscDesignI::GetPhiv(double h, double tw, double Fy) const
     PrintImage("h_tw_greater_than_2.24_sqrt_E_Fy.png");
     PrintImage("phi-v-90.png");
     return 0.9;
-}
-
-double CAiscDesignI::GetVn(double Fy, double Aw, double Cv) const
-{
-    const double Vn = 0.6 * Fy * Aw * Cv;
-    PrintEquationValue("Eq.G2-1.png", Vn, m_strForceUnit);
-    return Vn;
 }
 
 void CAiscDesignI::TestPlateGirder()

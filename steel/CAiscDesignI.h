@@ -28,7 +28,6 @@ public:
     double GetQs_Unstiffened(double b, double tf, double E, double Fy) const;
     double GetQa_Stiffened(double h, double tw, double E, double Fy) const;
     double GetCv_Major(double h, double tw, double Fy) const;
-    double GetVn(double Fy, double Aw, double Cv) const;
 
     // Flexural limit states; moments in kip-ft, lengths in inches.
     double GetMn_Compact(double lambda, double lambdaP, double lambdaR, double Fy, double Zx, double Sx) const;
@@ -49,6 +48,7 @@ public:
                                     double Rpg) const;
 
 protected:
+    double GetPn_Torsional(double KLr, bool slender, double Q) const override;
     // The value of c of F2-8 that GetLateralLimits wrote, for GetFcr.
     double LateralC() const;
 };

@@ -25,30 +25,12 @@ int CAiscDesignL::Calculate()
 
     double Muw = 0, Muz = 0;
     if (m_Pu < 0) {
-        PrintLine("Tensile Strength");
-        PrintEquationValue("Eq.D2-1.png", Fy * A, m_strForceUnit);
-        PrintImage("phi_t_0.90.png");
-        m_PhiPn = 0.9 * Fy * A;
-        PrintEquationValue("phi_t_Pn.png", m_PhiPn, m_strForceUnit);
+        Tension();
         RotateToPrincipalAxes(Muw, Muz, m_Mux, m_Muy);
     } else {
         const double Qs = GetQs_Unstiffened(b, t, E, Fy);
         PrintLine("");
-        PrintLine("Compressive strength to account for Flexural Buckling");
-        double KLr, Fe;
-        GetColumnFe(KLr, Fe);
-        double Fcr;
-        if (Qs == 1) {
-            Fcr = GetColumnFcr(Fe, KLr);
-        } else {
-            PrintLine("Q = Qs", Qs, "");
-            Fcr = GetColumnFcr_Slender(Fe, KLr, Qs);
-        }
-        double Pn = Fcr * A;
-        PrintEquationValue("Eq.E3-1.png", Pn, m_strForceUnit);
-        Pn = GetPn(Pn, Fy * A);
-        m_PhiPn = 0.9 * Pn;
-        PrintEquationValue("phi_c_Pn.png", m_PhiPn, m_strForceUnit);
+        CompressiveStrength(Qs != 1, Qs, "Q = Qs");
         RotateToPrincipalAxes(Muw, Muz, m_Mux, m_Muy);
         ComputeMomentMagnification(Muw, Muz, A, s.Iw, s.Iz);
     }
@@ -89,29 +71,10 @@ int CAiscDesignL::Calculate()
 
     Interaction(Muw, Muz);
 
-    PrintLine("");
-    PrintHeader("Major Shear Capacity Calculation");
-    PrintImage("Aw_b_t.png");
-    const double CvMajor = GetCv_Major(b, t, Fy);
-    const double VnMajor = 0.6 * Fy * (b * t) * CvMajor;
-    PrintEquationValue("Eq.G2-1.png", VnMajor, m_strForceUnit);
-    m_PhiVnx = GetPhiv(b, t, Fy) * VnMajor;
-    PrintEquationValue("phi_v_Vn.png", m_PhiVnx, m_strForceUnit);
-    m_VxRatio = std::fabs(m_Vux) / m_PhiVnx;
-    PrintEquationValue("Vu_phi_v_Vn.png", m_VxRatio, "");
-    PrintResult("Shear Strength (Major Axis)", m_VxRatio);
-
-    PrintLine("");
-    PrintHeader("Minor Shear Capacity Calculation");
-    PrintImage("Aw_equal_d_t.png");
-    const double CvMinor = GetCv_Minor(d, t, Fy);
-    const double VnMinor = 0.6 * Fy * (d * t) * CvMinor;
-    PrintEquationValue("Eq.G2-1.png", VnMinor, m_strForceUnit);
-    m_PhiVny = GetPhiv_Minor() * VnMinor;
-    PrintEquationValue("phi_v_Vn.png", m_PhiVny, m_strForceUnit);
-    m_VyRatio = std::fabs(m_Vuy) / m_PhiVny;
-    PrintEquationValue("Vu_phi_v_Vn.png", m_VyRatio, "");
-    PrintResult("Shear Strength (Minor Axis)", m_VyRatio);
+    ShearG2(
+        true, "Aw_b_t.png", b * t, [&] { return GetCv_Major(b, t, Fy); }, [&] { return GetPhiv(b, t, Fy); });
+    ShearG2(
+        false, "Aw_equal_d_t.png", d * t, [&] { return GetCv_Minor(d, t, Fy); }, [&] { return GetPhiv_Minor(); });
 
     PrintDeflections();
     return 1;
@@ -152,26 +115,12 @@ void CAiscDesignL::ComputeMomentMagnification(double& Muw, double& Muz, double A
 double CAiscDesignL::GetQs_Unstiffened(double b, double t, double E, double Fy) const
 {
     PrintLine("let b = full width of longest leg", b, m_strLengthUnit);
-    const double lambda = b / t;
-    PrintLine("Unstiffened b / t", lambda, "");
-    const double low = 0.45 * std::sqrt(E / Fy), high = 0.91 * std::sqrt(E / Fy);
-    PrintEquationValue("0.45_sqrt_E_Fy.png", low, "");
-    PrintEquationValue("0.91_sqrt_E_Fy.png", high, "");
-    double Qs;
-    if (lambda <= low) {
-        PrintImage("b_t_less_than_0.45_sqrt_E_Fy.png");
-        Qs = 1;
-        PrintEquationValue("Eq.E7-10.png", Qs, "");
-    } else if (lambda < high) {
-        PrintImage("0.45_sqrt_E_Fy_less_than_b_t_less_than_0.91_sqrt_E_Fy.png");
-        Qs = 1.34 - 0.76 * lambda * std::sqrt(Fy / E);
-        PrintEquationValue("Eq.E7-11.png", Qs, "");
-    } else {
-        PrintImage("b_t_greater_than_0.91_sqrt_E_Fy.png");
-        Qs = 0.53 * E / (Fy * lambda * lambda);
-        PrintEquationValue("Eq.E7-12.png", Qs, "");
-    }
-    return Qs;
+    return GetQs(kvsQsLegOfAngle, b / t, E, Fy);
+}
+
+void CAiscDesignL::FlexuralBucklingFe(double& KLr, double& Fe) const
+{
+    GetColumnFe(KLr, Fe);
 }
 
 void CAiscDesignL::GetColumnFe(double& KLr, double& Fe) const
@@ -331,11 +280,4 @@ double CAiscDesignL::GetCv_Minor(double d, double t, double Fy) const
     PrintImage("kv_equal_1.2.png");
     PrintEquationValue("h_t_equal_d_t.png", d / t, "");
     return GetCv(d / t, 1.2, Fy);
-}
-
-double CAiscDesignL::GetVn(double Fy, double Aw, double Cv) const
-{
-    const double Vn = 0.6 * Fy * Aw * Cv;
-    PrintEquationValue("Eq.G2-1.png", Vn, m_strForceUnit);
-    return Vn;
 }

@@ -27,5 +27,8 @@ public:
     double GetMn_Compact(double lambda, double lambdaP, double lambdaR, double Fy, double Sc, double b, double t,
                          double Mny) const;
     double GetCv_Major(double b, double t, double Fy) const;
-    double GetVn(double Fy, double Aw, double Cv) const;
+
+protected:
+    // Angles buckle about the minor principal axis z.
+    void FlexuralBucklingFe(double& KLr, double& Fe) const override;
 };

@@ -17,36 +17,15 @@ std::string g(double v)
 void CAiscDesignRectHss::AxialStrength(double Qa, double& Mrx, double& Mry)
 {
     const kySect_AISC& s = m_Section;
-    const double A = s.A, Fy = m_Fy;
     PrintLine("");
-    PrintLine("Compressive strength to account for Flexural Buckling");
-    const double KLrx = m_Kx * m_Lx / s.rx, KLry = m_Ky * m_Ly / s.ry;
-    PrintEquationValue("kx_lx_rx.png", KLrx, "");
-    PrintEquationValue("ky_ly_ry.png", KLry, "");
-    CheckKL_R(KLrx, KLry);
-    const double KLr = std::max(KLrx, KLry);
-    PrintEquationValue("KL_r_max.png", KLr, "");
-    const double Fe = m_Pi * m_Pi * m_E / (KLr * KLr);
-    PrintEquationValue("Eq.E3-4.png", Fe, m_strStressUnit);
-    double Fcr;
-    if (Qa == 1) {
-        Fcr = GetColumnFcr(Fe, KLr);
-    } else {
-        PrintLine("Q = Qa", Qa, "");
-        Fcr = GetColumnFcr_Slender(Fe, KLr, Qa);
-    }
-    double Pn = Fcr * A;
-    PrintEquationValue("Eq.E3-1.png", Pn, m_strForceUnit);
-    Pn = GetPn(Pn, Fy * A);
-    m_PhiPn = 0.9 * Pn;
-    PrintEquationValue("phi_c_Pn.png", m_PhiPn, m_strForceUnit);
-    ComputeMomentMagnification(Mrx, Mry, A, s.Ix, s.Iy);
+    CompressiveStrength(Qa != 1, Qa, "Q = Qa");
+    ComputeMomentMagnification(Mrx, Mry, s.A, s.Ix, s.Iy);
 }
 
 int CAiscDesignRectHss::Calculate()
 {
     const kySect_AISC& s = m_Section;
-    const double A = s.A, Fy = m_Fy, t = s.tdes;
+    const double Fy = m_Fy, t = s.tdes;
 
     PrintHeader("Section Input");
     PrintSection();
@@ -55,11 +34,7 @@ int CAiscDesignRectHss::Calculate()
     PrintHeader("Axial Capacity Calculation");
     double Mrx = m_Mux, Mry = m_Muy;
     if (m_Pu < 0) {
-        PrintLine("Tensile Strength");
-        PrintEquationValue("Eq.D2-1.png", Fy * A, m_strForceUnit);
-        PrintImage("phi_t_0.90.png");
-        m_PhiPn = 0.9 * Fy * A;
-        PrintEquationValue("phi_t_Pn.png", m_PhiPn, m_strForceUnit);
+        Tension();
     } else {
         AxialStrength(GetQa_Stiffened(m_E, Fy), Mrx, Mry);
     }
@@ -100,32 +75,15 @@ int CAiscDesignRectHss::Calculate()
 
     Interaction(Mrx, Mry);
 
-    struct Wall {
-        const char *header, *hText, *result;
-        double outside, Vu;
-        double *phiVn, *ratio;
-        bool major;
-    };
-    const Wall walls[] = {
-        {"Major Shear Capacity Calculation", "h = Ht - 3 * tdes", "Shear Strength (Major Axis)", s.Ht, m_Vux, &m_PhiVnx,
-         &m_VxRatio, true},
-        {"Minor Shear Capacity Calculation", "h = B - 3 * tdes", "Shear Strength (Minor Axis)", s.B, m_Vuy, &m_PhiVny,
-         &m_VyRatio, false},
-    };
-    for (const Wall& w : walls) {
-        PrintLine("");
-        PrintHeader(w.header);
-        PrintImage("Aw_equal_2_h_t.png");
-        const double h = w.outside - 3 * t;
-        PrintLine(w.hText, h, m_strLengthUnit);
-        const double Cv = GetCv(h, t, Fy);
-        const double Vn = 0.6 * Fy * (2 * h * t) * Cv;
-        PrintEquationValue("Eq.G2-1.png", Vn, m_strForceUnit);
-        *w.phiVn = (w.major ? GetPhiv(h, t, Fy) : GetPhiv_Minor()) * Vn;
-        PrintEquationValue("phi_v_Vn.png", *w.phiVn, m_strForceUnit);
-        *w.ratio = std::fabs(w.Vu) / *w.phiVn;
-        PrintEquationValue("Vu_phi_v_Vn.png", *w.ratio, "");
-        PrintResult(w.result, *w.ratio);
+    for (const bool major : {true, false}) {
+        const double h = (major ? s.Ht : s.B) - 3 * t;
+        ShearG2(
+            major, "Aw_equal_2_h_t.png", 2 * h * t,
+            [&] {
+                PrintLine(major ? "h = Ht - 3 * tdes" : "h = B - 3 * tdes", h, m_strLengthUnit);
+                return GetCv(h, t, Fy);
+            },
+            [&] { return major ? GetPhiv(h, t, Fy) : GetPhiv_Minor(); });
     }
     PrintDeflections();
     return 1;
@@ -160,13 +118,13 @@ double CAiscDesignRectHss::GetQa_Stiffened(double E, double Fy) const
     PrintLine("Reduced effective width for " + g(s.B) + "-in walls");
     double be = b;
     if (s.b_tdes > lambdaR) {
-        be = std::min(b, 1.92 * t * root * (1 - 0.38 * root / s.b_tdes));
+        be = GetEffectiveWidth(b, t, s.b_tdes, E, Fy, 0.38);
         PrintEquationValue("Eq.E7-18.png", be, m_strLengthUnit);
     }
     PrintLine("Reduced effective width for " + g(s.Ht) + "-in walls (here b / t = h / t)");
     double he = h;
     if (s.h_tdes > lambdaR) {
-        he = std::min(h, 1.92 * t * root * (1 - 0.38 * root / s.h_tdes));
+        he = GetEffectiveWidth(h, t, s.h_tdes, E, Fy, 0.38);
         PrintEquationValue("Eq.E7-18.png", he, m_strLengthUnit);
     }
     const double Ae = s.A - 2 * (b - be) * t - 2 * (h - he) * t;
@@ -222,8 +180,7 @@ double CAiscDesignRectHss::GetMn_LocalBuckling_Flange(double I, double Z, double
         image = "Eq.F7-2.png";
     } else {
         PrintLine("Flange is slender");
-        const double root = std::sqrt(m_E / Fy);
-        const double be = std::min(b, 1.92 * t * root * (1 - (0.38 / lambda) * root));
+        const double be = GetEffectiveWidth(b, t, lambda, m_E, Fy, 0.38);
         PrintEquationValue("Eq.F7-4.png", be, m_strLengthUnit);
         const double bi = b - be;
         PrintLine("The ineffective width bi = b - be", bi, "");

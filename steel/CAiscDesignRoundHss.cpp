@@ -6,7 +6,7 @@
 int CAiscDesignRoundHss::Calculate()
 {
     const kySect_AISC& s = m_Section;
-    const double A = s.A, Fy = m_Fy;
+    const double Fy = m_Fy;
 
     PrintHeader("Section Input");
     PrintSection();
@@ -15,11 +15,7 @@ int CAiscDesignRoundHss::Calculate()
     PrintHeader("Axial Capacity Calculation");
     double Mrx = m_Mux, Mry = m_Muy;
     if (m_Pu < 0) {
-        PrintLine("Tensile Strength");
-        PrintEquationValue("Eq.D2-1.png", Fy * A, m_strForceUnit);
-        PrintImage("phi_t_0.90.png");
-        m_PhiPn = 0.9 * Fy * A;
-        PrintEquationValue("phi_t_Pn.png", m_PhiPn, m_strForceUnit);
+        Tension();
     } else {
         AxialStrength(GetQa_Stiffened(m_E, Fy), Mrx, Mry);
     }
@@ -53,24 +49,13 @@ int CAiscDesignRoundHss::Calculate()
 
     Interaction(Mrx, Mry);
 
-    PrintLine("");
-    PrintHeader("Major Shear Capacity Calculation");
-    const double Fcr = GetFcr_Shear(s.D_t);
-    const double Vn = GetVn(Fcr, A);
-    m_PhiVnx = GetPhiv(0, s.tdes, Fy) * Vn;
-    PrintEquationValue("phi_v_Vn.png", m_PhiVnx, m_strForceUnit);
-    m_VxRatio = std::fabs(m_Vux) / m_PhiVnx;
-    PrintEquationValue("Vu_phi_v_Vn.png", m_VxRatio, "");
-    PrintResult("Shear Strength (Major Axis)", m_VxRatio);
-
-    PrintLine("");
-    PrintHeader("Minor Shear Capacity Calculation");
+    ShearHeader(true);
+    const double Vn = GetVn(GetFcr_Shear(s.D_t), s.A);
+    ShearRatio(true, Vn, GetPhiv(0, s.tdes, Fy));
+    // The same section and strength on the other axis.
+    ShearHeader(false);
     PrintEquationValue("Eq.G6-1.png", Vn, m_strForceUnit);
-    m_PhiVny = GetPhiv_Minor() * Vn;
-    PrintEquationValue("phi_v_Vn.png", m_PhiVny, m_strForceUnit);
-    m_VyRatio = std::fabs(m_Vuy) / m_PhiVny;
-    PrintEquationValue("Vu_phi_v_Vn.png", m_VyRatio, "");
-    PrintResult("Shear Strength (Minor Axis)", m_VyRatio);
+    ShearRatio(false, Vn, GetPhiv_Minor());
 
     PrintDeflections();
     return 1;

@@ -3,15 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-void CAiscDesignT::Tension()
-{
-    PrintLine("Tensile Strength");
-    PrintEquationValue("Eq.D2-1.png", m_Fy * m_Section.A, m_strForceUnit);
-    PrintImage("phi_t_0.90.png");
-    m_PhiPn = 0.9 * m_Fy * m_Section.A;
-    PrintEquationValue("phi_t_Pn.png", m_PhiPn, m_strForceUnit);
-}
-
 int CAiscDesignT::Calculate()
 {
     const kySect_AISC& s = m_Section;
@@ -32,44 +23,29 @@ int CAiscDesignT::Calculate()
         PrintLine("");
         const double Qss = GetQs_Unstiffened_Stem(d, tw, E, Fy);
         PrintLine("");
-        PrintLine("Compressive strength to account for Flexural Buckling");
-        const double KLrx = m_Kx * m_Lx / s.rx, KLry = m_Ky * m_Ly / s.ry;
-        PrintEquationValue("kx_lx_rx.png", KLrx, "");
-        PrintEquationValue("ky_ly_ry.png", KLry, "");
-        CheckKL_R(KLrx, KLry);
-        const double KLr = std::max(KLrx, KLry);
-        PrintEquationValue("KL_r_max.png", KLr, "");
-        const double Fe = m_Pi * m_Pi * E / (KLr * KLr);
-        PrintEquationValue("Eq.E3-4.png", Fe, m_strStressUnit);
-        double Pn1, Pn2 = Fy * A;
-        if (Qsf == 1.0 && Qss == 1.0) {
-            Pn1 = GetColumnFcr(Fe, KLr) * A;
-            PrintEquationValue("Eq.E3-1.png", Pn1, m_strForceUnit);
-            if (ConsiderFlexuralTorsionalBuckling()) {
-                PrintLine("Compressive strength to account for Torsional and Flexural-Torsional Buckling");
-                Pn2 = GetFcr_FlexuralTorsionalBuckling() * A;
-                PrintEquationValue("Eq.E4-1.png", Pn2, m_strForceUnit);
-            }
-        } else {
-            const double Q = Qsf * Qss;
-            PrintLine("Q = Qs_flange * Qs_stem", Q, "");
-            Pn1 = GetColumnFcr_Slender(Fe, KLr, Q) * A;
-            PrintEquationValue("Eq.E3-1.png", Pn1, m_strForceUnit);
-            if (ConsiderFlexuralTorsionalBuckling()) {
-                PrintLine("Compressive strength to account for Flexural-Torsional Buckling");
-                const double Fe2 = GetFe_FlexuralTorsionalBuckling();
-                Pn2 = GetColumnFcr_Slender(Fe2, KLr, Q) * A;
-                PrintEquationValue("Eq.E4-1.png", Pn2, m_strForceUnit);
-            }
-        }
-        m_PhiPn = 0.9 * GetPn(Pn1, Pn2);
-        PrintEquationValue("phi_c_Pn.png", m_PhiPn, m_strForceUnit);
+        const bool slender = !(Qsf == 1.0 && Qss == 1.0);
+        CompressiveStrength(slender, Qsf * Qss, "Q = Qs_flange * Qs_stem");
         ComputeMomentMagnification(Mrx, Mry, A, s.Ix, s.Iy);
     }
     FlexureAndInteraction(Mrx, Mry, d, bf, tf, tw, s.J);
     Shears("Aw_equal_d_tw.png", d, tw, d * tw, "Aw_equal_bf_tf.png", bf, tf, bf * tf);
     PrintDeflections();
     return 1;
+}
+
+double CAiscDesignT::GetPn_Torsional(double KLr, bool slender, double Q) const
+{
+    if (!ConsiderFlexuralTorsionalBuckling())
+        return CAiscDesign::GetPn_Torsional(KLr, slender, Q);
+    double Fcr;
+    if (!slender) {
+        PrintLine("Compressive strength to account for Torsional and Flexural-Torsional Buckling");
+        Fcr = GetFcr_FlexuralTorsionalBuckling();
+    } else {
+        PrintLine("Compressive strength to account for Flexural-Torsional Buckling");
+        Fcr = GetColumnFcr_Slender(GetFe_FlexuralTorsionalBuckling(), KLr, Q);
+    }
+    return GetPn_FlexuralTorsionalBuckling(Fcr, m_Section.A);
 }
 
 void CAiscDesignT::FlexureAndInteraction(double Mrx, double Mry, double h, double bf, double tf, double tw, double J)
@@ -121,29 +97,11 @@ void CAiscDesignT::Shears(const char* majorImage, double hMajor, double twMajor,
                           double bfMinor, double tfMinor, double AwMinor)
 {
     const double Fy = m_Fy;
-    PrintLine("");
-    PrintHeader("Major Shear Capacity Calculation");
-    PrintImage(majorImage);
-    const double CvMajor = GetCv_Major(hMajor, twMajor, Fy);
-    const double VnMajor = 0.6 * Fy * AwMajor * CvMajor;
-    PrintEquationValue("Eq.G2-1.png", VnMajor, m_strForceUnit);
-    m_PhiVnx = GetPhiv(hMajor, twMajor, Fy) * VnMajor;
-    PrintEquationValue("phi_v_Vn.png", m_PhiVnx, m_strForceUnit);
-    m_VxRatio = std::fabs(m_Vux) / m_PhiVnx;
-    PrintEquationValue("Vu_phi_v_Vn.png", m_VxRatio, "");
-    PrintResult("Shear Strength (Major Axis)", m_VxRatio);
-
-    PrintLine("");
-    PrintHeader("Minor Shear Capacity Calculation");
-    PrintImage(minorImage);
-    const double CvMinor = GetCv_Minor(bfMinor, tfMinor, Fy);
-    const double VnMinor = 0.6 * Fy * AwMinor * CvMinor;
-    PrintEquationValue("Eq.G2-1.png", VnMinor, m_strForceUnit);
-    m_PhiVny = GetPhiv_Minor() * VnMinor;
-    PrintEquationValue("phi_v_Vn.png", m_PhiVny, m_strForceUnit);
-    m_VyRatio = std::fabs(m_Vuy) / m_PhiVny;
-    PrintEquationValue("Vu_phi_v_Vn.png", m_VyRatio, "");
-    PrintResult("Shear Strength (Minor Axis)", m_VyRatio);
+    ShearG2(
+        true, majorImage, AwMajor, [&] { return GetCv_Major(hMajor, twMajor, Fy); },
+        [&] { return GetPhiv(hMajor, twMajor, Fy); });
+    ShearG2(
+        false, minorImage, AwMinor, [&] { return GetCv_Minor(bfMinor, tfMinor, Fy); }, [&] { return GetPhiv_Minor(); });
 }
 
 void CAiscDesignT::GetFlangeCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double bf, double tf,
@@ -228,48 +186,12 @@ double CAiscDesignT::GetFe_FlexuralTorsionalBuckling() const
 
 double CAiscDesignT::GetQs_Unstiffened(double b, double t, double E, double Fy) const
 {
-    const double lambda = b / t, root = std::sqrt(E / Fy), l1 = 0.56 * root, l2 = 1.03 * root;
-    PrintLine("Unstiffened Flange b / tf", lambda, "");
-    PrintEquationValue("0.56_sqrt_E_Fy.png", l1, "");
-    PrintEquationValue("1.03_sqrt_E_Fy.png", l2, "");
-    double Qs;
-    if (lambda <= l1) {
-        PrintImage("b_t_less_than_0.56_sqrt_E_Fy.png");
-        Qs = 1.0;
-        PrintEquationValue("Eq.E7-4.png", Qs, "");
-    } else if (lambda < l2) {
-        PrintImage("0.56_sqrt_E_Fy_less_than_b_t_less_than_1.03_sqrt_E_Fy.png");
-        Qs = 1.415 - 0.74 * lambda * std::sqrt(Fy / E);
-        PrintEquationValue("Eq.E7-5.png", Qs, "");
-    } else {
-        PrintImage("b_t_greater_than_1.03_sqrt_E_Fy.png");
-        Qs = 0.69 * E / (Fy * lambda * lambda);
-        PrintEquationValue("Eq.E7-6.png", Qs, "");
-    }
-    return Qs;
+    return GetQs(kvsQsFlangeOfTee, b / t, E, Fy);
 }
 
 double CAiscDesignT::GetQs_Unstiffened_Stem(double d, double tw, double E, double Fy) const
 {
-    const double lambda = d / tw, root = std::sqrt(E / Fy), l1 = 0.75 * root, l2 = 1.03 * root;
-    PrintLine("Unstiffened Stem b / t = d / tw", lambda, "");
-    PrintEquationValue("0.75_sqrt_E_Fy.png", l1, "");
-    PrintEquationValue("1.03_sqrt_E_Fy.png", l2, "");
-    double Qs;
-    if (lambda <= l1) {
-        PrintImage("d_t_less_than_0.75_sqrt_E_Fy.png");
-        Qs = 1.0;
-        PrintEquationValue("Eq.E7-13.png", Qs, "");
-    } else if (lambda < l2) {
-        PrintImage("0.75_sqrt_E_Fy_less_than_d_t_1.03_sqrt_E_Fy.png");
-        Qs = 1.908 - 1.22 * lambda * std::sqrt(Fy / E);
-        PrintEquationValue("Eq.E7-14.png", Qs, "");
-    } else {
-        PrintImage("b_t_greater_than_1.03_sqrt_E_Fy.png");
-        Qs = 0.69 * E / (Fy * lambda * lambda);
-        PrintEquationValue("Eq.E7-15.png", Qs, "");
-    }
-    return Qs;
+    return GetQs(kvsQsStemOfTee, d / tw, E, Fy);
 }
 
 void CAiscDesignT::GetWebCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double tw, double d,
@@ -387,11 +309,4 @@ double CAiscDesignT::GetCv_Major(double h, double tw, double Fy) const
     PrintImage("kv_equal_1.2.png");
     PrintEquationValue("h_tw.png", h / tw, "");
     return GetCv(h / tw, 1.2, Fy);
-}
-
-double CAiscDesignT::GetVn(double Fy, double Aw, double Cv) const
-{
-    const double Vn = 0.6 * Fy * Aw * Cv;
-    PrintEquationValue("Eq.G2-1.png", Vn, m_strForceUnit);
-    return Vn;
 }

@@ -29,7 +29,6 @@ public:
     double GetMn_Compact_Minor(double lambda, double lambdaP, double lambdaR, double Fy, double Zy, double Sy,
                                double Fcr) const;
     double GetCv_Major(double h, double tw, double Fy) const;
-    double GetVn(double Fy, double Aw, double Cv) const;
 
 protected:
     // The steps shared with the double angle: major-axis flexure (stem depth h, flange width bf, thickness of
@@ -37,5 +36,5 @@ protected:
     void FlexureAndInteraction(double Mrx, double Mry, double h, double bf, double tf, double tw, double J);
     void Shears(const char* majorImage, double hMajor, double twMajor, double AwMajor, const char* minorImage,
                 double bfMinor, double tfMinor, double AwMinor);
-    void Tension();
+    double GetPn_Torsional(double KLr, bool slender, double Q) const override;
 };

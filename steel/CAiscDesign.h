@@ -205,6 +205,3 @@ public:
 private:
     std::ostream* m_pOutput;
 };
-
-// Text of a model (a section name, a title) inside the procedure's HTML.
-std::string kvsHtmlEscape(const std::string& text);

@@ -24,31 +24,6 @@ const char* const kImages = "Images/";
 
 } // namespace
 
-std::string kvsHtmlEscape(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 void CAiscDesign::ResetMissingImageReport()
 {
     missing_image_reported() = false;

@@ -262,3 +262,35 @@ bool EqualNoCase(std::string_view a, std::string_view b)
 {
     return CompareNoCase(a, b) == 0;
 }
+
+std::string kvsHtmlEscape(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) >= 0x20 || c == '\r')
+                out += c;
+        }
+    }
+    return out;
+}

@@ -38,6 +38,10 @@ std::istream& read_text_token(std::istream& is, std::string& out, std::size_t ma
 // Writes a text field of a record line as it stands.
 std::ostream& write_text_token(std::ostream& os, const std::string& text);
 
+// Text of a model inside HTML or XML, as element content or a double-quoted attribute. Line breaks and
+// tabs become character references and other control characters, which XML 1.0 forbids, are dropped.
+std::string kvsHtmlEscape(std::string_view text);
+
 // Case-insensitive comparison of names: <0, 0, >0. Folds ASCII and Latin-1 letters.
 int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualNoCase(std::string_view a, std::string_view b);

@@ -260,49 +260,17 @@ void AutoFillColumn(kyGridModel& grid, kyDialogPort& port, const std::set<int>& 
 
 namespace {
 
-std::string XmlEscape(const std::string& s)
-{
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\n':
-            out += "&#10;";
-            break;
-        case '\t':
-            out += "&#9;";
-            break;
-        default:
-            // Control characters are not allowed in XML 1.0; a cell never needs them.
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\r')
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string HtmlTable(const kyGridModel& grid, int firstRow, int lastRow, int firstCol, int lastCol)
 {
     std::string html = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\r\n<tr>";
     for (int col = firstCol; col <= lastCol; ++col)
-        html += "<th>" + XmlEscape(grid.Text(0, col)) + "</th>";
+        html += "<th>" + kvsHtmlEscape(grid.Text(0, col)) + "</th>";
     html += "</tr>\r\n";
     for (int row = firstRow; row <= lastRow; ++row) {
         html += "<tr>";
         for (int col = firstCol; col <= lastCol; ++col) {
             const std::string& t = grid.Text(row, col);
-            html += "<td>" + (t.empty() ? std::string("&nbsp;") : XmlEscape(t)) + "</td>";
+            html += "<td>" + (t.empty() ? std::string("&nbsp;") : kvsHtmlEscape(t)) + "</td>";
         }
         html += "</tr>\r\n";
     }
@@ -316,9 +284,9 @@ std::string GridToHtml(const kyGridModel& grid, int firstRow, int lastRow, int f
                        const std::string& title)
 {
     std::string html =
-        "<html>\r\n<head><meta charset=\"utf-8\"><title>" + XmlEscape(title) + "</title></head>\r\n<body>\r\n";
+        "<html>\r\n<head><meta charset=\"utf-8\"><title>" + kvsHtmlEscape(title) + "</title></head>\r\n<body>\r\n";
     if (!title.empty())
-        html += "<p>" + XmlEscape(title) + "</p>\r\n";
+        html += "<p>" + kvsHtmlEscape(title) + "</p>\r\n";
     html += HtmlTable(grid, firstRow, lastRow, firstCol, lastCol);
     html += "</body>\r\n</html>\r\n";
     return html;
@@ -357,7 +325,7 @@ std::string GridToSpreadsheetML(const kyGridModel& grid)
                 double v;
                 number = static_cast<bool>(is >> v) && (is >> std::ws).eof();
             }
-            xml += std::string("<Cell><Data ss:Type=\"") + (number ? "Number" : "String") + "\">" + XmlEscape(t) +
+            xml += std::string("<Cell><Data ss:Type=\"") + (number ? "Number" : "String") + "\">" + kvsHtmlEscape(t) +
                    "</Data></Cell>";
         }
         xml += "</Row>\r\n";

@@ -80,6 +80,29 @@ TEST(TextToken, UnicodeLabelRoundTripsByteExact)
     EXPECT_EQ(back, label);
 }
 
+TEST(TextMarkup, EscapesWhatWouldEndTextOrAnAttribute)
+{
+    struct Case {
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"W14X90", "W14X90"},
+        {"a<b>&\"c\"", "a&lt;b&gt;&amp;&quot;c&quot;"},
+        {"&amp;", "&amp;amp;"},
+        {"l1\nl2\tx\r", "l1&#10;l2&#9;x\r"},
+        {std::string("a\x01\x1F"
+                     "b\0c",
+                     6),
+         "abc"},
+        {"\xC3\xA4\xE2\x82\xAC", "\xC3\xA4\xE2\x82\xAC"}, // UTF-8 passes whole
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(kvsHtmlEscape(c.text), c.expected);
+    }
+}
+
 TEST(TextCompare, CaseInsensitiveNames)
 {
     EXPECT_EQ(CompareNoCase("Default", "default"), 0);

@@ -9,6 +9,7 @@
 
 #include "CkyStruct.h"
 #include "SkylineKernels.h"
+#include "SkylineReference.h"
 #include "kvsHost.h"
 #include "kvsText.h"
 #include "kyException.h"
@@ -83,36 +84,6 @@ inline int packed(int i, int j, int n)
     if (i > j)
         std::swap(i, j);
     return (i - 1) * n - (i - 1) * (i - 2) / 2 + (j - i) + 1;
-}
-
-template <typename T> void reduce_back(const T* A, T* V, const int* MAXA, int NN)
-{
-    for (int n = 1; n <= NN; ++n) {
-        const int KL = MAXA[n] + 1;
-        const int KU = MAXA[n + 1] - 1;
-        if (KU < KL)
-            continue;
-        int K = n;
-        T C = T(0);
-        for (int KK = KL; KK <= KU; ++KK) {
-            --K;
-            C += A[KK] * V[K];
-        }
-        V[n] -= C;
-    }
-    for (int n = 1; n <= NN; ++n)
-        V[n] /= A[MAXA[n]];
-    if (NN == 1)
-        return;
-    for (int n = NN; n >= 2; --n) {
-        const int KL = MAXA[n] + 1;
-        const int KU = MAXA[n + 1] - 1;
-        int K = n;
-        for (int KK = KL; KK <= KU; ++KK) {
-            --K;
-            V[K] -= A[KK] * V[n];
-        }
-    }
 }
 
 template <typename T> void times_vector(T* TT, const T* B, const T* RR, const int* MAXA, int NN, int NWM)
@@ -512,11 +483,11 @@ void DECOMP(CkyStruct* model, double128* A, const int* MAXA, int NN, int ISH)
 
 void ReduceBackSubstitute(const double* A, double* V, const int* MAXA, int NN)
 {
-    reduce_back(A, V, MAXA, NN);
+    kySkylineReference::ReduceBack(A, V, MAXA, NN);
 }
 void ReduceBackSubstitute(const double128* A, double128* V, const int* MAXA, int NN)
 {
-    reduce_back(A, V, MAXA, NN);
+    kySkylineReference::ReduceBack(A, V, MAXA, NN);
 }
 
 void MatrixTimesVector(double* TT, const double* B, const double* RR, const int* MAXA, int NN, int NWM)

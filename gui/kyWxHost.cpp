@@ -7,11 +7,11 @@
 #include <wx/app.h>
 #include <wx/config.h>
 #include <wx/evtloop.h>
-#include <wx/msgdlg.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
 
 #include "kvsStartup.h"
+#include "kyWxDialogPort.h"
 
 namespace {
 
@@ -29,50 +29,9 @@ int kyWxHost::MessageBox(const std::string& text, const std::string& caption, in
 {
     if (s_TestMessages)
         return s_TestMessages(text, buttons);
-    long style = 0;
-    switch (buttons) {
-    case kyMB_OKCANCEL:
-        style = wxOK | wxCANCEL;
-        break;
-    case kyMB_YESNOCANCEL:
-        style = wxYES_NO | wxCANCEL;
-        break;
-    case kyMB_YESNO:
-        style = wxYES_NO;
-        break;
-    default:
-        style = wxOK;
-        break;
-    }
-    switch (MessageBoxIcon(buttons, icon) & 0xF0) {
-    case kyMB_ICONERROR:
-        style |= wxICON_ERROR;
-        break;
-    case kyMB_ICONQUESTION:
-        style |= wxICON_QUESTION;
-        break;
-    case kyMB_ICONWARNING:
-        style |= wxICON_WARNING;
-        break;
-    case kyMB_ICONINFORMATION:
-        style |= wxICON_INFORMATION;
-        break;
-    default:
-        break;
-    }
     (void)caption; // every box of the program bears its name
     wxWindow* owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    wxMessageDialog box(owner, wxString::FromUTF8(text), "Ostrel", style);
-    switch (box.ShowModal()) {
-    case wxID_OK:
-        return kyIDOK;
-    case wxID_YES:
-        return kyIDYES;
-    case wxID_NO:
-        return kyIDNO;
-    default:
-        return kyIDCANCEL;
-    }
+    return WxMessageBox(owner, text, buttons, MessageBoxIcon(buttons, icon));
 }
 
 bool kyWxHost::PollEscape()

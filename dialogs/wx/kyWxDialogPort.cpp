@@ -32,16 +32,8 @@ int EndCodeOf(int wxCode)
     }
 }
 
-wxWindow* kyWxDialogPort::Control(int controlId) const
+int WxMessageBox(wxWindow* owner, const std::string& text, int buttons, int icon)
 {
-    const auto it = m_Controls.find(controlId);
-    return it == m_Controls.end() ? nullptr : it->second;
-}
-
-int kyWxDialogPort::Message(const std::string& text, int buttons, int icon)
-{
-    if (s_TestMessages)
-        return s_TestMessages(text, buttons);
     long style = 0;
     switch (buttons) {
     case kyMB_OKCANCEL:
@@ -55,6 +47,7 @@ int kyWxDialogPort::Message(const std::string& text, int buttons, int icon)
         break;
     default:
         style = wxOK;
+        break;
     }
     switch (icon & 0xF0) {
     case kyMB_ICONERROR:
@@ -72,8 +65,23 @@ int kyWxDialogPort::Message(const std::string& text, int buttons, int icon)
     default:
         break;
     }
-    wxMessageDialog box(m_pDialog, wxString::FromUTF8(text), "Ostrel", style);
-    return EndCodeOf(box.ShowModal());
+    // Every box of the program bears its name.
+    wxMessageDialog box(owner, wxString::FromUTF8(text), "Ostrel", style);
+    const int answer = EndCodeOf(box.ShowModal());
+    return answer == kyIDOK || answer == kyIDYES || answer == kyIDNO ? answer : kyIDCANCEL;
+}
+
+wxWindow* kyWxDialogPort::Control(int controlId) const
+{
+    const auto it = m_Controls.find(controlId);
+    return it == m_Controls.end() ? nullptr : it->second;
+}
+
+int kyWxDialogPort::Message(const std::string& text, int buttons, int icon)
+{
+    if (s_TestMessages)
+        return s_TestMessages(text, buttons);
+    return WxMessageBox(m_pDialog, text, buttons, icon);
 }
 
 std::optional<std::string> kyWxDialogPort::ChooseFile(const kyFileRequest& request)

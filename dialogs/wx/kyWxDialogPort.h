@@ -12,6 +12,10 @@ class wxWindow;
 // kyIDOK, kyIDCANCEL or 4 of a wx end code.
 int EndCodeOf(int wxCode);
 
+// A message box over owner with the kyMB_ buttons and icon; the answer is kyIDOK, kyIDYES, kyIDNO or, for
+// a box closed any other way, kyIDCANCEL.
+int WxMessageBox(wxWindow* owner, const std::string& text, int buttons, int icon);
+
 class kyWxDialogPort : public kyDialogPort {
 public:
     explicit kyWxDialogPort(wxWindow* dialog) : m_pDialog(dialog) {}

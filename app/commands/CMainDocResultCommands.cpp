@@ -212,7 +212,13 @@ std::string NoResultTableReason(const CkyStruct& m, int code)
     case kyRun::None:
         return std::string();
     case kyRun::Static:
-        return m.HasStaticSolution() ? std::string() : "No static analysis results are available";
+        if (!m.HasStaticSolution())
+            return "No static analysis results are available";
+        // The design envelopes take the combinations flagged for concrete design alone.
+        if ((code == 22 || code == 23) && std::none_of(m.m_LoadCombs.begin(), m.m_LoadCombs.end(),
+                                                       [](const kyLoadComb& c) { return c.concreteDesign != 0; }))
+            return "No load combination is selected for concrete design.";
+        return std::string();
     case kyRun::Frequency:
         return m.EigenSolution() ? std::string() : "No frequency analysis results are available";
     case kyRun::Spectrum:

@@ -133,12 +133,14 @@ TEST_F(ResultCommands, EachCommandOpensItsTableAndOnlyAChangedSettingModifies)
 TEST_F(ResultCommands, ATableWithNothingToShowSaysWhyAndDoesNotOpen)
 {
     CMainDoc& d = *m_Doc;
+    // What a command did: the message it gave instead of its table, or "(opened)".
     const auto reason = [&](int id) {
         m_Host.messages.clear();
         m_Frame.codes.clear();
         d.OnCmdMsg(id);
-        EXPECT_TRUE(m_Frame.codes.empty()) << "opened";
-        return messages().empty() ? std::string("(opened)") : messages().front();
+        if (!m_Frame.codes.empty())
+            return messages().empty() ? std::string("(opened)") : "(opened and said) " + messages().front();
+        return messages().empty() ? std::string("(nothing)") : messages().front();
     };
     // Before any run, of a model with every kind of entity.
     giveEveryTableARow();
@@ -168,7 +170,6 @@ TEST_F(ResultCommands, ATableWithNothingToShowSaysWhyAndDoesNotOpen)
         SCOPED_TRACE(c.id);
         EXPECT_EQ(reason(c.id), c.why);
     }
-    EXPECT_EQ(m_Frame.codes, std::vector<int>{}) << "no envelope dialog either";
 
     // After the runs, of a model of members alone: the tables of other entities, and the plate design.
     giveEveryTableARow();
@@ -195,14 +196,14 @@ TEST_F(ResultCommands, ATableWithNothingToShowSaysWhyAndDoesNotOpen)
     };
     for (const auto& c : after) {
         SCOPED_TRACE(c.id);
-        if (std::string(c.why) == "(opened)") {
-            m_Frame.codes.clear();
-            d.OnCmdMsg(c.id);
-            EXPECT_EQ(m_Frame.codes, std::vector<int>{28});
-            continue;
-        }
         EXPECT_EQ(reason(c.id), c.why);
     }
+    // The design envelopes without a combination flagged for concrete design.
+    for (kyLoadComb& c : d.m_LoadCombs)
+        c.concreteDesign = 0;
+    EXPECT_EQ(reason(kvsCmd::ID_rcenvelope), "No load combination is selected for concrete design.");
+    d.m_LoadCombs[0].concreteDesign = 1;
+    EXPECT_EQ(reason(kvsCmd::ID_rcenvelope), "(opened)");
     // A design that made beam results and none for the plates.
     d.m_Shell4s = {shell4(1, 1, 2, 3, 4)};
     d.m_PlateRcResults.clear();

@@ -99,6 +99,32 @@ void CAiscDesign::ResetResult()
     m_B1x = m_B1y = 1.0;
 }
 
+int CAiscDesign::Calculate()
+{
+    PrintHeader("Section Input");
+    PrintSection();
+    PrintInput();
+    PrintLine("");
+    PrintHeader("Axial Capacity Calculation");
+    double Mrx = m_Mux, Mry = m_Muy;
+    if (m_Pu < 0) {
+        Tension();
+        TensionMoments(Mrx, Mry);
+    } else {
+        Compression(Mrx, Mry);
+    }
+    PrintLine("");
+    PrintLine(RequiredMomentsLine());
+    PrintLine("");
+    Flexure(Mrx, Mry);
+    Interaction(Mrx, Mry);
+    Shear();
+    PrintDeflections();
+    return 1;
+}
+
+void CAiscDesign::TensionMoments(double&, double&) const {}
+
 void CAiscDesign::Interaction(double Mrx, double Mry)
 {
     PrintLine("");

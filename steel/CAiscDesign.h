@@ -33,8 +33,9 @@ public:
     CAiscDesign& operator=(const CAiscDesign&) = default;
     virtual ~CAiscDesign() = default;
 
-    // Runs the whole check of the shape family; 1 when it ran.
-    virtual int Calculate() = 0;
+    // Runs the whole check in the order of every shape family: axial strength, flexure about both axes, the
+    // interaction, shear along both axes and the deflections; 1 when it ran.
+    int Calculate();
     virtual double GetPhiv(double h, double tw, double Fy) const;
     virtual double GetPhiv_Minor() const;
     virtual bool ConsiderFlexuralTorsionalBuckling() const { return true; }
@@ -125,6 +126,13 @@ public:
     static void ResetMissingImageReport();
 
 protected:
+    // The shape family's parts of the check; Mrx and Mry come in as Mux and Muy and leave as required.
+    virtual void Compression(double& Mrx, double& Mry) = 0;
+    // The required moments of a member in tension, where the family turns them.
+    virtual void TensionMoments(double& Mrx, double& Mry) const;
+    virtual const char* RequiredMomentsLine() const { return "Mrx = Mux; Mry = Muy"; }
+    virtual void Flexure(double Mrx, double Mry) = 0;
+    virtual void Shear() = 0;
     // Yielding of the gross section (D2-1) as the axial strength.
     void Tension();
     // KL / r and Fe of the flexural buckling that governs; the axis is the shape family's.

@@ -15,32 +15,28 @@ void CAiscDesign2L::GetLegs(double& h, double& bf) const
     }
 }
 
-int CAiscDesign2L::Calculate()
+void CAiscDesign2L::Compression(double& Mrx, double& Mry)
 {
     const kySect_AISC& s = m_Section;
-    const double A = s.A, t = s.t, E = m_E, Fy = m_Fy;
+    const double Qs = GetQs_Unstiffened(s.b, s.t, m_E, m_Fy);
+    PrintLine("");
+    CompressiveStrength(Qs != 1.0, Qs, "Q = Qs");
+    ComputeMomentMagnification(Mrx, Mry, s.A, s.Ix, s.Iy);
+}
 
-    PrintHeader("Section Input");
-    PrintSection();
-    PrintInput();
+void CAiscDesign2L::Flexure(double Mrx, double)
+{
     double h, bf;
     GetLegs(h, bf);
-    PrintLine("");
-    PrintHeader("Axial Capacity Calculation");
+    FlexureOfTee(Mrx, h, bf, m_Section.t, m_Section.t, m_Section.J);
+}
 
-    double Mrx = m_Mux, Mry = m_Muy;
-    if (m_Pu < 0) {
-        Tension();
-    } else {
-        const double Qs = GetQs_Unstiffened(s.b, t, E, Fy);
-        PrintLine("");
-        CompressiveStrength(Qs != 1.0, Qs, "Q = Qs");
-        ComputeMomentMagnification(Mrx, Mry, A, s.Ix, s.Iy);
-    }
-    FlexureAndInteraction(Mrx, Mry, h, bf, t, t, s.J);
+void CAiscDesign2L::Shear()
+{
+    const double t = m_Section.t;
+    double h, bf;
+    GetLegs(h, bf);
     Shears("Aw_equal_2_h_t.png", h, t, 2 * h * t, "Aw_equal_2_bf_tf.png", bf, t, 2 * bf * t);
-    PrintDeflections();
-    return 1;
 }
 
 int CAiscDesign2L::GetSingleAngleFromDoubleAngle(kySect_AISC& single) const

@@ -6,7 +6,6 @@
 
 class CAiscDesign2L : public CAiscDesignT {
 public:
-    int Calculate() override;
     double GetFe_FlexuralTorsionalBuckling() const override;
     void GetFlangeCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double bf, double t,
                                 double Fy) const override;
@@ -20,6 +19,11 @@ public:
     double GetQs_Unstiffened(double b, double t, double E, double Fy) const;
     // The stem leg h and the outstanding leg bf: long legs back to back ("LLBB") make the long leg the stem.
     void GetLegs(double& h, double& bf) const;
+
+protected:
+    void Compression(double& Mrx, double& Mry) override;
+    void Flexure(double Mrx, double Mry) override;
+    void Shear() override;
 
 private:
     // The modified slenderness of E6 and the J of the pair; writes their lines.

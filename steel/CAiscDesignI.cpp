@@ -3,35 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
-int CAiscDesignI::Calculate()
+void CAiscDesignI::Compression(double& Mrx, double& Mry)
 {
     const kySect_AISC& s = m_Section;
-    const double A = s.A, d = s.d, bf = s.bf, tf = s.tf, tw = s.tw, h = tw * s.h_tw;
-    const double E = m_E, Fy = m_Fy;
-
-    PrintHeader("Section Input");
-    PrintSection();
-    PrintInput();
+    const double tw = s.tw, h = tw * s.h_tw;
+    const double Qs = GetQs_Unstiffened(GetFlange_b(), s.tf, m_E, m_Fy);
     PrintLine("");
-    PrintHeader("Axial Capacity Calculation");
-
-    double Mrx = m_Mux, Mry = m_Muy;
-    if (m_Pu < 0) {
-        Tension();
-    } else {
-        const double b = GetFlange_b();
-        const double Qs = GetQs_Unstiffened(b, tf, E, Fy);
-        PrintLine("");
-        const double Qa = GetQa_Stiffened(h, tw, E, Fy);
-        PrintLine("");
-        const bool slender = !(Qs == 1 && Qa == 1);
-        CompressiveStrength(slender, slender ? Qs * Qa : 1, "Q = Qs * Qa");
-        ComputeMomentMagnification(Mrx, Mry, A, s.Ix, s.Iy);
-    }
-
+    const double Qa = GetQa_Stiffened(h, tw, m_E, m_Fy);
     PrintLine("");
-    PrintLine("Mrx = Mux; Mry = Muy");
-    PrintLine("");
+    const bool slender = !(Qs == 1 && Qa == 1);
+    CompressiveStrength(slender, slender ? Qs * Qa : 1, "Q = Qs * Qa");
+    ComputeMomentMagnification(Mrx, Mry, s.A, s.Ix, s.Iy);
+}
+
+void CAiscDesignI::Flexure(double, double)
+{
+    const kySect_AISC& s = m_Section;
+    const double d = s.d, bf = s.bf, tf = s.tf, tw = s.tw, h = tw * s.h_tw, Fy = m_Fy;
     PrintHeader("Major Flexural Capacity Calculation");
     double lw, lpw, lrw, lf, lpf, lrf;
     GetWebCompactLimits(lw, lpw, lrw, tw, h, Fy);
@@ -77,17 +65,17 @@ int CAiscDesignI::Calculate()
     PrintLine("Therefore Mny", Mny, m_strMomentUnit);
     m_PhiMny = 0.9 * Mny;
     PrintEquationValue("Mcy.png", m_PhiMny, m_strMomentUnit);
+}
 
-    Interaction(Mrx, Mry);
-
+void CAiscDesignI::Shear()
+{
+    const kySect_AISC& s = m_Section;
+    const double d = s.d, bf = s.bf, tf = s.tf, tw = s.tw, h = tw * s.h_tw, Fy = m_Fy;
     ShearG2(
         true, "Aw_equal_d_tw.png", d * tw, [&] { return GetCv_Major(h, tw, Fy); }, [&] { return GetPhiv(h, tw, Fy); });
     ShearG2(
         false, "Aw_equal_2_bf_tf.png", 2 * bf * tf, [&] { return GetCv_Minor(bf, tf, Fy); },
         [&] { return GetPhiv_Minor(); });
-
-    PrintDeflections();
-    return 1;
 }
 
 double CAiscDesignI::GetFlange_b() const

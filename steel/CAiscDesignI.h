@@ -7,7 +7,6 @@
 
 class CAiscDesignI : public CAiscDesign {
 public:
-    int Calculate() override;
     double GetPhiv(double h, double tw, double Fy) const override;
     bool ConsiderFlexuralTorsionalBuckling() const override { return false; }
 
@@ -48,6 +47,9 @@ public:
                                     double Rpg) const;
 
 protected:
+    void Compression(double& Mrx, double& Mry) override;
+    void Flexure(double Mrx, double Mry) override;
+    void Shear() override;
     double GetPn_Torsional(double KLr, bool slender, double Q) const override;
     // The value of c of F2-8 that GetLateralLimits wrote, for GetFcr.
     double LateralC() const;

@@ -12,32 +12,25 @@ bool same(double a, double b)
 
 } // namespace
 
-int CAiscDesignL::Calculate()
+void CAiscDesignL::Compression(double& Muw, double& Muz)
 {
     const kySect_AISC& s = m_Section;
-    const double A = s.A, b = s.b, d = s.d, t = s.t, E = m_E, Fy = m_Fy;
-
-    PrintHeader("Section Input");
-    PrintSection();
-    PrintInput();
+    const double Qs = GetQs_Unstiffened(s.b, s.t, m_E, m_Fy);
     PrintLine("");
-    PrintHeader("Axial Capacity Calculation");
+    CompressiveStrength(Qs != 1, Qs, "Q = Qs");
+    RotateToPrincipalAxes(Muw, Muz, m_Mux, m_Muy);
+    ComputeMomentMagnification(Muw, Muz, s.A, s.Iw, s.Iz);
+}
 
-    double Muw = 0, Muz = 0;
-    if (m_Pu < 0) {
-        Tension();
-        RotateToPrincipalAxes(Muw, Muz, m_Mux, m_Muy);
-    } else {
-        const double Qs = GetQs_Unstiffened(b, t, E, Fy);
-        PrintLine("");
-        CompressiveStrength(Qs != 1, Qs, "Q = Qs");
-        RotateToPrincipalAxes(Muw, Muz, m_Mux, m_Muy);
-        ComputeMomentMagnification(Muw, Muz, A, s.Iw, s.Iz);
-    }
+void CAiscDesignL::TensionMoments(double& Muw, double& Muz) const
+{
+    RotateToPrincipalAxes(Muw, Muz, m_Mux, m_Muy);
+}
 
-    PrintLine("");
-    PrintLine("Mrx = Muw; Mry = Muz");
-    PrintLine("");
+void CAiscDesignL::Flexure(double Muw, double Muz)
+{
+    const kySect_AISC& s = m_Section;
+    const double b = s.b, d = s.d, t = s.t, Fy = m_Fy;
     PrintHeader("Principal w-w Axis Flexural Capacity Calculation");
     double lambda, lambdaP, lambdaR;
     GetCompactLimits(lambda, lambdaP, lambdaR, t, b, Fy);
@@ -68,16 +61,15 @@ int CAiscDesignL::Calculate()
     PrintLine("Mnz", Mnz, m_strMomentUnit);
     m_PhiMny = 0.9 * Mnz;
     PrintEquationValue("Mcbz_equal_phi_b_Mnz.png", m_PhiMny, m_strMomentUnit);
+}
 
-    Interaction(Muw, Muz);
-
+void CAiscDesignL::Shear()
+{
+    const double b = m_Section.b, d = m_Section.d, t = m_Section.t, Fy = m_Fy;
     ShearG2(
         true, "Aw_b_t.png", b * t, [&] { return GetCv_Major(b, t, Fy); }, [&] { return GetPhiv(b, t, Fy); });
     ShearG2(
         false, "Aw_equal_d_t.png", d * t, [&] { return GetCv_Minor(d, t, Fy); }, [&] { return GetPhiv_Minor(); });
-
-    PrintDeflections();
-    return 1;
 }
 
 void CAiscDesignL::RotateToPrincipalAxes(double& Muw, double& Muz, double Mux, double Muy) const

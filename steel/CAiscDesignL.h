@@ -8,7 +8,6 @@
 
 class CAiscDesignL : public CAiscDesign {
 public:
-    int Calculate() override;
     // The outputs come in holding the principal-axis moments and leave magnified by B1 about w and z.
     void ComputeMomentMagnification(double& Muw, double& Muz, double A, double Iw, double Iz) override;
 
@@ -29,6 +28,12 @@ public:
     double GetCv_Major(double b, double t, double Fy) const;
 
 protected:
+    // Muw and Muz, the moments turned to the principal axes, stand for Mrx and Mry.
+    void Compression(double& Muw, double& Muz) override;
+    void TensionMoments(double& Muw, double& Muz) const override;
+    const char* RequiredMomentsLine() const override { return "Mrx = Muw; Mry = Muz"; }
+    void Flexure(double Muw, double Muz) override;
+    void Shear() override;
     // Angles buckle about the minor principal axis z.
     void FlexuralBucklingFe(double& KLr, double& Fe) const override;
 };

@@ -22,26 +22,15 @@ void CAiscDesignRectHss::AxialStrength(double Qa, double& Mrx, double& Mry)
     ComputeMomentMagnification(Mrx, Mry, s.A, s.Ix, s.Iy);
 }
 
-int CAiscDesignRectHss::Calculate()
+void CAiscDesignRectHss::Compression(double& Mrx, double& Mry)
+{
+    AxialStrength(GetQa_Stiffened(m_E, m_Fy), Mrx, Mry);
+}
+
+void CAiscDesignRectHss::Flexure(double, double)
 {
     const kySect_AISC& s = m_Section;
     const double Fy = m_Fy, t = s.tdes;
-
-    PrintHeader("Section Input");
-    PrintSection();
-    PrintInput();
-    PrintLine("");
-    PrintHeader("Axial Capacity Calculation");
-    double Mrx = m_Mux, Mry = m_Muy;
-    if (m_Pu < 0) {
-        Tension();
-    } else {
-        AxialStrength(GetQa_Stiffened(m_E, Fy), Mrx, Mry);
-    }
-
-    PrintLine("");
-    PrintLine("Mrx = Mux; Mry = Muy");
-    PrintLine("");
     PrintHeader("Major Flexural Capacity Calculation");
     PrintLine("Flange compactness");
     double lpf, lrf, lpw, lrw;
@@ -72,9 +61,12 @@ int CAiscDesignRectHss::Calculate()
     PrintLine("Therefore Mny", Mny, m_strMomentUnit);
     m_PhiMny = 0.9 * Mny;
     PrintEquationValue("Mcy.png", m_PhiMny, m_strMomentUnit);
+}
 
-    Interaction(Mrx, Mry);
-
+void CAiscDesignRectHss::Shear()
+{
+    const kySect_AISC& s = m_Section;
+    const double Fy = m_Fy, t = s.tdes;
     for (const bool major : {true, false}) {
         const double h = (major ? s.Ht : s.B) - 3 * t;
         ShearG2(
@@ -85,8 +77,6 @@ int CAiscDesignRectHss::Calculate()
             },
             [&] { return major ? GetPhiv(h, t, Fy) : GetPhiv_Minor(); });
     }
-    PrintDeflections();
-    return 1;
 }
 
 double CAiscDesignRectHss::GetQa_Stiffened(double E, double Fy) const

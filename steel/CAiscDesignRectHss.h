@@ -6,8 +6,6 @@
 
 class CAiscDesignRectHss : public CAiscDesign {
 public:
-    int Calculate() override;
-
     double GetQa_Stiffened(double E, double Fy) const;
     void GetFlangeCompactLimits(double& lambdaP, double& lambdaR) const;
     void GetWebCompactLimits(double& lambdaP, double& lambdaR) const;
@@ -18,6 +16,9 @@ public:
     double GetCv(double h, double t, double Fy) const;
 
 protected:
+    void Compression(double& Mrx, double& Mry) override;
+    void Flexure(double Mrx, double Mry) override;
+    void Shear() override;
     // The axial step of both hollow sections, with the reduction factor of the wall; required moments out.
     void AxialStrength(double Qa, double& Mrx, double& Mry);
 };

@@ -3,26 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-int CAiscDesignRoundHss::Calculate()
+void CAiscDesignRoundHss::Compression(double& Mrx, double& Mry)
+{
+    AxialStrength(GetQa_Stiffened(m_E, m_Fy), Mrx, Mry);
+}
+
+void CAiscDesignRoundHss::Flexure(double, double)
 {
     const kySect_AISC& s = m_Section;
     const double Fy = m_Fy;
-
-    PrintHeader("Section Input");
-    PrintSection();
-    PrintInput();
-    PrintLine("");
-    PrintHeader("Axial Capacity Calculation");
-    double Mrx = m_Mux, Mry = m_Muy;
-    if (m_Pu < 0) {
-        Tension();
-    } else {
-        AxialStrength(GetQa_Stiffened(m_E, Fy), Mrx, Mry);
-    }
-
-    PrintLine("");
-    PrintLine("Mrx = Mux; Mry = Muy");
-    PrintLine("");
     PrintHeader("Major Flexural Capacity Calculation");
     PrintLine("The section compactness");
     double lp, lr;
@@ -46,19 +35,18 @@ int CAiscDesignRoundHss::Calculate()
     PrintLine("Therefore Mny", Mny, m_strMomentUnit);
     m_PhiMny = 0.9 * Mny;
     PrintEquationValue("Mcy.png", m_PhiMny, m_strMomentUnit);
+}
 
-    Interaction(Mrx, Mry);
-
+void CAiscDesignRoundHss::Shear()
+{
+    const kySect_AISC& s = m_Section;
     ShearHeader(true);
     const double Vn = GetVn(GetFcr_Shear(s.D_t), s.A);
-    ShearRatio(true, Vn, GetPhiv(0, s.tdes, Fy));
+    ShearRatio(true, Vn, GetPhiv(0, s.tdes, m_Fy));
     // The same section and strength on the other axis.
     ShearHeader(false);
     PrintEquationValue("Eq.G6-1.png", Vn, m_strForceUnit);
     ShearRatio(false, Vn, GetPhiv_Minor());
-
-    PrintDeflections();
-    return 1;
 }
 
 double CAiscDesignRoundHss::GetQa_Stiffened(double E, double Fy) const

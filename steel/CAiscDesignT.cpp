@@ -3,34 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
-int CAiscDesignT::Calculate()
+void CAiscDesignT::Compression(double& Mrx, double& Mry)
 {
     const kySect_AISC& s = m_Section;
-    const double A = s.A, d = s.d, bf = s.bf, tf = s.tf, tw = s.tw, E = m_E, Fy = m_Fy;
-
-    PrintHeader("Section Input");
-    PrintSection();
-    PrintInput();
+    const double Qsf = GetQs_Unstiffened(GetFlange_b(), s.tf, m_E, m_Fy);
     PrintLine("");
-    PrintHeader("Axial Capacity Calculation");
+    const double Qss = GetQs_Unstiffened_Stem(s.d, s.tw, m_E, m_Fy);
+    PrintLine("");
+    const bool slender = !(Qsf == 1.0 && Qss == 1.0);
+    CompressiveStrength(slender, Qsf * Qss, "Q = Qs_flange * Qs_stem");
+    ComputeMomentMagnification(Mrx, Mry, s.A, s.Ix, s.Iy);
+}
 
-    double Mrx = m_Mux, Mry = m_Muy;
-    if (m_Pu < 0) {
-        Tension();
-    } else {
-        const double b = GetFlange_b();
-        const double Qsf = GetQs_Unstiffened(b, tf, E, Fy);
-        PrintLine("");
-        const double Qss = GetQs_Unstiffened_Stem(d, tw, E, Fy);
-        PrintLine("");
-        const bool slender = !(Qsf == 1.0 && Qss == 1.0);
-        CompressiveStrength(slender, Qsf * Qss, "Q = Qs_flange * Qs_stem");
-        ComputeMomentMagnification(Mrx, Mry, A, s.Ix, s.Iy);
-    }
-    FlexureAndInteraction(Mrx, Mry, d, bf, tf, tw, s.J);
-    Shears("Aw_equal_d_tw.png", d, tw, d * tw, "Aw_equal_bf_tf.png", bf, tf, bf * tf);
-    PrintDeflections();
-    return 1;
+void CAiscDesignT::Flexure(double Mrx, double)
+{
+    const kySect_AISC& s = m_Section;
+    FlexureOfTee(Mrx, s.d, s.bf, s.tf, s.tw, s.J);
+}
+
+void CAiscDesignT::Shear()
+{
+    const kySect_AISC& s = m_Section;
+    Shears("Aw_equal_d_tw.png", s.d, s.tw, s.d * s.tw, "Aw_equal_bf_tf.png", s.bf, s.tf, s.bf * s.tf);
 }
 
 double CAiscDesignT::GetPn_Torsional(double KLr, bool slender, double Q) const
@@ -48,13 +42,10 @@ double CAiscDesignT::GetPn_Torsional(double KLr, bool slender, double Q) const
     return GetPn_FlexuralTorsionalBuckling(Fcr, m_Section.A);
 }
 
-void CAiscDesignT::FlexureAndInteraction(double Mrx, double Mry, double h, double bf, double tf, double tw, double J)
+void CAiscDesignT::FlexureOfTee(double Mrx, double h, double bf, double tf, double tw, double J)
 {
     const kySect_AISC& s = m_Section;
     const double Fy = m_Fy;
-    PrintLine("");
-    PrintLine("Mrx = Mux; Mry = Muy");
-    PrintLine("");
     PrintHeader("Major Flexural Capacity Calculation");
     double lw, lpw, lrw, lf, lpf, lrf;
     GetWebCompactLimits(lw, lpw, lrw, tw, h, Fy);
@@ -89,8 +80,6 @@ void CAiscDesignT::FlexureAndInteraction(double Mrx, double Mry, double h, doubl
     const double Mny = GetMn_Compact_Minor(lf, lpf, lrf, Fy, s.Zy, s.Sy, Fcr);
     m_PhiMny = 0.9 * Mny;
     PrintEquationValue("Mcy.png", m_PhiMny, m_strMomentUnit);
-
-    Interaction(Mrx, Mry);
 }
 
 void CAiscDesignT::Shears(const char* majorImage, double hMajor, double twMajor, double AwMajor, const char* minorImage,

@@ -7,7 +7,6 @@
 
 class CAiscDesignT : public CAiscDesign {
 public:
-    int Calculate() override;
     double GetFe_FlexuralTorsionalBuckling() const override;
 
     // As the I-shape check's.
@@ -31,9 +30,13 @@ public:
     double GetCv_Major(double h, double tw, double Fy) const;
 
 protected:
+    void Compression(double& Mrx, double& Mry) override;
+    void Flexure(double Mrx, double Mry) override;
+    void Shear() override;
     // The steps shared with the double angle: major-axis flexure (stem depth h, flange width bf, thickness of
-    // flange and stem), minor-axis flexure, the interaction and the two shears; Mrx and Mry as required.
-    void FlexureAndInteraction(double Mrx, double Mry, double h, double bf, double tf, double tw, double J);
+    // flange and stem) under the required Mrx, whose sign puts the stem in tension or compression, minor-axis
+    // flexure and the two shears.
+    void FlexureOfTee(double Mrx, double h, double bf, double tf, double tw, double J);
     void Shears(const char* majorImage, double hMajor, double twMajor, double AwMajor, const char* minorImage,
                 double bfMinor, double tfMinor, double AwMinor);
     double GetPn_Torsional(double KLr, bool slender, double Q) const override;

@@ -2,6 +2,9 @@
 // text leaves the display lists for the Unicode path.
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <string>
 
@@ -21,6 +24,32 @@ std::vector<kyPoint> bitmapPositions(const std::vector<kyFeedbackPrimitive>& pri
     return out;
 }
 
+// The face that fonts.conf resolves "DejaVu Sans" to.
+const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Ascent and descent in whole pixels, rounded outwards, of DejaVu Sans scaled as a cell of the given height.
+struct CellMetrics {
+    int ascent = 0, descent = 0;
+};
+CellMetrics dejaVuSansMetrics(int height)
+{
+    CellMetrics m;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) == 0 && FT_New_Face(library, kDejaVuSans, 0, &face) == 0) {
+        FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_REAL_DIM, 0, height * 64, 0, 0};
+        if (FT_Request_Size(face, &request) == 0) {
+            m.ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+            m.descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+        }
+    }
+    if (face)
+        FT_Done_Face(face);
+    if (library)
+        FT_Done_FreeType(library);
+    return m;
+}
+
 } // namespace
 
 struct GlFont : testing::Test {
@@ -29,8 +58,8 @@ struct GlFont : testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(gl.IsCurrent());
-        font = Font2dCreate("Arial", 16, 0, 0);
-        ASSERT_NE(font, nullptr) << "no scalable font installed";
+        font = Font2dCreate("DejaVu Sans", 16, 0, 0);
+        ASSERT_NE(font, nullptr) << "DejaVu Sans is not installed (fonts-dejavu-core, scripts/install-deps)";
     }
     void TearDown() override
     {
@@ -67,6 +96,9 @@ TEST_F(GlFont, GlyphsFillTheCellAboveTheRasterPosition)
     Font2dPrintf(font, 9, kyPoint(40, 60, 0), "HW");
     glFinish();
     const int w = font->widths['H'] + font->widths['W'];
+    const CellMetrics cell = dejaVuSansMetrics(16);
+    ASSERT_GT(cell.ascent, 0) << kDejaVuSans;
+    const int top = 44 + cell.descent + cell.ascent;
     int lit = 0;
     const unsigned char* px = gl.Device().Pixels();
     for (int y = 0; y < 96; ++y) {
@@ -74,11 +106,11 @@ TEST_F(GlFont, GlyphsFillTheCellAboveTheRasterPosition)
             if (px[(y * 128 + x) * 4] < 128)
                 continue;
             ++lit;
-            // Cell from (44, 44) to (44 + w, 60).
+            // The cell starts at the raster position (44, 44) and is the face's ascent and descent high.
             EXPECT_GE(x, 44);
             EXPECT_LT(x, 44 + w);
             EXPECT_GE(y, 44);
-            EXPECT_LT(y, 60);
+            EXPECT_LT(y, top);
         }
     }
     EXPECT_GT(lit, 20);
@@ -144,7 +176,7 @@ TEST_F(GlFont, NullFontsAndTextsDrawNothing)
 
 TEST_F(GlFont, OutlineTextIsAlignedOnItsPosition)
 {
-    kyFont3d* outline = Font3dCreate("Arial", 16, 0, 0);
+    kyFont3d* outline = Font3dCreate("DejaVu Sans", 16, 0, 0);
     ASSERT_NE(outline, nullptr);
     outline->scale = 20;
     const double w = 20 * (outline->metrics['H'].cellIncX * 2);

@@ -240,7 +240,7 @@ TEST_F(GlSymbols, AreaForceAndAxisCube)
     EXPECT_EQ(lines(area), 4 + 4); // one arrow per corner and the loop through the tails
     EXPECT_TRUE(near(tails[2], kyPoint(20, 20, 5), 1e-12));
 
-    kyFont2d* font = Font2dCreate("Arial", 12, 0, 0);
+    kyFont2d* font = Font2dCreate("DejaVu Sans", 12, 0, 0);
     ASSERT_NE(font, nullptr);
     glPushMatrix();
     glTranslated(32, 32, 0);

@@ -133,14 +133,19 @@ TEST_F(ResultCommands, EachCommandOpensItsTableAndOnlyAChangedSettingModifies)
 TEST_F(ResultCommands, ATableWithNothingToShowSaysWhyAndDoesNotOpen)
 {
     CMainDoc& d = *m_Doc;
-    // What a command did: the message it gave instead of its table, or "(opened)".
-    const auto reason = [&](int id) {
-        m_Host.messages.clear();
-        m_Frame.codes.clear();
-        d.OnCmdMsg(id);
-        if (!m_Frame.codes.empty())
-            return messages().empty() ? std::string("(opened)") : "(opened and said) " + messages().front();
-        return messages().empty() ? std::string("(nothing)") : messages().front();
+    struct Case {
+        int id;
+        const char* outcome; // the message given instead of the table, or "(opened)"
+    };
+    const auto check = [&](const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id);
+            m_Host.messages.clear();
+            m_Frame.codes.clear();
+            d.OnCmdMsg(c.id);
+            const std::string said = messages().empty() ? std::string() : messages().front();
+            EXPECT_EQ(m_Frame.codes.empty() ? said : "(opened)" + said, c.outcome);
+        }
     };
     // Before any run, of a model with every kind of entity.
     giveEveryTableARow();
@@ -151,10 +156,7 @@ TEST_F(ResultCommands, ATableWithNothingToShowSaysWhyAndDoesNotOpen)
     d.m_ColRcResults.clear();
     d.m_RcShearResults.clear();
     d.m_PlateRcResults.clear();
-    const struct {
-        int id;
-        const char* why;
-    } before[] = {
+    check({
         {kvsCmd::ID_nodaldisplacement, "No static analysis results are available"},
         {kvsCmd::ID_shellforcemoment, "No static analysis results are available"},
         {kvsCmd::ID_storydrift, "No static analysis results are available"},
@@ -165,11 +167,7 @@ TEST_F(ResultCommands, ATableWithNothingToShowSaysWhyAndDoesNotOpen)
         {kvsCmd::ID_modaldisplacementsx, "No response spectrum analysis results are available"},
         {kvsCmd::ID_rcbeamresult, "No concrete design results are available"},
         {kvsCmd::ID_rcplateresult, "No concrete design results are available"},
-    };
-    for (const auto& c : before) {
-        SCOPED_TRACE(c.id);
-        EXPECT_EQ(reason(c.id), c.why);
-    }
+    });
 
     // After the runs, of a model of members alone: the tables of other entities, and the plate design.
     giveEveryTableARow();
@@ -179,10 +177,7 @@ TEST_F(ResultCommands, ATableWithNothingToShowSaysWhyAndDoesNotOpen)
     d.m_Nodes[2].nodeTag = 0;
     d.m_MultiDofConstraints.clear();
     d.m_CoupledSprings.clear();
-    const struct {
-        int id;
-        const char* why;
-    } after[] = {
+    check({
         {kvsCmd::ID_supportreaction, "The model has no supports"},
         {kvsCmd::ID_supportreactionenvelope, "The model has no supports"},
         {kvsCmd::ID_shelltopstress, "The model has no shell4 elements"},
@@ -193,21 +188,17 @@ TEST_F(ResultCommands, ATableWithNothingToShowSaysWhyAndDoesNotOpen)
         {kvsCmd::ID_cspringreaction, "The model has no coupled springs"},
         {kvsCmd::ID_storydrift, "The model has no story drift nodes"},
         {kvsCmd::ID_statistics, "(opened)"},
-    };
-    for (const auto& c : after) {
-        SCOPED_TRACE(c.id);
-        EXPECT_EQ(reason(c.id), c.why);
-    }
+    });
     // The design envelopes without a combination flagged for concrete design.
     for (kyLoadComb& c : d.m_LoadCombs)
         c.concreteDesign = 0;
-    EXPECT_EQ(reason(kvsCmd::ID_rcenvelope), "No load combination is selected for concrete design.");
+    check({{kvsCmd::ID_rcenvelope, "No load combination is selected for concrete design."}});
     d.m_LoadCombs[0].concreteDesign = 1;
-    EXPECT_EQ(reason(kvsCmd::ID_rcenvelope), "(opened)");
+    check({{kvsCmd::ID_rcenvelope, "(opened)"}});
     // A design that made beam results and none for the plates.
     d.m_Shell4s = {shell4(1, 1, 2, 3, 4)};
     d.m_PlateRcResults.clear();
-    EXPECT_EQ(reason(kvsCmd::ID_rcplateresult), "No concrete plate design results are available");
+    check({{kvsCmd::ID_rcplateresult, "No concrete plate design results are available"}});
 }
 
 TEST_F(ResultCommands, SpectrumTablesAndBaseShearsNeedSpectrumResults)

@@ -95,6 +95,13 @@ public:
     // The effective width of a stiffened element under the stress f (E7-17, E7-18, F7-4): c is 0.34 or 0.38.
     double GetEffectiveWidth(double b, double t, double lambda, double E, double f, double c) const;
     double GetVn(double Fy, double Aw, double Cv) const;
+    // Cv of G2 for an element of h / tw (or its stand-in, written with its picture) and kv of 5 or 1.2.
+    double GetCv_Element(double kv, const char* ratioImage, double ratio, double Fy) const;
+    // The compactness of a flange outstand in flexure (Table B4.1b case 10) of slenderness ratio.
+    void GetFlangeOutstandLimits(double& lambda, double& lambdaP, double& lambdaR, const char* ratioImage, double ratio,
+                                 double Fy) const;
+    // Fcr of F6-4 for the slender flange outstand of slenderness lambda.
+    double GetFcr_SlenderFlange(double lambda) const;
     double GetPn(double PnF, double PnFT) const;
     double GetCv(double h_tw, double kv, double Fy) const;
     double GetTau_b(double A, double Fy) const;

@@ -111,28 +111,15 @@ double CAiscDesign2L::GetFe_FlexuralTorsionalBuckling() const
 void CAiscDesign2L::GetFlangeCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double bf, double t,
                                            double Fy) const
 {
-    PrintLine("Flange compactness:");
-    lambda = bf / t;
-    PrintEquationValue("lamda_bf_tf.png", lambda, "");
-    lambdaP = 0.38 * std::sqrt(m_E) / std::sqrt(Fy);
-    PrintEquationValue("TblB4.1b.10pf.png", lambdaP, "");
-    lambdaR = std::sqrt(m_E) / std::sqrt(Fy);
-    PrintEquationValue("TblB4.1b.10rf.png", lambdaR, "");
-    PrintLine(lambda < lambdaP   ? "Flange is compact"
-              : lambda > lambdaR ? "Flange is slender"
-                                 : "Flange is non-compact");
+    GetFlangeOutstandLimits(lambda, lambdaP, lambdaR, "lamda_bf_tf.png", bf / t, Fy);
 }
 
 double CAiscDesign2L::GetFcr_Minor(double b, double t) const
 {
-    const double Fcr = 0.69 * m_E / ((b / t) * (b / t));
-    PrintEquationValue("Eq.F6-4.png", Fcr, m_strStressUnit);
-    return Fcr;
+    return GetFcr_SlenderFlange(b / t);
 }
 
 double CAiscDesign2L::GetCv_Minor(double bf, double t, double Fy) const
 {
-    PrintImage("kv_equal_1.2.png");
-    PrintEquationValue("h_tw_equal_bf_tf.png", bf / t, "");
-    return GetCv(bf / t, 1.2, Fy);
+    return GetCv_Element(1.2, "h_tw_equal_bf_tf.png", bf / t, Fy);
 }

@@ -345,3 +345,32 @@ void CAiscDesign::ShearRatio(bool major, double Vn, double phiv)
     PrintEquationValue("Vu_phi_v_Vn.png", ratio, "");
     PrintResult(major ? "Shear Strength (Major Axis)" : "Shear Strength (Minor Axis)", ratio);
 }
+
+double CAiscDesign::GetCv_Element(double kv, const char* ratioImage, double ratio, double Fy) const
+{
+    PrintImage(kv == 5 ? "kv_equal_5.png" : "kv_equal_1.2.png");
+    PrintEquationValue(ratioImage, ratio, "");
+    return GetCv(ratio, kv, Fy);
+}
+
+void CAiscDesign::GetFlangeOutstandLimits(double& lambda, double& lambdaP, double& lambdaR, const char* ratioImage,
+                                          double ratio, double Fy) const
+{
+    PrintLine("Flange compactness:");
+    lambda = ratio;
+    PrintEquationValue(ratioImage, lambda, "");
+    lambdaP = 0.38 * std::sqrt(m_E) / std::sqrt(Fy);
+    PrintEquationValue("TblB4.1b.10pf.png", lambdaP, "");
+    lambdaR = std::sqrt(m_E) / std::sqrt(Fy);
+    PrintEquationValue("TblB4.1b.10rf.png", lambdaR, "");
+    PrintLine(lambda < lambdaP   ? "Flange is compact"
+              : lambda > lambdaR ? "Flange is slender"
+                                 : "Flange is non-compact");
+}
+
+double CAiscDesign::GetFcr_SlenderFlange(double lambda) const
+{
+    const double Fcr = 0.69 * m_E / (lambda * lambda);
+    PrintEquationValue("Eq.F6-4.png", Fcr, m_strStressUnit);
+    return Fcr;
+}

@@ -87,16 +87,7 @@ double CAiscDesignI::GetFlange_b() const
 void CAiscDesignI::GetFlangeCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double bf, double tf,
                                           double Fy) const
 {
-    PrintLine("Flange compactness:");
-    lambda = bf / (2 * tf);
-    PrintEquationValue("lamda_bf_2tf.png", lambda, "");
-    lambdaP = 0.38 * std::sqrt(m_E) / std::sqrt(Fy);
-    PrintEquationValue("TblB4.1b.10pf.png", lambdaP, "");
-    lambdaR = 1.0 * std::sqrt(m_E) / std::sqrt(Fy);
-    PrintEquationValue("TblB4.1b.10rf.png", lambdaR, "");
-    PrintLine(lambda < lambdaP   ? "Flange is compact"
-              : lambda > lambdaR ? "Flange is slender"
-                                 : "Flange is non-compact");
+    GetFlangeOutstandLimits(lambda, lambdaP, lambdaR, "lamda_bf_2tf.png", bf / (2 * tf), Fy);
 }
 
 void CAiscDesignI::GetWebCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double tw, double h,
@@ -159,9 +150,7 @@ double CAiscDesignI::GetCv_Major(double h, double tw, double Fy) const
 
 double CAiscDesignI::GetCv_Minor(double bf, double tf, double Fy) const
 {
-    PrintImage("kv_equal_1.2.png");
-    PrintEquationValue("h_tw_equal_b_tf.png", bf / (2 * tf), "");
-    return GetCv(bf / (2 * tf), 1.2, Fy);
+    return GetCv_Element(1.2, "h_tw_equal_b_tf.png", bf / (2 * tf), Fy);
 }
 
 double CAiscDesignI::GetPn_Torsional(double KLr, bool slender, double Q) const

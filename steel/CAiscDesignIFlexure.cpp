@@ -137,10 +137,7 @@ double CAiscDesignI::GetMn_Compact_Minor(double lambda, double lambdaP, double l
 
 double CAiscDesignI::GetFcr_Minor(double bf, double tf) const
 {
-    const double ratio = bf / (2 * tf);
-    const double Fcr = 0.69 * m_E / (ratio * ratio);
-    PrintEquationValue("Eq.F6-4.png", Fcr, m_strStressUnit);
-    return Fcr;
+    return GetFcr_SlenderFlange(bf / (2 * tf));
 }
 
 double CAiscDesignI::GetBendingStrengthReductionFactor_SlenderWeb(double h, double tw, double bf, double tf,

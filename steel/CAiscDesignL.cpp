@@ -255,21 +255,15 @@ double CAiscDesignL::GetMn_Compact(double lambda, double lambdaP, double lambdaR
 
 double CAiscDesignL::GetFcr_Minor(double b, double t) const
 {
-    const double Fcr = 0.69 * m_E / ((b / t) * (b / t));
-    PrintEquationValue("Eq.F6-4.png", Fcr, m_strStressUnit);
-    return Fcr;
+    return GetFcr_SlenderFlange(b / t);
 }
 
 double CAiscDesignL::GetCv_Major(double b, double t, double Fy) const
 {
-    PrintImage("kv_equal_1.2.png");
-    PrintEquationValue("h_tw_equal_b_t.png", b / t, "");
-    return GetCv(b / t, 1.2, Fy);
+    return GetCv_Element(1.2, "h_tw_equal_b_t.png", b / t, Fy);
 }
 
 double CAiscDesignL::GetCv_Minor(double d, double t, double Fy) const
 {
-    PrintImage("kv_equal_1.2.png");
-    PrintEquationValue("h_t_equal_d_t.png", d / t, "");
-    return GetCv(d / t, 1.2, Fy);
+    return GetCv_Element(1.2, "h_t_equal_d_t.png", d / t, Fy);
 }

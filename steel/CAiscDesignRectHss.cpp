@@ -210,7 +210,5 @@ double CAiscDesignRectHss::GetMn_LocalBuckling_Web(double Z, double S, double la
 
 double CAiscDesignRectHss::GetCv(double h, double t, double Fy) const
 {
-    PrintImage("kv_equal_5.png");
-    PrintEquationValue("h_tw.png", h / t, "");
-    return CAiscDesign::GetCv(h / t, 5, Fy);
+    return GetCv_Element(5, "h_tw.png", h / t, Fy);
 }

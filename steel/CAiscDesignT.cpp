@@ -96,32 +96,17 @@ void CAiscDesignT::Shears(const char* majorImage, double hMajor, double twMajor,
 void CAiscDesignT::GetFlangeCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double bf, double tf,
                                           double Fy) const
 {
-    PrintLine("Flange compactness:");
-    lambda = bf / (2 * tf);
-    PrintEquationValue("lamda_bf_2tf.png", lambda, "");
-    lambdaP = 0.38 * std::sqrt(m_E) / std::sqrt(Fy);
-    PrintEquationValue("TblB4.1b.10pf.png", lambdaP, "");
-    lambdaR = std::sqrt(m_E) / std::sqrt(Fy);
-    PrintEquationValue("TblB4.1b.10rf.png", lambdaR, "");
-    PrintLine(lambda < lambdaP   ? "Flange is compact"
-              : lambda > lambdaR ? "Flange is slender"
-                                 : "Flange is non-compact");
+    GetFlangeOutstandLimits(lambda, lambdaP, lambdaR, "lamda_bf_2tf.png", bf / (2 * tf), Fy);
 }
 
 double CAiscDesignT::GetFcr_Minor(double bf, double tf) const
 {
-    const double ratio = bf / (2 * tf);
-    const double Fcr = 0.69 * m_E / (ratio * ratio);
-    PrintEquationValue("Eq.F6-4.png", Fcr, m_strStressUnit);
-    return Fcr;
+    return GetFcr_SlenderFlange(bf / (2 * tf));
 }
 
 double CAiscDesignT::GetCv_Minor(double bf, double tf, double Fy) const
 {
-    PrintImage("kv_equal_1.2.png");
-    const double ratio = (bf / 2) / tf;
-    PrintEquationValue("h_tw_equal_b_tf.png", ratio, "");
-    return GetCv(ratio, 1.2, Fy);
+    return GetCv_Element(1.2, "h_tw_equal_b_tf.png", (bf / 2) / tf, Fy);
 }
 
 double CAiscDesignT::GetFlange_b() const
@@ -295,7 +280,5 @@ double CAiscDesignT::GetMn_Compact_Minor(double lambda, double lambdaP, double l
 
 double CAiscDesignT::GetCv_Major(double h, double tw, double Fy) const
 {
-    PrintImage("kv_equal_1.2.png");
-    PrintEquationValue("h_tw.png", h / tw, "");
-    return GetCv(h / tw, 1.2, Fy);
+    return GetCv_Element(1.2, "h_tw.png", h / tw, Fy);
 }

@@ -1,5 +1,5 @@
 // The program in batch mode on the sparse solver: the bundled examples and a generated model of 10^5
-// equations give the text results of the 64-bit skyline, number by number.
+// equations (10^4 in the sanitizer builds) give the text results of the 64-bit skyline, number by number.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -241,11 +241,16 @@ TEST(BatchSparse, BundledModelsGiveTheSkylineResults)
         }
 }
 
-// A frame 8334 bays long, one bay deep and one storey high, fixed at every column base, pushed sideways and
-// loaded down at every top node: 100008 equations.
-TEST(BatchSparse, GeneratedModelOfAHundredThousandEquations)
+// A frame one bay deep and one storey high, fixed at every column base, pushed sideways and loaded down at
+// every top node: 12 equations a bay, 100008 at 8334 bays. The sanitizer builds, where it would take most of
+// the run, solve it 834 bays long (10008 equations).
+TEST(BatchSparse, GeneratedLongFrameGivesTheSkylineResults)
 {
+#ifdef OSTREL_REDUCED_LARGE_TESTS
+    const int bays = 834;
+#else
     const int bays = 8334;
+#endif
     bm::Doc d = bm::bare("Long frame");
     auto id = [](int i, int j, int k) { return 1 + j + 2 * k + 4 * i; }; // bay line i, side j, level k
     for (int i = 0; i < bays; ++i)

@@ -26,6 +26,22 @@ extern const kvsUnstiffenedQs kvsQsFlangeOfTee; // E7-4 to E7-6
 extern const kvsUnstiffenedQs kvsQsStemOfTee;   // E7-13 to E7-15
 extern const kvsUnstiffenedQs kvsQsLegOfAngle;  // E7-10 to E7-12, single angles and the legs of pairs
 
+// The compactness limits of an element in flexure (Table B4.1b): lambda_p and lambda_r as multiples of
+// sqrt(E / Fy), with the lines of its procedure. A null ratio label has the caller's picture of b / t written.
+struct kvsCompactness {
+    const char* heading;
+    const char* ratioLabel;
+    double p, r;
+    const char* pImage;
+    const char* rImage;
+    const char* element; // "Flange", "Web", "Leg": what the verdict names
+};
+
+extern const kvsCompactness kvsFlangeOutstand; // case 10, flanges of I shapes, channels and tees
+extern const kvsCompactness kvsWebOfI;         // case 15
+extern const kvsCompactness kvsStemOfTee;      // case 14
+extern const kvsCompactness kvsLegOfAngle;     // case 12
+
 class CAiscDesign {
 public:
     CAiscDesign() = default;
@@ -97,9 +113,9 @@ public:
     double GetVn(double Fy, double Aw, double Cv) const;
     // Cv of G2 for an element of h / tw (or its stand-in, written with its picture) and kv of 5 or 1.2.
     double GetCv_Element(double kv, const char* ratioImage, double ratio, double Fy) const;
-    // The compactness of a flange outstand in flexure (Table B4.1b case 10) of slenderness ratio.
-    void GetFlangeOutstandLimits(double& lambda, double& lambdaP, double& lambdaR, const char* ratioImage, double ratio,
-                                 double Fy) const;
+    // lambda (the element's ratio), lambda_p and lambda_r of the element, with the verdict.
+    void GetCompactLimits(const kvsCompactness& element, double& lambda, double& lambdaP, double& lambdaR,
+                          const char* ratioImage, double ratio, double Fy) const;
     // Fcr of F6-4 for the slender flange outstand of slenderness lambda.
     double GetFcr_SlenderFlange(double lambda) const;
     double GetPn(double PnF, double PnFT) const;

@@ -111,7 +111,7 @@ double CAiscDesign2L::GetFe_FlexuralTorsionalBuckling() const
 void CAiscDesign2L::GetFlangeCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double bf, double t,
                                            double Fy) const
 {
-    GetFlangeOutstandLimits(lambda, lambdaP, lambdaR, "lamda_bf_tf.png", bf / t, Fy);
+    GetCompactLimits(kvsFlangeOutstand, lambda, lambdaP, lambdaR, "lamda_bf_tf.png", bf / t, Fy);
 }
 
 double CAiscDesign2L::GetFcr_Minor(double b, double t) const

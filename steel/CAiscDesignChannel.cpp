@@ -31,7 +31,7 @@ double CAiscDesignChannel::GetFe_FlexuralTorsionalBuckling() const
 void CAiscDesignChannel::GetFlangeCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double bf, double tf,
                                                 double Fy) const
 {
-    GetFlangeOutstandLimits(lambda, lambdaP, lambdaR, "lamda_bf_tf.png", bf / tf, Fy);
+    GetCompactLimits(kvsFlangeOutstand, lambda, lambdaP, lambdaR, "lamda_bf_tf.png", bf / tf, Fy);
 }
 
 double CAiscDesignChannel::GetFcr_Minor(double b, double t) const

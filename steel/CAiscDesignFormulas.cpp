@@ -353,19 +353,30 @@ double CAiscDesign::GetCv_Element(double kv, const char* ratioImage, double rati
     return GetCv(ratio, kv, Fy);
 }
 
-void CAiscDesign::GetFlangeOutstandLimits(double& lambda, double& lambdaP, double& lambdaR, const char* ratioImage,
-                                          double ratio, double Fy) const
+const kvsCompactness kvsFlangeOutstand = {"Flange compactness:", nullptr, 0.38, 1.0, "TblB4.1b.10pf.png",
+                                          "TblB4.1b.10rf.png",   "Flange"};
+const kvsCompactness kvsWebOfI = {"Web compactness:",  nullptr, 3.76, 5.70, "TblB4.1b.15pw.png",
+                                  "TblB4.1b.15rw.png", "Web"};
+const kvsCompactness kvsStemOfTee = {"Web compactness:",  "d / tw", 0.84, 1.03, "TblB4.1b.14pf.png",
+                                     "TblB4.1b.14rf.png", "Web"};
+const kvsCompactness kvsLegOfAngle = {"Long leg local compactness:", "b / t", 0.54, 0.91, "TblB4.1b.12pf.png",
+                                      "TblB4.1b.12rf.png",           "Leg"};
+
+void CAiscDesign::GetCompactLimits(const kvsCompactness& k, double& lambda, double& lambdaP, double& lambdaR,
+                                   const char* ratioImage, double ratio, double Fy) const
 {
-    PrintLine("Flange compactness:");
+    PrintLine(k.heading);
     lambda = ratio;
-    PrintEquationValue(ratioImage, lambda, "");
-    lambdaP = 0.38 * std::sqrt(m_E) / std::sqrt(Fy);
-    PrintEquationValue("TblB4.1b.10pf.png", lambdaP, "");
-    lambdaR = std::sqrt(m_E) / std::sqrt(Fy);
-    PrintEquationValue("TblB4.1b.10rf.png", lambdaR, "");
-    PrintLine(lambda < lambdaP   ? "Flange is compact"
-              : lambda > lambdaR ? "Flange is slender"
-                                 : "Flange is non-compact");
+    if (k.ratioLabel != nullptr)
+        PrintLine(k.ratioLabel, lambda, "");
+    else
+        PrintEquationValue(ratioImage, lambda, "");
+    lambdaP = k.p * std::sqrt(m_E) / std::sqrt(Fy);
+    PrintEquationValue(k.pImage, lambdaP, "");
+    lambdaR = k.r * std::sqrt(m_E) / std::sqrt(Fy);
+    PrintEquationValue(k.rImage, lambdaR, "");
+    const char* verdict = lambda < lambdaP ? " is compact" : lambda > lambdaR ? " is slender" : " is non-compact";
+    PrintLine(k.element + std::string(verdict));
 }
 
 double CAiscDesign::GetFcr_SlenderFlange(double lambda) const

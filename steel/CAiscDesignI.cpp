@@ -87,20 +87,13 @@ double CAiscDesignI::GetFlange_b() const
 void CAiscDesignI::GetFlangeCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double bf, double tf,
                                           double Fy) const
 {
-    GetFlangeOutstandLimits(lambda, lambdaP, lambdaR, "lamda_bf_2tf.png", bf / (2 * tf), Fy);
+    GetCompactLimits(kvsFlangeOutstand, lambda, lambdaP, lambdaR, "lamda_bf_2tf.png", bf / (2 * tf), Fy);
 }
 
 void CAiscDesignI::GetWebCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double tw, double h,
                                        double Fy) const
 {
-    PrintLine("Web compactness:");
-    lambda = h / tw;
-    PrintEquationValue("lamda_hc_tw.png", lambda, "");
-    lambdaP = 3.76 * std::sqrt(m_E) / std::sqrt(Fy);
-    PrintEquationValue("TblB4.1b.15pw.png", lambdaP, "");
-    lambdaR = 5.70 * std::sqrt(m_E) / std::sqrt(Fy);
-    PrintEquationValue("TblB4.1b.15rw.png", lambdaR, "");
-    PrintLine(lambda < lambdaP ? "Web is compact" : lambda > lambdaR ? "Web is slender" : "Web is non-compact");
+    GetCompactLimits(kvsWebOfI, lambda, lambdaP, lambdaR, "lamda_hc_tw.png", h / tw, Fy);
 }
 
 double CAiscDesignI::GetQs_Unstiffened(double b, double tf, double E, double Fy) const

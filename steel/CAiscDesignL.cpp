@@ -130,14 +130,7 @@ void CAiscDesignL::GetColumnFe(double& KLr, double& Fe) const
 void CAiscDesignL::GetCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double t, double b,
                                     double Fy) const
 {
-    PrintLine("Long leg local compactness:");
-    lambda = b / t;
-    PrintLine("b / t", lambda, "");
-    lambdaP = 0.54 * std::sqrt(m_E) / std::sqrt(Fy);
-    PrintEquationValue("TblB4.1b.12pf.png", lambdaP, "");
-    lambdaR = 0.91 * std::sqrt(m_E) / std::sqrt(Fy);
-    PrintEquationValue("TblB4.1b.12rf.png", lambdaR, "");
-    PrintLine(lambda < lambdaP ? "Leg is compact" : lambda > lambdaR ? "Leg is slender" : "Leg is non-compact");
+    CAiscDesign::GetCompactLimits(kvsLegOfAngle, lambda, lambdaP, lambdaR, nullptr, b / t, Fy);
 }
 
 double CAiscDesignL::GetMn_Yielding(double& My, double& Sc, double Fy, double Muw) const

@@ -96,7 +96,7 @@ void CAiscDesignT::Shears(const char* majorImage, double hMajor, double twMajor,
 void CAiscDesignT::GetFlangeCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double bf, double tf,
                                           double Fy) const
 {
-    GetFlangeOutstandLimits(lambda, lambdaP, lambdaR, "lamda_bf_2tf.png", bf / (2 * tf), Fy);
+    GetCompactLimits(kvsFlangeOutstand, lambda, lambdaP, lambdaR, "lamda_bf_2tf.png", bf / (2 * tf), Fy);
 }
 
 double CAiscDesignT::GetFcr_Minor(double bf, double tf) const
@@ -171,14 +171,7 @@ double CAiscDesignT::GetQs_Unstiffened_Stem(double d, double tw, double E, doubl
 void CAiscDesignT::GetWebCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double tw, double d,
                                        double Fy) const
 {
-    PrintLine("Web compactness:");
-    lambda = d / tw;
-    PrintLine("d / tw", lambda, "");
-    lambdaP = 0.84 * std::sqrt(m_E) / std::sqrt(Fy);
-    PrintEquationValue("TblB4.1b.14pf.png", lambdaP, "");
-    lambdaR = 1.03 * std::sqrt(m_E) / std::sqrt(Fy);
-    PrintEquationValue("TblB4.1b.14rf.png", lambdaR, "");
-    PrintLine(lambda < lambdaP ? "Web is compact" : lambda > lambdaR ? "Web is slender" : "Web is non-compact");
+    GetCompactLimits(kvsStemOfTee, lambda, lambdaP, lambdaR, nullptr, d / tw, Fy);
 }
 
 double CAiscDesignT::GetMn_Yielding(double Mu, double Fy, double Zx, double Sx) const

@@ -16,6 +16,7 @@
 #include "kvsPlainFile.h"
 #include "kvsText.h"
 #include "kyException.h"
+#include "kyGlobalSystem.h"
 #include "kyRunLog.h"
 #include "kySpectrumLibrary.h"
 
@@ -156,7 +157,7 @@ void CMainDoc::RunStaticAnalysis(bool checkpoint)
 {
     attach_solver_window(*this);
     // The sparse factorisation shows its progress in a window of its own for the length of the run.
-    const bool sparse = GetSolver() == 2;
+    const bool sparse = SolverKind(*this) == kySolverKind::Sparse;
     if (sparse)
         GetHost().OpenProgressWindow();
     if (!open_run_log(*this)) {

@@ -17,6 +17,7 @@
 #include "kvsMagnitudeCheck.h"
 #include "kvsRecordLookup.h"
 #include "kvsText.h"
+#include "kyGlobalSystem.h"
 #include "kyPoint.h"
 
 namespace {
@@ -519,7 +520,7 @@ int CkyStruct::CheckInputData(int analysisKind, bool skipLengthRatios)
 
     CreateDiaphragmLinks();
 
-    if (!m_DiaphragmLinks.empty() && m_bRigidDiaphragms && m_nSolver != 1) {
+    if (!m_DiaphragmLinks.empty() && m_bRigidDiaphragms && SolverKind(*this) != kySolverKind::Skyline128) {
         const bool bGoOn = ask("The model contains rigid diaphragms. The 128-bit floating point solver is recommended "
                                "(from Run | Analysis Options).\nDo you want to continue the solution?",
                                kyMB_ICONQUESTION);

@@ -8,6 +8,7 @@
 #include "kvsPolygon.h"
 #include "kvsRecordLookup.h"
 #include "kyException.h"
+#include "kyGlobalSystem.h"
 #include "kyPlane.h"
 #include "kySolutionData.h"
 
@@ -206,7 +207,7 @@ void kvsDiaphragm::AssembleLinkStiffness(kySolutionData& data)
     kyGlobalSystem& system = GlobalSystem(*model, data);
     // The links of the 128-bit setting are computed in 128 bits; those of the frequency run under the sparse
     // setting, which runs on the 128-bit skyline, in doubles.
-    const bool quad = system.Wide() && model->m_nSolver != 2;
+    const bool quad = system.Wide() && SolverKind(*model) != kySolverKind::Sparse;
 
     for (std::size_t n = 0; n < links.size(); ++n) {
         const kyLink& link = links[n];

@@ -14,6 +14,7 @@
 #include "kvsHost.h"
 #include "kvsRunSteps.h"
 #include "kyException.h"
+#include "kyGlobalSystem.h"
 #include "kyInternalUnitsScope.h"
 #include "kySolutionData.h"
 
@@ -30,7 +31,7 @@ using kvsRunSteps::show_error;
 // Every solver setting but 0 runs the 128-bit arrays (the sparse setting too: the modes need the skyline).
 bool wide(const CkyStruct& m)
 {
-    return m.m_nSolver != 0;
+    return SolverKind(m) != kySolverKind::Skyline64;
 }
 
 std::string no_mass_text(const CkyStruct& m, bool validComb)

@@ -15,6 +15,7 @@
 #include "kvsHost.h"
 #include "kvsRunSteps.h"
 #include "kyException.h"
+#include "kyGlobalSystem.h"
 #include "kyInternalUnitsScope.h"
 #include "kySolutionData.h"
 #include "kySolverThreads.h"
@@ -188,7 +189,7 @@ int CkyStruct::GetNumberOfCPUs()
 
 int CkyStruct::ExecuteStatic()
 {
-    if (m_nSolver == 2)
+    if (SolverKind(*this) == kySolverKind::Sparse)
         return ExecuteStaticSparse();
     return RunStatic(false);
 }

@@ -9,6 +9,7 @@
 #include "SkylineProfile.h"
 #include "kvsText.h"
 #include "kyException.h"
+#include "kyGlobalSystem.h"
 #include "kySolutionData.h"
 
 namespace {
@@ -135,7 +136,8 @@ int CkyStruct::ProcessElementConnectivity(kySolutionData& data)
     int halfBand = 0;
     BuildSkylinePointers(data.maxa, data.maxa64, heights, terms, terms64, halfBand, n);
 
-    const bool skyline = m_nSolver != 2 || data.bSkylineRequired;
+    const bool sparse = SolverKind(*this) == kySolverKind::Sparse;
+    const bool skyline = !sparse || data.bSkylineRequired;
     // Checked whenever the skyline will be used (the frequency run under the sparse setting too): past the
     // limit the int pointers have wrapped and every address built from them is wrong.
     if (skyline && terms64 > kSkylineTermLimit)
@@ -143,7 +145,7 @@ int CkyStruct::ProcessElementConnectivity(kySolutionData& data)
                                    "(%d). Please try to renumber the nodes to reduce stiffness band width or use the "
                                    "sparse solver.  Solution aborts!",
                                    static_cast<long long>(terms64), static_cast<int>(kSkylineTermLimit)));
-    if (m_nSolver != 2)
+    if (!sparse)
         list_msg("The number of terms in global stiffness matrix in compact form", kyFormat("%d", terms));
     if (skyline) {
         list_msg("Half-band width", kyFormat("%d", halfBand));
@@ -156,7 +158,8 @@ int CkyStruct::ProcessElementConnectivity(kySolutionData& data)
 void CkyStruct::AllocateStiffnessMemory(kySolutionData& data, int kind, int terms)
 {
     list_msg("Allocating memory for global stiffness matrix", "...");
-    const bool wide = m_nSolver != 0;
+    const kySolverKind solver = SolverKind(*this);
+    const bool wide = solver != kySolverKind::Skyline64;
     const std::int64_t copies = kind == 1 ? 2 : 1;
     const std::int64_t bytes = static_cast<std::int64_t>(terms) * copies * (wide ? 16 : 8);
     memcheck(m_Log, bytes / 1024);
@@ -192,13 +195,13 @@ void CkyStruct::AllocateStiffnessMemory(kySolutionData& data, int kind, int term
     const std::string stars(101, '*');
     list_msg(stars, "");
     const char* banner = nullptr;
-    if (m_nSolver == 0)
+    if (solver == kySolverKind::Skyline64)
         banner = kind == 1 ? "RUNNING  64-BIT FLOATING POINT EIGEN SOLVER *******************************"
                            : "RUNNING  64-BIT FLOATING POINT SKYLINE SOLVER *******************************";
-    else if (m_nSolver == 1)
+    else if (solver == kySolverKind::Skyline128)
         banner = kind == 1 ? "RUNNING 128-BIT FLOATING POINT EIGEN SOLVER ******************************** "
                            : "RUNNING 128-BIT FLOATING POINT SKYLINE SOLVER ******************************** ";
-    else if (m_nSolver == 2 && kind == 1)
+    else if (solver == kySolverKind::Sparse && kind == 1)
         // The frequency run under the sparse setting factorises these 128-bit arrays.
         banner = "RUNNING 128-BIT FLOATING POINT EIGEN SOLVER ******************************** ";
     if (banner) {

@@ -6,6 +6,7 @@
 #include "kvsHost.h"
 #include "kvsText.h"
 #include "kyException.h"
+#include "kyGlobalSystem.h"
 #include "kySolutionData.h"
 
 void CkyStruct::CheckSolutionStability(kySolutionData& data)
@@ -13,20 +14,21 @@ void CkyStruct::CheckSolutionStability(kySolutionData& data)
     const kyGlobalSystem& system = GlobalSystem(*this, data);
     const int e = system.LostDigits();
     // The sparse form works in 64 bits.
-    const bool narrow = m_nSolver == 0 || system.Form() == kyGlobalSystem::kyForm::Sparse;
+    const kySolverKind solver = SolverKind(*this);
+    const bool narrow = solver == kySolverKind::Skyline64 || system.Form() == kySolverKind::Sparse;
     const std::string text = kyFormat("%d DIGITS ARE LOST DURING FACTORIZATION", e);
     list_msg(text, "OK");
     if (m_Log.is_open())
         m_Log << text << std::endl;
 
     const int m = std::abs(e);
-    const bool warn = (narrow && m >= 10) || (m_nSolver == 1 && m >= 15);
+    const bool warn = (narrow && m >= 10) || (solver == kySolverKind::Skyline128 && m >= 15);
     if (warn) {
         list_msg0(text, "WARNING");
         if (m_Log.is_open())
             m_Log << text << std::endl;
     }
-    const bool stop = (narrow && m >= 13) || (m_nSolver == 1 && m >= 25);
+    const bool stop = (narrow && m >= 13) || (solver == kySolverKind::Skyline128 && m >= 25);
     if (!stop)
         return;
     const char* const tooMany = "Too many digits are lost during factorization.";

@@ -176,11 +176,24 @@ void kyGlobalSystem::SolveMany(CkyStruct* model, double128* const* v, int count)
         Solve(model, v[k], -1);
 }
 
+kySolverKind SolverKind(const CkyStruct& model)
+{
+    switch (model.m_nSolver) {
+    case 0:
+        return kySolverKind::Skyline64;
+    case 2:
+        return kySolverKind::Sparse;
+    default:
+        return kySolverKind::Skyline128;
+    }
+}
+
 std::unique_ptr<kyGlobalSystem> MakeGlobalSystem(const CkyStruct& model, kySolutionData& data)
 {
-    if (model.m_nSolver == 2 && !data.bSkylineRequired)
+    const kySolverKind kind = SolverKind(model);
+    if (kind == kySolverKind::Sparse && !data.bSkylineRequired)
         return std::make_unique<kySparseSystem>(model, data);
-    if (model.m_nSolver == 0)
+    if (kind == kySolverKind::Skyline64)
         return std::make_unique<kySkylineSystem<double>>(model, data);
     return std::make_unique<kySkylineSystem<double128>>(model, data);
 }

@@ -11,10 +11,17 @@
 class CkyStruct;
 struct kySolutionData;
 
+// The solvers a model can ask for, and the forms a global system takes.
+enum class kySolverKind { Skyline64, Skyline128, Sparse };
+
+// The model's solver setting (its integer m_nSolver): 0 the 64-bit skyline, 2 the sparse solver, any other
+// value the 128-bit skyline.
+kySolverKind SolverKind(const CkyStruct& model);
+
 class kyGlobalSystem {
 public:
     using double128 = kvsDouble128NS::double128;
-    enum class kyForm { Skyline64, Skyline128, Sparse };
+    using kyForm = kySolverKind;
 
     virtual ~kyGlobalSystem() = default;
 
@@ -53,9 +60,9 @@ public:
     virtual std::string ErrorText() const { return {}; }
 };
 
-// The form of the model's solver setting: 0 the 64-bit skyline, 2 the sparse form unless the data asks for
-// skyline storage (the frequency run), any other value the 128-bit skyline. The skyline forms work on the data's
-// skyline arrays; the sparse form takes its pattern from the data's location vectors.
+// The form of the model's solver setting (SolverKind), but the 128-bit skyline where the sparse setting meets
+// data that asks for skyline storage (the frequency run). The skyline forms work on the data's skyline arrays;
+// the sparse form takes its pattern from the data's location vectors.
 std::unique_ptr<kyGlobalSystem> MakeGlobalSystem(const CkyStruct& model, kySolutionData& data);
 // The run's system, made on first use.
 kyGlobalSystem& GlobalSystem(const CkyStruct& model, kySolutionData& data);

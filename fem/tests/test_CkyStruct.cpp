@@ -12,6 +12,7 @@
 
 #include "CkyStruct.h"
 #include "kvsHost.h"
+#include "kyGlobalSystem.h"
 #include "kyTestFolder.h"
 
 namespace {
@@ -169,6 +170,27 @@ TEST(CkyStructDefaults, VerticalAxisFollowsTheProfile)
         const CkyStruct s(kyNoFileInput);
         EXPECT_EQ(s.m_nGravityAxis, c.gravityAxis);
         EXPECT_EQ(s.m_bZVertical, c.zVertical);
+    }
+}
+
+// A model file may hold any number as its solver; what is not one of the three runs, and is checked, as the
+// 128-bit skyline.
+TEST(CkyStructSolver, SettingsOutsideTheThreeAreThe128BitSkyline)
+{
+    struct Case {
+        int setting;
+        kySolverKind kind;
+    };
+    const Case cases[] = {{0, kySolverKind::Skyline64},
+                          {1, kySolverKind::Skyline128},
+                          {2, kySolverKind::Sparse},
+                          {3, kySolverKind::Skyline128},
+                          {-1, kySolverKind::Skyline128}};
+    CkyStruct s(kyNoFileInput);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        s.m_nSolver = c.setting;
+        EXPECT_EQ(SolverKind(s), c.kind);
     }
 }
 

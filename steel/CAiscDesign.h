@@ -175,6 +175,14 @@ protected:
     void ShearHeader(bool major) const;
     // phi_v Vn and the ratio of the axis's shear, with their lines.
     void ShearRatio(bool major, double Vn, double phiv);
+    // The elastic buckling stress pi^2 E / (KL / r)^2, written with the picture of its axis.
+    double GetFe_Flexural(double KLr, const char* image) const;
+    // r0^2 (E4-11) and H (E4-10) of a shear centre at x0, y0 from the centroid.
+    double GetR02(double x0, double y0) const;
+    double GetH(double x0, double y0, double r02) const;
+    // Fcr of E4-2 from Fcry and Fcrz, and Fe of E4-5 from Fey and Fez.
+    double GetFcr_E4_2(double Fcry, double Fcrz, double H) const;
+    double GetFe_E4_5(double Fey, double Fez, double H) const;
     // The flexural-torsional stress E4-2 or E4-5 from Fey, Fez and H.
     static double CombineFlexuralTorsional(double Fy_, double Fz, double H);
     // The H1 interaction of the required moments with the stored axial and flexural strengths, with its

@@ -82,15 +82,12 @@ double CAiscDesign2L::GetFcr_FlexuralTorsionalBuckling() const
     const kySect_AISC& s = m_Section;
     double J;
     const double KLrm = ModifiedSlenderness(J);
-    const double Fey = m_Pi * m_Pi * m_E / (KLrm * KLrm);
-    PrintEquationValue("Eq.E4-8.png", Fey, m_strStressUnit);
+    const double Fey = GetFe_Flexural(KLrm, "Eq.E4-8.png");
     const double Fcry = GetColumnFcr(Fey, KLrm);
     PrintLine("Fcry", Fcry, m_strStressUnit);
     const double Fcrz = m_G * J / (s.A * s.r0 * s.r0);
     PrintEquationValue("Eq.E4-3.png", Fcrz, m_strStressUnit);
-    const double Fcr = CombineFlexuralTorsional(Fcry, Fcrz, s.H);
-    PrintEquationValue("Eq.E4-2.png", Fcr, m_strStressUnit);
-    return Fcr;
+    return GetFcr_E4_2(Fcry, Fcrz, s.H);
 }
 
 double CAiscDesign2L::GetFe_FlexuralTorsionalBuckling() const
@@ -98,14 +95,11 @@ double CAiscDesign2L::GetFe_FlexuralTorsionalBuckling() const
     const kySect_AISC& s = m_Section;
     double J;
     const double KLrm = ModifiedSlenderness(J);
-    const double Fey = m_Pi * m_Pi * m_E / (KLrm * KLrm);
-    PrintEquationValue("Eq.E4-8.png", Fey, m_strStressUnit);
+    const double Fey = GetFe_Flexural(KLrm, "Eq.E4-8.png");
     PrintLine("Omit term with Cw per User Note at end of AISC Specification Section E4.");
     const double Fez = m_G * J / (s.A * s.r0 * s.r0);
     PrintEquationValue("Eq.E4-9.png", Fez, m_strStressUnit);
-    const double Fe = CombineFlexuralTorsional(Fey, Fez, s.H);
-    PrintEquationValue("Eq.E4-5.png", Fe, m_strStressUnit);
-    return Fe;
+    return GetFe_E4_5(Fey, Fez, s.H);
 }
 
 void CAiscDesign2L::GetFlangeCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double bf, double t,

@@ -14,18 +14,12 @@ double CAiscDesignChannel::GetFe_FlexuralTorsionalBuckling() const
     PrintLine("x0 = e0 + x", x0, m_strLengthUnit);
     PrintLine("y0", y0, m_strLengthUnit);
     const double KLrx = m_Kx * m_Lx / s.rx;
-    const double Fey = m_Pi * m_Pi * m_E / (KLrx * KLrx);
-    PrintEquationValue("Fey_pi_pi_E_kl_rx2.png", Fey, m_strStressUnit);
-    const double r02 = x0 * x0 + y0 * y0 + (s.Ix + s.Iy) / s.A;
-    PrintEquationValue("Eq.E4-11.png", r02, m_strAreaUnit);
+    const double Fey = GetFe_Flexural(KLrx, "Fey_pi_pi_E_kl_rx2.png");
+    const double r02 = GetR02(x0, y0);
     const double KLz = m_Kz * m_Lz;
     const double Fez = (m_Pi * m_Pi * m_E * s.Cw / (KLz * KLz) + m_G * s.J) / (s.A * r02);
     PrintEquationValue("Eq.E4-9.png", Fez, m_strStressUnit);
-    const double H = 1 - (x0 * x0 + y0 * y0) / r02;
-    PrintEquationValue("Eq.E4-10.png", H, "");
-    const double Fe = CombineFlexuralTorsional(Fey, Fez, H);
-    PrintEquationValue("Eq.E4-5.png", Fe, m_strStressUnit);
-    return Fe;
+    return GetFe_E4_5(Fey, Fez, GetH(x0, y0, r02));
 }
 
 void CAiscDesignChannel::GetFlangeCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double bf, double tf,

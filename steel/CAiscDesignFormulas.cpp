@@ -34,8 +34,43 @@ void CAiscDesign::GetColumnFe(double& KLrx, double& KLry, double& Fe) const
     CheckKL_R(KLrx, KLry);
     const double KLr = std::max(KLrx, KLry);
     PrintEquationValue("KL_r_max.png", KLr, "");
-    Fe = m_Pi * m_Pi * m_E / (KLr * KLr);
-    PrintEquationValue("Eq.E3-4.png", Fe, m_strStressUnit);
+    Fe = GetFe_Flexural(KLr, "Eq.E3-4.png");
+}
+
+double CAiscDesign::GetFe_Flexural(double KLr, const char* image) const
+{
+    const double Fe = m_Pi * m_Pi * m_E / (KLr * KLr);
+    PrintEquationValue(image, Fe, m_strStressUnit);
+    return Fe;
+}
+
+double CAiscDesign::GetR02(double x0, double y0) const
+{
+    const kySect_AISC& s = m_Section;
+    const double r02 = x0 * x0 + y0 * y0 + (s.Ix + s.Iy) / s.A;
+    PrintEquationValue("Eq.E4-11.png", r02, m_strAreaUnit);
+    return r02;
+}
+
+double CAiscDesign::GetH(double x0, double y0, double r02) const
+{
+    const double H = 1 - (x0 * x0 + y0 * y0) / r02;
+    PrintEquationValue("Eq.E4-10.png", H, "");
+    return H;
+}
+
+double CAiscDesign::GetFcr_E4_2(double Fcry, double Fcrz, double H) const
+{
+    const double Fcr = CombineFlexuralTorsional(Fcry, Fcrz, H);
+    PrintEquationValue("Eq.E4-2.png", Fcr, m_strStressUnit);
+    return Fcr;
+}
+
+double CAiscDesign::GetFe_E4_5(double Fey, double Fez, double H) const
+{
+    const double Fe = CombineFlexuralTorsional(Fey, Fez, H);
+    PrintEquationValue("Eq.E4-5.png", Fe, m_strStressUnit);
+    return Fe;
 }
 
 bool CAiscDesign::CheckKL_R(double KLrx, double KLry) const

@@ -119,12 +119,8 @@ void CAiscDesignL::GetColumnFe(double& KLr, double& Fe) const
 {
     KLr = m_Kx * m_Lx / m_Section.rz;
     PrintEquationValue("KL_r_z.png", KLr, "");
-    if (KLr > m_KLrLimit) {
-        PrintWarning("Warning: Column too slender");
-        m_nErrorCode = 2;
-    }
-    Fe = m_Pi * m_Pi * m_E / (KLr * KLr);
-    PrintEquationValue("Eq.E3-4.png", Fe, m_strStressUnit);
+    CheckKL_R(KLr, KLr);
+    Fe = GetFe_Flexural(KLr, "Eq.E3-4.png");
 }
 
 void CAiscDesignL::GetCompactLimits(double& lambda, double& lambdaP, double& lambdaR, double t, double b,

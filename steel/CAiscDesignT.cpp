@@ -115,47 +115,39 @@ double CAiscDesignT::GetFlange_b() const
     return m_Section.bf / 2;
 }
 
+double CAiscDesignT::GetFey_AboutStem(double& y0, double& KLry) const
+{
+    const kySect_AISC& s = m_Section;
+    y0 = s.y - s.tf / 2;
+    PrintLine("x0", 0, m_strLengthUnit);
+    PrintLine("y0", y0, m_strLengthUnit);
+    KLry = m_Ky * m_Ly / s.ry;
+    return GetFe_Flexural(KLry, "Eq.E4-8.png");
+}
+
 double CAiscDesignT::GetFcr_FlexuralTorsionalBuckling() const
 {
     const kySect_AISC& s = m_Section;
-    const double x0 = 0, y0 = s.y - s.tf / 2;
-    PrintLine("x0", x0, m_strLengthUnit);
-    PrintLine("y0", y0, m_strLengthUnit);
-    const double KLry = m_Ky * m_Ly / s.ry;
-    const double Fey = m_Pi * m_Pi * m_E / (KLry * KLry);
-    PrintEquationValue("Eq.E4-8.png", Fey, m_strStressUnit);
+    double y0, KLry;
+    const double Fey = GetFey_AboutStem(y0, KLry);
     const double Fcry = GetColumnFcr(Fey, KLry);
     PrintLine("Fcry", Fcry, m_strStressUnit);
-    const double r02 = x0 * x0 + y0 * y0 + (s.Ix + s.Iy) / s.A;
-    PrintEquationValue("Eq.E4-11.png", r02, m_strAreaUnit);
+    const double r02 = GetR02(0, y0);
     const double Fcrz = m_G * s.J / (s.A * r02);
     PrintEquationValue("Eq.E4-3.png", Fcrz, m_strStressUnit);
-    const double H = 1 - (x0 * x0 + y0 * y0) / r02;
-    PrintEquationValue("Eq.E4-10.png", H, "");
-    const double Fcr = CombineFlexuralTorsional(Fcry, Fcrz, H);
-    PrintEquationValue("Eq.E4-2.png", Fcr, m_strStressUnit);
-    return Fcr;
+    return GetFcr_E4_2(Fcry, Fcrz, GetH(0, y0, r02));
 }
 
 double CAiscDesignT::GetFe_FlexuralTorsionalBuckling() const
 {
     const kySect_AISC& s = m_Section;
-    const double x0 = 0, y0 = s.y - s.tf / 2;
-    PrintLine("x0", x0, m_strLengthUnit);
-    PrintLine("y0", y0, m_strLengthUnit);
-    const double KLry = m_Ky * m_Ly / s.ry;
-    const double Fey = m_Pi * m_Pi * m_E / (KLry * KLry);
-    PrintEquationValue("Eq.E4-8.png", Fey, m_strStressUnit);
-    const double r02 = x0 * x0 + y0 * y0 + (s.Ix + s.Iy) / s.A;
-    PrintEquationValue("Eq.E4-11.png", r02, m_strAreaUnit);
+    double y0, KLry;
+    const double Fey = GetFey_AboutStem(y0, KLry);
+    const double r02 = GetR02(0, y0);
     PrintLine("Omit term with Cw per User Note at end of AISC Specification Section E4.");
     const double Fez = m_G * s.J / (s.A * r02);
     PrintEquationValue("Eq.E4-9.png", Fez, m_strStressUnit);
-    const double H = 1 - (x0 * x0 + y0 * y0) / r02;
-    PrintEquationValue("Eq.E4-10.png", H, "");
-    const double Fe = CombineFlexuralTorsional(Fey, Fez, H);
-    PrintEquationValue("Eq.E4-5.png", Fe, m_strStressUnit);
-    return Fe;
+    return GetFe_E4_5(Fey, Fez, GetH(0, y0, r02));
 }
 
 double CAiscDesignT::GetQs_Unstiffened(double b, double t, double E, double Fy) const

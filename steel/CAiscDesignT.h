@@ -40,4 +40,8 @@ protected:
     void Shears(const char* majorImage, double hMajor, double twMajor, double AwMajor, const char* minorImage,
                 double bfMinor, double tfMinor, double AwMinor);
     double GetPn_Torsional(double KLr, bool slender, double Q) const override;
+
+private:
+    // Writes x0 and y0 of the shear centre at the flange and gives Fey about the axis of symmetry.
+    double GetFey_AboutStem(double& y0, double& KLry) const;
 };

@@ -1,5 +1,9 @@
 // The shape families other than the I shape against the AISC Design Examples (v14.0, to AISC 360-10), with the
-// shapes as the program's own table gives them. Each published value is quoted with its example's number.
+// shapes as the program's own table gives them, and the tables of element coefficients that the families share.
+// Each published value is quoted with its example's number.
+#include <cmath>
+
+#include "CAiscDesignT.h"
 #include "kySteelTesting.h"
 
 using SteelExamples = SteelTest;
@@ -66,5 +70,47 @@ TEST_F(SteelExamples, PublishedStrengths)
         const double got[] = {d->GetPhiPn(), d->GetPhiMnx(), d->GetPhiVnx(), d->GetPhiVny()};
         EXPECT_TRUE(Near3(got[c.result], c.published, c.rel));
         EXPECT_EQ(d->GetErrorCode(), 0);
+    }
+}
+
+// The element limits in flexure against the values the design examples print: F.10 (tee flange, Fy = 50 ksi,
+// lambda_p = 9.15, lambda_r = 24.1) and F.11A (angle leg, Fy = 36 ksi, lambda_p = 15.3, lambda_r = 25.8); the
+// web of an I shape and the stem of a tee at Fy = 50 ksi from Table B4.1b (3.76, 5.70; 0.84, 1.03 sqrt(E/Fy)).
+TEST_F(SteelExamples, CompactnessLimitsOfTheElements)
+{
+    CAiscDesignT d;
+    d.SetPrint(false);
+    struct Case {
+        const kvsCompactness& element;
+        double Fy, lambdaP, lambdaR;
+    };
+    const Case cases[] = {
+        {kvsFlangeOutstand, 50, 9.15, 24.1},
+        {kvsLegOfAngle, 36, 15.3, 25.8},
+        {kvsWebOfI, 50, 90.6, 137},
+        {kvsStemOfTee, 50, 20.2, 24.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element.pImage);
+        double lambda, lp, lr;
+        d.GetCompactLimits(c.element, lambda, lp, lr, "", 10, c.Fy);
+        EXPECT_TRUE(Near3(lp, c.lambdaP));
+        EXPECT_TRUE(Near3(lr, c.lambdaR));
+    }
+}
+
+// E7's Qs of each unstiffened element is close to continuous: the linear branch starts near 1 at the lower limit
+// and meets the elastic branch at the upper one. A wrong coefficient in any element's table breaks one of them.
+TEST_F(SteelExamples, UnstiffenedElementReductionsMeetAtTheirLimits)
+{
+    CAiscDesignT d;
+    d.SetPrint(false);
+    const double E = 29000, Fy = 50, root = std::sqrt(E / Fy);
+    for (const kvsUnstiffenedQs* k : {&kvsQsFlangeOfI, &kvsQsFlangeOfTee, &kvsQsStemOfTee, &kvsQsLegOfAngle}) {
+        SCOPED_TRACE(k->equations[1]);
+        EXPECT_EQ(d.GetQs(*k, k->low * root, E, Fy), 1.0);
+        EXPECT_NEAR(d.GetQs(*k, k->low * root * 1.000001, E, Fy), 1.0, 0.01);
+        const double high = k->high * root;
+        EXPECT_NEAR(d.GetQs(*k, high * 0.999999, E, Fy), d.GetQs(*k, high, E, Fy), 0.01);
     }
 }

@@ -329,7 +329,7 @@ void CMainDoc::OnShell4GroupResultants()
 
 void CMainDoc::OnCalculatedMasses()
 {
-    RunFrequencyAnalysis(true, 1, false);
+    RunFrequencyAnalysis({.bCheckPoint = true, .bMassesOnly = true});
     if (!m_pFrame || m_pFrame->ShowCalculatedMasses() != kyIDOK || IsLocked())
         return;
     // The calculated masses become input: the frequency results no longer follow it.

@@ -204,15 +204,15 @@ void CMainDoc::RunStaticAnalysis(bool checkpoint)
         m_pFrame->UpdateAllViews(-1);
 }
 
-void CMainDoc::RunFrequencyAnalysis(bool checkpoint, int option, bool mayShowOptions)
+void CMainDoc::RunFrequencyAnalysis(const kyFrequencyRequest& request)
 {
-    const bool massesOnly = option != 0;
+    const bool massesOnly = request.bMassesOnly;
     if (!massesOnly) {
         // The spectrum run has set its options already; batch runs take the model's.
         if (m_bResponseSpectrumRequested == 0 && !m_bBatchMode) {
             kyFrequencyOptions options = kyFrequencyOptions::FromModel(*this);
             int result = 4;
-            if (mayShowOptions && m_pFrame) {
+            if (request.bMayShowOptions && m_pFrame) {
                 result = m_pFrame->ShowFrequencyOptions(options, m_LoadCombs, IsLocked());
                 if (result == kyIDCANCEL)
                     return;
@@ -254,7 +254,7 @@ void CMainDoc::RunFrequencyAnalysis(bool checkpoint, int option, bool mayShowOpt
 
     close_run_log(*this);
     run.end();
-    if (checkpoint)
+    if (request.bCheckPoint)
         CheckPoint();
     SetModifiedFlag();
     if (m_pFrame)
@@ -345,7 +345,7 @@ void CMainDoc::RunSpectrumSteps(bool checkpoint)
 {
     m_bResponseSpectrumRequested = 1;
     run_scope run(*this);
-    RunFrequencyAnalysis(checkpoint, 0, true);
+    RunFrequencyAnalysis({.bCheckPoint = checkpoint, .bMayShowOptions = true});
     // Without modal spectrum results there is nothing to turn into inertia loads; the frequency run has
     // already said why.
     if (ResponseSpectrumSolution()) {
@@ -436,7 +436,7 @@ void CMainDoc::OnStaticAnalysis()
 void CMainDoc::OnFrequencyAnalysis()
 {
     m_bResponseSpectrumRequested = 0;
-    RunFrequencyAnalysis(true, 0, true);
+    RunFrequencyAnalysis({.bCheckPoint = true, .bMayShowOptions = true});
 }
 
 void RunBatchAnalysis(const std::vector<CMainDoc*>& documents, bool frequency)
@@ -445,7 +445,7 @@ void RunBatchAnalysis(const std::vector<CMainDoc*>& documents, bool frequency)
         if (!d)
             continue;
         if (frequency) {
-            d->RunFrequencyAnalysis(true, 0, false);
+            d->RunFrequencyAnalysis({.bCheckPoint = true});
         } else if (d->HasResponseSpectrumLoadCombination()) {
             show(kSpectrumCombinationRefusal);
             continue;

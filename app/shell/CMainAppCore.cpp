@@ -103,7 +103,7 @@ bool CMainAppCore::RunCommandLineBatch(const std::string& commandLine)
     doc->ClearResult();
 
     if (command.frequency)
-        doc->RunFrequencyAnalysis(false, 0, false);
+        doc->RunFrequencyAnalysis({});
     else
         doc->RunStaticAnalysis(false);
 

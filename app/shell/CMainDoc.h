@@ -91,6 +91,13 @@ struct kyCommandUI {
 inline constexpr int kColorCount = 54;
 inline constexpr double kModelFileVersion = 1800.0;
 
+// What a frequency run is asked for.
+struct kyFrequencyRequest {
+    bool bCheckPoint = false;     // the model is check-pointed after the run
+    bool bMassesOnly = false;     // Calculated Masses: the masses are gathered, no modes are sought
+    bool bMayShowOptions = false; // an interactive run may show its options dialog first
+};
+
 class CMainDoc : public CkyStruct, public CUndo {
 public:
     CMainDoc();
@@ -184,7 +191,7 @@ public:
 
     // Analysis runs (commands/CMainDocRuns.cpp).
     void RunStaticAnalysis(bool checkpoint);
-    void RunFrequencyAnalysis(bool checkpoint, int option, bool mayShowOptions);
+    void RunFrequencyAnalysis(const kyFrequencyRequest& request);
     void RunResponseSpectrumAnalysis(bool checkpoint);
     // Analysis > Static Analysis: a model whose combinations need the spectrum analysis is refused before
     // anything changes. Analysis > Frequency Analysis: the modes only, without the spectrum step.

@@ -158,7 +158,7 @@ TEST_F(BatchAnalysisRuns, TrussFrequencyRunFreesSupportsAndPinsBarsOnlyWhileItRu
     const std::vector<kySupt> supports = d->m_Supports;
     m_Host.doc = d.get();
 
-    d->RunFrequencyAnalysis(false, 0, false);
+    d->RunFrequencyAnalysis({});
 
     ASSERT_TRUE(d->EigenSolution()) << (messages().empty() ? "" : messages().front());
     ASSERT_FALSE(m_Host.supports.empty());
@@ -188,7 +188,7 @@ TEST_F(BatchAnalysisRuns, RunsThatCannotStartSayWhy)
     const std::string note = "\nMake sure you have rights to access the folder or file.";
     const std::size_t undo = d->UndoCount();
 
-    d->RunFrequencyAnalysis(true, 0, false);
+    d->RunFrequencyAnalysis({.bCheckPoint = true});
     EXPECT_EQ(messages(), std::vector<std::string>{"Error opening file " + log + note});
     EXPECT_FALSE(d->EigenSolution());
     EXPECT_EQ(d->UndoCount(), undo);
@@ -196,7 +196,7 @@ TEST_F(BatchAnalysisRuns, RunsThatCannotStartSayWhy)
     // With modes but no spectrum library anywhere, the spectrum run stops before asking anything, after the
     // library's own word on the file.
     d = place(bm::modalCantilever(), "modes");
-    d->RunFrequencyAnalysis(false, 0, false);
+    d->RunFrequencyAnalysis({});
     ASSERT_TRUE(d->EigenSolution());
     m_Host.messages.clear();
     d->RunResponseSpectrumAnalysis(false);

@@ -481,7 +481,7 @@ TEST_F(Examples, FrequencyRunOfEveryBundledFileFindsItsModesWithoutWarnings)
         const std::string file = build().file;
         SCOPED_TRACE(file);
         Doc d = bundled(file);
-        d->RunFrequencyAnalysis(false, 0, false);
+        d->RunFrequencyAnalysis({});
         EXPECT_EQ(complaints(), std::vector<std::string>{});
         EXPECT_EQ(d->m_EigenResults.size(), static_cast<std::size_t>(d->m_nModes));
     }

@@ -358,7 +358,7 @@ TEST_F(ResultCommands, BaseShearsAfterTheSpectrumRunAndTheirRefusal)
     const CResponseSpectrumManager saved = library;
     library.SetSpectra({flat});
     ASSERT_EQ(library.SaveFile((m_Folder.path() / "spectra.dat").string()), 1);
-    d.RunFrequencyAnalysis(false, 0, false);
+    d.RunFrequencyAnalysis({});
     d.RunResponseSpectrumAnalysis(false);
     library = saved;
     ASSERT_TRUE(d.ResponseSpectrumSolution());

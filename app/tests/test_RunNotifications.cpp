@@ -52,7 +52,7 @@ TEST_F(RunNotifications, StaticAndFrequencyRunsMakeOnePairBeforeTheViewsUpdate)
 
     frame.events.clear();
     auto modes = prepare(batch_models::modalCantilever());
-    modes->RunFrequencyAnalysis(false, 0, false);
+    modes->RunFrequencyAnalysis({});
     EXPECT_EQ(frame.events, (std::vector<std::string>{"started", "ended", "update -1"}));
     modes->SetFrame(nullptr);
 }

@@ -243,7 +243,7 @@ TEST_F(Runs, AreaLoadIsCarriedByTheRunAndTheLoadsComeBackAsEntered)
         d.m_nFrequencyComb = 0;
 
         if (c.frequency) {
-            d.RunFrequencyAnalysis(true, 0, true);
+            d.RunFrequencyAnalysis({.bCheckPoint = true, .bMayShowOptions = true});
             EXPECT_TRUE(d.EigenSolution()) << (messages().empty() ? "" : messages().front());
         } else {
             d.RunStaticAnalysis(true);
@@ -426,7 +426,7 @@ TEST_F(Runs, FrequencyOfATipWeightedCantileverAndTheSupportsComeBack)
     weightedColumn(L, W);
     m_Doc->SetModifiedFlag(false);
 
-    m_Doc->RunFrequencyAnalysis(false, 0, true);
+    m_Doc->RunFrequencyAnalysis({.bMayShowOptions = true});
 
     ASSERT_TRUE(m_Doc->EigenSolution()) << (messages().empty() ? "" : messages().front());
     const double omega2 = 3.0 * kInch.E * kInch.I * g / (W * L * L * L);
@@ -477,7 +477,7 @@ TEST_F(Runs, ResponseSpectrumBaseShearIsSpectralAccelerationTimesWeight)
         m_Doc->m_Spectra = {own, own, own};
         m_Doc->m_dDirectionFactor = {1.0, 0.0, 0.0};
         m_Doc->m_nModalCombination = 1; // SRSS
-        m_Doc->RunFrequencyAnalysis(true, 0, true);
+        m_Doc->RunFrequencyAnalysis({.bCheckPoint = true, .bMayShowOptions = true});
         ASSERT_TRUE(m_Doc->EigenSolution());
 
         m_Doc->RunResponseSpectrumAnalysis(false);

@@ -40,7 +40,7 @@ TEST(SaveResults, SavedModelOpensWithEveryResultOfItsRuns)
     CMainDoc solved;
     ASSERT_TRUE(solved.OnOpenDocument(path));
     solved.m_bSaveResults = 1;
-    solved.RunFrequencyAnalysis(false, 0, false);
+    solved.RunFrequencyAnalysis({});
     solved.RunStaticAnalysis(false);
     ASSERT_TRUE(solved.HasStaticSolution());
     ASSERT_TRUE(solved.EigenSolution());

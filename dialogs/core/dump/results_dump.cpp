@@ -71,9 +71,9 @@ int main(int argc, char** argv)
     try {
         if (code != 28) {
             if (needs_modes(code)) {
-                doc.RunFrequencyAnalysis(false, 0, false);
+                doc.RunFrequencyAnalysis({});
             } else if (needs_spectrum(code)) {
-                doc.RunFrequencyAnalysis(false, 0, false);
+                doc.RunFrequencyAnalysis({});
                 doc.RunResponseSpectrumAnalysis(false);
                 doc.GetResponseSpectrumResults();
             } else {

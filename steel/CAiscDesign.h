@@ -183,6 +183,11 @@ protected:
     // Fcr of E4-2 from Fcry and Fcrz, and Fe of E4-5 from Fey and Fez.
     double GetFcr_E4_2(double Fcry, double Fcrz, double H) const;
     double GetFe_E4_5(double Fey, double Fez, double H) const;
+    // E3-2 and E3-3 are E7-2 and E7-3 with Q = 1: one formula, written with either set of pictures.
+    struct ColumnCurve {
+        const char *limit, *below, *above, *inelastic, *elastic;
+    };
+    double GetColumnFcr(double Fe, double KLr, double Q, const ColumnCurve& pictures) const;
     // The flexural-torsional stress E4-2 or E4-5 from Fey, Fez and H.
     static double CombineFlexuralTorsional(double Fy_, double Fz, double H);
     // The H1 interaction of the required moments with the stored axial and flexural strengths, with its

@@ -85,34 +85,31 @@ bool CAiscDesign::CheckKL_R(double KLrx, double KLry) const
 
 double CAiscDesign::GetColumnFcr(double Fe, double KLr) const
 {
-    const double limit = 4.71 * std::sqrt(m_E / m_Fy);
-    PrintEquationValue("4.71_sqrt_E_Fy.png", limit, "");
-    double Fcr;
-    if (KLr <= limit) {
-        PrintImage("KL_r_less_than_4.71_sqrt_E_Fy.png");
-        Fcr = std::pow(0.658, m_Fy / Fe) * m_Fy;
-        PrintEquationValue("Eq.E3-2.png", Fcr, m_strStressUnit);
-    } else {
-        PrintImage("KL_r_greater_than_4.71_sqrt_E_Fy.png");
-        Fcr = 0.877 * Fe;
-        PrintEquationValue("Eq.E3-3.png", Fcr, m_strStressUnit);
-    }
-    return Fcr;
+    static const ColumnCurve e3 = {"4.71_sqrt_E_Fy.png", "KL_r_less_than_4.71_sqrt_E_Fy.png",
+                                   "KL_r_greater_than_4.71_sqrt_E_Fy.png", "Eq.E3-2.png", "Eq.E3-3.png"};
+    return GetColumnFcr(Fe, KLr, 1, e3);
 }
 
 double CAiscDesign::GetColumnFcr_Slender(double Fe, double KLr, double Q) const
 {
+    static const ColumnCurve e7 = {"4.71_sqrt_E_QFy.png", "KL_r_less_than_4.71_sqrt_E_QFy.png",
+                                   "KL_r_greater_than_4.71_sqrt_E_QFy.png", "Eq.E7-2.png", "Eq.E7-3.png"};
+    return GetColumnFcr(Fe, KLr, Q, e7);
+}
+
+double CAiscDesign::GetColumnFcr(double Fe, double KLr, double Q, const ColumnCurve& pictures) const
+{
     const double limit = 4.71 * std::sqrt(m_E / (Q * m_Fy));
-    PrintEquationValue("4.71_sqrt_E_QFy.png", limit, "");
+    PrintEquationValue(pictures.limit, limit, "");
     double Fcr;
     if (KLr <= limit) {
-        PrintImage("KL_r_less_than_4.71_sqrt_E_QFy.png");
+        PrintImage(pictures.below);
         Fcr = Q * std::pow(0.658, Q * m_Fy / Fe) * m_Fy;
-        PrintEquationValue("Eq.E7-2.png", Fcr, m_strStressUnit);
+        PrintEquationValue(pictures.inelastic, Fcr, m_strStressUnit);
     } else {
-        PrintImage("KL_r_greater_than_4.71_sqrt_E_QFy.png");
+        PrintImage(pictures.above);
         Fcr = 0.877 * Fe;
-        PrintEquationValue("Eq.E7-3.png", Fcr, m_strStressUnit);
+        PrintEquationValue(pictures.elastic, Fcr, m_strStressUnit);
     }
     return Fcr;
 }

@@ -17,6 +17,47 @@ namespace {
 
 using namespace kvsCmd;
 
+template <typename D> std::unique_ptr<kyTableBinding> Dialog(wxWindow* parent)
+{
+    return std::make_unique<D>(parent);
+}
+
+// The dialog class of each table command.
+struct kyTableDialog {
+    int id;
+    std::unique_ptr<kyTableBinding> (*make)(wxWindow* parent);
+};
+constexpr kyTableDialog kTableDialogs[] = {
+    {ID_nodedata, Dialog<CNodeDataDlg>},
+    {ID_memberdata, Dialog<CBeamDataDlg>},
+    {ID_shelldata, Dialog<CShell4DataDlg>},
+    {ID_brickdata, Dialog<CBrickDataDlg>},
+    {ID_supportdata, Dialog<CSuptDataDlg>},
+    {ID_nodalspringdata, Dialog<CSpringDataDlg>},
+    {ID_linespringdata, Dialog<CSpringDataDlg>},
+    {ID_surfacespringdata, Dialog<CSpringDataDlg>},
+    {ID_cspringdata, Dialog<CCoupledSpringDataDlg>},
+    {ID_releasedata, Dialog<CMomentReleasesDataDlg>},
+    {ID_material, Dialog<CMaterialDlg>},
+    {ID_section, Dialog<CSectionDlg>},
+    {ID_thickness, Dialog<CThickDlg>},
+    {ID_levels, Dialog<CLevelDlg>},
+    {ID_loadcase, Dialog<CLoadCaseDlg>},
+    {ID_diaphragmdata, Dialog<CDiaphragmDataDlg>},
+    {ID_multidofdata, Dialog<CMultiDofConstraintDataDlg>},
+    {ID_driftnodesdata, Dialog<CDriftNodeDataDlg>},
+    {ID_nodalloaddata, Dialog<CNodalLoadDataDlg>},
+    {ID_pointloaddata, Dialog<CPointLoadDataDlg>},
+    {ID_lineloaddata, Dialog<CLineLoadDataDlg>},
+    {ID_surfaceloaddata, Dialog<CShellLoadDataDlg>},
+    {ID_arealoaddata, Dialog<CAreaLoadDataDlg>},
+    {ID_mthermaldata, Dialog<CMemberThermalLoadDataDlg>},
+    {ID_sthermaldata, Dialog<CShell4ThermalLoadDataDlg>},
+    {ID_bthermaldata, Dialog<CBrickThermalLoadDataDlg>},
+    {ID_massdata, Dialog<CNodalMassDataDlg>},
+    {ID_commentdata, Dialog<CCommentDataDlg>},
+};
+
 // The dialog classes are the bindings themselves.
 class kyWxTableHost : public kyTableCommandHost {
 public:
@@ -24,64 +65,10 @@ public:
 
     std::unique_ptr<kyTableBinding> MakeTable(int id) override
     {
-        switch (id) {
-        case ID_nodedata:
-            return std::make_unique<CNodeDataDlg>(m_pParent);
-        case ID_memberdata:
-            return std::make_unique<CBeamDataDlg>(m_pParent);
-        case ID_shelldata:
-            return std::make_unique<CShell4DataDlg>(m_pParent);
-        case ID_brickdata:
-            return std::make_unique<CBrickDataDlg>(m_pParent);
-        case ID_supportdata:
-            return std::make_unique<CSuptDataDlg>(m_pParent);
-        case ID_nodalspringdata:
-        case ID_linespringdata:
-        case ID_surfacespringdata:
-            return std::make_unique<CSpringDataDlg>(m_pParent);
-        case ID_cspringdata:
-            return std::make_unique<CCoupledSpringDataDlg>(m_pParent);
-        case ID_releasedata:
-            return std::make_unique<CMomentReleasesDataDlg>(m_pParent);
-        case ID_material:
-            return std::make_unique<CMaterialDlg>(m_pParent);
-        case ID_section:
-            return std::make_unique<CSectionDlg>(m_pParent);
-        case ID_thickness:
-            return std::make_unique<CThickDlg>(m_pParent);
-        case ID_levels:
-            return std::make_unique<CLevelDlg>(m_pParent);
-        case ID_loadcase:
-            return std::make_unique<CLoadCaseDlg>(m_pParent);
-        case ID_diaphragmdata:
-            return std::make_unique<CDiaphragmDataDlg>(m_pParent);
-        case ID_multidofdata:
-            return std::make_unique<CMultiDofConstraintDataDlg>(m_pParent);
-        case ID_driftnodesdata:
-            return std::make_unique<CDriftNodeDataDlg>(m_pParent);
-        case ID_nodalloaddata:
-            return std::make_unique<CNodalLoadDataDlg>(m_pParent);
-        case ID_pointloaddata:
-            return std::make_unique<CPointLoadDataDlg>(m_pParent);
-        case ID_lineloaddata:
-            return std::make_unique<CLineLoadDataDlg>(m_pParent);
-        case ID_surfaceloaddata:
-            return std::make_unique<CShellLoadDataDlg>(m_pParent);
-        case ID_arealoaddata:
-            return std::make_unique<CAreaLoadDataDlg>(m_pParent);
-        case ID_mthermaldata:
-            return std::make_unique<CMemberThermalLoadDataDlg>(m_pParent);
-        case ID_sthermaldata:
-            return std::make_unique<CShell4ThermalLoadDataDlg>(m_pParent);
-        case ID_bthermaldata:
-            return std::make_unique<CBrickThermalLoadDataDlg>(m_pParent);
-        case ID_massdata:
-            return std::make_unique<CNodalMassDataDlg>(m_pParent);
-        case ID_commentdata:
-            return std::make_unique<CCommentDataDlg>(m_pParent);
-        default:
-            return nullptr;
-        }
+        for (const kyTableDialog& d : kTableDialogs)
+            if (d.id == id)
+                return d.make(m_pParent);
+        return nullptr;
     }
 
     int ShowTable(kyTableBinding& table) override

@@ -1,6 +1,7 @@
 #include "kyDataTableCommands.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "CMainDoc.h"
 #include "kvsCommandIds.h"
@@ -44,7 +45,6 @@ void RunLoadTable(CMainDoc& doc, kyTableCommandHost& host, kyCaseLoadTable& t, i
 
 void RunAreaLoads(CMainDoc& doc, kyTableCommandHost& host, kyAreaLoadTable& t)
 {
-    t.m_pNodes = &doc.m_Nodes;
     t.m_pLoadCases = &doc.m_LoadCases;
     t.m_pCaseLoads = &doc.m_CaseLoads;
     t.m_nLoadCase = doc.m_nCurrentLoadCase;
@@ -181,74 +181,67 @@ void kyTableCommandHost::Message(const std::string& text)
     GetHost().MessageBox(text, "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
 }
 
-std::unique_ptr<kyTableBinding> MakePlainTable(int id)
-{
-    switch (id) {
-    case ID_nodedata:
-        return std::make_unique<kyNodeTable>();
-    case ID_memberdata:
-        return std::make_unique<kyMemberTable>();
-    case ID_shelldata:
-        return std::make_unique<kyShellTable>();
-    case ID_brickdata:
-        return std::make_unique<kyBrickTable>();
-    case ID_supportdata:
-        return std::make_unique<kySupportTable>();
-    case ID_nodalspringdata:
-    case ID_linespringdata:
-    case ID_surfacespringdata:
-        return std::make_unique<kySpringTable>();
-    case ID_cspringdata:
-        return std::make_unique<kyCoupledSpringTable>();
-    case ID_releasedata:
-        return std::make_unique<kyReleaseTable>();
-    case ID_diaphragmdata:
-        return std::make_unique<kyDiaphragmTable>();
-    case ID_multidofdata:
-        return std::make_unique<kyMultiDofConstraintTable>();
-    case ID_driftnodesdata:
-        return std::make_unique<kyDriftNodeTable>();
-    case ID_material:
-        return std::make_unique<kyMaterialTable>();
-    case ID_section:
-        return std::make_unique<kySectionTable>();
-    case ID_thickness:
-        return std::make_unique<kyThicknessTable>();
-    case ID_levels:
-        return std::make_unique<kyLevelTable>();
-    case ID_loadcase:
-        return std::make_unique<kyLoadCaseTable>();
-    case ID_nodalloaddata:
-        return std::make_unique<kyNodalLoadTable>();
-    case ID_pointloaddata:
-        return std::make_unique<kyPointLoadTable>();
-    case ID_lineloaddata:
-        return std::make_unique<kyLineLoadTable>();
-    case ID_surfaceloaddata:
-        return std::make_unique<kyShellLoadTable>();
-    case ID_arealoaddata:
-        return std::make_unique<kyAreaLoadTable>();
-    case ID_mthermaldata:
-        return std::make_unique<kyMemberThermalLoadTable>();
-    case ID_sthermaldata:
-        return std::make_unique<kyShell4ThermalLoadTable>();
-    case ID_bthermaldata:
-        return std::make_unique<kyBrickThermalLoadTable>();
-    case ID_massdata:
-        return std::make_unique<kyNodalMassTable>();
-    case ID_commentdata:
-        return std::make_unique<kyCommentTable>();
-    default:
-        return nullptr;
-    }
-}
-
-bool IsDataTableCommand(int id)
-{
-    return id == ID_loadcomb || MakePlainTable(id) != nullptr;
-}
-
 namespace {
+
+// The change notification a table sends on OK, with its mask.
+using kyTableNotice = void (CMainDoc::*)(int);
+
+// One table command: the binding it shows, the model data it edits and what it does with the answer.
+struct kyTableCommand {
+    int id;
+    std::unique_ptr<kyTableBinding> (*make)();
+    std::function<void(kyTableBinding&, CMainDoc&)> bind;
+    std::function<void(CMainDoc&, kyTableCommandHost&, kyTableBinding&)> run;
+};
+
+template <typename T> std::unique_ptr<kyTableBinding> Plain()
+{
+    return std::make_unique<T>();
+}
+
+// Shows the table and, on OK, sends `notice` with the mask.
+auto Notify(kyTableNotice notice, int changed)
+{
+    return [notice, changed](CMainDoc& doc, kyTableCommandHost& host, kyTableBinding& t) {
+        if (host.ShowTable(t) == kyIDOK)
+            (doc.*notice)(changed);
+    };
+}
+
+template <typename T> kyTableCommand Table(int id, void (*bind)(T&, CMainDoc&), kyTableNotice notice, int changed)
+{
+    return {id, Plain<T>, [bind](kyTableBinding& b, CMainDoc& doc) { bind(As<T>(b), doc); }, Notify(notice, changed)};
+}
+
+template <typename T> kyTableCommand Edits(int id, void (*bind)(T&, CMainDoc&), int changed)
+{
+    return Table<T>(id, bind, &CMainDoc::NotifyModelEdited, changed);
+}
+
+// A per-case load table over the model's cases.
+template <typename T> kyTableCommand CaseLoads(int id, void (*bind)(T&, CMainDoc&), int changed)
+{
+    return {id, Plain<T>, [bind](kyTableBinding& b, CMainDoc& doc) { bind(As<T>(b), doc); },
+            [changed](CMainDoc& doc, kyTableCommandHost& host, kyTableBinding& b) {
+                RunLoadTable(doc, host, As<T>(b), changed);
+            }};
+}
+
+// The property tables show every record, selected or not.
+template <typename T, typename Record>
+kyTableCommand Property(int id, std::vector<Record> CkyStruct::*records, std::vector<Record>* T::*field,
+                        int CkyStruct::*current, const char* deleted, void (*fallBack)(CMainDoc&, std::size_t),
+                        void (*assign)(CMainDoc&, int), int changed)
+{
+    return {id, Plain<T>,
+            [records, field](kyTableBinding& b, CMainDoc& doc) {
+                SetTableCommon(b, doc, false);
+                As<T>(b).*field = &(doc.*records);
+            },
+            [=](CMainDoc& doc, kyTableCommandHost& host, kyTableBinding& b) {
+                RunPropertyTable(doc, host, As<T>(b), doc.*records, doc.*current, deleted, fallBack, assign, changed);
+            }};
+}
 
 // The combination dialog edits the model's list in place; anything but OK puts the old list back.
 void RunLoadCombinations(CMainDoc& doc, kyTableCommandHost& host)
@@ -264,7 +257,217 @@ void RunLoadCombinations(CMainDoc& doc, kyTableCommandHost& host)
     doc.NotifyModelEdited(hint::kResults);
 }
 
+const std::vector<kyTableCommand>& TableCommands()
+{
+    static const std::vector<kyTableCommand> commands = {
+        Edits<kyNodeTable>(
+            ID_nodedata,
+            [](kyNodeTable& t, CMainDoc& d) {
+                t.m_pNodes = &d.m_Nodes;
+                t.m_dEpsilon = d.m_dRoundOff;
+            },
+            hint::kAll),
+        Edits<kyMemberTable>(
+            ID_memberdata,
+            [](kyMemberTable& t, CMainDoc& d) {
+                t.m_pNodes = &d.m_Nodes;
+                t.m_pMembers = &d.m_Members;
+                t.m_pSections = &d.m_Sections;
+                t.m_pMaterials = &d.m_Materials;
+            },
+            hint::kMembers),
+        Edits<kyShellTable>(
+            ID_shelldata,
+            [](kyShellTable& t, CMainDoc& d) {
+                t.m_pNodes = &d.m_Nodes;
+                t.m_pShells = &d.m_Shell4s;
+                t.m_pThicknesses = &d.m_Thicknesses;
+                t.m_pMaterials = &d.m_Materials;
+            },
+            hint::kShells),
+        Edits<kyBrickTable>(
+            ID_brickdata,
+            [](kyBrickTable& t, CMainDoc& d) {
+                t.m_pNodes = &d.m_Nodes;
+                t.m_pBricks = &d.m_Bricks;
+                t.m_pMaterials = &d.m_Materials;
+            },
+            hint::kBricks),
+        Edits<kySupportTable>(
+            ID_supportdata,
+            [](kySupportTable& t, CMainDoc& d) {
+                t.m_pNodes = &d.m_Nodes;
+                t.m_pSupports = &d.m_Supports;
+            },
+            hint::kSupports),
+        Edits<kySpringTable>(
+            ID_nodalspringdata,
+            [](kySpringTable& t, CMainDoc& d) {
+                t.m_nSpringType = kySPRING_NODAL;
+                t.m_pNodes = &d.m_Nodes;
+                t.m_pSprings = &d.m_NodalSprings;
+            },
+            hint::kSprings),
+        Edits<kySpringTable>(
+            ID_linespringdata,
+            [](kySpringTable& t, CMainDoc& d) {
+                t.m_nSpringType = kySPRING_LINE;
+                t.m_pMembers = &d.m_Members;
+                t.m_pSprings = &d.m_LineSprings;
+            },
+            hint::kSprings),
+        Edits<kySpringTable>(
+            ID_surfacespringdata,
+            [](kySpringTable& t, CMainDoc& d) {
+                t.m_nSpringType = kySPRING_SURFACE;
+                t.m_pShells = &d.m_Shell4s;
+                t.m_pSprings = &d.m_Shell4Springs;
+            },
+            hint::kSprings),
+        Edits<kyCoupledSpringTable>(
+            ID_cspringdata,
+            [](kyCoupledSpringTable& t, CMainDoc& d) {
+                t.m_pNodes = &d.m_Nodes;
+                t.m_pCoupledSprings = &d.m_CoupledSprings;
+            },
+            hint::kSprings),
+        Edits<kyReleaseTable>(
+            ID_releasedata,
+            [](kyReleaseTable& t, CMainDoc& d) {
+                t.m_pMembers = &d.m_Members;
+                t.m_pReleases = &d.m_Releases;
+            },
+            hint::kReleases),
+        Edits<kyDiaphragmTable>(
+            ID_diaphragmdata,
+            [](kyDiaphragmTable& t, CMainDoc& d) {
+                t.m_pUnit = nullptr;
+                t.m_pNodes = &d.m_Nodes;
+                t.m_pDiaphragms = &d.m_Diaphragms;
+            },
+            hint::kDiaphragms),
+        Edits<kyMultiDofConstraintTable>(
+            ID_multidofdata,
+            [](kyMultiDofConstraintTable& t, CMainDoc& d) {
+                t.m_pUnit = nullptr;
+                t.m_pNodes = &d.m_Nodes;
+                t.m_pConstraints = &d.m_MultiDofConstraints;
+            },
+            hint::kConstraints),
+        // The drift nodes are only reported: no result depends on them.
+        Table<kyDriftNodeTable>(
+            ID_driftnodesdata, [](kyDriftNodeTable& t, CMainDoc& d) { t.m_pNodes = &d.m_Nodes; },
+            &CMainDoc::NotifyEditKeepingResults, hint::kDriftNodes),
+        Property<kyMaterialTable>(
+            ID_material, &CMainDoc::m_Materials, &kyMaterialTable::m_pMaterials, &CMainDoc::m_nCurrentMaterial,
+            "Some materials have been deleted.\nInvalid materials in elements are assigned to defaults.",
+            MaterialFallBack, MaterialAssign, hint::kMaterials),
+        Property<kySectionTable>(
+            ID_section, &CMainDoc::m_Sections, &kySectionTable::m_pSections, &CMainDoc::m_nCurrentSection,
+            "Some sections have been deleted.\nInvalid sections in elements are assigned to defaults.", SectionFallBack,
+            SectionAssign, hint::kSections),
+        Property<kyThicknessTable>(
+            ID_thickness, &CMainDoc::m_Thicknesses, &kyThicknessTable::m_pThicknesses, &CMainDoc::m_nCurrentThickness,
+            "Some thicknesses have been deleted.\nInvalid thicknesses in elements are assigned to defaults.",
+            ThicknessFallBack, ThicknessAssign, hint::kThicknesses),
+        Table<kyLevelTable>(
+            ID_levels,
+            [](kyLevelTable& t, CMainDoc& d) {
+                SetTableCommon(t, d, false);
+                t.m_pLevels = &d.m_Levels;
+            },
+            &CMainDoc::NotifyEditKeepingResults, hint::kAll),
+        {ID_loadcase, Plain<kyLoadCaseTable>,
+         [](kyTableBinding& b, CMainDoc& d) {
+             SetTableCommon(b, d, false);
+             As<kyLoadCaseTable>(b).m_pLoadCases = &d.m_LoadCases;
+         },
+         [](CMainDoc& doc, kyTableCommandHost& host, kyTableBinding& b) {
+             auto& t = As<kyLoadCaseTable>(b);
+             const std::vector<kyLoadCase> oldCases = doc.m_LoadCases;
+             if (host.ShowTable(t) != kyIDOK)
+                 return;
+             // The loads follow their row, so a renamed or moved case keeps them.
+             ApplyLoadCaseEdit(oldCases, doc.m_LoadCases, t.RowOrigins(), doc.m_CaseLoads, doc.m_LoadCombs,
+                               doc.m_nCurrentLoadCase);
+             doc.OnAddMoreLoadCase();
+             doc.NotifyModelEdited(hint::kLoadCases);
+         }},
+        CaseLoads<kyNodalLoadTable>(
+            ID_nodalloaddata, [](kyNodalLoadTable& t, CMainDoc& d) { t.m_pNodes = &d.m_Nodes; }, hint::kNodalLoads),
+        {ID_pointloaddata, Plain<kyPointLoadTable>,
+         [](kyTableBinding& b, CMainDoc& d) { As<kyPointLoadTable>(b).m_pMembers = &d.m_Members; },
+         [](CMainDoc& doc, kyTableCommandHost& host, kyTableBinding& b) {
+             try {
+                 RunLoadTable(doc, host, As<kyPointLoadTable>(b), hint::kPointLoads);
+             } catch (const kyException&) {
+                 doc.RepairAfterTableError();
+             }
+         }},
+        CaseLoads<kyLineLoadTable>(
+            ID_lineloaddata, [](kyLineLoadTable& t, CMainDoc& d) { t.m_pMembers = &d.m_Members; }, hint::kLineLoads),
+        CaseLoads<kyShellLoadTable>(
+            ID_surfaceloaddata, [](kyShellLoadTable& t, CMainDoc& d) { t.m_pShells = &d.m_Shell4s; },
+            hint::kSurfaceLoads),
+        {ID_arealoaddata, Plain<kyAreaLoadTable>,
+         [](kyTableBinding& b, CMainDoc& d) { As<kyAreaLoadTable>(b).m_pNodes = &d.m_Nodes; },
+         [](CMainDoc& doc, kyTableCommandHost& host, kyTableBinding& b) {
+             RunAreaLoads(doc, host, As<kyAreaLoadTable>(b));
+         }},
+        CaseLoads<kyMemberThermalLoadTable>(
+            ID_mthermaldata, [](kyMemberThermalLoadTable& t, CMainDoc& d) { t.m_pMembers = &d.m_Members; },
+            hint::kThermalLoads),
+        CaseLoads<kyShell4ThermalLoadTable>(
+            ID_sthermaldata, [](kyShell4ThermalLoadTable& t, CMainDoc& d) { t.m_pShells = &d.m_Shell4s; },
+            hint::kThermalLoads),
+        CaseLoads<kyBrickThermalLoadTable>(
+            ID_bthermaldata, [](kyBrickThermalLoadTable& t, CMainDoc& d) { t.m_pBricks = &d.m_Bricks; },
+            hint::kThermalLoads),
+        Table<kyNodalMassTable>(
+            ID_massdata,
+            [](kyNodalMassTable& t, CMainDoc& d) {
+                t.m_pNodes = &d.m_Nodes;
+                t.m_pMasses = &d.m_Masses;
+            },
+            &CMainDoc::NotifyFrequencyInputEdited, hint::kNodalLoads),
+        // Comments are annotations, never locked and not part of the analysis.
+        {ID_commentdata, Plain<kyCommentTable>,
+         [](kyTableBinding& b, CMainDoc& d) {
+             auto& t = As<kyCommentTable>(b);
+             t.m_bShowSelectedOnly = 0;
+             t.m_bModelLocked = 0;
+             t.m_pComments = &d.m_Comments;
+         },
+         [](CMainDoc& doc, kyTableCommandHost& host, kyTableBinding& t) {
+             if (host.ShowTable(t) != kyIDOK)
+                 return;
+             doc.SetModifiedFlag(true);
+             doc.UpdateAllViews(hint::kComments);
+         }},
+    };
+    return commands;
+}
+
+const kyTableCommand* FindTableCommand(int id)
+{
+    const auto& commands = TableCommands();
+    const auto it =
+        std::find_if(commands.begin(), commands.end(), [id](const kyTableCommand& c) { return c.id == id; });
+    return it == commands.end() ? nullptr : &*it;
+}
+
 } // namespace
+
+std::unique_ptr<kyTableBinding> MakePlainTable(int id)
+{
+    const kyTableCommand* command = FindTableCommand(id);
+    return command ? command->make() : nullptr;
+}
+
+bool IsDataTableCommand(int id)
+{
+    return id == ID_loadcomb || FindTableCommand(id) != nullptr;
+}
 
 bool RunDataTableCommand(CMainDoc& doc, int id, kyTableCommandHost& host)
 {
@@ -272,235 +475,14 @@ bool RunDataTableCommand(CMainDoc& doc, int id, kyTableCommandHost& host)
         RunLoadCombinations(doc, host);
         return true;
     }
+    const kyTableCommand* command = FindTableCommand(id);
+    if (!command)
+        return false;
     std::unique_ptr<kyTableBinding> table = host.MakeTable(id);
     if (!table)
         return false;
-    kyTableBinding& b = *table;
-    SetTableCommon(b, doc);
-    auto general = [&](int changed) {
-        if (host.ShowTable(b) == kyIDOK)
-            doc.NotifyModelEdited(changed);
-    };
-    switch (id) {
-    case ID_nodedata: {
-        auto& t = As<kyNodeTable>(b);
-        t.m_pNodes = &doc.m_Nodes;
-        t.m_dEpsilon = doc.m_dRoundOff;
-        general(hint::kAll);
-        break;
-    }
-    case ID_memberdata: {
-        auto& t = As<kyMemberTable>(b);
-        t.m_pNodes = &doc.m_Nodes;
-        t.m_pMembers = &doc.m_Members;
-        t.m_pSections = &doc.m_Sections;
-        t.m_pMaterials = &doc.m_Materials;
-        general(hint::kMembers);
-        break;
-    }
-    case ID_shelldata: {
-        auto& t = As<kyShellTable>(b);
-        t.m_pNodes = &doc.m_Nodes;
-        t.m_pShells = &doc.m_Shell4s;
-        t.m_pThicknesses = &doc.m_Thicknesses;
-        t.m_pMaterials = &doc.m_Materials;
-        general(hint::kShells);
-        break;
-    }
-    case ID_brickdata: {
-        auto& t = As<kyBrickTable>(b);
-        t.m_pNodes = &doc.m_Nodes;
-        t.m_pBricks = &doc.m_Bricks;
-        t.m_pMaterials = &doc.m_Materials;
-        general(hint::kBricks);
-        break;
-    }
-    case ID_supportdata: {
-        auto& t = As<kySupportTable>(b);
-        t.m_pNodes = &doc.m_Nodes;
-        t.m_pSupports = &doc.m_Supports;
-        general(hint::kSupports);
-        break;
-    }
-    case ID_nodalspringdata:
-    case ID_linespringdata:
-    case ID_surfacespringdata: {
-        auto& t = As<kySpringTable>(b);
-        if (id == ID_nodalspringdata) {
-            t.m_nSpringType = kySPRING_NODAL;
-            t.m_pNodes = &doc.m_Nodes;
-            t.m_pSprings = &doc.m_NodalSprings;
-        } else if (id == ID_linespringdata) {
-            t.m_nSpringType = kySPRING_LINE;
-            t.m_pMembers = &doc.m_Members;
-            t.m_pSprings = &doc.m_LineSprings;
-        } else {
-            t.m_nSpringType = kySPRING_SURFACE;
-            t.m_pShells = &doc.m_Shell4s;
-            t.m_pSprings = &doc.m_Shell4Springs;
-        }
-        general(hint::kSprings);
-        break;
-    }
-    case ID_cspringdata: {
-        auto& t = As<kyCoupledSpringTable>(b);
-        t.m_pNodes = &doc.m_Nodes;
-        t.m_pCoupledSprings = &doc.m_CoupledSprings;
-        general(hint::kSprings);
-        break;
-    }
-    case ID_releasedata: {
-        auto& t = As<kyReleaseTable>(b);
-        t.m_pMembers = &doc.m_Members;
-        t.m_pReleases = &doc.m_Releases;
-        general(hint::kReleases);
-        break;
-    }
-    case ID_diaphragmdata: {
-        auto& t = As<kyDiaphragmTable>(b);
-        t.m_pUnit = nullptr;
-        t.m_pNodes = &doc.m_Nodes;
-        t.m_pDiaphragms = &doc.m_Diaphragms;
-        general(hint::kDiaphragms);
-        break;
-    }
-    case ID_multidofdata: {
-        auto& t = As<kyMultiDofConstraintTable>(b);
-        t.m_pUnit = nullptr;
-        t.m_pNodes = &doc.m_Nodes;
-        t.m_pConstraints = &doc.m_MultiDofConstraints;
-        general(hint::kConstraints);
-        break;
-    }
-    case ID_driftnodesdata: {
-        // The drift nodes are only reported: no result depends on them.
-        auto& t = As<kyDriftNodeTable>(b);
-        t.m_pNodes = &doc.m_Nodes;
-        if (host.ShowTable(t) == kyIDOK)
-            doc.NotifyEditKeepingResults(hint::kDriftNodes);
-        break;
-    }
-    case ID_material: {
-        auto& t = As<kyMaterialTable>(b);
-        SetTableCommon(t, doc, false);
-        t.m_pMaterials = &doc.m_Materials;
-        RunPropertyTable(doc, host, t, doc.m_Materials, doc.m_nCurrentMaterial,
-                         "Some materials have been deleted.\nInvalid materials in elements are assigned to defaults.",
-                         MaterialFallBack, MaterialAssign, hint::kMaterials);
-        break;
-    }
-    case ID_section: {
-        auto& t = As<kySectionTable>(b);
-        SetTableCommon(t, doc, false);
-        t.m_pSections = &doc.m_Sections;
-        RunPropertyTable(doc, host, t, doc.m_Sections, doc.m_nCurrentSection,
-                         "Some sections have been deleted.\nInvalid sections in elements are assigned to defaults.",
-                         SectionFallBack, SectionAssign, hint::kSections);
-        break;
-    }
-    case ID_thickness: {
-        auto& t = As<kyThicknessTable>(b);
-        SetTableCommon(t, doc, false);
-        t.m_pThicknesses = &doc.m_Thicknesses;
-        RunPropertyTable(
-            doc, host, t, doc.m_Thicknesses, doc.m_nCurrentThickness,
-            "Some thicknesses have been deleted.\nInvalid thicknesses in elements are assigned to defaults.",
-            ThicknessFallBack, ThicknessAssign, hint::kThicknesses);
-        break;
-    }
-    case ID_levels: {
-        auto& t = As<kyLevelTable>(b);
-        SetTableCommon(t, doc, false);
-        t.m_pLevels = &doc.m_Levels;
-        if (host.ShowTable(t) == kyIDOK)
-            doc.NotifyEditKeepingResults(hint::kAll);
-        break;
-    }
-    case ID_loadcase: {
-        auto& t = As<kyLoadCaseTable>(b);
-        SetTableCommon(t, doc, false);
-        t.m_pLoadCases = &doc.m_LoadCases;
-        const std::vector<kyLoadCase> oldCases = doc.m_LoadCases;
-        if (host.ShowTable(t) != kyIDOK)
-            break;
-        // The loads follow their row, so a renamed or moved case keeps them.
-        ApplyLoadCaseEdit(oldCases, doc.m_LoadCases, t.RowOrigins(), doc.m_CaseLoads, doc.m_LoadCombs,
-                          doc.m_nCurrentLoadCase);
-        doc.OnAddMoreLoadCase();
-        doc.NotifyModelEdited(hint::kLoadCases);
-        break;
-    }
-    case ID_nodalloaddata: {
-        auto& t = As<kyNodalLoadTable>(b);
-        t.m_pNodes = &doc.m_Nodes;
-        RunLoadTable(doc, host, t, hint::kNodalLoads);
-        break;
-    }
-    case ID_pointloaddata: {
-        auto& t = As<kyPointLoadTable>(b);
-        t.m_pMembers = &doc.m_Members;
-        try {
-            RunLoadTable(doc, host, t, hint::kPointLoads);
-        } catch (const kyException&) {
-            doc.RepairAfterTableError();
-        }
-        break;
-    }
-    case ID_lineloaddata: {
-        auto& t = As<kyLineLoadTable>(b);
-        t.m_pMembers = &doc.m_Members;
-        RunLoadTable(doc, host, t, hint::kLineLoads);
-        break;
-    }
-    case ID_surfaceloaddata: {
-        auto& t = As<kyShellLoadTable>(b);
-        t.m_pShells = &doc.m_Shell4s;
-        RunLoadTable(doc, host, t, hint::kSurfaceLoads);
-        break;
-    }
-    case ID_arealoaddata:
-        RunAreaLoads(doc, host, As<kyAreaLoadTable>(b));
-        break;
-    case ID_mthermaldata: {
-        auto& t = As<kyMemberThermalLoadTable>(b);
-        t.m_pMembers = &doc.m_Members;
-        RunLoadTable(doc, host, t, hint::kThermalLoads);
-        break;
-    }
-    case ID_sthermaldata: {
-        auto& t = As<kyShell4ThermalLoadTable>(b);
-        t.m_pShells = &doc.m_Shell4s;
-        RunLoadTable(doc, host, t, hint::kThermalLoads);
-        break;
-    }
-    case ID_bthermaldata: {
-        auto& t = As<kyBrickThermalLoadTable>(b);
-        t.m_pBricks = &doc.m_Bricks;
-        RunLoadTable(doc, host, t, hint::kThermalLoads);
-        break;
-    }
-    case ID_massdata: {
-        auto& t = As<kyNodalMassTable>(b);
-        t.m_pNodes = &doc.m_Nodes;
-        t.m_pMasses = &doc.m_Masses;
-        if (host.ShowTable(t) == kyIDOK)
-            doc.NotifyFrequencyInputEdited(hint::kNodalLoads);
-        break;
-    }
-    case ID_commentdata: {
-        // Comments are annotations, never locked and not part of the analysis.
-        auto& t = As<kyCommentTable>(b);
-        t.m_bShowSelectedOnly = 0;
-        t.m_bModelLocked = 0;
-        t.m_pComments = &doc.m_Comments;
-        if (host.ShowTable(t) == kyIDOK) {
-            doc.SetModifiedFlag(true);
-            doc.UpdateAllViews(hint::kComments);
-        }
-        break;
-    }
-    default:
-        return false;
-    }
+    SetTableCommon(*table, doc);
+    command->bind(*table, doc);
+    command->run(doc, host, *table);
     return true;
 }

@@ -9,9 +9,7 @@
 #include "CMainDocWxDialogs.h"
 #include "CMainFrame.h"
 #include "CMainView.h"
-#include "CViewDialogs.h"
 #include "CkvsResizableDlgBar.h"
-#include "kvsDocCommandIds.h"
 #include "kvsHost.h"
 #include "kvsWxCommandIds.h"
 #include "kyWxHost.h"
@@ -50,6 +48,7 @@ CChildFrame* make_child(wxDocument* doc, wxView* view, const wxString& text)
 CMainDocWx::CMainDocWx()
 {
     m_Doc.SetFrame(this);
+    AddDocumentDialogs(*this);
 }
 
 CMainDocWx::~CMainDocWx()
@@ -197,7 +196,7 @@ void CMainDocWx::OnModelReplaced()
 
 bool CMainDocWx::TryBefore(wxEvent& event)
 {
-    // The model's own commands: it echoes them itself and says what their menu items show.
+    // The model's own commands, its dialogs among them: it echoes them itself and says what their items show.
     const wxEventType type = event.GetEventType();
     CMainFrame* frame = main_frame();
     if (type == wxEVT_MENU && frame && !frame->FirstRouting(event, "CMainDoc"))
@@ -212,44 +211,8 @@ bool CMainDocWx::TryBefore(wxEvent& event)
                 static_cast<wxUpdateUIEvent&>(event).Enable(false);
             return true;
         }
-        // The model's tables and option dialogs.
-        if (type == wxEVT_MENU && IsDocumentDialog(id)) {
-            EchoCommand("CMainDoc", id, 0);
-            RunDocumentDialog(*this, frame, id);
-            return true;
-        }
-        if (type == wxEVT_UPDATE_UI && IsDocumentDialog(id)) {
-            // The tables open read-only on a locked model; the combinations are an edit it disables.
-            static_cast<wxUpdateUIEvent&>(event).Enable(IsCommandEnabled(id, m_Doc.IsLocked()));
-            return true;
-        }
-        // Settings > Vertical Axis: the model's choice, kept for later runs when asked; nothing is redrawn.
-        if (id == kvsCmd::ID_verticalaxis) {
-            if (type == wxEVT_UPDATE_UI) {
-                static_cast<wxUpdateUIEvent&>(event).Enable(true);
-            } else {
-                EchoCommand("CMainDoc", id, 0);
-                CVerticalAxisDlg dlg(frame);
-                dlg.Load(m_Doc);
-                if (dlg.DoModal() == kyIDOK)
-                    dlg.Store(m_Doc, GetHost());
-            }
-            return true;
-        }
         if (id != 0 && type == wxEVT_MENU && m_Doc.OnCmdMsg(id, 0))
             return true;
-        // The static and frequency runs; the other analysis commands are the model's own (OnCmdMsg).
-        if (type == wxEVT_MENU && (id == kvsCmd::ID_run || id == kvsCmd::ID_frequency)) {
-            if (id == kvsCmd::ID_run)
-                m_Doc.OnStaticAnalysis();
-            else
-                m_Doc.OnFrequencyAnalysis();
-            return true;
-        }
-        if (type == wxEVT_UPDATE_UI && (id == kvsCmd::ID_run || id == kvsCmd::ID_frequency)) {
-            static_cast<wxUpdateUIEvent&>(event).Enable(true);
-            return true;
-        }
         if (id != 0 && type == wxEVT_UPDATE_UI) {
             const kyCommandUI ui = m_Doc.GetCommandUI(id);
             if (ui.handled) {

@@ -98,10 +98,9 @@ bool IsTableDialogCommand(int id)
     return IsDataTableCommand(id);
 }
 
-bool RunTableDialogCommand(CMainDocWx& doc, wxWindow* parent, int id)
+void AddTableDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent)
 {
-    kyWxTableHost host(parent);
-    return RunDataTableCommand(doc.Model(), id, host);
+    AddTableCommands(commands, [parent] { return std::make_unique<kyWxTableHost>(parent()); });
 }
 
 int TypedTableCommand(const CkvsCommandPane& pane, const std::string& line)

@@ -4,13 +4,15 @@
 
 #include <string>
 
-class CMainDocWx;
+#include <functional>
+
 class CkvsCommandPane;
+class kyCommandRegistry;
 class wxWindow;
 
 bool IsTableDialogCommand(int commandId);
-// Runs the command's table over the document; false when the id is no table command.
-bool RunTableDialogCommand(CMainDocWx& doc, wxWindow* parent, int commandId);
+// Adds the table commands to a document's commands, shown with the program's dialogs over `parent()`.
+void AddTableDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent);
 // The table command of a line typed into the command pane ("Command: nodedata", or an alias); 0 when the
 // line names none.
 int TypedTableCommand(const CkvsCommandPane& pane, const std::string& line);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CMainDoc.h"
+#include "kvsCommandIds.h"
 #include "kvsHost.h"
 #include "kyException.h"
 #include "kyRunLog.h"
@@ -77,4 +78,10 @@ void RunBatchDesign(const std::vector<CMainDoc*>& documents, bool concrete)
             d->RunSteelDesign();
         GetHost().HideSolverWindow();
     }
+}
+
+void AddDesignRunCommands(kyCommandRegistry& commands)
+{
+    commands.Add(kvsCmd::ID_rcrun, DocCommand(&CMainDoc::RunConcreteDesign));
+    commands.Add(kvsCmd::ID_srun, DocCommand(&CMainDoc::RunSteelDesign));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CMainDoc.h"
+#include "kvsCommandIds.h"
 #include "kvsHost.h"
 #include "kvsPlainFile.h"
 #include "kvsText.h"
@@ -75,4 +76,17 @@ void CMainDoc::OnOpenContainingFolder()
     if (ec)
         folder = std::filesystem::path(model).parent_path();
     GetHost().OpenWithDefaultApplication(folder.string());
+}
+
+void AddFileCommands(kyCommandRegistry& commands)
+{
+    using namespace kvsCmd;
+    commands.Add(ID_report, {[](CMainDoc& doc) { doc.RunReport(true); }, {}});
+    commands.Add(ID_viewlog, DocCommand(&CMainDoc::OnViewLogFile));
+    commands.Add(ID_deletecapture, DocCommand(&CMainDoc::OnDeleteAllImages));
+    commands.Add(ID_openfolder, DocCommand(&CMainDoc::OnOpenContainingFolder, [](const CMainDoc& doc) {
+                     kyCommandUI ui;
+                     ui.enabled = !doc.m_strPath.empty() && IsRegularFile(doc.ModelFilePath());
+                     return ui;
+                 }));
 }

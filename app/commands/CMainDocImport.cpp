@@ -4,6 +4,7 @@
 
 #include "CMainDoc.h"
 #include "CSap2000Importer.h"
+#include "kvsCommandIds.h"
 #include "kvsHost.h"
 #include "kyException.h"
 
@@ -56,4 +57,9 @@ bool CMainDoc::ImportSap2000File(const std::string& path)
     OnAddMoreLoadCase(); // the case colours and the views' case flags follow
     NotifyModelEdited(-1);
     return true;
+}
+
+void AddImportCommands(kyCommandRegistry& commands)
+{
+    commands.Add(kvsCmd::ID_imports2k, DocCommand(&CMainDoc::OnFileImportS2k));
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "CMainDoc.h"
+#include "kvsCommandIds.h"
+#include "kvsDocCommandIds.h"
 #include "kvsHost.h"
 #include "kyException.h"
 
@@ -131,4 +133,33 @@ void CMainDoc::OnToggleShowSelected()
     SetModifiedFlag(true);
     if (m_pFrame)
         m_pFrame->UpdateAllViews(kResultLayersHint);
+}
+
+void AddLockUndoCommands(kyCommandRegistry& commands)
+{
+    using namespace kvsCmd;
+    commands.Add(ID_lock, DocCommand(&CMainDoc::OnLockModel, [](const CMainDoc& doc) {
+                     kyCommandUI ui;
+                     ui.text = doc.IsLocked() ? "Unlock Model" : "Lock Model";
+                     return ui;
+                 }));
+    commands.Add(ID_undo, DocCommand(&CMainDoc::OnUndo, [](const CMainDoc& doc) {
+                     kyCommandUI ui;
+                     ui.enabled = !doc.IsLocked() && doc.CanUndo();
+                     return ui;
+                 }));
+    commands.Add(ID_redo, DocCommand(&CMainDoc::OnRedo, [](const CMainDoc& doc) {
+                     kyCommandUI ui;
+                     ui.enabled = !doc.IsLocked() && doc.CanRedo();
+                     return ui;
+                 }));
+    commands.Add(ID_clearundo, DocCommand(&CMainDoc::OnClearUndoRedo));
+    commands.Add(ID_clearresult, DocCommand(&CMainDoc::OnClearResults));
+    commands.Add(ID_clear, DocCommand(&CMainDoc::OnClearEverything));
+    commands.Add(ID_integrity, DocCommand(&CMainDoc::OnModelIntegrity));
+    commands.Add(ID_ToggleShowSelected, DocCommand(&CMainDoc::OnToggleShowSelected, [](const CMainDoc& doc) {
+                     kyCommandUI ui;
+                     ui.checked = doc.m_bShowSelected != 0 ? 1 : 0;
+                     return ui;
+                 }));
 }

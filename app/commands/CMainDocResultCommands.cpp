@@ -241,27 +241,8 @@ int ResultCodeOfCommand(int id)
     return c ? c->code : -1;
 }
 
-bool CMainDoc::IsResultCommand(int id)
+void CMainDoc::OnResultTable(int id)
 {
-    return find_command(id) != nullptr || id == kvsCmd::ID_modalcombbaseshear || id == kvsCmd::ID_shellgroupresultant ||
-           id == kvsCmd::ID_calcmassdata;
-}
-
-void CMainDoc::OnResultCommand(int id)
-{
-    switch (id) {
-    case kvsCmd::ID_modalcombbaseshear:
-        OnBaseShears();
-        return;
-    case kvsCmd::ID_shellgroupresultant:
-        OnShell4GroupResultants();
-        return;
-    case kvsCmd::ID_calcmassdata:
-        OnCalculatedMasses();
-        return;
-    default:
-        break;
-    }
     const kyResultCommand* c = find_command(id);
     if (!c)
         return;
@@ -396,4 +377,15 @@ kyShellGroupStatus CalcShell4GroupResultant(const CkyStruct& m, kyShellGroupResu
         out.totals[5] += f[5] + dx * f[1] - dy * f[0];
     }
     return kyShellGroupStatus::Done;
+}
+
+void AddResultCommands(kyCommandRegistry& commands)
+{
+    // The result tables only read the model: a locked model shows them too.
+    const auto shown = [](const CMainDoc&) { return kyCommandUI{}; };
+    for (const kyResultCommand& c : kResultCommands)
+        commands.Add(c.id, {[id = c.id](CMainDoc& doc) { doc.OnResultTable(id); }, shown});
+    commands.Add(ID_modalcombbaseshear, DocCommand(&CMainDoc::OnBaseShears, shown));
+    commands.Add(ID_shellgroupresultant, DocCommand(&CMainDoc::OnShell4GroupResultants, shown));
+    commands.Add(ID_calcmassdata, DocCommand(&CMainDoc::OnCalculatedMasses, shown));
 }

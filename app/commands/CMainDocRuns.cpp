@@ -11,6 +11,7 @@
 
 #include "CMainDoc.h"
 #include "CResponseSpectrumManager.h"
+#include "kvsCommandIds.h"
 #include "kvsGeneralTools.h"
 #include "kvsHost.h"
 #include "kvsPlainFile.h"
@@ -454,4 +455,14 @@ void RunBatchAnalysis(const std::vector<CMainDoc*>& documents, bool frequency)
         }
         GetHost().HideSolverWindow();
     }
+}
+
+void AddRunCommands(kyCommandRegistry& commands)
+{
+    using namespace kvsCmd;
+    commands.Add(ID_run, DocCommand(&CMainDoc::OnStaticAnalysis));
+    commands.Add(ID_frequency, DocCommand(&CMainDoc::OnFrequencyAnalysis));
+    commands.Add(ID_spectrumanalysis, DocCommand(&CMainDoc::OnResponseSpectrumAnalysis));
+    commands.Add(ID_runoption, DocCommand(&CMainDoc::OnAnalysisOptions));
+    commands.Add(ID_spectra, DocCommand(&CMainDoc::OnSpectraLibrary));
 }

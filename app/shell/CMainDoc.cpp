@@ -115,6 +115,7 @@ bool write_model_replacing(CMainDoc& doc, const std::string& path, const char* o
 
 CMainDoc::CMainDoc() : CkyStruct(), CUndo(m_nUndoLevels, 0x8000)
 {
+    AddDocumentCommands(m_Commands);
     m_strPrompt = "Command: ";
 
     kyHost& host = GetHost();

@@ -17,6 +17,7 @@
 #include "kvsHost.h"
 #include "kyAnalysisOptions.h"
 #include "kyCalculatorInputs.h"
+#include "kyCommandRegistry.h"
 #include "kyReport.h"
 
 class kyModelFileReader;
@@ -76,16 +77,6 @@ public:
     // The system's chooser of one existing file to read, over the wildcard's kinds ("label|pattern|...");
     // empty when cancelled, and always without a window.
     virtual std::string ChooseFileToOpen(const std::string& /*title*/, const std::string& /*wildcard*/) { return {}; }
-};
-
-// What a menu item, toolbar button or typed word of a document command shows. `handled` is false for ids
-// the document leaves to others; `checked` is -1 when the command has no check mark, and an empty `text`
-// keeps the item's own.
-struct kyCommandUI {
-    bool handled = false;
-    bool enabled = true;
-    int checked = -1;
-    std::string text;
 };
 
 inline constexpr int kColorCount = 54;
@@ -217,6 +208,8 @@ public:
     // cannot run what the menu refuses (commands/CMainDocCommandRouting.cpp).
     bool OnCmdMsg(int id, int code = 0);
     kyCommandUI GetCommandUI(int id) const;
+    // The commands OnCmdMsg and GetCommandUI look up; the program adds its dialogs to them.
+    kyCommandRegistry& Commands() { return m_Commands; }
     bool IsLocked() const { return m_bLocked != 0; }
     // Lock, undo and clearing commands (commands/CMainDocLockUndo.cpp).
     void OnLockModel();
@@ -232,10 +225,9 @@ public:
     void OnViewLogFile();
     void OnDeleteAllImages();
     void OnOpenContainingFolder();
-    // Result commands (commands/CMainDocResultCommands.cpp): the tables of Analysis Result and Design Output
-    // in the results grid, the base shears, the shell4 group resultants and the calculated masses.
-    static bool IsResultCommand(int id);
-    void OnResultCommand(int id);
+    // Result commands (commands/CMainDocResultCommands.cpp): a table of Analysis Result or Design Output in
+    // the results grid, the base shears, the shell4 group resultants and the calculated masses.
+    void OnResultTable(int id);
     // Opens the results grid with the code; a changed "Show selected only" marks the model modified.
     void ShowResults(int code);
     void OnBaseShears();
@@ -283,6 +275,7 @@ private:
     void RunSpectrumSteps(bool checkpoint);
 
     CMainDocFrame* m_pFrame = nullptr;
+    kyCommandRegistry m_Commands;
     int m_nRunDepth = 0;
     bool m_bModified = false;
     std::string m_strPathName; // the model file; empty until opened or saved

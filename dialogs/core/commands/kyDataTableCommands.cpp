@@ -469,6 +469,20 @@ bool IsDataTableCommand(int id)
     return id == ID_loadcomb || FindTableCommand(id) != nullptr;
 }
 
+void AddTableCommands(kyCommandRegistry& commands, std::function<std::unique_ptr<kyTableCommandHost>()> host)
+{
+    const auto add = [&](int id) {
+        commands.Add(id, {[id, host](CMainDoc& doc) {
+                              const std::unique_ptr<kyTableCommandHost> h = host();
+                              RunDataTableCommand(doc, id, *h);
+                          },
+                          {}});
+    };
+    add(ID_loadcomb);
+    for (const kyTableCommand& c : TableCommands())
+        add(c.id);
+}
+
 bool RunDataTableCommand(CMainDoc& doc, int id, kyTableCommandHost& host)
 {
     if (id == ID_loadcomb) {

@@ -3,11 +3,13 @@
 // rebuild). A locked model or a model that shows only selected entities opens every table read-only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <vector>
 
+#include "kyCommandRegistry.h"
 #include "kyGridModel.h"
 #include "kyLoadRecords.h"
 
@@ -40,6 +42,8 @@ kyColor TableAltRowColor(const CMainDoc& doc);
 std::unique_ptr<kyTableBinding> MakePlainTable(int commandId);
 
 bool IsDataTableCommand(int commandId);
+// Adds every table command to the document's commands; each run shows its table through a host of `host`.
+void AddTableCommands(kyCommandRegistry& commands, std::function<std::unique_ptr<kyTableCommandHost>()> host);
 // Runs the command on the document; false when the id is no table command.
 bool RunDataTableCommand(CMainDoc& doc, int commandId, kyTableCommandHost& host);
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "SkylineKernels.h"
-#include "kvsBenchFrames.h"
-#include "kvsHost.h"
+#include "bench/kvsBenchFrames.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/SkylineKernels.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "CSap2000Importer.h"
-#include "CkyStruct.h"
+#include "fem/import/CSap2000Importer.h"
+#include "fem/model/CkyStruct.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "SkylineKernels.h"
-#include "SkylineReference.h"
-#include "SkylineSolve.h"
-#include "kvsBenchFrames.h"
-#include "kySolutionData.h"
+#include "bench/kvsBenchFrames.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/SkylineKernels.h"
+#include "fem/solvers/SkylineReference.h"
+#include "fem/solvers/SkylineSolve.h"
+#include "fem/solvers/kySolutionData.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kvsBenchFrames.h"
-#include "kvsHost.h"
-#include "kySolverThreads.h"
+#include "bench/kvsBenchFrames.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/kySolverThreads.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

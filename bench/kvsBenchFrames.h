@@ -4,7 +4,7 @@
 
 #include <sys/resource.h>
 
-#include "CkyStruct.h"
+#include "fem/model/CkyStruct.h"
 
 namespace kvsBenchFrames {
 

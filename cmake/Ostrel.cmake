@@ -2,7 +2,7 @@
 
 set_property(GLOBAL PROPERTY OSTREL_ENGINE_TARGETS "")
 
-# An engine library: every .cpp of the folder (sub-folders included), public headers in the folder.
+# An engine library: every .cpp of the folder and of the SUBDIRS named.
 # Engine libraries never see the GUI toolkit; ostrel_check_engine_targets() enforces that.
 function(ostrel_engine_library name)
   cmake_parse_arguments(ARG "" "" "LINKS;SUBDIRS" ${ARGN})
@@ -12,10 +12,9 @@ function(ostrel_engine_library name)
     list(APPEND sources ${subsrc})
   endforeach()
   add_library(${name} SHARED ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  foreach(sub IN LISTS ARG_SUBDIRS)
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
-  endforeach()
+  # One include root for every library: a header is named by its path from the top of the tree, so that
+  # each include shows the layer it reaches into (scripts/check-layers reads them).
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ARG_LINKS)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   endif()

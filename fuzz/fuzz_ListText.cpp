@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kvsListText.h"
-#include "kyException.h"
+#include "tools/kvsListText.h"
+#include "tools/kyException.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

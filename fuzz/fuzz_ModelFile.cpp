@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "CMainDoc.h"
-#include "kyException.h"
-#include "kyFuzzSupport.h"
+#include "app/shell/CMainDoc.h"
+#include "fuzz/kyFuzzSupport.h"
+#include "tools/kyException.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "CkyRcManager.h"
-#include "kyException.h"
-#include "kyFuzzSupport.h"
+#include "fuzz/kyFuzzSupport.h"
+#include "rc/CkyRcManager.h"
+#include "tools/kyException.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

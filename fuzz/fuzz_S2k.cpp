@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <set>
 
-#include "CSap2000Importer.h"
-#include "CkyStruct.h"
-#include "kvsGeneralTools.h"
-#include "kyException.h"
-#include "kyFuzzSupport.h"
+#include "fem/import/CSap2000Importer.h"
+#include "fem/model/CkyStruct.h"
+#include "fuzz/kyFuzzSupport.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kyException.h"
 
 namespace {
 

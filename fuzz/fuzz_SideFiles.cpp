@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "CMainDoc.h"
-#include "kyFuzzSupport.h"
+#include "app/shell/CMainDoc.h"
+#include "fuzz/kyFuzzSupport.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "CResponseSpectrumManager.h"
-#include "kyFuzzSupport.h"
+#include "fem/solvers/CResponseSpectrumManager.h"
+#include "fuzz/kyFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

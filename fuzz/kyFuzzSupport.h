@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "kvsHost.h"
+#include "tools/kvsHost.h"
 
 class kyFuzzHost : public kyHeadlessHost {
 public:

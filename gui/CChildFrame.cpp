@@ -1,6 +1,6 @@
-#include "CChildFrame.h"
+#include "gui/CChildFrame.h"
 
-#include "CMainView.h"
+#include "gui/CMainView.h"
 
 CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* parent)
 {

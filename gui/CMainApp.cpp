@@ -1,4 +1,4 @@
-#include "CMainApp.h"
+#include "gui/CMainApp.h"
 
 #include <filesystem>
 
@@ -7,12 +7,12 @@
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
 
-#include "CMainDocWx.h"
-#include "CMainFrame.h"
-#include "CMainView.h"
-#include "CSplashWnd.h"
-#include "kvsStartup.h"
-#include "kyWxDialogPort.h"
+#include "app/shell/kvsStartup.h"
+#include "dialogs/wx/kyWxDialogPort.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
+#include "gui/CMainView.h"
+#include "gui/CSplashWnd.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CMainApp);
 

@@ -9,8 +9,8 @@
 #include <wx/app.h>
 #include <wx/docview.h>
 
-#include "CMainAppCore.h"
-#include "kyWxHost.h"
+#include "app/shell/CMainAppCore.h"
+#include "gui/kyWxHost.h"
 
 class CMainDoc;
 class CMainFrame;

@@ -1,18 +1,18 @@
-#include "CMainDocWx.h"
+#include "gui/CMainDocWx.h"
 
 #include <wx/app.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "CChildFrame.h"
-#include "CMainApp.h"
-#include "CMainDocWxDialogs.h"
-#include "CMainFrame.h"
-#include "CMainView.h"
-#include "CkvsResizableDlgBar.h"
-#include "kvsHost.h"
-#include "kvsWxCommandIds.h"
-#include "kyWxHost.h"
+#include "gui/CChildFrame.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWxDialogs.h"
+#include "gui/CMainFrame.h"
+#include "gui/CMainView.h"
+#include "gui/CkvsResizableDlgBar.h"
+#include "gui/kvsWxCommandIds.h"
+#include "gui/kyWxHost.h"
+#include "tools/kvsHost.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMainDocWx, wxDocument);
 wxIMPLEMENT_DYNAMIC_CLASS(CReportDoc, wxDocument);

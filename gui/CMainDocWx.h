@@ -7,9 +7,9 @@
 
 #include <wx/docview.h>
 
-#include "CMainDoc.h"
-#include "kvsCommandEcho.h"
-#include "kyLoadEntryForms.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandEcho.h"
+#include "dialogs/core/forms/kyLoadEntryForms.h"
 
 // The hint of UpdateAllViews: the mask of the display lists to rebuild, -1 for all.
 class kyViewHint : public wxObject {

@@ -2,8 +2,8 @@
 // over and gives back its outcome.
 #include <wx/app.h>
 
-#include "CAnalysisDialogs.h"
-#include "CMainDocWx.h"
+#include "dialogs/wx/CAnalysisDialogs.h"
+#include "gui/CMainDocWx.h"
 
 namespace {
 

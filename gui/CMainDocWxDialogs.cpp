@@ -1,16 +1,16 @@
-#include "CMainDocWxDialogs.h"
+#include "gui/CMainDocWxDialogs.h"
 
 #include <string>
 
 #include <wx/app.h>
 
-#include "CFormDialogs.h"
-#include "CMainDocWx.h"
-#include "CMainDocWxTables.h"
-#include "CMainFrame.h"
-#include "CViewDialogs.h"
-#include "kvsCommandIds.h"
-#include "kvsHost.h"
+#include "app/shell/kvsCommandIds.h"
+#include "dialogs/wx/CFormDialogs.h"
+#include "dialogs/wx/CViewDialogs.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainDocWxTables.h"
+#include "gui/CMainFrame.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // the model's folder, else the data folder.
 #include <wx/filedlg.h>
 
-#include "CMainApp.h"
-#include "CMainDocWx.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
 
 std::function<std::string(const std::string& title, const std::string& wildcard)> CMainDocWx::s_TestChooser;
 

@@ -1,7 +1,7 @@
 // The results grid and the envelope dialog of the document's result commands.
-#include "CEnvelopeDlg.h"
-#include "CMainDocWx.h"
-#include "CResultsDlg.h"
+#include "dialogs/wx/CEnvelopeDlg.h"
+#include "dialogs/wx/CResultsDlg.h"
+#include "gui/CMainDocWx.h"
 
 void CMainDocWx::ShowResultsDialog(int code, CkyStruct& model, COLORREF altRowColor)
 {

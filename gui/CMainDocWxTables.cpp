@@ -1,17 +1,17 @@
-#include "CMainDocWxTables.h"
+#include "gui/CMainDocWxTables.h"
 
 #include <wx/app.h>
 
-#include "CConstraintTableDialogs.h"
-#include "CLoadDialogs.h"
-#include "CLoadTableDialogs.h"
-#include "CMainDocWx.h"
-#include "CPropertyTableDialogs.h"
-#include "CTableDialogs.h"
-#include "CkvsCommandPane.h"
-#include "kvsCommandIds.h"
-#include "kvsText.h"
-#include "kyDataTableCommands.h"
+#include "app/shell/CkvsCommandPane.h"
+#include "app/shell/kvsCommandIds.h"
+#include "dialogs/core/commands/kyDataTableCommands.h"
+#include "dialogs/wx/CConstraintTableDialogs.h"
+#include "dialogs/wx/CLoadDialogs.h"
+#include "dialogs/wx/CLoadTableDialogs.h"
+#include "dialogs/wx/CPropertyTableDialogs.h"
+#include "dialogs/wx/CTableDialogs.h"
+#include "gui/CMainDocWx.h"
+#include "tools/kvsText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CMainFrame.h"
+#include "gui/CMainFrame.h"
 
 #include <algorithm>
 #include <array>
@@ -19,20 +19,20 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
-#include "CFormDialogs.h"
-#include "CMainApp.h"
-#include "CMainDocWx.h"
-#include "CMainView.h"
-#include "CMainViewCore.h"
-#include "CSplashWnd.h"
-#include "CkvsResizableDlgBar.h"
-#include "kvsFrameCommands.h"
-#include "kvsHost.h"
-#include "kvsStartup.h"
-#include "kvsTableMenus.h"
-#include "kvsText.h"
-#include "kvsWxCommandIds.h"
-#include "kyResultMenus.h"
+#include "app/shell/kvsFrameCommands.h"
+#include "app/shell/kvsStartup.h"
+#include "app/view/CMainViewCore.h"
+#include "dialogs/wx/CFormDialogs.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainView.h"
+#include "gui/CSplashWnd.h"
+#include "gui/CkvsResizableDlgBar.h"
+#include "gui/kvsTableMenus.h"
+#include "gui/kvsWxCommandIds.h"
+#include "gui/kyResultMenus.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 namespace {
 

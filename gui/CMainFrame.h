@@ -13,9 +13,9 @@ class CkvsResizableDlgBar;
 class wxChoice;
 class wxStatusBar;
 
-#include "kvsCommandEcho.h"
-#include "kvsCommandIds.h"
-#include "kyLoadRecords.h"
+#include "app/shell/kvsCommandEcho.h"
+#include "app/shell/kvsCommandIds.h"
+#include "tools/kyLoadRecords.h"
 
 // The frame's own commands and bars.
 enum kyFrameCommand : int {

@@ -1,4 +1,4 @@
-#include "CMainView.h"
+#include "gui/CMainView.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -6,18 +6,18 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
-#include "CChildFrame.h"
-#include "CMainDoc.h"
-#include "CMainDocWx.h"
-#include "CMainFrame.h"
-#include "CViewDialogs.h"
-#include "CkvsResizableDlgBar.h"
-#include "kvsCommandIds.h"
-#include "kvsHost.h"
-#include "kvsWxCommandIds.h"
-#include "kyglContext.h"
-#include "kyglFont.h"
-#include "kyglWxDevice.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "dialogs/wx/CViewDialogs.h"
+#include "gui/CChildFrame.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
+#include "gui/CkvsResizableDlgBar.h"
+#include "gui/kvsWxCommandIds.h"
+#include "gui/kyglWxDevice.h"
+#include "shared/gl/kyglContext.h"
+#include "shared/gl/kyglFont.h"
+#include "tools/kvsHost.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMainView, wxView);
 

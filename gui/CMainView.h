@@ -7,10 +7,10 @@
 
 #include <wx/docview.h>
 
-#include "CMainViewCore.h"
-#include "kvsCommandEcho.h"
-#include "kyGLDrawSink.h"
-#include "kyglContext.h"
+#include "app/shell/kvsCommandEcho.h"
+#include "app/view/CMainViewCore.h"
+#include "app/viewgl/kyGLDrawSink.h"
+#include "shared/gl/kyglContext.h"
 
 class kyglWxDevice;
 class CMainViewCanvas;

@@ -1,12 +1,12 @@
 // The line ended in the command pane, read by the model view in front, and the commands that set the
 // prompts of typed node numbers.
-#include "CMainDoc.h"
-#include "CMainFrame.h"
-#include "CMainView.h"
-#include "CMainViewCore.h"
-#include "CkvsResizableDlgBar.h"
-#include "kvsWxCommandIds.h"
-#include "kyTypedCommand.h"
+#include "app/shell/CMainDoc.h"
+#include "app/view/CMainViewCore.h"
+#include "app/view/kyTypedCommand.h"
+#include "gui/CMainFrame.h"
+#include "gui/CMainView.h"
+#include "gui/CkvsResizableDlgBar.h"
+#include "gui/kvsWxCommandIds.h"
 
 #include <wx/app.h>
 

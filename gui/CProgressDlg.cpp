@@ -1,9 +1,9 @@
-#include "CProgressDlg.h"
+#include "gui/CProgressDlg.h"
 
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 
-#include "kvsProgressFilter.h"
+#include "tools/kvsProgressFilter.h"
 
 CProgressDlg::CProgressDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Sparse Matrix Factorization...", wxDefaultPosition, wxDefaultSize, wxCAPTION)

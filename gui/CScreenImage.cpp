@@ -1,4 +1,4 @@
-#include "CScreenImage.h"
+#include "gui/CScreenImage.h"
 
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>

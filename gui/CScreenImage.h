@@ -4,7 +4,7 @@
 
 #include <wx/gdicmn.h>
 
-#include "kyglImage.h"
+#include "shared/gl/kyglImage.h"
 
 class wxWindow;
 

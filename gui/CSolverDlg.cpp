@@ -1,4 +1,4 @@
-#include "CSolverDlg.h"
+#include "gui/CSolverDlg.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include <wx/dialog.h>
 
-#include "kySolverWindowModel.h"
+#include "app/analysis/kySolverWindowModel.h"
 
 class wxListCtrl;
 class wxStaticText;

@@ -1,8 +1,8 @@
-#include "CSplashWnd.h"
+#include "gui/CSplashWnd.h"
 
 #include <wx/dcmemory.h>
 
-#include "kvsVersion.h"
+#include "app/shell/kvsVersion.h"
 
 CSplashWnd* g_pSplashWnd = nullptr;
 

@@ -1,12 +1,12 @@
-#include "CkvsResizableDlgBar.h"
+#include "gui/CkvsResizableDlgBar.h"
 
 #include <wx/docview.h>
 #include <wx/sizer.h>
 
-#include "CMainDocWxTables.h"
-#include "CMainView.h"
-#include "kvsWxCommandIds.h"
-#include "kyTypedCommand.h"
+#include "app/view/kyTypedCommand.h"
+#include "gui/CMainDocWxTables.h"
+#include "gui/CMainView.h"
+#include "gui/kvsWxCommandIds.h"
 
 CkvsCommandEdit::CkvsCommandEdit(wxWindow* parent)
     : wxTextCtrl(parent, CkvsResizableDlgBar::kEditId, kCommandPrompt, wxDefaultPosition, wxDefaultSize,

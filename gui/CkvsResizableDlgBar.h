@@ -8,7 +8,7 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
-#include "CkvsCommandPane.h"
+#include "app/shell/CkvsCommandPane.h"
 
 class CkvsCommandEdit : public wxTextCtrl {
 public:

@@ -1,9 +1,9 @@
-#include "kvsTableMenus.h"
+#include "gui/kvsTableMenus.h"
 
 #include <wx/menu.h>
 
-#include "kvsCommandIds.h"
-#include "kvsWxCommandIds.h"
+#include "app/shell/kvsCommandIds.h"
+#include "gui/kvsWxCommandIds.h"
 
 using namespace kvsCmd;
 

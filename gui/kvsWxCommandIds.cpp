@@ -1,4 +1,4 @@
-#include "kvsWxCommandIds.h"
+#include "gui/kvsWxCommandIds.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kyWxHost.h"
+#include "gui/kyWxHost.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,8 +10,8 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
-#include "kvsStartup.h"
-#include "kyWxDialogPort.h"
+#include "app/shell/kvsStartup.h"
+#include "dialogs/wx/kyWxDialogPort.h"
 
 namespace {
 

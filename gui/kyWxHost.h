@@ -6,11 +6,11 @@
 
 #include <wx/weakref.h>
 
-#include "CProgressDlg.h"
-#include "CSolverDlg.h"
-#include "kvsHost.h"
-#include "kvsProgressFilter.h"
-#include "kySolverWindowModel.h"
+#include "app/analysis/kySolverWindowModel.h"
+#include "gui/CProgressDlg.h"
+#include "gui/CSolverDlg.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsProgressFilter.h"
 
 class wxConfigBase;
 

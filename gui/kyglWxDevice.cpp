@@ -1,4 +1,4 @@
-#include "kyglWxDevice.h"
+#include "gui/kyglWxDevice.h"
 
 #include <GL/glx.h>
 

@@ -3,7 +3,7 @@
 
 #include <wx/glcanvas.h>
 
-#include "kyglContext.h"
+#include "shared/gl/kyglContext.h"
 
 // The canvas attributes for a pixel format: RGBA, double buffer, depth and stencil. The software path
 // asks Mesa for its own renderer, which takes effect for the first canvas of the process.

@@ -1,12 +1,12 @@
-#include "double128.h"
+#include "qfloat128/double128.h"
 
 #include <quadmath.h>
 
 #include <cstddef>
 #include <cstring>
 
-#include "double128Exact.h"
-#include "double128Quad.h"
+#include "qfloat128/double128Exact.h"
+#include "qfloat128/double128Quad.h"
 
 namespace kvsDouble128NS {
 

@@ -1,9 +1,9 @@
-#include "double128.h"
+#include "qfloat128/double128.h"
 
 #include <quadmath.h>
 
-#include "double128Exact.h"
-#include "double128Quad.h"
+#include "qfloat128/double128Exact.h"
+#include "qfloat128/double128Quad.h"
 
 namespace kvsDouble128NS {
 

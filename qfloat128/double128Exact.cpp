@@ -1,6 +1,6 @@
-#include "double128Exact.h"
+#include "qfloat128/double128Exact.h"
 
-#include "double128Quad.h"
+#include "qfloat128/double128Quad.h"
 
 namespace kvsDouble128NS::exact {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "double128.h"
+#include "qfloat128/double128.h"
 
 namespace kvsDouble128NS::exact {
 

@@ -6,7 +6,7 @@
 
 #include <immintrin.h>
 
-#include "double128Unpacked.h"
+#include "qfloat128/double128Unpacked.h"
 
 namespace kvsDouble128NS::exact {
 

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "double128.h"
+#include "qfloat128/double128.h"
 
 namespace kvsDouble128NS::detail {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "double128Exact.h"
+#include "qfloat128/double128Exact.h"
 
 namespace kvsDouble128NS::exact {
 

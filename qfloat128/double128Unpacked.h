@@ -6,7 +6,7 @@
 // range) goes through the generic step.
 #pragma once
 
-#include "double128Exact.h"
+#include "qfloat128/double128Exact.h"
 
 namespace kvsDouble128NS::exact {
 

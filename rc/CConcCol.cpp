@@ -1,11 +1,11 @@
-#include "CConcCol.h"
+#include "rc/CConcCol.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "RcGeometry.h"
-#include "kvsHost.h"
-#include "kyException.h"
+#include "rc/RcGeometry.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 void CConcCol::SetSteps(int angleCount, int cSteps, int thirdCount)
 {

@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "CConcrete.h"
-#include "P_M_Sect.h"
-#include "kyConcreteSection.h"
+#include "rc/CConcrete.h"
+#include "rc/P_M_Sect.h"
+#include "rc/kyConcreteSection.h"
 
 class CConcCol : public CConcrete {
 public:

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CConcCol.h"
-#include "RcGeometry.h"
-#include "kvsHost.h"
-#include "kyException.h"
+#include "rc/CConcCol.h"
+#include "rc/RcGeometry.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CConcRectBeam.h"
+#include "rc/CConcRectBeam.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // compression steel past the tension-controlled capacity, and a tee with its flange in compression.
 #pragma once
 
-#include "CConcrete.h"
+#include "rc/CConcrete.h"
 
 class CConcRectBeam : public CConcrete {
 public:

@@ -1,4 +1,4 @@
-#include "CConcrete.h"
+#include "rc/CConcrete.h"
 
 #include <algorithm>
 

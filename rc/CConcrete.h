@@ -2,7 +2,7 @@
 // the current rebar set and the design flag that calculations OR their findings into.
 #pragma once
 
-#include "kyBarDatabase.h"
+#include "rc/kyBarDatabase.h"
 
 // ACI 318 editions by index.
 enum kyAciEdition { kAci318_99 = 0, kAci318_02 = 1, kAci318_05 = 2, kAci318_08 = 3, kAci318_11 = 4, kAci318_14 = 5 };

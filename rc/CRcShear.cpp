@@ -1,9 +1,9 @@
-#include "CRcShear.h"
+#include "rc/CRcShear.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "RcGeometry.h"
+#include "rc/RcGeometry.h"
 
 void CRcShear::SetStirrup(int size, int legs, double fys)
 {

@@ -2,7 +2,7 @@
 // constants), and the tie and spiral rules of columns.
 #pragma once
 
-#include "CConcrete.h"
+#include "rc/CConcrete.h"
 
 class CRcShear : public CConcrete {
 public:

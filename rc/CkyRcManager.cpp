@@ -1,4 +1,4 @@
-#include "CkyRcManager.h"
+#include "rc/CkyRcManager.h"
 
 #include <climits>
 #include <cstdint>
@@ -8,10 +8,10 @@
 #include <locale>
 #include <sstream>
 
-#include "kvsHost.h"
-#include "kvsPlainFile.h"
-#include "kvsText.h"
-#include "kyException.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsPlainFile.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 

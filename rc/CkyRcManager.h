@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "P_M_Sect.h"
-#include "kyBarDatabase.h"
-#include "kyConcreteSection.h"
-#include "kySectionLoad.h"
+#include "rc/P_M_Sect.h"
+#include "rc/kyBarDatabase.h"
+#include "rc/kyConcreteSection.h"
+#include "rc/kySectionLoad.h"
 
 class CConcCol;
 

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CkyRcManager.h"
-#include "RcGeometry.h"
-#include "kyException.h"
+#include "rc/CkyRcManager.h"
+#include "rc/RcGeometry.h"
+#include "tools/kyException.h"
 
 bool CkyRcManager::GetMxMy(std::vector<P_M>& contour, const std::vector<P_M_Int>& surface, double P)
 {

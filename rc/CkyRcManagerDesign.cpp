@@ -3,11 +3,11 @@
 #include <cmath>
 #include <memory>
 
-#include "CConcCol.h"
-#include "CkyRcManager.h"
-#include "RcGeometry.h"
-#include "kvsHost.h"
-#include "kyException.h"
+#include "rc/CConcCol.h"
+#include "rc/CkyRcManager.h"
+#include "rc/RcGeometry.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "CkyRcSlenderCol.h"
+#include "rc/CkyRcSlenderCol.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
 
-#include "RcGeometry.h"
+#include "rc/RcGeometry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PlateDesignMoments.h"
+#include "rc/PlateDesignMoments.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "RcGeometry.h"
+#include "rc/RcGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "kyBarDatabase.h"
-#include "kyConcreteSection.h"
+#include "rc/kyBarDatabase.h"
+#include "rc/kyConcreteSection.h"
 
 // The value of pi of every concrete calculation.
 inline constexpr double kRcPi = 3.141592654;

@@ -1,11 +1,11 @@
-#include "CUndo.h"
+#include "shared/CUndo.h"
 
 #include <exception>
 #include <new>
 #include <string>
 
-#include "CkyStruct.h"
-#include "kvsHost.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kvsHost.h"
 
 // The second value is accepted as the document passes it; nothing reads it.
 CUndo::CUndo(long levels, long) : m_nLevels(static_cast<int>(levels)) {}

@@ -1,11 +1,11 @@
-#include "CAiscDesign.h"
+#include "steel/CAiscDesign.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
 
-#include "kvsHost.h"
+#include "tools/kvsHost.h"
 
 void CAiscDesign::SetGeneralParameters(bool directDesignMethod, bool considerB1)
 {

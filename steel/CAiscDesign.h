@@ -7,7 +7,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "kySect_AISC.h"
+#include "tools/sections/kySect_AISC.h"
 
 // An unstiffened element's Qs of E7.1: the limits on b / t as multiples of sqrt(E / Fy), Qs = a - b (b / t)
 // sqrt(Fy / E) between them and Qs = c E / (Fy (b / t)^2) past the upper one, with the lines of its procedure.

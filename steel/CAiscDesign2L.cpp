@@ -1,4 +1,4 @@
-#include "CAiscDesign2L.h"
+#include "steel/CAiscDesign2L.h"
 
 #include <algorithm>
 #include <cmath>

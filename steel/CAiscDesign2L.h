@@ -2,7 +2,7 @@
 // outstanding legs the flange; the single angle of the pair gives ri and J for the built-up member rules.
 #pragma once
 
-#include "CAiscDesignT.h"
+#include "steel/CAiscDesignT.h"
 
 class CAiscDesign2L : public CAiscDesignT {
 public:

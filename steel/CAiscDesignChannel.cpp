@@ -1,4 +1,4 @@
-#include "CAiscDesignChannel.h"
+#include "steel/CAiscDesignChannel.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // flexural-torsional buckling of E4 for a section symmetric about x, c of F2-8b and 0.90 for web shear.
 #pragma once
 
-#include "CAiscDesignI.h"
+#include "steel/CAiscDesignI.h"
 
 class CAiscDesignChannel : public CAiscDesignI {
 public:

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CAiscDesign.h"
+#include "steel/CAiscDesign.h"
 
 double CAiscDesign::GetPhiv(double, double, double) const
 {

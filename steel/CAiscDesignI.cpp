@@ -1,4 +1,4 @@
-#include "CAiscDesignI.h"
+#include "steel/CAiscDesignI.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // and the H1 interaction. The parts that differ for channels and tees are virtual.
 #pragma once
 
-#include "CAiscDesign.h"
+#include "steel/CAiscDesign.h"
 
 class CAiscDesignI : public CAiscDesign {
 public:

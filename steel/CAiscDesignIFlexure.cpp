@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CAiscDesignI.h"
+#include "steel/CAiscDesignI.h"
 
 double CAiscDesignI::GetKc() const
 {

@@ -1,4 +1,4 @@
-#include "CAiscDesignL.h"
+#include "steel/CAiscDesignL.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // principal-axis strengths.
 #pragma once
 
-#include "CAiscDesign.h"
+#include "steel/CAiscDesign.h"
 
 class CAiscDesignL : public CAiscDesign {
 public:

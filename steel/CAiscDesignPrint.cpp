@@ -2,10 +2,10 @@
 #include <filesystem>
 #include <ostream>
 
-#include "CAiscDesign.h"
-#include "kvsHost.h"
-#include "kvsSectionBinary.h"
-#include "kvsText.h"
+#include "steel/CAiscDesign.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
+#include "tools/sections/kvsSectionBinary.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "CAiscDesignRectHss.h"
+#include "steel/CAiscDesignRectHss.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "kvsSectionBinary.h"
+#include "tools/sections/kvsSectionBinary.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // (E7.2, f = Fy), flexure about both axes (F7), shear along both wall pairs (G5) and the H1 interaction.
 #pragma once
 
-#include "CAiscDesign.h"
+#include "steel/CAiscDesign.h"
 
 class CAiscDesignRectHss : public CAiscDesign {
 public:

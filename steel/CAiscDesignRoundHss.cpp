@@ -1,4 +1,4 @@
-#include "CAiscDesignRoundHss.h"
+#include "steel/CAiscDesignRoundHss.h"
 
 #include <algorithm>
 #include <cmath>

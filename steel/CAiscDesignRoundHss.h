@@ -2,7 +2,7 @@
 // (F8), shear (G6) and the H1 interaction.
 #pragma once
 
-#include "CAiscDesignRectHss.h"
+#include "steel/CAiscDesignRectHss.h"
 
 class CAiscDesignRoundHss : public CAiscDesignRectHss {
 public:

@@ -1,4 +1,4 @@
-#include "CAiscDesignT.h"
+#include "steel/CAiscDesignT.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // double-angle check reuses the flexure and shear routines with the pair as a tee.
 #pragma once
 
-#include "CAiscDesign.h"
+#include "steel/CAiscDesign.h"
 
 class CAiscDesignT : public CAiscDesign {
 public:

@@ -1,16 +1,16 @@
-#include "CSteelDesignManager.h"
+#include "steel/CSteelDesignManager.h"
 
 #include <algorithm>
 #include <fstream>
 
-#include "CAiscDesign2L.h"
-#include "CAiscDesignChannel.h"
-#include "CAiscDesignI.h"
-#include "CAiscDesignL.h"
-#include "CAiscDesignRoundHss.h"
-#include "CAiscDesignT.h"
-#include "kvsHost.h"
-#include "kvsListText.h"
+#include "steel/CAiscDesign2L.h"
+#include "steel/CAiscDesignChannel.h"
+#include "steel/CAiscDesignI.h"
+#include "steel/CAiscDesignL.h"
+#include "steel/CAiscDesignRoundHss.h"
+#include "steel/CAiscDesignT.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsListText.h"
 
 CSteelDesignManager* CSteelDesignManager::_instance = nullptr;
 

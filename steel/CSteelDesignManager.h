@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kvsText.h"
-#include "kySect_AISC.h"
+#include "tools/kvsText.h"
+#include "tools/sections/kySect_AISC.h"
 
 class CAiscDesign;
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "kvsClock.h"
-#include "kvsHost.h"
+#include "tools/kvsClock.h"
+#include "tools/kvsHost.h"
 
 class kyManualClock : public kyClock {
 public:

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "kyElementRecords.h"
-#include "kyException.h"
-#include "kyLoadRecords.h"
-#include "kyMesh.h"
-#include "kyPropertyRecords.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyException.h"
+#include "tools/kyLoadRecords.h"
+#include "tools/kyMesh.h"
+#include "tools/kyPropertyRecords.h"
 
 inline kyNd node(int n, double x, double y = 0.0, double z = 0.0)
 {

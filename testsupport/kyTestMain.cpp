@@ -2,7 +2,7 @@
 // real clock; a test that needs time to pass installs its own manual clock and moves it.
 #include <gtest/gtest.h>
 
-#include "kyManualClock.h"
+#include "testsupport/kyManualClock.h"
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,8 @@
-#include "checkMultiDofConstraints.h"
+#include "tools/checkMultiDofConstraints.h"
 
 #include <map>
 
-#include "kvsText.h"
+#include "tools/kvsText.h"
 
 namespace {
 // Only called once the freedom is known to be 0 to 5.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kyElementRecords.h"
+#include "tools/kyElementRecords.h"
 
 // Empty when every constraint is sound; otherwise the message of the first that is not, in vector order:
 // a zero factor, the same freedom on both sides, a freedom outside 0 to 5, or a repeat of an earlier

@@ -1,4 +1,4 @@
-#include "kvsClock.h"
+#include "tools/kvsClock.h"
 
 #include <atomic>
 

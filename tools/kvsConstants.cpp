@@ -1,4 +1,4 @@
-#include "kvsConstants.h"
+#include "tools/kvsConstants.h"
 
 const char* const SelectModeNames[3] = {"Select", "Unselect", "Reverse Select"};
 const char* const IncludeExcludeNames[2] = {"Included", "Excluded"};

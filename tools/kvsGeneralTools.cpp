@@ -1,4 +1,4 @@
-#include "kvsGeneralTools.h"
+#include "tools/kvsGeneralTools.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,11 +7,11 @@
 #include <set>
 #include <utility>
 
-#include "kvsClock.h"
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kyException.h"
-#include "kyPoint.h"
+#include "tools/kvsClock.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
+#include "tools/kyPoint.h"
 
 namespace {
 

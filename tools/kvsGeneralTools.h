@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kyLoadRecords.h"
+#include "tools/kyLoadRecords.h"
 
 // Rewrites the global-direction loads (coordinate_type 1) of one member in its local directions, T being the
 // member's 6 x 6 transformation (T x global = local). Each vanishing local component gives no record; other

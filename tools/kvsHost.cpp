@@ -1,4 +1,4 @@
-#include "kvsHost.h"
+#include "tools/kvsHost.h"
 
 #include <cstdlib>
 #include <iostream>

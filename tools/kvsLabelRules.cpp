@@ -1,10 +1,10 @@
-#include "kvsLabelRules.h"
+#include "tools/kvsLabelRules.h"
 
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
 
-#include "kvsText.h"
+#include "tools/kvsText.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "kvsListText.h"
+#include "tools/kvsListText.h"
 
 #include <climits>
 #include <cmath>
 #include <locale.h>
 #include <stdlib.h>
 
-#include "kvsText.h"
-#include "kvsWholeNumber.h"
-#include "kyException.h"
+#include "tools/kvsText.h"
+#include "tools/kvsWholeNumber.h"
+#include "tools/kyException.h"
 
 namespace {
 

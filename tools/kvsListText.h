@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kyPoint.h"
+#include "tools/kyPoint.h"
 
 // Most values one number list may expand to; a longer list is refused.
 inline constexpr std::size_t kMaxListValues = 100000;

@@ -1,4 +1,4 @@
-#include "kvsMemberChain.h"
+#include "tools/kvsMemberChain.h"
 
 #include <map>
 #include <queue>

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "kyElementRecords.h"
+#include "tools/kyElementRecords.h"
 
 // The members form exactly one simple closed loop, however long: every end node joins exactly two member ends,
 // member numbers are distinct, and a walk from the first member passes every member before it closes.

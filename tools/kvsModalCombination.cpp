@@ -1,9 +1,9 @@
-#include "kvsModalCombination.h"
+#include "tools/kvsModalCombination.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "kyException.h"
+#include "tools/kyException.h"
 
 namespace {
 

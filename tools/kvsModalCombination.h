@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "kyResultRecords.h"
+#include "tools/kyResultRecords.h"
 
 // 1.0 for x >= 0, else -1.0 (NaN too).
 double get_sign(double x);

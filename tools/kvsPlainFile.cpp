@@ -1,4 +1,4 @@
-#include "kvsPlainFile.h"
+#include "tools/kvsPlainFile.h"
 
 #include <filesystem>
 #include <sys/stat.h>

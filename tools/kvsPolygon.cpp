@@ -1,4 +1,4 @@
-#include "kvsPolygon.h"
+#include "tools/kvsPolygon.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "CPoint.h"
-#include "kyElementRecords.h"
-#include "kyPoint.h"
+#include "tools/CPoint.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyPoint.h"
 
 // Twice the signed area of the triangle, positive counter-clockwise.
 double _area(kyPoint a, kyPoint b, kyPoint c);

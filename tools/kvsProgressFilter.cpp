@@ -1,8 +1,8 @@
-#include "kvsProgressFilter.h"
+#include "tools/kvsProgressFilter.h"
 
 #include <algorithm>
 
-#include "kvsText.h"
+#include "tools/kvsText.h"
 
 int kyProgressFilter::Accept(int percent)
 {

@@ -1,4 +1,4 @@
-#include "kvsText.h"
+#include "tools/kvsText.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "kvsWholeNumber.h"
+#include "tools/kvsWholeNumber.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "kyCriteriaRecords.h"
+#include "tools/kyCriteriaRecords.h"
 
 #include <istream>
 #include <ostream>
 
-#include "kvsText.h"
-#include "kyRecordLine.h"
+#include "tools/kvsText.h"
+#include "tools/kyRecordLine.h"
 
 namespace {
 

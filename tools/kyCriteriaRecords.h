@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "kyRecordBase.h"
+#include "tools/kyRecordBase.h"
 
 struct kyBmRcCrit {
     int number;

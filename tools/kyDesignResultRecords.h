@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kyRecordBase.h"
+#include "tools/kyRecordBase.h"
 
 // Flexural reinforcement of a concrete beam at one station. 40 bytes.
 struct kyBmReinf {

@@ -1,10 +1,10 @@
-#include "kyElementRecords.h"
+#include "tools/kyElementRecords.h"
 
 #include <istream>
 #include <ostream>
 
-#include "kvsText.h"
-#include "kyRecordLine.h"
+#include "tools/kvsText.h"
+#include "tools/kyRecordLine.h"
 
 std::ostream& operator<<(std::ostream& os, const kyNd& r)
 {

@@ -5,8 +5,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "kyPoint.h"
-#include "kyRecordBase.h"
+#include "tools/kyPoint.h"
+#include "tools/kyRecordBase.h"
 
 // status, where present: bit 0 selected (also the removal mark of the model tools), bit 1 frozen.
 // newNumber, where present: the number renumbering gives the record before it is copied into number.

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "kvsText.h"
+#include "tools/kvsText.h"
 
 struct kyException : std::exception {
     std::string message; // UTF-8, at most kMessageChars code points

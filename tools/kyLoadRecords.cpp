@@ -1,9 +1,9 @@
-#include "kyLoadRecords.h"
+#include "tools/kyLoadRecords.h"
 
 #include <istream>
 #include <ostream>
 
-#include "kyRecordLine.h"
+#include "tools/kyRecordLine.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "kvsText.h"
-#include "kyElementRecords.h"
-#include "kyRecordBase.h"
+#include "tools/kvsText.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyRecordBase.h"
 
 // status, where present: bit 0 selected (also the removal mark of the model tools), bit 1 frozen;
 // it is never part of a record line.

@@ -1,8 +1,8 @@
-#include "kyMesh.h"
+#include "tools/kyMesh.h"
 
 #include <set>
 
-#include "kvsText.h"
+#include "tools/kvsText.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kyRecordBase.h"
+#include "tools/kyRecordBase.h"
 
 // A corner point of curves, named "P%d".
 struct kyMeshPoint {

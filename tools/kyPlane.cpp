@@ -1,4 +1,4 @@
-#include "kyPlane.h"
+#include "tools/kyPlane.h"
 
 #include <algorithm>
 #include <cmath>

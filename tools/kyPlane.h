@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "kyPoint.h"
+#include "tools/kyPoint.h"
 
 struct kyPlane {
     double d = 0.0; // the plane holds the points p with p . zAxis = d

@@ -1,4 +1,4 @@
-#include "kyPoint.h"
+#include "tools/kyPoint.h"
 
 #include <algorithm>
 #include <cmath>

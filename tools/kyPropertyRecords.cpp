@@ -1,10 +1,10 @@
-#include "kyPropertyRecords.h"
+#include "tools/kyPropertyRecords.h"
 
 #include <istream>
 #include <ostream>
 
-#include "kvsText.h"
-#include "kyRecordLine.h"
+#include "tools/kvsText.h"
+#include "tools/kyRecordLine.h"
 
 bool is_equal(const kyMat& a, const kyMat& b, double tol)
 {

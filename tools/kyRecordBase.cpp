@@ -1,4 +1,4 @@
-#include "kyRecordBase.h"
+#include "tools/kyRecordBase.h"
 
 #include <cmath>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "kvsText.h"
+#include "tools/kvsText.h"
 
 // Numbers of record lines are in the classic locale whatever the stream carries. Only the stream's
 // formatting locale is switched; its buffer (and so its code conversion) is left alone.

@@ -1,4 +1,4 @@
-#include "kyReport.h"
+#include "tools/kyReport.h"
 
 static_assert(sizeof(kyReport) == 54 * sizeof(int), "the report selections are 54 ints and nothing else");
 

@@ -1,4 +1,4 @@
-#include "kyResultRecords.h"
+#include "tools/kyResultRecords.h"
 
 #include <cmath>
 

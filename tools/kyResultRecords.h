@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "kyElementRecords.h"
-#include "kyPoint.h"
-#include "kyPropertyRecords.h"
-#include "kyRecordBase.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyPoint.h"
+#include "tools/kyPropertyRecords.h"
+#include "tools/kyRecordBase.h"
 
 // Six components: X, Y, Z translations (forces), then rotations (moments) about X, Y, Z. 56 bytes.
 struct kyResult6Val {

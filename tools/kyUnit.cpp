@@ -1,8 +1,8 @@
-#include "kyUnit.h"
+#include "tools/kyUnit.h"
 
 #include <algorithm>
 
-#include "kyException.h"
+#include "tools/kyException.h"
 
 namespace {
 using Column = int[kUnitCategoryCount];

@@ -2,7 +2,7 @@
 // that category are converted when this system replaces another.
 #pragma once
 
-#include "kvsConstants.h"
+#include "tools/kvsConstants.h"
 
 // Quantity categories: the index into every per-category array.
 enum kyUnitCategory {

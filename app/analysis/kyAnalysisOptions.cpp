@@ -1,9 +1,9 @@
-#include "kyAnalysisOptions.h"
+#include "app/analysis/kyAnalysisOptions.h"
 
 #include <algorithm>
 
-#include "CkyStruct.h"
-#include "kvsWholeNumber.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kvsWholeNumber.h"
 
 kyRunOptions kyRunOptions::FromModel(const CkyStruct& m)
 {

@@ -1,6 +1,6 @@
-#include "kyDesignSpectrum.h"
+#include "app/analysis/kyDesignSpectrum.h"
 
-#include "kvsText.h"
+#include "tools/kvsText.h"
 
 const std::vector<std::string>& SpectrumCodeNames()
 {

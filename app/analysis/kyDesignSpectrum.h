@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kySpectrum.h"
+#include "tools/kySpectrum.h"
 
 enum kySpectrumCode { kyUBC97 = 0, kyIBC2000 = 1, kyASCE2005 = 2, kyASCE2010 = 3 };
 

@@ -1,4 +1,4 @@
-#include "kySolverWindowModel.h"
+#include "app/analysis/kySolverWindowModel.h"
 
 void kySolverWindowModel::Clear()
 {

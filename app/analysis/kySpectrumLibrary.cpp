@@ -1,15 +1,15 @@
-#include "kySpectrumLibrary.h"
+#include "app/analysis/kySpectrumLibrary.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
-#include "CResponseSpectrumManager.h"
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kvsWholeNumber.h"
-#include "kyUnit.h"
+#include "fem/solvers/CResponseSpectrumManager.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
+#include "tools/kvsWholeNumber.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kySpectrum.h"
+#include "tools/kySpectrum.h"
 
 struct kyUnit;
 

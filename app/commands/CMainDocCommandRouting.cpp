@@ -2,8 +2,8 @@
 // its item shows.
 #include <algorithm>
 
-#include "CMainDoc.h"
-#include "kvsDocCommandIds.h"
+#include "app/commands/kvsDocCommandIds.h"
+#include "app/shell/CMainDoc.h"
 
 bool IsDisabledWhileLocked(int id)
 {

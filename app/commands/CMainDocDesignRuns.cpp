@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "kvsCommandIds.h"
-#include "kvsHost.h"
-#include "kyException.h"
-#include "kyRunLog.h"
+#include "app/commands/kyRunLog.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <system_error>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "kvsCommandIds.h"
-#include "kvsHost.h"
-#include "kvsPlainFile.h"
-#include "kvsText.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsPlainFile.h"
+#include "tools/kvsText.h"
 
 namespace {
 

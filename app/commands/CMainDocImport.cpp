@@ -2,11 +2,11 @@
 #include <memory>
 #include <string>
 
-#include "CMainDoc.h"
-#include "CSap2000Importer.h"
-#include "kvsCommandIds.h"
-#include "kvsHost.h"
-#include "kyException.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "fem/import/CSap2000Importer.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 void CMainDoc::OnFileImportS2k()
 {

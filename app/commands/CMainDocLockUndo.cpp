@@ -6,11 +6,11 @@
 #include <sstream>
 #include <string>
 
-#include "CMainDoc.h"
-#include "kvsCommandIds.h"
-#include "kvsDocCommandIds.h"
-#include "kvsHost.h"
-#include "kyException.h"
+#include "app/commands/kvsDocCommandIds.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

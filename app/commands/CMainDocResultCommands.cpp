@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <map>
 
-#include "CMainDoc.h"
-#include "CkyShell4Group.h"
-#include "kvsCommandIds.h"
-#include "kvsConstants.h"
-#include "kvsHost.h"
-#include "kvsRecordLookup.h"
-#include "kvsText.h"
-#include "kyShellGroupResultant.h"
+#include "app/commands/kyShellGroupResultant.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "fem/elements/CkyShell4Group.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsConstants.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 namespace {
 

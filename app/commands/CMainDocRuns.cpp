@@ -9,17 +9,17 @@
 #include <utility>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "CResponseSpectrumManager.h"
-#include "kvsCommandIds.h"
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kvsPlainFile.h"
-#include "kvsText.h"
-#include "kyException.h"
-#include "kyGlobalSystem.h"
-#include "kyRunLog.h"
-#include "kySpectrumLibrary.h"
+#include "app/analysis/kySpectrumLibrary.h"
+#include "app/commands/kyRunLog.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "fem/solvers/CResponseSpectrumManager.h"
+#include "fem/solvers/kyGlobalSystem.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsPlainFile.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // distance tolerance, else a new one.
 #include <climits>
 
-#include "CMainDoc.h"
-#include "kvsText.h"
-#include "kyException.h"
-#include "kyPoint.h"
+#include "app/shell/CMainDoc.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
+#include "tools/kyPoint.h"
 
 int CMainDoc::FindOrAddNode(kyNd& nd, bool& added, double x, double y, double z)
 {

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "CMainDoc.h"
+#include "app/shell/CMainDoc.h"
 
 namespace {
 

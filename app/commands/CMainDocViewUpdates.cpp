@@ -1,4 +1,4 @@
-#include "CMainDoc.h"
+#include "app/shell/CMainDoc.h"
 
 void CMainDoc::NotifyEditKeepingResults(int hint)
 {

@@ -1,5 +1,5 @@
 // The solver window and the run log that every run of the document shares.
-#include "kyRunLog.h"
+#include "app/commands/kyRunLog.h"
 
 #include <filesystem>
 #include <locale>
@@ -9,10 +9,10 @@
 #include <string>
 #include <system_error>
 
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kvsPlainFile.h"
-#include "kvsText.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsPlainFile.h"
+#include "tools/kvsText.h"
 
 namespace {
 

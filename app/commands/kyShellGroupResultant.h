@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "kyPoint.h"
+#include "tools/kyPoint.h"
 
 class CkyStruct;
 

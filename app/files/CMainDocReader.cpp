@@ -8,14 +8,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "CMainDocBlocks.h"
-#include "kvsHost.h"
-#include "kvsPlainFile.h"
-#include "kvsText.h"
-#include "kyException.h"
-#include "kyModelFileBlocks.h"
-#include "kyModelFileReader.h"
+#include "app/files/CMainDocBlocks.h"
+#include "app/files/kyModelFileBlocks.h"
+#include "app/files/kyModelFileReader.h"
+#include "app/shell/CMainDoc.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsPlainFile.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "CMainDocBlocks.h"
-#include "kvsText.h"
-#include "kyException.h"
-#include "kyModelFileReader.h"
+#include "app/files/CMainDocBlocks.h"
+#include "app/files/kyModelFileReader.h"
+#include "app/shell/CMainDoc.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 
 #include <algorithm>
 
-#include "CMainDoc.h"
-#include "kvsBinaryIO.h"
-#include "kvsHost.h"
-#include "kvsPlainFile.h"
-#include "kvsReplaceFile.h"
-#include "kvsText.h"
-#include "kyException.h"
+#include "app/files/kvsBinaryIO.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsReplaceFile.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsPlainFile.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 

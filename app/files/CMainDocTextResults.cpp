@@ -7,11 +7,11 @@
 #include <span>
 #include <string>
 
-#include "CMainDoc.h"
-#include "kvsHost.h"
-#include "kvsPlainFile.h"
-#include "kvsReplaceFile.h"
-#include "kvsText.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsReplaceFile.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsPlainFile.h"
+#include "tools/kvsText.h"
 
 namespace {
 

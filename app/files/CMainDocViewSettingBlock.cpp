@@ -1,9 +1,9 @@
 // "[View_Setting]": the display settings of the document's first view.
 #include <ostream>
 
-#include "CMainDoc.h"
-#include "CMainDocBlocks.h"
-#include "kyModelFileReader.h"
+#include "app/files/CMainDocBlocks.h"
+#include "app/files/kyModelFileReader.h"
+#include "app/shell/CMainDoc.h"
 
 namespace {
 const char* const kEol = "\r\n";

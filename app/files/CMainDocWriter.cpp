@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "CMainDocBlocks.h"
-#include "kvsText.h"
-#include "kyException.h"
-#include "kyModelFileBlocks.h"
-#include "kyRecordLine.h"
+#include "app/files/CMainDocBlocks.h"
+#include "app/files/kyModelFileBlocks.h"
+#include "app/shell/CMainDoc.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
+#include "tools/kyRecordLine.h"
 
 namespace {
 

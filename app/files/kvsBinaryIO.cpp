@@ -1,12 +1,12 @@
-#include "kvsBinaryIO.h"
+#include "app/files/kvsBinaryIO.h"
 
 #include <algorithm>
 #include <cstring>
 #include <istream>
 #include <ostream>
 
-#include "kvsText.h"
-#include "kyException.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace kvsBinary {
 

@@ -1,4 +1,4 @@
-#include "kyModelFileReader.h"
+#include "app/files/kyModelFileReader.h"
 
 #include <cerrno>
 #include <climits>
@@ -6,7 +6,7 @@
 #include <iterator>
 #include <locale>
 
-#include "kvsText.h"
+#include "tools/kvsText.h"
 
 kyModelFileReader::kyModelFileReader(std::istream& file) : m_File(file)
 {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "kyException.h"
+#include "tools/kyException.h"
 
 class kyModelFileReader {
 public:

@@ -1,14 +1,14 @@
-#include "CMainAppCore.h"
+#include "app/shell/CMainAppCore.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
-#include "CMainDoc.h"
-#include "kvsPlainFile.h"
-#include "kvsReplaceFile.h"
-#include "kvsText.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsReplaceFile.h"
+#include "tools/kvsPlainFile.h"
+#include "tools/kvsText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "kvsHost.h"
+#include "tools/kvsHost.h"
 
 // What a command line asks of batch mode.
 struct kyBatchCommandLine {

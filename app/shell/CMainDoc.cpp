@@ -1,4 +1,4 @@
-#include "CMainDoc.h"
+#include "app/shell/CMainDoc.h"
 
 #include <cerrno>
 #include <charconv>
@@ -10,16 +10,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "kvsColorDefaults.h"
-#include "kvsGenerators.h"
-#include "kvsHost.h"
-#include "kvsLabelTables.h"
-#include "kvsListText.h"
-#include "kvsPlainFile.h"
-#include "kvsReplaceFile.h"
-#include "kvsText.h"
-#include "kyException.h"
-#include "kyPoint.h"
+#include "app/shell/kvsColorDefaults.h"
+#include "app/shell/kvsLabelTables.h"
+#include "app/shell/kvsReplaceFile.h"
+#include "fem/model/kvsGenerators.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsListText.h"
+#include "tools/kvsPlainFile.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
+#include "tools/kyPoint.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "CUndo.h"
-#include "CViewSetting.h"
-#include "CkyStruct.h"
-#include "kvsColorDefaults.h"
-#include "kvsHost.h"
-#include "kyAnalysisOptions.h"
-#include "kyCalculatorInputs.h"
-#include "kyCommandRegistry.h"
-#include "kyReport.h"
+#include "app/analysis/kyAnalysisOptions.h"
+#include "app/commands/kyCommandRegistry.h"
+#include "app/shell/CViewSetting.h"
+#include "app/shell/kvsColorDefaults.h"
+#include "app/shell/kyCalculatorInputs.h"
+#include "fem/model/CkyStruct.h"
+#include "shared/CUndo.h"
+#include "tools/kvsHost.h"
+#include "tools/kyReport.h"
 
 class kyModelFileReader;
 

@@ -1,6 +1,6 @@
-#include "CViewSetting.h"
+#include "app/shell/CViewSetting.h"
 
-#include "kvsHost.h"
+#include "tools/kvsHost.h"
 
 namespace {
 constexpr double CViewSetting::*kScales[CViewSetting::kScaleCount] = {

@@ -1,13 +1,13 @@
-#include "CkvsCommandPane.h"
+#include "app/shell/CkvsCommandPane.h"
 
 #include <algorithm>
 #include <fstream>
 #include <string_view>
 
-#include "CMainDoc.h"
-#include "kvsHost.h"
-#include "kvsPlainFile.h"
-#include "kvsText.h"
+#include "app/shell/CMainDoc.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsPlainFile.h"
+#include "tools/kvsText.h"
 
 namespace {
 

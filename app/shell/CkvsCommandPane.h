@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kvsCommandTable.h"
+#include "app/shell/kvsCommandTable.h"
 
 class CMainDoc;
 

@@ -1,4 +1,4 @@
-#include "kvsColorDefaults.h"
+#include "app/shell/kvsColorDefaults.h"
 
 #include <array>
 #include <cstddef>

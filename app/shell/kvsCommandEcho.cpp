@@ -1,6 +1,6 @@
-#include "kvsCommandEcho.h"
+#include "app/shell/kvsCommandEcho.h"
 
-#include "CMainDoc.h"
+#include "app/shell/CMainDoc.h"
 
 bool IsInteractiveMouseMode(int mode)
 {

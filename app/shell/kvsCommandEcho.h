@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CkvsCommandPane.h"
+#include "app/shell/CkvsCommandPane.h"
 
 // A model view as the echo reaches it.
 class kyEchoView {

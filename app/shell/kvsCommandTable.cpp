@@ -1,4 +1,4 @@
-#include "kvsCommandTable.h"
+#include "app/shell/kvsCommandTable.h"
 
 #include <algorithm>
 #include <array>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kvsCommandIds.h"
+#include "app/shell/kvsCommandIds.h"
 
 enum class CommandKind : int {
     Ordinary = 1,

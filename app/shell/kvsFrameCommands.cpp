@@ -1,10 +1,10 @@
-#include "kvsFrameCommands.h"
+#include "app/shell/kvsFrameCommands.h"
 
 #include <filesystem>
 
-#include "kvsCommandIds.h"
-#include "kvsHost.h"
-#include "kvsText.h"
+#include "app/shell/kvsCommandIds.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 std::string HelpFileName(int commandId)
 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
+#include "app/shell/CMainDoc.h"
 
 class kyHost;
 

@@ -1,4 +1,4 @@
-#include "kvsLabelTables.h"
+#include "app/shell/kvsLabelTables.h"
 
 #include <cstddef>
 

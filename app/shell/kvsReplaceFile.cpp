@@ -1,4 +1,4 @@
-#include "kvsReplaceFile.h"
+#include "app/shell/kvsReplaceFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "kvsPlainFile.h"
+#include "tools/kvsPlainFile.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "kvsStartup.h"
+#include "app/shell/kvsStartup.h"
 
 #include <cstdlib>
 #include <thread>
 
-#include "kvsHost.h"
-#include "kvsPlainFile.h"
-#include "kvsText.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsPlainFile.h"
+#include "tools/kvsText.h"
 
 namespace {
 

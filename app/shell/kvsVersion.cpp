@@ -1,6 +1,6 @@
-#include "kvsVersion.h"
+#include "app/shell/kvsVersion.h"
 
-#include "CMainDoc.h"
+#include "app/shell/CMainDoc.h"
 
 // Given by the build for this file alone, so that a new version recompiles one file.
 #ifndef OSTREL_VERSION

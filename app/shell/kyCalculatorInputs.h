@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kyDesignResultRecords.h"
+#include "tools/kyDesignResultRecords.h"
 
 // Effective length factor of a column from the end restraint ratios.
 struct kyComputeKInput {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "CMainViewCore.h"
-#include "kvsColorDefaults.h"
-#include "kyBatchModels.h"
-#include "kyRecordingSink.h"
+#include "app/shell/kvsColorDefaults.h"
+#include "app/view/CMainViewCore.h"
+#include "app/view/kyRecordingSink.h"
+#include "testsupport/app/kyBatchModels.h"
 
 struct kyTestViewWindow : kyViewWindow {
     kyRecordingSink sink;

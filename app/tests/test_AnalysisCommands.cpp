@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "CResponseSpectrumManager.h"
-#include "kvsHost.h"
-#include "kyModelFixtures.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "fem/solvers/CResponseSpectrumManager.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kyAnalysisOptions.h"
-#include "kyDesignSpectrum.h"
-#include "kySolverWindowModel.h"
-#include "kySpectrumLibrary.h"
-#include "kyUnit.h"
+#include "app/analysis/kyAnalysisOptions.h"
+#include "app/analysis/kyDesignSpectrum.h"
+#include "app/analysis/kySolverWindowModel.h"
+#include "app/analysis/kySpectrumLibrary.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kyUnit.h"
 
 TEST(AnalysisOptions, TypedModesProposeIterationVectors)
 {

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "../../fem/tests/kyTestFolder.h"
-#include "CMainAppCore.h"
-#include "CMainDoc.h"
-#include "CResponseSpectrumManager.h"
-#include "kvsHost.h"
-#include "kyBatchModels.h"
+#include "app/shell/CMainAppCore.h"
+#include "app/shell/CMainDoc.h"
+#include "fem/solvers/CResponseSpectrumManager.h"
+#include "testsupport/app/kyBatchModels.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "CMainAppCore.h"
-#include "kvsHost.h"
-#include "kyBatchModels.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainAppCore.h"
+#include "testsupport/app/kyBatchModels.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "kvsHost.h"
-#include "kyBatchModels.h"
-#include "kyTestFolder.h"
+#include "testsupport/app/kyBatchModels.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "CMainAppCore.h"
-#include "kvsHost.h"
-#include "kyBatchModels.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainAppCore.h"
+#include "testsupport/app/kyBatchModels.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "../../fem/tests/kyTestFolder.h"
-#include "kvsHost.h"
-#include "kyBatchModels.h"
+#include "testsupport/app/kyBatchModels.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "kvsHost.h"
-#include "kyBatchModels.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "testsupport/app/kyBatchModels.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

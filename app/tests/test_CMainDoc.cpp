@@ -10,11 +10,11 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "kvsHost.h"
-#include "kvsLabelTables.h"
-#include "kyModelFixtures.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsLabelTables.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace fs = std::filesystem;
 

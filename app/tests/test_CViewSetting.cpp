@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "CMainDocBlocks.h"
-#include "CViewSetting.h"
-#include "kvsHost.h"
-#include "kyException.h"
-#include "kyModelFileReader.h"
+#include "app/files/CMainDocBlocks.h"
+#include "app/files/kyModelFileReader.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/CViewSetting.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

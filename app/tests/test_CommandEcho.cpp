@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "kvsCommandEcho.h"
-#include "kvsHost.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandEcho.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "CkvsCommandPane.h"
-#include "kvsHost.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/CkvsCommandPane.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

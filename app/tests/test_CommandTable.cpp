@@ -7,7 +7,7 @@
 #include <string>
 #include <tuple>
 
-#include "kvsCommandTable.h"
+#include "app/shell/kvsCommandTable.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "kvsHost.h"
-#include "kyBatchModels.h"
-#include "kyModelFixtures.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "testsupport/app/kyBatchModels.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <tuple>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "kvsCommandIds.h"
-#include "kvsDocCommandIds.h"
-#include "kvsHost.h"
-#include "kyModelFixtures.h"
-#include "kyTestFolder.h"
+#include "app/commands/kvsDocCommandIds.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

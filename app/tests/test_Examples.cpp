@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "kvsColorDefaults.h"
-#include "kvsHost.h"
-#include "kyModelFixtures.h"
-#include "kyModels.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsColorDefaults.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

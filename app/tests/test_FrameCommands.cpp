@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "kvsCommandIds.h"
-#include "kvsFrameCommands.h"
-#include "kvsHost.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "app/shell/kvsFrameCommands.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

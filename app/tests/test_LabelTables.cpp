@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "kvsColorDefaults.h"
-#include "kvsLabelTables.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsColorDefaults.h"
+#include "app/shell/kvsLabelTables.h"
 
 namespace {
 

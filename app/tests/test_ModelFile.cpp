@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kyModelFixtures.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "CMainDoc.h"
-#include "CkvsCommandPane.h"
-#include "kvsCommandIds.h"
-#include "kvsHost.h"
-#include "kyTestFolder.h"
-#include "kyTypedCommand.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/CkvsCommandPane.h"
+#include "app/shell/kvsCommandIds.h"
+#include "app/view/kyTypedCommand.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

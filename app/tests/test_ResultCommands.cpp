@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "CResponseSpectrumManager.h"
-#include "kvsCommandIds.h"
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kyModelFixtures.h"
-#include "kyModels.h"
-#include "kyShellGroupResultant.h"
-#include "kyTestFolder.h"
+#include "app/commands/kyShellGroupResultant.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "fem/solvers/CResponseSpectrumManager.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "CMainDoc.h"
-#include "kvsHost.h"
-#include "kyDesignModels.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "testsupport/fem/kyDesignModels.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

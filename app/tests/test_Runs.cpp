@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "CModalCombination.h"
-#include "CResponseSpectrumManager.h"
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kyModelFixtures.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "fem/solvers/CModalCombination.h"
+#include "fem/solvers/CResponseSpectrumManager.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 namespace {
 

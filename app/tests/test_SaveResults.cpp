@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "CMainDoc.h"
-#include "kvsHost.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace fs = std::filesystem;
 

@@ -7,12 +7,12 @@
 #include <sstream>
 #include <string>
 
-#include "CMainDoc.h"
-#include "CMainDocBlocks.h"
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kyException.h"
-#include "kyModelFileReader.h"
+#include "app/files/CMainDocBlocks.h"
+#include "app/files/kyModelFileReader.h"
+#include "app/shell/CMainDoc.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 

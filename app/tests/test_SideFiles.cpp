@@ -13,11 +13,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kyModelFixtures.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "CResponseSpectrumManager.h"
-#include "kvsHost.h"
-#include "kySpectrumLibrary.h"
-#include "kyTestFolder.h"
+#include "app/analysis/kySpectrumLibrary.h"
+#include "fem/solvers/CResponseSpectrumManager.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

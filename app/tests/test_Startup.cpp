@@ -9,11 +9,11 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "CMainDoc.h"
-#include "kvsHost.h"
-#include "kvsStartup.h"
-#include "kvsVersion.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsStartup.h"
+#include "app/shell/kvsVersion.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "kvsHost.h"
-#include "kyModelFixtures.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "CkvsCommandPane.h"
-#include "kvsCommandIds.h"
-#include "kvsHost.h"
-#include "kyModelFixtures.h"
-#include "kyTestFolder.h"
-#include "kyTypedCommand.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/CkvsCommandPane.h"
+#include "app/shell/kvsCommandIds.h"
+#include "app/view/kyTypedCommand.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "CMainDoc.h"
-#include "kvsHost.h"
-#include "kyViewTesting.h"
+#include "app/shell/CMainDoc.h"
+#include "app/tests/kyViewTesting.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

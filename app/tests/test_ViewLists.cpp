@@ -6,10 +6,10 @@
 #include <cmath>
 #include <set>
 
-#include "CMainDoc.h"
-#include "kvsHost.h"
-#include "kvsLabelTables.h"
-#include "kyViewTesting.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsLabelTables.h"
+#include "app/tests/kyViewTesting.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

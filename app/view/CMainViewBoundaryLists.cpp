@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "CMainDoc.h"
-#include "CMainViewCore.h"
-#include "CkyBmGroup.h"
-#include "kvsRecordLookup.h"
-#include "kyListScope.h"
-#include "kyPlane.h"
+#include "app/shell/CMainDoc.h"
+#include "app/view/CMainViewCore.h"
+#include "app/view/kyListScope.h"
+#include "fem/elements/CkyBmGroup.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kyPlane.h"
 
 namespace {
 

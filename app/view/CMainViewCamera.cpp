@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CMainDoc.h"
-#include "CMainViewCore.h"
-#include "kvsHost.h"
-#include "kvsRecordLookup.h"
+#include "app/shell/CMainDoc.h"
+#include "app/view/CMainViewCore.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

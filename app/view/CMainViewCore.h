@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "CViewSetting.h"
-#include "kvsDisplayLayer.h"
-#include "kyDrawSink.h"
-#include "kyElementRecords.h"
-#include "kyLoadRecords.h"
+#include "app/shell/CViewSetting.h"
+#include "app/view/kvsDisplayLayer.h"
+#include "app/view/kyDrawSink.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyLoadRecords.h"
 
 class CMainDoc;
 

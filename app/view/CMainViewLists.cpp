@@ -2,13 +2,13 @@
 #include <cstring>
 #include <exception>
 
-#include "CMainDoc.h"
-#include "CMainViewCore.h"
-#include "kvsConstants.h"
-#include "kvsHost.h"
-#include "kvsLabelTables.h"
-#include "kvsRecordLookup.h"
-#include "kyListScope.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsLabelTables.h"
+#include "app/view/CMainViewCore.h"
+#include "app/view/kyListScope.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsConstants.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CMainDoc.h"
-#include "CMainViewCore.h"
-#include "kvsHost.h"
-#include "kvsLabelTables.h"
-#include "kyException.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsLabelTables.h"
+#include "app/view/CMainViewCore.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-#include "kvsDisplayLayer.h"
-#include "kyPoint.h"
-#include "kyPropertyRecords.h"
+#include "app/view/kvsDisplayLayer.h"
+#include "tools/kyPoint.h"
+#include "tools/kyPropertyRecords.h"
 
 using kyRGB = std::array<double, 3>;
 using kyRGBA = std::array<float, 4>;

@@ -4,9 +4,9 @@
 
 #include <exception>
 
-#include "kvsText.h"
-#include "kyDrawSink.h"
-#include "kyException.h"
+#include "app/view/kyDrawSink.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 // Runs f; a lookup that fails inside it names the record being drawn as well.
 template <class F> void kyNamingRecord(const char* kind, int number, F&& f)

@@ -1,7 +1,7 @@
-#include "kyRecordingSink.h"
+#include "app/view/kyRecordingSink.h"
 
-#include "kvsText.h"
-#include "kyException.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 void kyRecordingSink::Reset()
 {

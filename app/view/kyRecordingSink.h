@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "kyDrawSink.h"
+#include "app/view/kyDrawSink.h"
 
 struct kyDrawOp {
     enum Kind {

@@ -1,16 +1,16 @@
-#include "kyTypedCommand.h"
+#include "app/view/kyTypedCommand.h"
 
 #include <climits>
 #include <cmath>
 #include <set>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "CkvsCommandPane.h"
-#include "kvsCommandIds.h"
-#include "kvsListText.h"
-#include "kvsRecordLookup.h"
-#include "kvsText.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/CkvsCommandPane.h"
+#include "app/shell/kvsCommandIds.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsListText.h"
+#include "tools/kvsText.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "kyGLDrawSink.h"
+#include "app/viewgl/kyGLDrawSink.h"
 
 #include <GL/gl.h>
 
-#include "kyglFont.h"
-#include "kyglSolids.h"
-#include "kyglSymbols.h"
+#include "shared/gl/kyglFont.h"
+#include "shared/gl/kyglSolids.h"
+#include "shared/gl/kyglSymbols.h"
 
 namespace {
 

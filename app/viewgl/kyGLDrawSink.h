@@ -2,7 +2,7 @@
 // current context and drawn with the drawing library's symbols, solids and bitmap font.
 #pragma once
 
-#include "kyDrawSink.h"
+#include "app/view/kyDrawSink.h"
 
 struct kyFont2d;
 

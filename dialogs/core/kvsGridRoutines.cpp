@@ -1,4 +1,4 @@
-#include "kvsGridRoutines.h"
+#include "dialogs/core/kvsGridRoutines.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,11 +7,11 @@
 #include <ostream>
 #include <sstream>
 
-#include "kvsPlainFile.h"
-#include "kvsReplaceFile.h"
-#include "kvsText.h"
-#include "kyBarDatabase.h"
-#include "kyDialogPort.h"
+#include "app/shell/kvsReplaceFile.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "rc/kyBarDatabase.h"
+#include "tools/kvsPlainFile.h"
+#include "tools/kvsText.h"
 
 std::string IntRangeMessage(long low, long high)
 {

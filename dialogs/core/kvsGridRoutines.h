@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kyGridModel.h"
+#include "dialogs/core/kyGridModel.h"
 
 class kyDialogPort;
 struct kyBar;

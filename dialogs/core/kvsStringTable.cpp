@@ -1,9 +1,9 @@
-#include "kvsStringTable.h"
+#include "dialogs/core/kvsStringTable.h"
 
 #include <map>
 
-#include "kvsText.h"
-#include "kyDialogPort.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "tools/kvsText.h"
 
 namespace {
 

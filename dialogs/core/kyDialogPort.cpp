@@ -1,4 +1,4 @@
-#include "kyDialogPort.h"
+#include "dialogs/core/kyDialogPort.h"
 
 void kyScriptedDialogPort::AddGridControls()
 {

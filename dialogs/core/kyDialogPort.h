@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kvsHost.h"
+#include "tools/kvsHost.h"
 
 class kyFormModel;
 class kyTableBinding;

@@ -1,10 +1,10 @@
-#include "kyFormModel.h"
+#include "dialogs/core/kyFormModel.h"
 
 #include <cmath>
 
-#include "kvsGridRoutines.h"
-#include "kvsText.h"
-#include "kvsWholeNumber.h"
+#include "dialogs/core/kvsGridRoutines.h"
+#include "tools/kvsText.h"
+#include "tools/kvsWholeNumber.h"
 
 kyFormField RealField(int id, const std::string& label, double* value, const std::string& unit)
 {

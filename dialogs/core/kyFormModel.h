@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kyDialogPort.h"
+#include "dialogs/core/kyDialogPort.h"
 
 enum class kyFieldKind {
     Real,     // double through a text edit

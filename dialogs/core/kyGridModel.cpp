@@ -1,9 +1,9 @@
-#include "kyGridModel.h"
+#include "dialogs/core/kyGridModel.h"
 
 #include <cmath>
 
-#include "kvsText.h"
-#include "kvsWholeNumber.h"
+#include "tools/kvsText.h"
+#include "tools/kvsWholeNumber.h"
 
 kyChoiceList MakeChoiceList(std::vector<std::string> items)
 {

@@ -1,9 +1,9 @@
-#include "kyTableBinding.h"
+#include "dialogs/core/kyTableBinding.h"
 
-#include "kvsStringTable.h"
-#include "kvsText.h"
-#include "kyDialogPort.h"
-#include "kyUnit.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "tools/kvsText.h"
+#include "tools/kyUnit.h"
 
 void kyTableBinding::Open(kyDialogPort& port)
 {

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "kvsGridRoutines.h"
-#include "kyGridModel.h"
+#include "dialogs/core/kvsGridRoutines.h"
+#include "dialogs/core/kyGridModel.h"
 
 class kyDialogPort;
 struct kyUnit;

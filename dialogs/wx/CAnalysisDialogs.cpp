@@ -1,4 +1,4 @@
-#include "CAnalysisDialogs.h"
+#include "dialogs/wx/CAnalysisDialogs.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "kyDesignSpectrum.h"
+#include "app/analysis/kyDesignSpectrum.h"
 
 CRunOptionDlg::CRunOptionDlg(wxWindow* parent)
     : kyRunOptionForm(), CkvsFormDialog(parent, static_cast<kyRunOptionForm&>(*this))

@@ -3,10 +3,10 @@
 // DoModal() and reads them back on kyIDOK or 4 (a run button).
 #pragma once
 
-#include "CkvsFormDialog.h"
-#include "CkvsGridDialog.h"
-#include "kyAnalysisForms.h"
-#include "kySpectrumDataTable.h"
+#include "dialogs/core/forms/kyAnalysisForms.h"
+#include "dialogs/core/tables/kySpectrumDataTable.h"
+#include "dialogs/wx/CkvsFormDialog.h"
+#include "dialogs/wx/CkvsGridDialog.h"
 
 class wxListCtrl;
 class wxTextCtrl;

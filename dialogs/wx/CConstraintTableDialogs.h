@@ -2,8 +2,8 @@
 // members and calls DoModal(); on kyIDOK the document's vectors (or the nodes' drift flags) are rebuilt.
 #pragma once
 
-#include "CkvsGridDialog.h"
-#include "kyConstraintTables.h"
+#include "dialogs/core/tables/kyConstraintTables.h"
+#include "dialogs/wx/CkvsGridDialog.h"
 
 class CMultiDofConstraintDataDlg : public CkvsGridDialog, public kyMultiDofConstraintTable {
 public:

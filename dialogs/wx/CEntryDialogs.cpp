@@ -1,4 +1,4 @@
-#include "CEntryDialogs.h"
+#include "dialogs/wx/CEntryDialogs.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "CkvsFormDialog.h"
-#include "kyBoundaryEntryForms.h"
-#include "kyLoadEntryForms.h"
+#include "dialogs/core/forms/kyBoundaryEntryForms.h"
+#include "dialogs/core/forms/kyLoadEntryForms.h"
+#include "dialogs/wx/CkvsFormDialog.h"
 
 class wxTextCtrl;
 

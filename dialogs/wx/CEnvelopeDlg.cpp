@@ -1,4 +1,4 @@
-#include "CEnvelopeDlg.h"
+#include "dialogs/wx/CEnvelopeDlg.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -7,8 +7,8 @@
 
 #include <wx/dialog.h>
 
-#include "kyEnvelopeChoice.h"
-#include "kyWxDialogPort.h"
+#include "dialogs/core/results/kyEnvelopeChoice.h"
+#include "dialogs/wx/kyWxDialogPort.h"
 
 class wxCheckBox;
 class wxCheckListBox;

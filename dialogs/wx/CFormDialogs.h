@@ -2,9 +2,9 @@
 // members, calls DoModal() and reads them back on kyIDOK.
 #pragma once
 
-#include "CkvsFormDialog.h"
-#include "kyFileForms.h"
-#include "kyPreferencesForm.h"
+#include "dialogs/core/forms/kyFileForms.h"
+#include "dialogs/core/forms/kyPreferencesForm.h"
+#include "dialogs/wx/CkvsFormDialog.h"
 
 // The form is a base constructed after the dialog's; the dialog only keeps a reference until Build().
 #define KY_FORM_DIALOG(Name, Form)                                                                                     \

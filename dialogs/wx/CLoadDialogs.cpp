@@ -1,4 +1,4 @@
-#include "CLoadDialogs.h"
+#include "dialogs/wx/CLoadDialogs.h"
 
 #include <set>
 
@@ -13,9 +13,9 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
-#include "CkvsGridTable.h"
-#include "kvsGridRoutines.h"
-#include "kyFormModel.h"
+#include "dialogs/core/kvsGridRoutines.h"
+#include "dialogs/core/kyFormModel.h"
+#include "dialogs/wx/CkvsGridTable.h"
 
 namespace {
 

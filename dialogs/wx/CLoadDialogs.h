@@ -8,11 +8,11 @@
 
 #include <wx/dialog.h>
 
-#include "CkvsGridDialog.h"
-#include "kyLoadCaseTable.h"
-#include "kyLoadCombos.h"
-#include "kyStdLoadCombos.h"
-#include "kyWxDialogPort.h"
+#include "dialogs/core/loads/kyLoadCaseTable.h"
+#include "dialogs/core/loads/kyLoadCombos.h"
+#include "dialogs/core/loads/kyStdLoadCombos.h"
+#include "dialogs/wx/CkvsGridDialog.h"
+#include "dialogs/wx/kyWxDialogPort.h"
 
 class CkvsGridTable;
 class wxCheckBox;

@@ -3,10 +3,10 @@
 // case) and calls DoModal(); on kyIDOK the vectors hold the rebuilt records and m_nLoadCase the case shown.
 #pragma once
 
-#include "CkvsGridDialog.h"
-#include "kyCommentTable.h"
-#include "kyLoadTables.h"
-#include "kyMassTables.h"
+#include "dialogs/core/tables/kyCommentTable.h"
+#include "dialogs/core/tables/kyLoadTables.h"
+#include "dialogs/core/tables/kyMassTables.h"
+#include "dialogs/wx/CkvsGridDialog.h"
 
 #define KY_LOAD_TABLE_DIALOG(Name, Base)                                                                               \
     class Name : public CkvsGridDialog, public Base {                                                                  \

@@ -1,4 +1,4 @@
-#include "CPropertyTableDialogs.h"
+#include "dialogs/wx/CPropertyTableDialogs.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -7,9 +7,9 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "CkvsGridTable.h"
-#include "kvsGridRoutines.h"
-#include "kvsHost.h"
+#include "dialogs/core/kvsGridRoutines.h"
+#include "dialogs/wx/CkvsGridTable.h"
+#include "tools/kvsHost.h"
 
 CSectionDlg::CSectionDlg(wxWindow* parent) : CkvsGridDialog(parent)
 {

@@ -5,13 +5,13 @@
 
 #include <wx/dialog.h>
 
-#include "CkvsFormDialog.h"
-#include "CkvsGridDialog.h"
-#include "kyBoundaryTables.h"
-#include "kyMaterialTables.h"
-#include "kySectionTable.h"
-#include "kyShapeViewers.h"
-#include "kyThicknessTables.h"
+#include "dialogs/core/tables/kyBoundaryTables.h"
+#include "dialogs/core/tables/kyMaterialTables.h"
+#include "dialogs/core/tables/kySectionTable.h"
+#include "dialogs/core/tables/kyShapeViewers.h"
+#include "dialogs/core/tables/kyThicknessTables.h"
+#include "dialogs/wx/CkvsFormDialog.h"
+#include "dialogs/wx/CkvsGridDialog.h"
 
 class CkvsGridTable;
 class wxChoice;

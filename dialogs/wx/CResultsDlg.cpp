@@ -1,4 +1,4 @@
-#include "CResultsDlg.h"
+#include "dialogs/wx/CResultsDlg.h"
 
 #include <algorithm>
 
@@ -11,10 +11,10 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "CkvsGridTable.h"
-#include "CkyStruct.h"
-#include "kvsGridRoutines.h"
-#include "kvsHost.h"
+#include "dialogs/core/kvsGridRoutines.h"
+#include "dialogs/wx/CkvsGridTable.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

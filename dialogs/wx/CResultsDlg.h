@@ -8,9 +8,9 @@
 
 #include <wx/dialog.h>
 
-#include "kvsColorDefaults.h"
-#include "kyResultsView.h"
-#include "kyWxDialogPort.h"
+#include "app/shell/kvsColorDefaults.h"
+#include "dialogs/core/results/kyResultsView.h"
+#include "dialogs/wx/kyWxDialogPort.h"
 
 class CkvsGridTable;
 class CkyStruct;

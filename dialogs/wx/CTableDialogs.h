@@ -3,9 +3,9 @@
 // the rebuilt records.
 #pragma once
 
-#include "CkvsGridDialog.h"
-#include "kyElementTables.h"
-#include "kyNodeTable.h"
+#include "dialogs/core/tables/kyElementTables.h"
+#include "dialogs/core/tables/kyNodeTable.h"
+#include "dialogs/wx/CkvsGridDialog.h"
 
 class CNodeDataDlg : public CkvsGridDialog, public kyNodeTable {
 public:

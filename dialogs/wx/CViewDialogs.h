@@ -2,8 +2,8 @@
 // reads them back on kyIDOK (the orientation dialog also ends with its pick button's code).
 #pragma once
 
-#include "CkvsFormDialog.h"
-#include "kyViewForms.h"
+#include "dialogs/core/forms/kyViewForms.h"
+#include "dialogs/wx/CkvsFormDialog.h"
 
 class CVerticalAxisDlg : public kyVerticalAxisForm, public CkvsFormDialog {
 public:

@@ -1,4 +1,4 @@
-#include "CkvsFormDialog.h"
+#include "dialogs/wx/CkvsFormDialog.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,7 +14,7 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
-#include "kvsWholeNumber.h"
+#include "tools/kvsWholeNumber.h"
 
 CkvsFormDialog::CkvsFormDialog(wxWindow* parent, kyFormModel& form)
     : wxDialog(parent, wxID_ANY, wxString()), m_Form(form), m_Port(this)

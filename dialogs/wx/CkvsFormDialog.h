@@ -10,8 +10,8 @@
 
 #include <wx/dialog.h>
 
-#include "kyFormModel.h"
-#include "kyWxDialogPort.h"
+#include "dialogs/core/kyFormModel.h"
+#include "dialogs/wx/kyWxDialogPort.h"
 
 class CkvsFormDialog : public wxDialog {
 public:

@@ -1,4 +1,4 @@
-#include "CkvsGridDialog.h"
+#include "dialogs/wx/CkvsGridDialog.h"
 
 #include <algorithm>
 
@@ -13,10 +13,10 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
-#include "CkvsGridTable.h"
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kvsWholeNumber.h"
+#include "dialogs/wx/CkvsGridTable.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
+#include "tools/kvsWholeNumber.h"
 
 CkvsGridDialog::CkvsGridDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,

@@ -11,8 +11,8 @@
 
 #include <wx/dialog.h>
 
-#include "kyTableBinding.h"
-#include "kyWxDialogPort.h"
+#include "dialogs/core/kyTableBinding.h"
+#include "dialogs/wx/kyWxDialogPort.h"
 
 class CkvsGridTable;
 class wxCheckBox;

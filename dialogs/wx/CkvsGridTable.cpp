@@ -1,4 +1,4 @@
-#include "CkvsGridTable.h"
+#include "dialogs/wx/CkvsGridTable.h"
 
 CkvsGridTable::~CkvsGridTable()
 {

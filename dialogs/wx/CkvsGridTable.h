@@ -8,7 +8,7 @@
 
 #include <wx/grid.h>
 
-#include "kyGridModel.h"
+#include "dialogs/core/kyGridModel.h"
 
 class CkvsGridTable : public wxGridTableBase {
 public:

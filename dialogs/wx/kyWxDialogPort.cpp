@@ -1,4 +1,4 @@
-#include "kyWxDialogPort.h"
+#include "dialogs/wx/kyWxDialogPort.h"
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -9,8 +9,8 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
-#include "CkvsFormDialog.h"
-#include "CkvsGridDialog.h"
+#include "dialogs/wx/CkvsFormDialog.h"
+#include "dialogs/wx/CkvsGridDialog.h"
 
 std::function<int(const std::string&, int)> kyWxDialogPort::s_TestMessages;
 std::function<std::optional<std::string>(const kyFileRequest&)> kyWxDialogPort::s_TestFiles;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "kyDialogPort.h"
+#include "dialogs/core/kyDialogPort.h"
 
 class wxWindow;
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "CConcRectBeam.h"
-#include "CkyStruct.h"
-#include "kvsRecordLookup.h"
-#include "kvsText.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "rc/CConcRectBeam.h"
+#include "tools/kvsText.h"
 
 namespace {
 

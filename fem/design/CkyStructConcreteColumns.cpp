@@ -8,10 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include "CkyRcManager.h"
-#include "CkyStruct.h"
-#include "kvsRecordLookup.h"
-#include "kvsText.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "rc/CkyRcManager.h"
+#include "tools/kvsText.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "CRcShear.h"
-#include "CkyStruct.h"
-#include "kvsRecordLookup.h"
-#include "kvsText.h"
-#include "kyException.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "rc/CRcShear.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 

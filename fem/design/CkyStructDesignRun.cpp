@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kvsCheckTools.h"
-#include "kvsClock.h"
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kyInternalUnitsScope.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsCheckTools.h"
+#include "fem/model/kyInternalUnitsScope.h"
+#include "tools/kvsClock.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 namespace {
 

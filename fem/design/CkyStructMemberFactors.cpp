@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "CkyBmGroup.h"
-#include "CkyStruct.h"
-#include "kvsGeneralTools.h"
-#include "kvsRecordLookup.h"
-#include "kvsText.h"
+#include "fem/elements/CkyBmGroup.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsText.h"
 
 double CkyStruct::CalcCm(double Ma, double Mb, int transverse)
 {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "CAiscDesign.h"
-#include "CSteelDesignManager.h"
-#include "CkyStruct.h"
-#include "kvsCheckTools.h"
-#include "kvsHost.h"
-#include "kvsRecordLookup.h"
-#include "kvsText.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsCheckTools.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "steel/CAiscDesign.h"
+#include "steel/CSteelDesignManager.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "CkyBmGroup.h"
+#include "fem/elements/CkyBmGroup.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "CkyBmGroupCondense.h"
-#include "CkyStruct.h"
-#include "kvsRecordLookup.h"
-#include "kyException.h"
+#include "fem/elements/CkyBmGroupCondense.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kyException.h"
 
 CkyBmGroup::CkyBmGroup(CkyStruct* structure) : m_pStruct(structure) {}
 

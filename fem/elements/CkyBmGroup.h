@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "kyPoint.h"
-#include "kyResultRecords.h"
+#include "tools/kyPoint.h"
+#include "tools/kyResultRecords.h"
 
 class CkyStruct;
 struct kySolutionData;

@@ -1,9 +1,9 @@
-#include "CkyBmGroupCondense.h"
+#include "fem/elements/CkyBmGroupCondense.h"
 
 #include <cmath>
 
-#include "kyException.h"
-#include "kyMatrix.h"
+#include "fem/solvers/kyMatrix.h"
+#include "tools/kyException.h"
 
 namespace kvsBeamCondense {
 

@@ -4,15 +4,15 @@
 #include <cstring>
 #include <type_traits>
 
-#include "CkyBmGroup.h"
-#include "CkyStruct.h"
-#include "MemberFixedEndForces.h"
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kvsRecordLookup.h"
-#include "kyException.h"
-#include "kyGlobalSystem.h"
-#include "kySolutionData.h"
+#include "fem/elements/CkyBmGroup.h"
+#include "fem/elements/MemberFixedEndForces.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "fem/solvers/kyGlobalSystem.h"
+#include "fem/solvers/kySolutionData.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

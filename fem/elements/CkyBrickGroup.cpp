@@ -1,18 +1,18 @@
-#include "CkyBrickGroup.h"
+#include "fem/elements/CkyBrickGroup.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "SkylineProfile.h"
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kvsRecordLookup.h"
-#include "kyException.h"
-#include "kyGlobalSystem.h"
-#include "kyMatrix.h"
-#include "kySolutionData.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "fem/solvers/SkylineProfile.h"
+#include "fem/solvers/kyGlobalSystem.h"
+#include "fem/solvers/kyMatrix.h"
+#include "fem/solvers/kySolutionData.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // Element freedoms: u, v, w of node 1, then of node 2, ... Strains (ex, ey, ez, gxy, gyz, gzx).
 #pragma once
 
-#include "kyElementRecords.h"
-#include "kyPoint.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyPoint.h"
 
 class CkyStruct;
 struct kySolutionData;

@@ -1,20 +1,20 @@
-#include "CkyShell4Group.h"
+#include "fem/elements/CkyShell4Group.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "CkyStruct.h"
-#include "Shell4Bending.h"
-#include "Shell4Membrane.h"
-#include "SkylineProfile.h"
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kvsPolygon.h"
-#include "kvsRecordLookup.h"
-#include "kyException.h"
-#include "kyGlobalSystem.h"
-#include "kyMatrix.h"
-#include "kySolutionData.h"
+#include "fem/elements/Shell4Bending.h"
+#include "fem/elements/Shell4Membrane.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "fem/solvers/SkylineProfile.h"
+#include "fem/solvers/kyGlobalSystem.h"
+#include "fem/solvers/kyMatrix.h"
+#include "fem/solvers/kySolutionData.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsPolygon.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // stress resultants of one shell from a solved combination.
 #pragma once
 
-#include "kyElementRecords.h"
-#include "kyPoint.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyPoint.h"
 
 class CkyStruct;
 struct kySolutionData;

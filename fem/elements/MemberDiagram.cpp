@@ -1,4 +1,4 @@
-#include "MemberDiagram.h"
+#include "fem/elements/MemberDiagram.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "kyLoadRecords.h"
-#include "kyResultRecords.h"
+#include "tools/kyLoadRecords.h"
+#include "tools/kyResultRecords.h"
 
 // Appends one station per output position with x = s / L, the load contributions to the six forces and zero
 // deflections. The positions are those of BREAK_POINTS for n segments.

@@ -1,10 +1,10 @@
-#include "MemberFixedEndForces.h"
+#include "fem/elements/MemberFixedEndForces.h"
 
 #include <cmath>
 #include <utility>
 
-#include "kvsText.h"
-#include "kyException.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 

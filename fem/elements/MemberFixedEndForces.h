@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kyLoadRecords.h"
-#include "kyPropertyRecords.h"
+#include "tools/kyLoadRecords.h"
+#include "tools/kyPropertyRecords.h"
 
 using kyPtLoadIter = std::vector<kyPtLoad>::const_iterator;
 using kyLnLoadIter = std::vector<kyLnLoad>::const_iterator;

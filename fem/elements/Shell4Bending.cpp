@@ -1,8 +1,8 @@
-#include "Shell4Bending.h"
+#include "fem/elements/Shell4Bending.h"
 
 #include <cmath>
 
-#include "kyMatrix.h"
+#include "fem/solvers/kyMatrix.h"
 
 namespace {
 

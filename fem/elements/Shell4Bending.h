@@ -7,7 +7,7 @@
 // Resultants per point: (Mx, My, Mxy, Qx, Qy), with Qx = dMx/dx + dMxy/dy and Qy = dMy/dy + dMxy/dx.
 #pragma once
 
-#include "kyPoint.h"
+#include "tools/kyPoint.h"
 
 // The thin-plate rectangle takes its corners as (0, 0), (a, 0), (a, b), (0, b).
 // Ainv maps the twelve corner values to the polynomial coefficients.

@@ -1,8 +1,8 @@
-#include "Shell4Membrane.h"
+#include "fem/elements/Shell4Membrane.h"
 
 #include <cmath>
 
-#include "kyMatrix.h"
+#include "fem/solvers/kyMatrix.h"
 
 namespace {
 

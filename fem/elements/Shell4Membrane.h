@@ -7,7 +7,7 @@
 // D = (D11, D12, D33) holds the thickness, so D times a strain is a resultant per unit length.
 #pragma once
 
-#include "kyPoint.h"
+#include "tools/kyPoint.h"
 
 // dN rows: dNi/dxi, dNi/deta. J = dN times the corner (x, y). A singular J gives infinite Jinv.
 void GetMembraneJacobi(double J[2][2], double Jinv[2][2], double& detJ, double dN[2][4], const kyPoint corners[4],

@@ -1,4 +1,4 @@
-#include "CSap2000Importer.h"
+#include "fem/import/CSap2000Importer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,11 +8,11 @@
 #include <numbers>
 #include <utility>
 
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kvsRecordLookup.h"
-#include "kvsText.h"
-#include "kyException.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kvsText.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kvsText.h"
 
 class CSap2000Importer {
 public:

@@ -1,12 +1,12 @@
-#include "CkyStruct.h"
+#include "fem/model/CkyStruct.h"
 
 #include <fstream>
 #include <sstream>
 #include <sys/sysinfo.h>
 
-#include "CkyRcManager.h"
-#include "kvsHost.h"
-#include "kyException.h"
+#include "rc/CkyRcManager.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 CkyStruct::CkyStruct() : CkyStruct(kyNoFileInput)
 {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kvsAreaLoad.h"
-#include "kyException.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsAreaLoad.h"
+#include "tools/kyException.h"
 
 bool CkyStruct::ConvertAreaLoads(int caseIndex, bool removeAreaLoads, bool mergeFirst)
 {

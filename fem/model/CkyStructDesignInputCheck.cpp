@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kvsCheckTools.h"
-#include "kvsRecordLookup.h"
-#include "kvsText.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsCheckTools.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsText.h"
 
 namespace {
 

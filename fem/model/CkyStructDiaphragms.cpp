@@ -2,11 +2,11 @@
 #include <cmath>
 #include <utility>
 
-#include "CkyStruct.h"
-#include "kvsDiaphragm.h"
-#include "kvsRecordLookup.h"
-#include "kyException.h"
-#include "kySolutionData.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsDiaphragm.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "fem/solvers/kySolutionData.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <vector>
 
-#include "CkyStruct.h"
+#include "fem/model/CkyStruct.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "FindCoincidentNodes.h"
-#include "checkMultiDofConstraints.h"
-#include "kvsCheckTools.h"
-#include "kvsHost.h"
-#include "kvsMagnitudeCheck.h"
-#include "kvsRecordLookup.h"
-#include "kvsText.h"
-#include "kyGlobalSystem.h"
-#include "kyPoint.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/FindCoincidentNodes.h"
+#include "fem/model/kvsCheckTools.h"
+#include "fem/model/kvsMagnitudeCheck.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "fem/solvers/kyGlobalSystem.h"
+#include "tools/checkMultiDofConstraints.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
+#include "tools/kyPoint.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <unordered_set>
 #include <utility>
 
-#include "CkyStruct.h"
-#include "FindCoincidentNodes.h"
-#include "kvsHost.h"
-#include "kvsRecordLookup.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/FindCoincidentNodes.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kyException.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 void CkyStruct::list_msg(const std::string& message, const std::string& status)
 {

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "CkyStruct.h"
-#include "kvsRecordLookup.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
 
 namespace {
 

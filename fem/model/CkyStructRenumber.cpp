@@ -2,8 +2,8 @@
 #include <utility>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kyException.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kyException.h"
 
 namespace {
 

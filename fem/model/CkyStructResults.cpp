@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kvsPlainFile.h"
-#include "kvsText.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsPlainFile.h"
+#include "tools/kvsText.h"
 
 bool CkyStruct::HasStaticSolution() const
 {

@@ -3,9 +3,9 @@
 #include <numbers>
 #include <utility>
 
-#include "CkyBmGroup.h"
-#include "CkyStruct.h"
-#include "kvsRecordLookup.h"
+#include "fem/elements/CkyBmGroup.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
 
 namespace {
 

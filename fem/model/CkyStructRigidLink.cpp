@@ -1,8 +1,8 @@
 // The rigid-link section derived from the real sections.
 #include <algorithm>
 
-#include "CkyStruct.h"
-#include "kvsText.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kvsText.h"
 
 namespace {
 

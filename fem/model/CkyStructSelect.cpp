@@ -1,4 +1,4 @@
-#include "CkyStruct.h"
+#include "fem/model/CkyStruct.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "RemoveEmptyReleases.h"
-#include "kvsHost.h"
-#include "kvsRecordLookup.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "fem/solvers/RemoveEmptyReleases.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

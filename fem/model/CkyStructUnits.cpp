@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kvsListText.h"
-#include "kyInternalUnitsScope.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kyInternalUnitsScope.h"
+#include "tools/kvsListText.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <cmath>
 
-#include "CkyBmGroup.h"
-#include "CkyShell4Group.h"
-#include "CkyStruct.h"
-#include "kvsRecordLookup.h"
-#include "kyException.h"
+#include "fem/elements/CkyBmGroup.h"
+#include "fem/elements/CkyShell4Group.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kyException.h"
 
 namespace {
 

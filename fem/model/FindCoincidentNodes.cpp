@@ -1,4 +1,4 @@
-#include "FindCoincidentNodes.h"
+#include "fem/model/FindCoincidentNodes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "kyElementRecords.h"
+#include "tools/kyElementRecords.h"
 
 // nodes must be sorted by ascending distance from the origin. Appends to distinct the nodes that stay and to
 // pairs a copy of every other node whose newNumber names the node that replaces it; both lists end sorted

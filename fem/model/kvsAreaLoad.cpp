@@ -1,14 +1,14 @@
-#include "kvsAreaLoad.h"
+#include "fem/model/kvsAreaLoad.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "CkyStruct.h"
-#include "kvsPolygon.h"
-#include "kvsRecordLookup.h"
-#include "kyException.h"
-#include "kyPlane.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsPolygon.h"
+#include "tools/kyException.h"
+#include "tools/kyPlane.h"
 
 namespace {
 constexpr double kTol = 5e-7;

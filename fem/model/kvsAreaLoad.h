@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "kyElementRecords.h"
-#include "kyLoadRecords.h"
-#include "kyPoint.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyLoadRecords.h"
+#include "tools/kyPoint.h"
 
 class CkyStruct;
 

@@ -1,16 +1,16 @@
-#include "kvsDiaphragm.h"
+#include "fem/model/kvsDiaphragm.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "CkyStruct.h"
-#include "kvsPolygon.h"
-#include "kvsRecordLookup.h"
-#include "kyException.h"
-#include "kyGlobalSystem.h"
-#include "kyPlane.h"
-#include "kySolutionData.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "fem/solvers/kyGlobalSystem.h"
+#include "fem/solvers/kySolutionData.h"
+#include "tools/kvsPolygon.h"
+#include "tools/kyException.h"
+#include "tools/kyPlane.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <array>
 #include <vector>
 
-#include "double128.h"
-#include "kyElementRecords.h"
-#include "kyPoint.h"
-#include "kyPropertyRecords.h"
+#include "qfloat128/double128.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyPoint.h"
+#include "tools/kyPropertyRecords.h"
 
 class CkyStruct;
 struct kySolutionData;

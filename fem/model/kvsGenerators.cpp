@@ -1,11 +1,11 @@
-#include "kvsGenerators.h"
+#include "fem/model/kvsGenerators.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kyRecordBase.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
+#include "tools/kyRecordBase.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "kyElementRecords.h"
-#include "kyPropertyRecords.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyPropertyRecords.h"
 
 // Nodes at the cumulative stations of dx, dy, dz; members between neighbours along X, Z and Y; fixed
 // supports at the nodes with y = 0. The totals are shown when members are made.

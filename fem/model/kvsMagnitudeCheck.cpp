@@ -1,15 +1,15 @@
-#include "kvsMagnitudeCheck.h"
+#include "fem/model/kvsMagnitudeCheck.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <utility>
 
-#include "CkyStruct.h"
-#include "kvsCheckTools.h"
-#include "kvsGeneralTools.h"
-#include "kvsText.h"
-#include "kyException.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsCheckTools.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kvsRecordLookup.h"
+#include "fem/model/kvsRecordLookup.h"
 
 #include <initializer_list>
 

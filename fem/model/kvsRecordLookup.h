@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "kvsText.h"
-#include "kyElementRecords.h"
-#include "kyException.h"
+#include "tools/kvsText.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyException.h"
 
 namespace kvsRecordLookupDetail {
 

@@ -1,4 +1,4 @@
-#include "kyCombResult.h"
+#include "fem/model/kyCombResult.h"
 
 void kyCombResult::clear()
 {

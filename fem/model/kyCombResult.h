@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "kyResultRecords.h"
+#include "tools/kyResultRecords.h"
 
 struct kyCombResult {
     std::vector<kyResult6Val> displacements;

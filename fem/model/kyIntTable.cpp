@@ -1,4 +1,4 @@
-#include "kyIntTable.h"
+#include "fem/model/kyIntTable.h"
 
 #include <algorithm>
 #include <cstdint>

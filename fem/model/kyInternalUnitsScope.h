@@ -4,7 +4,7 @@
 // is copied back exactly as it was.
 #pragma once
 
-#include "CkyStruct.h"
+#include "fem/model/CkyStruct.h"
 
 class CkyStruct::kyInternalUnitsScope {
 public:

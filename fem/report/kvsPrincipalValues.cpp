@@ -1,9 +1,9 @@
-#include "kvsPrincipalValues.h"
+#include "fem/report/kvsPrincipalValues.h"
 
 #include <cmath>
 #include <utility>
 
-#include "kvsHost.h"
+#include "tools/kvsHost.h"
 
 double VonMises2D(double s1, double s2)
 {

@@ -1,4 +1,4 @@
-#include "CModalCombination.h"
+#include "fem/solvers/CModalCombination.h"
 
 #include <algorithm>
 #include <array>
@@ -6,13 +6,13 @@
 #include <map>
 #include <utility>
 
-#include "CkyBmGroup.h"
-#include "CkyStruct.h"
-#include "MemberDiagram.h"
-#include "kvsGeneralTools.h"
-#include "kvsModalCombination.h"
-#include "kvsRecordLookup.h"
-#include "kvsText.h"
+#include "fem/elements/CkyBmGroup.h"
+#include "fem/elements/MemberDiagram.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsModalCombination.h"
+#include "tools/kvsText.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kyCombResult.h"
+#include "fem/model/kyCombResult.h"
 
 class CkyStruct;
 

@@ -1,4 +1,4 @@
-#include "CResponseSpectrumManager.h"
+#include "fem/solvers/CResponseSpectrumManager.h"
 
 #include <bit>
 #include <cerrno>
@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "kvsHost.h"
-#include "kvsPlainFile.h"
-#include "kvsText.h"
-#include "kyRecordBase.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsPlainFile.h"
+#include "tools/kvsText.h"
+#include "tools/kyRecordBase.h"
 
 CResponseSpectrumManager CResponseSpectrumManager::m_Manager;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kySpectrum.h"
+#include "tools/kySpectrum.h"
 
 class CResponseSpectrumManager {
 public:

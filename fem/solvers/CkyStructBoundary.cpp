@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "CModalCombination.h"
-#include "CkyBmGroup.h"
-#include "CkyBrickGroup.h"
-#include "CkyShell4Group.h"
-#include "CkyStruct.h"
-#include "SkylineProfile.h"
-#include "kvsGeneralTools.h"
-#include "kvsPolygon.h"
-#include "kvsRecordLookup.h"
-#include "kyException.h"
-#include "kyPoint.h"
-#include "kySolutionData.h"
+#include "fem/elements/CkyBmGroup.h"
+#include "fem/elements/CkyBrickGroup.h"
+#include "fem/elements/CkyShell4Group.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "fem/solvers/CModalCombination.h"
+#include "fem/solvers/SkylineProfile.h"
+#include "fem/solvers/kySolutionData.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsPolygon.h"
+#include "tools/kyException.h"
+#include "tools/kyPoint.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Each brick's own stresses of a solved combination; averaging at the nodes comes after.
 #include <vector>
 
-#include "CkyBrickGroup.h"
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kyException.h"
+#include "fem/elements/CkyBrickGroup.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 void CkyStruct::AllBrickStresses(CkyBrickGroup& bricks, int comb)
 {

@@ -1,8 +1,8 @@
 // Member diagrams read between their stations, for result recovery, the envelopes and the modal combination.
 #include <algorithm>
 
-#include "CkyStruct.h"
-#include "kyException.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kvsText.h"
-#include "kyException.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "CkyBmGroup.h"
-#include "CkyStruct.h"
-#include "ModalResults.h"
-#include "kvsFiniteResults.h"
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kvsRunSteps.h"
-#include "kyException.h"
-#include "kyGlobalSystem.h"
-#include "kyInternalUnitsScope.h"
-#include "kySolutionData.h"
+#include "fem/elements/CkyBmGroup.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kyInternalUnitsScope.h"
+#include "fem/solvers/ModalResults.h"
+#include "fem/solvers/kvsFiniteResults.h"
+#include "fem/solvers/kvsRunSteps.h"
+#include "fem/solvers/kyGlobalSystem.h"
+#include "fem/solvers/kySolutionData.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -7,19 +7,19 @@
 #include <thread>
 #include <vector>
 
-#include "CModalCombination.h"
-#include "CkyBmGroup.h"
-#include "CkyStruct.h"
-#include "kvsFiniteResults.h"
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kvsRunSteps.h"
-#include "kyException.h"
-#include "kyGlobalSystem.h"
-#include "kyInternalUnitsScope.h"
-#include "kySolutionData.h"
-#include "kySolverThreads.h"
-#include "kySparseSystem.h"
+#include "fem/elements/CkyBmGroup.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kyInternalUnitsScope.h"
+#include "fem/solvers/CModalCombination.h"
+#include "fem/solvers/kvsFiniteResults.h"
+#include "fem/solvers/kvsRunSteps.h"
+#include "fem/solvers/kyGlobalSystem.h"
+#include "fem/solvers/kySolutionData.h"
+#include "fem/solvers/kySolverThreads.h"
+#include "fem/solvers/kySparseSystem.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "CResponseSpectrumManager.h"
-#include "CkyStruct.h"
-#include "ModalResults.h"
-#include "SkylineProfile.h"
-#include "SubspaceIteration.h"
-#include "kvsText.h"
-#include "kyException.h"
-#include "kyMatrix.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/CResponseSpectrumManager.h"
+#include "fem/solvers/ModalResults.h"
+#include "fem/solvers/SkylineProfile.h"
+#include "fem/solvers/SubspaceIteration.h"
+#include "fem/solvers/kyMatrix.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "CkyBmGroup.h"
-#include "CkyBrickGroup.h"
-#include "CkyShell4Group.h"
-#include "CkyStruct.h"
-#include "MemberDiagram.h"
-#include "SkylineProfile.h"
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kvsRecordLookup.h"
-#include "kyException.h"
-#include "kyPoint.h"
+#include "fem/elements/CkyBmGroup.h"
+#include "fem/elements/CkyBrickGroup.h"
+#include "fem/elements/CkyShell4Group.h"
+#include "fem/elements/MemberDiagram.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "fem/solvers/SkylineProfile.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
+#include "tools/kyPoint.h"
 
 namespace {
 

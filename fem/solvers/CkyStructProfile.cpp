@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "CkyStruct.h"
-#include "SkylineProfile.h"
-#include "kvsText.h"
-#include "kyException.h"
-#include "kyGlobalSystem.h"
-#include "kySolutionData.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/SkylineProfile.h"
+#include "fem/solvers/kyGlobalSystem.h"
+#include "fem/solvers/kySolutionData.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <set>
 #include <utility>
 
-#include "CModalCombination.h"
-#include "CkyStruct.h"
-#include "kvsGeneralTools.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/CModalCombination.h"
+#include "tools/kvsGeneralTools.h"
 
 bool CkyStruct::GetResponseSpectrumResults()
 {

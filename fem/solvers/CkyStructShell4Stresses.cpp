@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "CkyShell4Group.h"
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kvsRecordLookup.h"
+#include "fem/elements/CkyShell4Group.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsHost.h"
 
 void CkyStruct::AllShell4Stresses(CkyShell4Group& shells, int comb)
 {

@@ -2,12 +2,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kyException.h"
-#include "kyGlobalSystem.h"
-#include "kySolutionData.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/kyGlobalSystem.h"
+#include "fem/solvers/kySolutionData.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 void CkyStruct::CheckSolutionStability(kySolutionData& data)
 {

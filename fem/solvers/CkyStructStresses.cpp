@@ -6,12 +6,12 @@
 #include <map>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "PlateDesignMoments.h"
-#include "kvsHost.h"
-#include "kvsRecordLookup.h"
-#include "kvsText.h"
-#include "kyException.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "rc/PlateDesignMoments.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 

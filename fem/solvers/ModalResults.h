@@ -6,12 +6,12 @@
 #include <array>
 #include <vector>
 
-#include "double128.h"
-#include "kyElementRecords.h"
-#include "kyIntTable.h"
-#include "kyLoadRecords.h"
-#include "kyResultRecords.h"
-#include "kySpectrum.h"
+#include "fem/model/kyIntTable.h"
+#include "qfloat128/double128.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyLoadRecords.h"
+#include "tools/kyResultRecords.h"
+#include "tools/kySpectrum.h"
 
 class CkyStruct;
 class CResponseSpectrumManager;

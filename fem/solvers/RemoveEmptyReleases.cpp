@@ -1,4 +1,4 @@
-#include "RemoveEmptyReleases.h"
+#include "fem/solvers/RemoveEmptyReleases.h"
 
 #include <algorithm>
 #include <string_view>

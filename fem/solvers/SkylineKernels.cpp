@@ -1,4 +1,4 @@
-#include "SkylineKernels.h"
+#include "fem/solvers/SkylineKernels.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,14 +14,14 @@
 #include <cpuid.h>
 #include <immintrin.h>
 
-#include "CkyStruct.h"
-#include "SkylineReference.h"
-#include "double128Exact.h"
-#include "double128Lanes.h"
-#include "double128Sum.h"
-#include "double128Unpacked.h"
-#include "kvsHost.h"
-#include "kyException.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/SkylineReference.h"
+#include "qfloat128/double128Exact.h"
+#include "qfloat128/double128Lanes.h"
+#include "qfloat128/double128Sum.h"
+#include "qfloat128/double128Unpacked.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace kySkylineKernels {
 

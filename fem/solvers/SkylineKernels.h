@@ -5,7 +5,7 @@
 // the factor, and binary128 products and sums run in inline integer arithmetic.
 #pragma once
 
-#include "double128.h"
+#include "qfloat128/double128.h"
 
 class CkyStruct;
 

@@ -1,10 +1,10 @@
-#include "SkylineProfile.h"
+#include "fem/solvers/SkylineProfile.h"
 
 #include <algorithm>
 #include <string>
 
-#include "kvsText.h"
-#include "kyException.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 int GetNodeIndex(const std::vector<kyNd>& nodes, int number)
 {

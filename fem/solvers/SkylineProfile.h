@@ -6,10 +6,10 @@
 #include <limits>
 #include <vector>
 
-#include "double128.h"
-#include "kyElementRecords.h"
-#include "kyIntTable.h"
-#include "kyPropertyRecords.h"
+#include "fem/model/kyIntTable.h"
+#include "qfloat128/double128.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyPropertyRecords.h"
 
 // Largest number of stored terms: the pointer one past the last column, terms + 1, must still fit in int.
 inline constexpr std::int64_t kSkylineTermLimit = std::numeric_limits<int>::max() - 1;

@@ -1,10 +1,10 @@
-#include "SkylineReference.h"
+#include "fem/solvers/SkylineReference.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
-#include "kyException.h"
+#include "tools/kyException.h"
 
 namespace kySkylineReference {
 

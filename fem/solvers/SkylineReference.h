@@ -2,7 +2,7 @@
 // order. The fast kernels (SkylineKernels.h) must give the same bits; tests and benchmarks compare them.
 #pragma once
 
-#include "double128.h"
+#include "qfloat128/double128.h"
 
 namespace kySkylineReference {
 

@@ -1,10 +1,10 @@
-#include "SkylineSolve.h"
+#include "fem/solvers/SkylineSolve.h"
 
 #include <cstddef>
 #include <stdexcept>
 
-#include "CkyStruct.h"
-#include "SkylineKernels.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/SkylineKernels.h"
 
 using kvsDouble128NS::double128;
 

@@ -3,7 +3,7 @@
 // K[maxa[c]] is the diagonal of column c, K[maxa[c] + c - r] the term of row r above it.
 #pragma once
 
-#include "double128.h"
+#include "qfloat128/double128.h"
 
 class CkyStruct;
 

@@ -1,4 +1,4 @@
-#include "SubspaceIteration.h"
+#include "fem/solvers/SubspaceIteration.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "SkylineKernels.h"
-#include "SkylineReference.h"
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kyException.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/SkylineKernels.h"
+#include "fem/solvers/SkylineReference.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 using kvsDouble128NS::double128;
 

@@ -7,8 +7,8 @@
 // Matrices (R, VEC) are row-pointer views addressed [row][column] from 1, as kyMatrixT::rows() gives them.
 #pragma once
 
-#include "double128.h"
-#include "kyMatrix.h"
+#include "fem/solvers/kyMatrix.h"
+#include "qfloat128/double128.h"
 
 class CkyStruct;
 

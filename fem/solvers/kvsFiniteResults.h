@@ -8,9 +8,9 @@
 #include <span>
 #include <vector>
 
-#include "double128.h"
-#include "kyCombResult.h"
-#include "kyResultRecords.h"
+#include "fem/model/kyCombResult.h"
+#include "qfloat128/double128.h"
+#include "tools/kyResultRecords.h"
 
 namespace kvsFiniteResults {
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <string>
 
-#include "CkyStruct.h"
-#include "kvsClock.h"
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kyException.h"
-#include "kySolutionData.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/kySolutionData.h"
+#include "tools/kvsClock.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace kvsRunSteps {
 

@@ -1,4 +1,4 @@
-#include "kyBlasSplit.h"
+#include "fem/solvers/kyBlasSplit.h"
 
 #include <algorithm>
 #include <atomic>

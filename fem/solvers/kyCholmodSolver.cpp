@@ -11,11 +11,11 @@
 #include <mutex>
 #include <type_traits>
 
-#include "kvsText.h"
-#include "kyBlasSplit.h"
-#include "kyException.h"
-#include "kySolverThreads.h"
-#include "kySparseSolver.h"
+#include "fem/solvers/kyBlasSplit.h"
+#include "fem/solvers/kySolverThreads.h"
+#include "fem/solvers/kySparseSolver.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The skyline forms of the global system (64 and 128 bits, on the solution data's arrays) and the choice of
 // the form.
-#include "kyGlobalSystem.h"
+#include "fem/solvers/kyGlobalSystem.h"
 
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <vector>
 
-#include "AssembleElementMatrix.h"
-#include "CkyStruct.h"
-#include "SkylineSolve.h"
-#include "kySolutionData.h"
-#include "kySparseSystem.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/AssembleElementMatrix.h"
+#include "fem/solvers/SkylineSolve.h"
+#include "fem/solvers/kySolutionData.h"
+#include "fem/solvers/kySparseSystem.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "double128.h"
+#include "qfloat128/double128.h"
 
 class CkyStruct;
 struct kySolutionData;

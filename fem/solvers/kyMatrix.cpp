@@ -1,11 +1,11 @@
-#include "kyMatrix.h"
+#include "fem/solvers/kyMatrix.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <utility>
 
-#include "kyException.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "double128.h"
-#include "kyGlobalSystem.h"
-#include "kyIntTable.h"
-#include "kySparseSolver.h"
+#include "fem/model/kyIntTable.h"
+#include "fem/solvers/kyGlobalSystem.h"
+#include "fem/solvers/kySparseSolver.h"
+#include "qfloat128/double128.h"
 
 // Sparse assembly store: smaller 0-based equation index, then the larger, to the value (one triangle only).
 using kySparseStore = std::map<int, std::map<int, double>>;

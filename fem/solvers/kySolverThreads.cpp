@@ -1,12 +1,12 @@
-#include "kySolverThreads.h"
+#include "fem/solvers/kySolverThreads.h"
 
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 
-#include "kvsText.h"
-#include "kySparseSolver.h"
+#include "fem/solvers/kySparseSolver.h"
+#include "tools/kvsText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "kySparseSystem.h"
+#include "fem/solvers/kySparseSystem.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,13 +9,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kyBlasSplit.h"
-#include "kyException.h"
-#include "kySolutionData.h"
-#include "kySolverThreads.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/kyBlasSplit.h"
+#include "fem/solvers/kySolutionData.h"
+#include "fem/solvers/kySolverThreads.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 

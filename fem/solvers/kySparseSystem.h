@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kyGlobalSystem.h"
-#include "kySparseSolver.h"
+#include "fem/solvers/kyGlobalSystem.h"
+#include "fem/solvers/kySparseSolver.h"
 
 class kySparseSystem final : public kyGlobalSystem {
 public:

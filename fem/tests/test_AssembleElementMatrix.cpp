@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "AssembleElementMatrix.h"
-#include "kySkylineTesting.h"
+#include "fem/solvers/AssembleElementMatrix.h"
+#include "testsupport/fem/kySkylineTesting.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "CResponseSpectrumManager.h"
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kyTestFolder.h"
+#include "fem/solvers/CResponseSpectrumManager.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

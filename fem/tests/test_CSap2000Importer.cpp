@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "CSap2000Importer.h"
-#include "CkyStruct.h"
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kyModelFixtures.h"
-#include "kyModels.h"
-#include "kyRunHarness.h"
-#include "kyTestFolder.h"
+#include "fem/import/CSap2000Importer.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/fem/kyRunHarness.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <numbers>
 #include <vector>
 
-#include "CkyBmGroup.h"
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kyModelFixtures.h"
-#include "kySkylineTesting.h"
-#include "kySolutionData.h"
+#include "fem/elements/CkyBmGroup.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/kySolutionData.h"
+#include "testsupport/fem/kySkylineTesting.h"
+#include "testsupport/kyModelFixtures.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "CkyBrickGroup.h"
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kyException.h"
-#include "kyModelFixtures.h"
-#include "kyModels.h"
-#include "kyRunHarness.h"
-#include "kyTestFolder.h"
+#include "fem/elements/CkyBrickGroup.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/fem/kyRunHarness.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 // Reaches the element routines that the group keeps to itself.
 struct CkyBrickGroupTesting {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "CkyShell4Group.h"
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kyElementTesting.h"
-#include "kyException.h"
-#include "kyModelFixtures.h"
-#include "kyModels.h"
+#include "fem/elements/CkyShell4Group.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/fem/kyElementTesting.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/kyModelFixtures.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kyGlobalSystem.h"
-#include "kyTestFolder.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/kyGlobalSystem.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "SkylineSolve.h"
-#include "kyModelFixtures.h"
-#include "kySkylineTesting.h"
-#include "kySolutionData.h"
-#include "kyTestFolder.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/SkylineSolve.h"
+#include "fem/solvers/kySolutionData.h"
+#include "testsupport/fem/kySkylineTesting.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
 
 namespace {
 

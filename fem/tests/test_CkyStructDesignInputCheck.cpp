@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kyCheckTesting.h"
-#include "kyException.h"
-#include "kyModelFixtures.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/fem/kyCheckTesting.h"
+#include "testsupport/kyModelFixtures.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kyModelFixtures.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/kyModelFixtures.h"
 
 namespace {
 

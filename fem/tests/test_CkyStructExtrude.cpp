@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kyModelFixtures.h"
-#include "kyModels.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/kyModelFixtures.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
+#include "fem/model/CkyStruct.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kyException.h"
-#include "kyTestFolder.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

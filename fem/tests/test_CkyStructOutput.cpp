@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kyModelFixtures.h"
-#include "kySolutionData.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/kySolutionData.h"
+#include "testsupport/kyModelFixtures.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kyModelFixtures.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/kyModelFixtures.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kyModelFixtures.h"
-#include "kyModels.h"
-#include "kyRunHarness.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/fem/kyRunHarness.h"
+#include "testsupport/kyModelFixtures.h"
 
 namespace {
 

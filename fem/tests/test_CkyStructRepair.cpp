@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kyModelFixtures.h"
-#include "kyTestFolder.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kyTestFolder.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kyModelFixtures.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/kyModelFixtures.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "CkyStruct.h"
+#include "fem/model/CkyStruct.h"
 
 namespace {
 

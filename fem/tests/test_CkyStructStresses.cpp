@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kyModelFixtures.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/kyModelFixtures.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kyException.h"
-#include "kyInternalUnitsScope.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kyInternalUnitsScope.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "CConcRectBeam.h"
-#include "CkyStruct.h"
-#include "kyDesignModels.h"
-#include "kyException.h"
-#include "kyRunHarness.h"
+#include "fem/model/CkyStruct.h"
+#include "rc/CConcRectBeam.h"
+#include "testsupport/fem/kyDesignModels.h"
+#include "testsupport/fem/kyRunHarness.h"
+#include "tools/kyException.h"
 
 namespace {
 

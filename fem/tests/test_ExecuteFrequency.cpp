@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "ModalResults.h"
-#include "kvsHost.h"
-#include "kyException.h"
-#include "kyIntTable.h"
-#include "kyModelFixtures.h"
-#include "kyModels.h"
-#include "kyRunHarness.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kyIntTable.h"
+#include "fem/solvers/ModalResults.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/fem/kyRunHarness.h"
+#include "testsupport/kyModelFixtures.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kyException.h"
-#include "kyManualClock.h"
-#include "kyModelFixtures.h"
-#include "kyModels.h"
-#include "kyResultAgreement.h"
-#include "kyRunHarness.h"
-#include "kyTestFolder.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/fem/kyResultAgreement.h"
+#include "testsupport/fem/kyRunHarness.h"
+#include "testsupport/kyManualClock.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kyModelFixtures.h"
-#include "kyModels.h"
-#include "kyResultAgreement.h"
-#include "kyRunHarness.h"
-#include "kySolverThreads.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/kySolverThreads.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/fem/kyResultAgreement.h"
+#include "testsupport/fem/kyRunHarness.h"
+#include "testsupport/kyModelFixtures.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "FindCoincidentNodes.h"
-#include "RemoveEmptyReleases.h"
-#include "kyModelFixtures.h"
+#include "fem/model/FindCoincidentNodes.h"
+#include "fem/solvers/RemoveEmptyReleases.h"
+#include "testsupport/kyModelFixtures.h"
 
 namespace {
 

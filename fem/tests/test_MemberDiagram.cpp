@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "MemberDiagram.h"
-#include "kyModelFixtures.h"
+#include "fem/elements/MemberDiagram.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/kyModelFixtures.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "MemberFixedEndForces.h"
-#include "kyModelFixtures.h"
+#include "fem/elements/MemberFixedEndForces.h"
+#include "testsupport/kyModelFixtures.h"
 
 namespace {
 

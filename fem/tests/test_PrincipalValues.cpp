@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "kvsGeneralTools.h"
-#include "kvsPrincipalValues.h"
+#include "fem/report/kvsPrincipalValues.h"
+#include "tools/kvsGeneralTools.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "CModalCombination.h"
-#include "CResponseSpectrumManager.h"
-#include "CkyStruct.h"
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kyException.h"
-#include "kyModelFixtures.h"
-#include "kyModels.h"
-#include "kyRunHarness.h"
-#include "kyTestFolder.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/CModalCombination.h"
+#include "fem/solvers/CResponseSpectrumManager.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/fem/kyRunHarness.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "Shell4Bending.h"
-#include "kyElementTesting.h"
+#include "fem/elements/Shell4Bending.h"
+#include "testsupport/fem/kyElementTesting.h"
 
 namespace {
 

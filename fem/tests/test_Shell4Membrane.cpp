@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Shell4Membrane.h"
-#include "kyElementTesting.h"
+#include "fem/elements/Shell4Membrane.h"
+#include "testsupport/fem/kyElementTesting.h"
 
 namespace {
 

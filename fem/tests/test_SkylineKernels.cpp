@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "SkylineKernels.h"
-#include "SkylineReference.h"
-#include "SkylineSolve.h"
-#include "kyException.h"
-#include "kyMatrix.h"
+#include "fem/solvers/SkylineKernels.h"
+#include "fem/solvers/SkylineReference.h"
+#include "fem/solvers/SkylineSolve.h"
+#include "fem/solvers/kyMatrix.h"
+#include "tools/kyException.h"
 
 namespace {
 

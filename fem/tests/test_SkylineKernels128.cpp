@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "SkylineKernels.h"
-#include "SkylineReference.h"
-#include "double128.h"
-#include "kyException.h"
-#include "kyMatrix.h"
+#include "fem/solvers/SkylineKernels.h"
+#include "fem/solvers/SkylineReference.h"
+#include "fem/solvers/kyMatrix.h"
+#include "qfloat128/double128.h"
+#include "tools/kyException.h"
 
 namespace {
 

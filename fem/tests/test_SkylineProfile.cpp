@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "SkylineProfile.h"
-#include "kvsHost.h"
-#include "kyModelFixtures.h"
-#include "kySolutionData.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/SkylineProfile.h"
+#include "fem/solvers/kySolutionData.h"
+#include "testsupport/kyModelFixtures.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "SkylineSolve.h"
-#include "kvsHost.h"
-#include "kyException.h"
-#include "kyMatrix.h"
-#include "kySkylineTesting.h"
-#include "kySolutionData.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/SkylineSolve.h"
+#include "fem/solvers/kyMatrix.h"
+#include "fem/solvers/kySolutionData.h"
+#include "testsupport/fem/kySkylineTesting.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kyDesignModels.h"
-#include "kyException.h"
-#include "kyRunHarness.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/fem/kyDesignModels.h"
+#include "testsupport/fem/kyRunHarness.h"
+#include "tools/kyException.h"
 
 namespace {
 

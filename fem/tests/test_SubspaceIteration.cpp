@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "SkylineKernels.h"
-#include "SubspaceIteration.h"
-#include "kvsHost.h"
-#include "kyException.h"
-#include "kyMatrix.h"
-#include "kyRunHarness.h"
-#include "kySkylineTesting.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/SkylineKernels.h"
+#include "fem/solvers/SubspaceIteration.h"
+#include "fem/solvers/kyMatrix.h"
+#include "testsupport/fem/kyRunHarness.h"
+#include "testsupport/fem/kySkylineTesting.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kvsDiaphragm.h"
-#include "kyException.h"
-#include "kyModelFixtures.h"
-#include "kySkylineTesting.h"
-#include "kySolutionData.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsDiaphragm.h"
+#include "fem/solvers/kySolutionData.h"
+#include "testsupport/fem/kySkylineTesting.h"
+#include "testsupport/kyModelFixtures.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "kvsGenerators.h"
-#include "kvsHost.h"
-#include "kyModelFixtures.h"
+#include "fem/model/kvsGenerators.h"
+#include "testsupport/kyModelFixtures.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

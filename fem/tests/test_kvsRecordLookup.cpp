@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "kvsRecordLookup.h"
-#include "kyIntTable.h"
-#include "kyModelFixtures.h"
-#include "kyPropertyRecords.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "fem/model/kyIntTable.h"
+#include "testsupport/kyModelFixtures.h"
+#include "tools/kyPropertyRecords.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "kyBlasSplit.h"
-#include "kySolverThreads.h"
-#include "kySparseSolver.h"
+#include "fem/solvers/kyBlasSplit.h"
+#include "fem/solvers/kySolverThreads.h"
+#include "fem/solvers/kySparseSolver.h"
 
 extern "C" {
 void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k, const double* alpha,

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "kyException.h"
-#include "kyMatrix.h"
+#include "fem/solvers/kyMatrix.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "kySparseSolver.h"
+#include "fem/solvers/kySparseSolver.h"
 
 namespace {
 

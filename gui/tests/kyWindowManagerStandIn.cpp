@@ -1,4 +1,4 @@
-#include "kyWindowManagerStandIn.h"
+#include "gui/tests/kyWindowManagerStandIn.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

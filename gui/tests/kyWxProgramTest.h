@@ -11,11 +11,11 @@
 #include <wx/app.h>
 #include <wx/toplevel.h>
 
-#include "CMainApp.h"
-#include "CMainDocWx.h"
-#include "kyTestFolder.h"
-#include "kyWxDialogPort.h"
-#include "kyWxHost.h"
+#include "dialogs/wx/kyWxDialogPort.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/kyWxHost.h"
+#include "testsupport/kyTestFolder.h"
 
 struct kyWxProgramTest : testing::Test {
     kyTestFolder folder;

@@ -9,17 +9,17 @@
 #include <wx/app.h>
 #include <wx/toplevel.h>
 
-#include "CAnalysisDialogs.h"
-#include "CMainApp.h"
-#include "CMainDocWx.h"
-#include "CMainFrame.h"
-#include "CkvsResizableDlgBar.h"
-#include "kvsCommandIds.h"
-#include "kvsWxCommandIds.h"
-#include "kyBatchModels.h"
-#include "kyTestFolder.h"
-#include "kyWxHost.h"
-#include "kyWxProgramTest.h"
+#include "app/shell/kvsCommandIds.h"
+#include "dialogs/wx/CAnalysisDialogs.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
+#include "gui/CkvsResizableDlgBar.h"
+#include "gui/kvsWxCommandIds.h"
+#include "gui/kyWxHost.h"
+#include "gui/tests/kyWxProgramTest.h"
+#include "testsupport/app/kyBatchModels.h"
+#include "testsupport/kyTestFolder.h"
 
 namespace {
 

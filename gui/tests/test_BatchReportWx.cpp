@@ -8,13 +8,13 @@
 
 #include <wx/menu.h>
 
-#include "CMainApp.h"
-#include "CMainDocWx.h"
-#include "CMainFrame.h"
-#include "kvsCommandIds.h"
-#include "kvsWxCommandIds.h"
-#include "kyBatchModels.h"
-#include "kyWxProgramTest.h"
+#include "app/shell/kvsCommandIds.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
+#include "gui/kvsWxCommandIds.h"
+#include "gui/tests/kyWxProgramTest.h"
+#include "testsupport/app/kyBatchModels.h"
 
 namespace {
 

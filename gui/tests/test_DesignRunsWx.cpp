@@ -13,16 +13,16 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 
-#include "CMainApp.h"
-#include "CMainDocWx.h"
-#include "CMainFrame.h"
-#include "CkvsResizableDlgBar.h"
-#include "kvsCommandIds.h"
-#include "kvsWxCommandIds.h"
-#include "kyBatchModels.h"
-#include "kyDesignModels.h"
-#include "kyTestFolder.h"
-#include "kyWxHost.h"
+#include "app/shell/kvsCommandIds.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
+#include "gui/CkvsResizableDlgBar.h"
+#include "gui/kvsWxCommandIds.h"
+#include "gui/kyWxHost.h"
+#include "testsupport/app/kyBatchModels.h"
+#include "testsupport/fem/kyDesignModels.h"
+#include "testsupport/kyTestFolder.h"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
-#include "CFormDialogs.h"
-#include "CMainApp.h"
-#include "CMainDocWx.h"
-#include "CMainFrame.h"
-#include "CTableDialogs.h"
-#include "kvsCommandIds.h"
-#include "kvsWxCommandIds.h"
-#include "kyModelFixtures.h"
-#include "kyTestFolder.h"
-#include "kyWxProgramTest.h"
+#include "app/shell/kvsCommandIds.h"
+#include "dialogs/wx/CFormDialogs.h"
+#include "dialogs/wx/CTableDialogs.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
+#include "gui/kvsWxCommandIds.h"
+#include "gui/tests/kyWxProgramTest.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 
-#include "CMainApp.h"
-#include "CMainDocWx.h"
-#include "CMainFrame.h"
-#include "kyBatchModels.h"
-#include "kyDialogPort.h"
-#include "kyWxProgramTest.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
+#include "gui/tests/kyWxProgramTest.h"
+#include "testsupport/app/kyBatchModels.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <wx/choice.h>
 #include <wx/clipbrd.h>
 
-#include "CMainApp.h"
-#include "CMainDocWx.h"
-#include "CMainFrame.h"
-#include "CMainView.h"
-#include "CkvsResizableDlgBar.h"
-#include "kvsCommandIds.h"
-#include "kvsHost.h"
-#include "kvsWxCommandIds.h"
-#include "kyTestFolder.h"
+#include "app/shell/kvsCommandIds.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
+#include "gui/CMainView.h"
+#include "gui/CkvsResizableDlgBar.h"
+#include "gui/kvsWxCommandIds.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <wx/panel.h>
 #include <wx/utils.h>
 
-#include "CScreenImage.h"
-#include "kyglContour.h"
-#include "kyglWxDevice.h"
+#include "gui/CScreenImage.h"
+#include "gui/kyglWxDevice.h"
+#include "shared/gl/kyglContour.h"
 
 namespace {
 

@@ -15,16 +15,16 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "CMainApp.h"
-#include "CMainDocWx.h"
-#include "CMainFrame.h"
-#include "CSplashWnd.h"
-#include "CkvsResizableDlgBar.h"
-#include "kvsCommandTable.h"
-#include "kvsHost.h"
-#include "kvsWxCommandIds.h"
-#include "kyBatchModels.h"
-#include "kyTestFolder.h"
+#include "app/shell/kvsCommandTable.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
+#include "gui/CSplashWnd.h"
+#include "gui/CkvsResizableDlgBar.h"
+#include "gui/kvsWxCommandIds.h"
+#include "testsupport/app/kyBatchModels.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 // Caches and one-time allocations of the toolkit and the libraries under it live until the process ends;
 // the leak check of the sanitizer builds leaves them alone.

@@ -9,15 +9,15 @@
 
 #include <wx/utils.h>
 
-#include "CMainApp.h"
-#include "CMainDocWx.h"
-#include "CMainFrame.h"
-#include "CMainView.h"
-#include "CScreenImage.h"
-#include "kvsCommandIds.h"
-#include "kvsRecordLookup.h"
-#include "kvsWxCommandIds.h"
-#include "kyTestFolder.h"
+#include "app/shell/kvsCommandIds.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
+#include "gui/CMainView.h"
+#include "gui/CScreenImage.h"
+#include "gui/kvsWxCommandIds.h"
+#include "testsupport/kyTestFolder.h"
 
 namespace {
 

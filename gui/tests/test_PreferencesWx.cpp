@@ -8,15 +8,15 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
-#include "CFormDialogs.h"
-#include "CMainApp.h"
-#include "CMainFrame.h"
-#include "kvsCommandIds.h"
-#include "kvsHost.h"
-#include "kvsVersion.h"
-#include "kvsWxCommandIds.h"
-#include "kyTestFolder.h"
-#include "kyWxProgramTest.h"
+#include "app/shell/kvsCommandIds.h"
+#include "app/shell/kvsVersion.h"
+#include "dialogs/wx/CFormDialogs.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainFrame.h"
+#include "gui/kvsWxCommandIds.h"
+#include "gui/tests/kyWxProgramTest.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "CMainApp.h"
-#include "CMainDocWx.h"
-#include "CMainFrame.h"
-#include "CMainView.h"
-#include "CMainViewCore.h"
-#include "CkvsResizableDlgBar.h"
-#include "kvsCommandIds.h"
-#include "kvsWxCommandIds.h"
-#include "kyBatchModels.h"
-#include "kyTypedCommand.h"
-#include "kyWxProgramTest.h"
+#include "app/shell/kvsCommandIds.h"
+#include "app/view/CMainViewCore.h"
+#include "app/view/kyTypedCommand.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
+#include "gui/CMainView.h"
+#include "gui/CkvsResizableDlgBar.h"
+#include "gui/kvsWxCommandIds.h"
+#include "gui/tests/kyWxProgramTest.h"
+#include "testsupport/app/kyBatchModels.h"
 
 namespace {
 

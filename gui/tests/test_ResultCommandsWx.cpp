@@ -11,17 +11,17 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
-#include "CEnvelopeDlg.h"
-#include "CLoadTableDialogs.h"
-#include "CMainApp.h"
-#include "CMainDocWx.h"
-#include "CMainFrame.h"
-#include "CResultsDlg.h"
-#include "kvsCommandIds.h"
-#include "kvsWxCommandIds.h"
-#include "kyModelFixtures.h"
-#include "kyModels.h"
-#include "kyTestFolder.h"
+#include "app/shell/kvsCommandIds.h"
+#include "dialogs/wx/CEnvelopeDlg.h"
+#include "dialogs/wx/CLoadTableDialogs.h"
+#include "dialogs/wx/CResultsDlg.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
+#include "gui/kvsWxCommandIds.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
-#include "CMainApp.h"
-#include "CMainDocWx.h"
-#include "CMainFrame.h"
-#include "kvsCommandIds.h"
-#include "kvsWxCommandIds.h"
-#include "kyTestFolder.h"
-#include "kyWxHost.h"
+#include "app/shell/kvsCommandIds.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
+#include "gui/kvsWxCommandIds.h"
+#include "gui/kyWxHost.h"
+#include "testsupport/kyTestFolder.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
-#include "CMainApp.h"
-#include "CMainFrame.h"
-#include "CMainViewCore.h"
-#include "kyWxProgramTest.h"
+#include "app/view/CMainViewCore.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainFrame.h"
+#include "gui/tests/kyWxProgramTest.h"
 
 namespace {
 

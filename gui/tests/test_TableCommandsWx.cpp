@@ -14,18 +14,18 @@
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 
-#include "CLoadDialogs.h"
-#include "CLoadTableDialogs.h"
-#include "CMainApp.h"
-#include "CMainDocWx.h"
-#include "CMainDocWxTables.h"
-#include "CMainFrame.h"
-#include "CkvsCommandPane.h"
-#include "kvsCommandIds.h"
-#include "kvsCommandTable.h"
-#include "kvsWxCommandIds.h"
-#include "kyTestFolder.h"
-#include "kyWxProgramTest.h"
+#include "app/shell/CkvsCommandPane.h"
+#include "app/shell/kvsCommandIds.h"
+#include "app/shell/kvsCommandTable.h"
+#include "dialogs/wx/CLoadDialogs.h"
+#include "dialogs/wx/CLoadTableDialogs.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainDocWxTables.h"
+#include "gui/CMainFrame.h"
+#include "gui/kvsWxCommandIds.h"
+#include "gui/tests/kyWxProgramTest.h"
+#include "testsupport/kyTestFolder.h"
 
 namespace {
 

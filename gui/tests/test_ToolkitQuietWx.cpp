@@ -17,12 +17,12 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
-#include "CMainApp.h"
-#include "CMainFrame.h"
-#include "kvsCommandIds.h"
-#include "kvsWxCommandIds.h"
-#include "kyWindowManagerStandIn.h"
-#include "kyWxProgramTest.h"
+#include "app/shell/kvsCommandIds.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainFrame.h"
+#include "gui/kvsWxCommandIds.h"
+#include "gui/tests/kyWindowManagerStandIn.h"
+#include "gui/tests/kyWxProgramTest.h"
 
 // GLib's log handlers: the machine has its library but not its headers.
 extern "C" {

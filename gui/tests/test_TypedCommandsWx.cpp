@@ -8,18 +8,18 @@
 
 #include <wx/menu.h>
 
-#include "CMainApp.h"
-#include "CMainDocWx.h"
-#include "CMainFrame.h"
-#include "CMainView.h"
-#include "CMainViewCore.h"
-#include "CkvsResizableDlgBar.h"
-#include "kvsCommandIds.h"
-#include "kvsWxCommandIds.h"
-#include "kyBatchModels.h"
-#include "kyTestFolder.h"
-#include "kyTypedCommand.h"
-#include "kyWxHost.h"
+#include "app/shell/kvsCommandIds.h"
+#include "app/view/CMainViewCore.h"
+#include "app/view/kyTypedCommand.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
+#include "gui/CMainView.h"
+#include "gui/CkvsResizableDlgBar.h"
+#include "gui/kvsWxCommandIds.h"
+#include "gui/kyWxHost.h"
+#include "testsupport/app/kyBatchModels.h"
+#include "testsupport/kyTestFolder.h"
 
 namespace {
 

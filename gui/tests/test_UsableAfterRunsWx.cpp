@@ -16,13 +16,13 @@
 #include <wx/menu.h>
 #include <wx/timer.h>
 
-#include "CAnalysisDialogs.h"
-#include "CMainFrame.h"
-#include "CMainView.h"
-#include "CkvsResizableDlgBar.h"
-#include "kvsCommandIds.h"
-#include "kvsWxCommandIds.h"
-#include "kyWxProgramTest.h"
+#include "app/shell/kvsCommandIds.h"
+#include "dialogs/wx/CAnalysisDialogs.h"
+#include "gui/CMainFrame.h"
+#include "gui/CMainView.h"
+#include "gui/CkvsResizableDlgBar.h"
+#include "gui/kvsWxCommandIds.h"
+#include "gui/tests/kyWxProgramTest.h"
 
 namespace {
 

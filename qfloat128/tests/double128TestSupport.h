@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "double128.h"
-#include "double128Exact.h"
+#include "qfloat128/double128.h"
+#include "qfloat128/double128Exact.h"
 
 namespace qtest {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "double128TestSupport.h"
+#include "qfloat128/tests/double128TestSupport.h"
 
 using namespace kvsDouble128NS;
 using qtest::fromQuad;

@@ -9,8 +9,8 @@
 #include <limits>
 #include <random>
 
-#include "double128Exact.h"
-#include "double128TestSupport.h"
+#include "qfloat128/double128Exact.h"
+#include "qfloat128/tests/double128TestSupport.h"
 
 namespace {
 

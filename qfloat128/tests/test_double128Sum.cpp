@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "double128Sum.h"
-#include "double128TestSupport.h"
+#include "qfloat128/double128Sum.h"
+#include "qfloat128/tests/double128TestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "double128TestSupport.h"
+#include "qfloat128/tests/double128TestSupport.h"
 
 using kvsDouble128NS::double128;
 using namespace qtest;

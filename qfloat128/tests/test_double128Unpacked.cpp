@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "double128Lanes.h"
-#include "double128TestSupport.h"
-#include "double128Unpacked.h"
+#include "qfloat128/double128Lanes.h"
+#include "qfloat128/double128Unpacked.h"
+#include "qfloat128/tests/double128TestSupport.h"
 
 namespace {
 

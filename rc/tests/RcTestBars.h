@@ -1,8 +1,8 @@
 // The US bar sizes #3 to #11 (ASTM A615 nominal diameters and areas) and the sections the tests share.
 #pragma once
 
-#include "kyBarDatabase.h"
-#include "kyConcreteSection.h"
+#include "rc/kyBarDatabase.h"
+#include "rc/kyConcreteSection.h"
 
 inline kyBarDatabase UsBars()
 {

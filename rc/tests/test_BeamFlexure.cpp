@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "CConcRectBeam.h"
+#include "rc/CConcRectBeam.h"
 
 namespace {
 

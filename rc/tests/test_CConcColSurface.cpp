@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "CConcCol.h"
-#include "RcGeometry.h"
-#include "RcTestBars.h"
-#include "kvsHost.h"
-#include "kyException.h"
+#include "rc/CConcCol.h"
+#include "rc/RcGeometry.h"
+#include "rc/tests/RcTestBars.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CConcrete.h"
+#include "rc/CConcrete.h"
 
 // beta1 of ACI 318 (22.2.2.4.3 in 318-14, 10.2.7.3 in earlier editions): 0.85 up to 4000 psi,
 // 0.05 less for each 1000 psi above, not below 0.65.

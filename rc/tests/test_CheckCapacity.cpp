@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "CConcrete.h"
-#include "CkyRcManager.h"
-#include "RcTestBars.h"
-#include "kvsHost.h"
+#include "rc/CConcrete.h"
+#include "rc/CkyRcManager.h"
+#include "rc/tests/RcTestBars.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "CkyRcManager.h"
-#include "kvsHost.h"
-#include "kyCriteriaRecords.h"
-#include "kyException.h"
-#include "kyTestFolder.h"
+#include "rc/CkyRcManager.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
+#include "tools/kyCriteriaRecords.h"
+#include "tools/kyException.h"
 
 namespace fs = std::filesystem;
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "CConcCol.h"
-#include "CkyRcManager.h"
-#include "RcGeometry.h"
-#include "RcTestBars.h"
-#include "kvsHost.h"
+#include "rc/CConcCol.h"
+#include "rc/CkyRcManager.h"
+#include "rc/RcGeometry.h"
+#include "rc/tests/RcTestBars.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "PlateDesignMoments.h"
+#include "rc/PlateDesignMoments.h"
 
 // Design moments worked by hand from the Wood-Armer rules.
 TEST(PlateDesignMoments, HandCases)

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "CkyRcManager.h"
-#include "kvsHost.h"
-#include "kyException.h"
+#include "rc/CkyRcManager.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace fs = std::filesystem;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "CRcShear.h"
-#include "RcTestBars.h"
+#include "rc/CRcShear.h"
+#include "rc/tests/RcTestBars.h"
 
 namespace {
 

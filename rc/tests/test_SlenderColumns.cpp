@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "CkyRcSlenderCol.h"
+#include "rc/CkyRcSlenderCol.h"
 
 // Alignment chart readings (the Jackson and Moreland charts of the ACI commentary) for equal joint ratios.
 TEST(EffectiveLength, AlignmentChart)

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "P_M_Sect.h"
-#include "kyConcreteSection.h"
-#include "kySectionLoad.h"
+#include "rc/P_M_Sect.h"
+#include "rc/kyConcreteSection.h"
+#include "rc/kySectionLoad.h"
 
 TEST(ConcreteSection, DefaultsMarkAnUndesignedSection)
 {

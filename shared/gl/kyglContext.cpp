@@ -1,7 +1,7 @@
-#include "kyglContext.h"
+#include "shared/gl/kyglContext.h"
 
-#include "kvsHost.h"
-#include "kvsText.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 kyglPixelFormat kyglWantedPixelFormat(int pixelIndex)
 {

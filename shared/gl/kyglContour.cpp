@@ -1,10 +1,10 @@
-#include "kyglContour.h"
+#include "shared/gl/kyglContour.h"
 
 #include <new>
 
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kyglGeometry.h"
+#include "shared/gl/kyglGeometry.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 void create_texture1d(int count, GLuint* name, bool bGrey)
 {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "kyPoint.h"
-#include "kyglImage.h"
+#include "shared/gl/kyglImage.h"
+#include "tools/kyPoint.h"
 
 // 8 colours when count is 8, else 16; bGrey picks the grey map.
 void create_texture1d(int count, GLuint* name, bool bGrey);

@@ -1,4 +1,4 @@
-#include "kyglFont.h"
+#include "shared/gl/kyglFont.h"
 
 #include <GL/glu.h>
 
@@ -13,9 +13,9 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kyglGeometry.h"
+#include "shared/gl/kyglGeometry.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 struct kyglFace {
     FT_Library library = nullptr;

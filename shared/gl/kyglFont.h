@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "kyPoint.h"
+#include "tools/kyPoint.h"
 
 struct kyglFace; // the FreeType face, kept for texts beyond code 255
 

@@ -1,9 +1,9 @@
-#include "kyglGeometry.h"
+#include "shared/gl/kyglGeometry.h"
 
 #include <cmath>
 
-#include "CkyBmGroup.h"
-#include "kyRecordBase.h"
+#include "fem/elements/CkyBmGroup.h"
+#include "tools/kyRecordBase.h"
 
 void kyglShrink(kyPoint pts[], int n, double shrink)
 {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kyPoint.h"
+#include "tools/kyPoint.h"
 
 // Shrink s keeps the fraction s of the figure's size about the average of its n points; s = 1 leaves them.
 void kyglShrink(kyPoint pts[], int n, double shrink);

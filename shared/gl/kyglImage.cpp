@@ -1,4 +1,4 @@
-#include "kyglImage.h"
+#include "shared/gl/kyglImage.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,11 +1,11 @@
-#include "kyglSolids.h"
+#include "shared/gl/kyglSolids.h"
 
 #include <GL/gl.h>
 
 #include <vector>
 
-#include "CkyShell4Group.h"
-#include "kyglGeometry.h"
+#include "fem/elements/CkyShell4Group.h"
+#include "shared/gl/kyglGeometry.h"
 
 namespace {
 

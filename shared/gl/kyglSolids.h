@@ -3,7 +3,7 @@
 // materials, kyglQuad and kyglTriangle none; lighting and polygon mode are the caller's.
 #pragma once
 
-#include "kyPoint.h"
+#include "tools/kyPoint.h"
 
 // A colour table: RGBA materials, four floats each; every function names the entries it reads.
 typedef float kyglColor[4];

@@ -1,13 +1,13 @@
-#include "kyglSymbols.h"
+#include "shared/gl/kyglSymbols.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cmath>
 
-#include "CkyBmGroup.h"
-#include "kyglFont.h"
-#include "kyglGeometry.h"
+#include "fem/elements/CkyBmGroup.h"
+#include "shared/gl/kyglFont.h"
+#include "shared/gl/kyglGeometry.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "kyPoint.h"
-#include "kyPropertyRecords.h"
-#include "kyglSolids.h"
+#include "shared/gl/kyglSolids.h"
+#include "tools/kyPoint.h"
+#include "tools/kyPropertyRecords.h"
 
 struct kyFont2d;
 

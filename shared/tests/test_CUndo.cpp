@@ -7,11 +7,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "CUndo.h"
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kyException.h"
-#include "kyTestFolder.h"
+#include "fem/model/CkyStruct.h"
+#include "shared/CUndo.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

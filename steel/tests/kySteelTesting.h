@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "CAiscDesign.h"
-#include "CSteelDesignManager.h"
-#include "kvsHost.h"
-#include "kyTestFolder.h"
+#include "steel/CAiscDesign.h"
+#include "steel/CSteelDesignManager.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 class SteelTest : public ::testing::Test {
 protected:

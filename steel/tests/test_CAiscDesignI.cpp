@@ -1,8 +1,8 @@
 #include <cmath>
 #include <limits>
 
-#include "CAiscDesignI.h"
-#include "kySteelTesting.h"
+#include "steel/CAiscDesignI.h"
+#include "steel/tests/kySteelTesting.h"
 
 using SteelI = SteelTest;
 

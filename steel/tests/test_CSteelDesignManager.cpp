@@ -1,5 +1,5 @@
-#include "CAiscDesignI.h"
-#include "kySteelTesting.h"
+#include "steel/CAiscDesignI.h"
+#include "steel/tests/kySteelTesting.h"
 
 using SteelManager = SteelTest;
 

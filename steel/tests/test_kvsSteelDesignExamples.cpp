@@ -3,8 +3,8 @@
 // Each published value is quoted with its example's number.
 #include <cmath>
 
-#include "CAiscDesignT.h"
-#include "kySteelTesting.h"
+#include "steel/CAiscDesignT.h"
+#include "steel/tests/kySteelTesting.h"
 
 using SteelExamples = SteelTest;
 

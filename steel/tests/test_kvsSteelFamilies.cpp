@@ -1,13 +1,13 @@
 #include <cmath>
 #include <typeinfo>
 
-#include "CAiscDesign2L.h"
-#include "CAiscDesignChannel.h"
-#include "CAiscDesignI.h"
-#include "CAiscDesignL.h"
-#include "CAiscDesignRoundHss.h"
-#include "CAiscDesignT.h"
-#include "kySteelTesting.h"
+#include "steel/CAiscDesign2L.h"
+#include "steel/CAiscDesignChannel.h"
+#include "steel/CAiscDesignI.h"
+#include "steel/CAiscDesignL.h"
+#include "steel/CAiscDesignRoundHss.h"
+#include "steel/CAiscDesignT.h"
+#include "steel/tests/kySteelTesting.h"
 
 using SteelFamilies = SteelTest;
 

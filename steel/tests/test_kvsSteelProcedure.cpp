@@ -1,8 +1,8 @@
 #include <regex>
 
-#include "CAiscDesignI.h"
-#include "kvsSectionBinary.h"
-#include "kySteelTesting.h"
+#include "steel/CAiscDesignI.h"
+#include "steel/tests/kySteelTesting.h"
+#include "tools/sections/kvsSectionBinary.h"
 
 using SteelProcedure = SteelTest;
 

@@ -1,9 +1,9 @@
-#include "kyBatchModels.h"
+#include "testsupport/app/kyBatchModels.h"
 
 #include <fstream>
 #include <locale>
 
-#include "kyModels.h"
+#include "testsupport/fem/kyModels.h"
 
 namespace batch_models {
 

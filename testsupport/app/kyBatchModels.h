@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "kyModelFixtures.h"
+#include "app/shell/CMainDoc.h"
+#include "testsupport/kyModelFixtures.h"
 
 namespace batch_models {
 

@@ -1,8 +1,8 @@
-#include "kyCheckTesting.h"
+#include "testsupport/fem/kyCheckTesting.h"
 
 #include <sstream>
 
-#include "kvsHost.h"
+#include "tools/kvsHost.h"
 
 kyCheckOutcome RunCheck(const kyTestFolder& folder, CkyStruct& model, const std::function<int(CkyStruct&)>& check,
                         std::deque<int> answers)

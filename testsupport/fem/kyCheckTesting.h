@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kyTestFolder.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 struct kyCheckOutcome {
     int result = -1;

@@ -1,7 +1,7 @@
-#include "kyDesignModels.h"
+#include "testsupport/fem/kyDesignModels.h"
 
-#include "kyModelFixtures.h"
-#include "kyModels.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/kyModelFixtures.h"
 
 kyBarDatabase UsBars()
 {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "CkyStruct.h"
+#include "fem/model/CkyStruct.h"
 
 // The model with its design loops open to the tests.
 class kyDesignModel : public CkyStruct {

@@ -1,9 +1,9 @@
-#include "kyElementTesting.h"
+#include "testsupport/fem/kyElementTesting.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "kyMatrix.h"
+#include "fem/solvers/kyMatrix.h"
 
 std::vector<double> symmetric_eigenvalues(std::vector<double> a, int n)
 {

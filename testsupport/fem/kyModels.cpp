@@ -1,4 +1,4 @@
-#include "kyModels.h"
+#include "testsupport/fem/kyModels.h"
 
 void SetOneCase(CkyStruct& m)
 {

@@ -1,7 +1,7 @@
 // The parts the small test models are made of, whatever their elements.
 #pragma once
 
-#include "CkyStruct.h"
+#include "fem/model/CkyStruct.h"
 
 // One load case "L1" in one combination "C1" at factor 1; the model's loads and results sized for them, empty.
 void SetOneCase(CkyStruct& m);

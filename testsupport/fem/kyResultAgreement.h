@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kyCombResult.h"
+#include "fem/model/kyCombResult.h"
 
 namespace kyResultAgreement {
 

@@ -1,8 +1,8 @@
-#include "kyRunHarness.h"
+#include "testsupport/fem/kyRunHarness.h"
 
 #include <algorithm>
 
-#include "kyException.h"
+#include "tools/kyException.h"
 
 bool HasRow(const std::vector<kyRecordingHost::Row>& rows, const std::string& message, const std::string& status)
 {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kyManualClock.h"
-#include "kyTestFolder.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/kyManualClock.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 // Whether the solver window showed a row with this message (or one starting with this prefix) and status.
 bool HasRow(const std::vector<kyRecordingHost::Row>& rows, const std::string& message, const std::string& status);

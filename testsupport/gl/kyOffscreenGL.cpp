@@ -1,4 +1,4 @@
-#include "kyOffscreenGL.h"
+#include "testsupport/gl/kyOffscreenGL.h"
 
 #include <GL/osmesa.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kyPoint.h"
-#include "kyglContext.h"
+#include "shared/gl/kyglContext.h"
+#include "tools/kyPoint.h"
 
 class kyOSMesaDevice : public kyglDevice {
 public:

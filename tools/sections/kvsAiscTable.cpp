@@ -1,4 +1,4 @@
-#include "kvsAiscTable.h"
+#include "tools/sections/kvsAiscTable.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,12 +6,12 @@
 #include <set>
 #include <vector>
 
-#include "kvsConstants.h"
-#include "kvsFraction.h"
-#include "kvsHost.h"
-#include "kvsListText.h"
-#include "kvsSectionBinary.h"
-#include "kvsText.h"
+#include "tools/kvsConstants.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsListText.h"
+#include "tools/kvsText.h"
+#include "tools/sections/kvsFraction.h"
+#include "tools/sections/kvsSectionBinary.h"
 
 namespace {
 

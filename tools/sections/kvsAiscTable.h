@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "kySect_AISC.h"
+#include "tools/sections/kySect_AISC.h"
 
 // The property check of one shape of a family: empty when it passes, else "Errors in section ..." with
 // the failed checks.

@@ -1,11 +1,11 @@
-#include "kvsFraction.h"
+#include "tools/sections/kvsFraction.h"
 
 #include <cmath>
 #include <vector>
 
-#include "kvsListText.h"
-#include "kvsSectionBinary.h"
-#include "kvsText.h"
+#include "tools/kvsListText.h"
+#include "tools/kvsText.h"
+#include "tools/sections/kvsSectionBinary.h"
 
 int gcd(int a, int b)
 {

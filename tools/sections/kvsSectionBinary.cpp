@@ -1,4 +1,4 @@
-#include "kvsSectionBinary.h"
+#include "tools/sections/kvsSectionBinary.h"
 
 #include <bit>
 #include <charconv>
@@ -7,7 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "kvsText.h"
+#include "tools/kvsText.h"
 
 namespace kvsSectionBinary {
 

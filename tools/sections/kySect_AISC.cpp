@@ -1,13 +1,13 @@
-#include "kySect_AISC.h"
+#include "tools/sections/kySect_AISC.h"
 
 #include <cmath>
 #include <fstream>
 #include <istream>
 
-#include "kvsConstants.h"
-#include "kvsHost.h"
-#include "kvsSectionBinary.h"
-#include "kvsText.h"
+#include "tools/kvsConstants.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
+#include "tools/sections/kvsSectionBinary.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kyPropertyRecords.h"
+#include "tools/kyPropertyRecords.h"
 
 // Shape family codes: the index of the family in the index file and the key of the member check.
 enum kyAiscFamily {

@@ -1,15 +1,15 @@
-#include "kySect_NDS.h"
+#include "tools/sections/kySect_NDS.h"
 
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
-#include "kvsConstants.h"
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kvsListText.h"
-#include "kvsSectionBinary.h"
-#include "kvsText.h"
+#include "tools/kvsConstants.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsListText.h"
+#include "tools/kvsText.h"
+#include "tools/sections/kvsSectionBinary.h"
 
 const char* const NdsSourceFileNames[3] = {"nds-sawn-lumber-sizes.csv", "nds-glulam-western-sizes.csv",
                                            "nds-glulam-southern-sizes.csv"};

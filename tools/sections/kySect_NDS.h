@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kyPropertyRecords.h"
+#include "tools/kyPropertyRecords.h"
 
 struct kySect_NDS {
     double nominal_b = 0, nominal_d = 0; // sawn lumber only

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "kvsAiscTable.h"
-#include "kvsHost.h"
-#include "kySect_NDS.h"
+#include "tools/kvsHost.h"
+#include "tools/sections/kvsAiscTable.h"
+#include "tools/sections/kySect_NDS.h"
 
 namespace {
 

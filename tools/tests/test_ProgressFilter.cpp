@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "kvsProgressFilter.h"
+#include "tools/kvsProgressFilter.h"
 
 TEST(ProgressFilter, ShowsOnlyGrowthAndCapsAt100)
 {

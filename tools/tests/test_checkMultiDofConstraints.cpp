@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "checkMultiDofConstraints.h"
+#include "tools/checkMultiDofConstraints.h"
 
 namespace {
 

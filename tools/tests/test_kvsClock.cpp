@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "kvsClock.h"
-#include "kyManualClock.h"
+#include "testsupport/kyManualClock.h"
+#include "tools/kvsClock.h"
 
 TEST(Clock, SecondsSinceCountsWholeSecondsOnTheInstalledClock)
 {

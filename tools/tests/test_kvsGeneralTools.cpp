@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kyException.h"
-#include "kyManualClock.h"
-#include "kyTestFolder.h"
+#include "testsupport/kyManualClock.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "kvsHost.h"
-#include "kyTestFolder.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 TEST(Host, HeadlessDefaultNeverBlocksAndAnswersNonInteractively)
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kvsLabelRules.h"
+#include "tools/kvsLabelRules.h"
 
 namespace {
 const std::string kChars = "contain characters A-Z, 0-9, underscore(_), period(.), slash(/), minus(-) or plus(+).";

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "kvsMemberChain.h"
+#include "tools/kvsMemberChain.h"
 
 namespace {
 struct Ends {

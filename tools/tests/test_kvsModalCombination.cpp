@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "kvsModalCombination.h"
-#include "kyException.h"
+#include "tools/kvsModalCombination.h"
+#include "tools/kyException.h"
 
 namespace {
 

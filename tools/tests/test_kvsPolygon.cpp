@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "kvsPolygon.h"
+#include "tools/kvsPolygon.h"
 
 namespace {
 using Poly = std::vector<kyPoint>;

@@ -3,8 +3,8 @@
 #include <map>
 #include <sstream>
 
-#include "kvsText.h"
-#include "kyException.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 TEST(TextFormat, PrintfFormatsAsTheyStand)
 {

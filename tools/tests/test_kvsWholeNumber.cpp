@@ -4,7 +4,7 @@
 #include <clocale>
 #include <optional>
 
-#include "kvsWholeNumber.h"
+#include "tools/kvsWholeNumber.h"
 
 // What a typed number reads as, for reals and ints; nothing is refused text.
 TEST(WholeNumber, TextsReadWholeOrNotAtAll)

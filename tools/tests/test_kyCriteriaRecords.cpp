@@ -3,8 +3,8 @@
 #include <sstream>
 #include <string>
 
-#include "kyCriteriaRecords.h"
-#include "kyRecordLineCases.h"
+#include "tools/kyCriteriaRecords.h"
+#include "tools/tests/kyRecordLineCases.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "kyDesignResultRecords.h"
+#include "tools/kyDesignResultRecords.h"
 
 TEST(DesignResultRecords, FactorsStartNeutral)
 {

@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include "kyElementRecords.h"
-#include "kyRecordLineTesting.h"
+#include "tools/kyElementRecords.h"
+#include "tools/tests/kyRecordLineTesting.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kyLoadRecords.h"
-#include "kyRecordLineCases.h"
+#include "tools/kyLoadRecords.h"
+#include "tools/tests/kyRecordLineCases.h"
 
 static_assert(NumberedRecord<kyLoadCase> && NumberedRecord<kyNdLoad> && NumberedRecord<kyLnLoad>);
 // Known by label: the number-only comparison must not apply to them.

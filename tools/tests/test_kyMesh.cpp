@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "kyMesh.h"
+#include "tools/kyMesh.h"
 
 namespace {
 

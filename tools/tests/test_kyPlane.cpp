@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "kyPlane.h"
+#include "tools/kyPlane.h"
 
 namespace {
 constexpr double kPi = std::numbers::pi;

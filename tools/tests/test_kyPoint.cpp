@@ -6,7 +6,7 @@
 #include <limits>
 #include <numbers>
 
-#include "kyPoint.h"
+#include "tools/kyPoint.h"
 
 namespace {
 constexpr double kPi = std::numbers::pi;

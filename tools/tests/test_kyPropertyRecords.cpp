@@ -5,8 +5,8 @@
 #include <tuple>
 #include <vector>
 
-#include "kyPropertyRecords.h"
-#include "kyRecordLineTesting.h"
+#include "tools/kyPropertyRecords.h"
+#include "tools/tests/kyRecordLineTesting.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kyRecordBase.h"
+#include "tools/kyRecordBase.h"
 
 TEST(RecordBase, ToleranceComparisonOfDoubles)
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "kyReport.h"
+#include "tools/kyReport.h"
 
 namespace {
 // The record as it goes to a file: 54 ints in declaration order.

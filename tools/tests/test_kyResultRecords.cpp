@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "kyResultRecords.h"
+#include "tools/kyResultRecords.h"
 
 namespace {
 

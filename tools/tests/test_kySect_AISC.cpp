@@ -5,12 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "kvsAiscTable.h"
-#include "kvsConstants.h"
-#include "kvsFraction.h"
-#include "kvsHost.h"
-#include "kySect_AISC.h"
-#include "kyTestFolder.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsConstants.h"
+#include "tools/kvsHost.h"
+#include "tools/sections/kvsAiscTable.h"
+#include "tools/sections/kvsFraction.h"
+#include "tools/sections/kySect_AISC.h"
 
 namespace {
 

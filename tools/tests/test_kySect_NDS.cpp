@@ -3,10 +3,10 @@
 #include <cmath>
 #include <sstream>
 
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kySect_NDS.h"
-#include "kyTestFolder.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
+#include "tools/sections/kySect_NDS.h"
 
 TEST(NdsSections, ConverterLineGivesRectangleProperties)
 {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "kySpectrum.h"
+#include "tools/kySpectrum.h"
 
 TEST(SpectrumRecords, PointsSortByPeriod)
 {

@@ -7,9 +7,9 @@
 #include <numbers>
 #include <string>
 
-#include "kvsConstants.h"
-#include "kyException.h"
-#include "kyUnit.h"
+#include "tools/kvsConstants.h"
+#include "tools/kyException.h"
+#include "tools/kyUnit.h"
 
 namespace {
 int unit_index(const char* label)

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include "CMainDoc.h"
-#include "kvsRecordLookup.h"
-#include "kyGLDrawSink.h"
-#include "kyOffscreenGL.h"
-#include "kyViewTesting.h"
-#include "kyglFont.h"
+#include "app/shell/CMainDoc.h"
+#include "app/tests/kyViewTesting.h"
+#include "app/viewgl/kyGLDrawSink.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "shared/gl/kyglFont.h"
+#include "testsupport/gl/kyOffscreenGL.h"
 
 // Mesa's software renderer and fontconfig keep caches until the process ends; the leak check leaves them alone.
 extern "C" const char* __lsan_default_suppressions()

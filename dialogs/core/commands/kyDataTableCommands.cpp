@@ -1,25 +1,25 @@
-#include "kyDataTableCommands.h"
+#include "dialogs/core/commands/kyDataTableCommands.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "CMainDoc.h"
-#include "kvsCommandIds.h"
-#include "kvsHost.h"
-#include "kvsLabelTables.h"
-#include "kyBoundaryTables.h"
-#include "kyCommentTable.h"
-#include "kyConstraintTables.h"
-#include "kyElementTables.h"
-#include "kyException.h"
-#include "kyLoadCaseTable.h"
-#include "kyLoadCombos.h"
-#include "kyLoadTables.h"
-#include "kyMassTables.h"
-#include "kyMaterialTables.h"
-#include "kyNodeTable.h"
-#include "kySectionTable.h"
-#include "kyThicknessTables.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "app/shell/kvsLabelTables.h"
+#include "dialogs/core/loads/kyLoadCaseTable.h"
+#include "dialogs/core/loads/kyLoadCombos.h"
+#include "dialogs/core/tables/kyBoundaryTables.h"
+#include "dialogs/core/tables/kyCommentTable.h"
+#include "dialogs/core/tables/kyConstraintTables.h"
+#include "dialogs/core/tables/kyElementTables.h"
+#include "dialogs/core/tables/kyLoadTables.h"
+#include "dialogs/core/tables/kyMassTables.h"
+#include "dialogs/core/tables/kyMaterialTables.h"
+#include "dialogs/core/tables/kyNodeTable.h"
+#include "dialogs/core/tables/kySectionTable.h"
+#include "dialogs/core/tables/kyThicknessTables.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "kyCommandRegistry.h"
-#include "kyGridModel.h"
-#include "kyLoadRecords.h"
+#include "app/commands/kyCommandRegistry.h"
+#include "dialogs/core/kyGridModel.h"
+#include "tools/kyLoadRecords.h"
 
 class CMainDoc;
 class kyTableBinding;

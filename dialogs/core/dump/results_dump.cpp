@@ -8,10 +8,10 @@
 #include <iostream>
 #include <string>
 
-#include "CMainDoc.h"
-#include "kvsHost.h"
-#include "kyException.h"
-#include "kyResultTableBuilder.h"
+#include "app/shell/CMainDoc.h"
+#include "dialogs/core/results/kyResultTableBuilder.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "kyAnalysisForms.h"
+#include "dialogs/core/forms/kyAnalysisForms.h"
 
-#include "CMainViewCore.h"
-#include "kvsStringTable.h"
-#include "kvsText.h"
-#include "kyDesignSpectrum.h"
-#include "kyRecordBase.h"
+#include "app/analysis/kyDesignSpectrum.h"
+#include "app/view/CMainViewCore.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "tools/kvsText.h"
+#include "tools/kyRecordBase.h"
 
 static const kyStringTableEntries s_Strings{{3087, "Analysis Options"}, {3084, "Frequency Analysis"}};
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kyAnalysisOptions.h"
-#include "kyFormModel.h"
-#include "kySpectrum.h"
+#include "app/analysis/kyAnalysisOptions.h"
+#include "dialogs/core/kyFormModel.h"
+#include "tools/kySpectrum.h"
 
 struct kyLoadComb;
 

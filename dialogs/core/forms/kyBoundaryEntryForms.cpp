@@ -1,9 +1,9 @@
-#include "kyBoundaryEntryForms.h"
+#include "dialogs/core/forms/kyBoundaryEntryForms.h"
 
-#include "kvsStringTable.h"
-#include "kyBoundaryTables.h"
-#include "kyLoadEntryForms.h"
-#include "kyUnit.h"
+#include "dialogs/core/forms/kyLoadEntryForms.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "dialogs/core/tables/kyBoundaryTables.h"
+#include "tools/kyUnit.h"
 
 static const kyStringTableEntries s_Strings{
     {3016, "Support"}, {3026, "Springs"}, {8164, "Coupled Springs"}, {3139, "Member Moment Releases"}};

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "kyFormModel.h"
+#include "dialogs/core/kyFormModel.h"
 
 struct kyUnit;
 

@@ -1,11 +1,11 @@
-#include "kyFileForms.h"
+#include "dialogs/core/forms/kyFileForms.h"
 
 #include <filesystem>
 #include <fstream>
 
-#include "kvsText.h"
-#include "kvsVersion.h"
-#include "kyUnit.h"
+#include "app/shell/kvsVersion.h"
+#include "tools/kvsText.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

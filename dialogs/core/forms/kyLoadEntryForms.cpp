@@ -1,15 +1,15 @@
-#include "kyLoadEntryForms.h"
+#include "dialogs/core/forms/kyLoadEntryForms.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "kvsConstants.h"
-#include "kvsListText.h"
-#include "kvsStringTable.h"
-#include "kvsText.h"
-#include "kvsWholeNumber.h"
-#include "kyException.h"
-#include "kyUnit.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "tools/kvsConstants.h"
+#include "tools/kvsListText.h"
+#include "tools/kvsText.h"
+#include "tools/kvsWholeNumber.h"
+#include "tools/kyException.h"
+#include "tools/kyUnit.h"
 
 static const kyStringTableEntries s_Strings{{3031, "Nodal Load"},
                                             {3033, "Point Load"},

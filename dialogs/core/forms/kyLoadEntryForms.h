@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kyFormModel.h"
-#include "kyLoadRecords.h"
+#include "dialogs/core/kyFormModel.h"
+#include "tools/kyLoadRecords.h"
 
 struct kyUnit;
 

@@ -1,10 +1,10 @@
-#include "kyPreferencesForm.h"
+#include "dialogs/core/forms/kyPreferencesForm.h"
 
 #include <algorithm>
 
-#include "kvsStartup.h"
-#include "kvsStringTable.h"
-#include "kyUnit.h"
+#include "app/shell/kvsStartup.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "tools/kyUnit.h"
 
 static const kyStringTableEntries s_Strings{{130, "Preferences"}, {3137, "Data Options"}};
 

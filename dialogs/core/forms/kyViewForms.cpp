@@ -1,9 +1,9 @@
-#include "kyViewForms.h"
+#include "dialogs/core/forms/kyViewForms.h"
 
-#include "CkyStruct.h"
-#include "kvsConstants.h"
-#include "kvsHost.h"
-#include "kyUnit.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kvsConstants.h"
+#include "tools/kvsHost.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "kyLoadCaseTable.h"
+#include "dialogs/core/loads/kyLoadCaseTable.h"
 
 #include <algorithm>
 #include <map>
 
-#include "kvsLabelRules.h"
-#include "kvsStringTable.h"
-#include "kvsText.h"
-#include "kyDialogPort.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "tools/kvsLabelRules.h"
+#include "tools/kvsText.h"
 
 static const kyStringTableEntries s_Strings{{8022, "Load Cases"}};
 

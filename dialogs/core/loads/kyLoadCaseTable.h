@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "kyLoadRecords.h"
-#include "kyTableBinding.h"
+#include "dialogs/core/kyTableBinding.h"
+#include "tools/kyLoadRecords.h"
 
 enum kyLoadCaseTableControl : int { kyIDC_LOADCASE_NOTE = 1066 };
 

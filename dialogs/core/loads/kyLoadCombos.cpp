@@ -1,10 +1,10 @@
-#include "kyLoadCombos.h"
+#include "dialogs/core/loads/kyLoadCombos.h"
 
-#include "kvsGeneralTools.h"
-#include "kvsLabelRules.h"
-#include "kvsText.h"
-#include "kvsWholeNumber.h"
-#include "kyDialogPort.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsLabelRules.h"
+#include "tools/kvsText.h"
+#include "tools/kvsWholeNumber.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "kvsGridRoutines.h"
-#include "kyGridModel.h"
-#include "kyLoadRecords.h"
+#include "dialogs/core/kvsGridRoutines.h"
+#include "dialogs/core/kyGridModel.h"
+#include "tools/kyLoadRecords.h"
 
 class kyDialogPort;
 

@@ -1,9 +1,9 @@
-#include "kyStdLoadCombos.h"
+#include "dialogs/core/loads/kyStdLoadCombos.h"
 
 #include <cmath>
 
-#include "kvsText.h"
-#include "kyDialogPort.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "tools/kvsText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kyLoadRecords.h"
+#include "tools/kyLoadRecords.h"
 
 class kyDialogPort;
 

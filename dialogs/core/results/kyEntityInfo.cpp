@@ -2,13 +2,13 @@
 // and, once solved, its results under every load combination.
 #include <cmath>
 
-#include "CkyBmGroup.h"
-#include "CkyShell4Group.h"
-#include "CkyStruct.h"
-#include "kvsRecordLookup.h"
-#include "kvsText.h"
-#include "kyFrameResultTables.h"
-#include "kyResultFormat.h"
+#include "dialogs/core/results/kyFrameResultTables.h"
+#include "dialogs/core/results/kyResultFormat.h"
+#include "fem/elements/CkyBmGroup.h"
+#include "fem/elements/CkyShell4Group.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsText.h"
 
 namespace {
 

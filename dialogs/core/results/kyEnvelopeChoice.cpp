@@ -1,6 +1,6 @@
-#include "kyEnvelopeChoice.h"
+#include "dialogs/core/results/kyEnvelopeChoice.h"
 
-#include "kvsText.h"
+#include "tools/kvsText.h"
 
 const char* const kEnvelopeChartNames[6] = {"Vx - Axial Force", "Vy - Shear Force (Major)", "Vz - Shear Force (Minor)",
                                             "Mx - Torsion",     "My - Moment (Minor)",      "Mz - Moment (Major)"};

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kyLoadRecords.h"
-#include "kyReport.h"
+#include "tools/kyLoadRecords.h"
+#include "tools/kyReport.h"
 
 struct kyEnvelopeChoice {
     kyEnvelopeReport selection;

@@ -1,11 +1,11 @@
 #include <cmath>
 
-#include "CkyStruct.h"
-#include "kvsGeneralTools.h"
-#include "kvsRecordLookup.h"
-#include "kvsText.h"
-#include "kyFrameResultTables.h"
-#include "kyResultFormat.h"
+#include "dialogs/core/results/kyFrameResultTables.h"
+#include "dialogs/core/results/kyResultFormat.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsText.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kyResultRecords.h"
-#include "kyResultTables.h"
+#include "dialogs/core/results/kyResultTables.h"
+#include "tools/kyResultRecords.h"
 
 class CkyStruct;
 

@@ -1,7 +1,7 @@
-#include "kyResultFormat.h"
+#include "dialogs/core/results/kyResultFormat.h"
 
-#include "kvsConstants.h"
-#include "kvsText.h"
+#include "tools/kvsConstants.h"
+#include "tools/kvsText.h"
 
 namespace kyResultFormat {
 

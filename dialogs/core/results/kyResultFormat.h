@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kyResultTables.h"
-#include "kyUnit.h"
+#include "dialogs/core/results/kyResultTables.h"
+#include "tools/kyUnit.h"
 
 namespace kyResultFormat {
 

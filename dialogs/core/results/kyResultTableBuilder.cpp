@@ -1,11 +1,11 @@
-#include "kyResultTableBuilder.h"
+#include "dialogs/core/results/kyResultTableBuilder.h"
 
 #include <cmath>
 
-#include "CkyStruct.h"
-#include "kvsText.h"
-#include "kyFrameResultTables.h"
-#include "kyGridModel.h"
+#include "dialogs/core/kyGridModel.h"
+#include "dialogs/core/results/kyFrameResultTables.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kvsText.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kyResultTables.h"
+#include "dialogs/core/results/kyResultTables.h"
 
 class CkyStruct;
 class kyGridModel;

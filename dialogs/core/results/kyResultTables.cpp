@@ -1,15 +1,15 @@
-#include "kyResultTables.h"
+#include "dialogs/core/results/kyResultTables.h"
 
 #include <cmath>
 
-#include "CkyStruct.h"
-#include "kvsConstants.h"
-#include "kvsGeneralTools.h"
-#include "kvsHost.h"
-#include "kvsPrincipalValues.h"
-#include "kvsRecordLookup.h"
-#include "kvsText.h"
-#include "kyResultFormat.h"
+#include "dialogs/core/results/kyResultFormat.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "fem/report/kvsPrincipalValues.h"
+#include "tools/kvsConstants.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 void kyResultTable::Set(int row, int col, std::string text, int color)
 {

@@ -1,7 +1,7 @@
-#include "kyResultsView.h"
+#include "dialogs/core/results/kyResultsView.h"
 
-#include "CkyStruct.h"
-#include "kyException.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kyException.h"
 
 kyResultsView::kyResultsView(CkyStruct& model, int code, int entity)
     : m_Model(model), m_nCode(code), m_nEntity(entity), m_Frame(ResultFrame(model, code))

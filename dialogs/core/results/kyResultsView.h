@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "kyGridModel.h"
-#include "kyResultTableBuilder.h"
+#include "dialogs/core/kyGridModel.h"
+#include "dialogs/core/results/kyResultTableBuilder.h"
 
 class CkyStruct;
 

@@ -1,12 +1,12 @@
-#include "kyBoundaryTables.h"
+#include "dialogs/core/tables/kyBoundaryTables.h"
 
 #include <algorithm>
 
-#include "kvsRecordLookup.h"
-#include "kvsStringTable.h"
-#include "kvsText.h"
-#include "kyDialogPort.h"
-#include "kyUnit.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsText.h"
+#include "tools/kyUnit.h"
 
 static const kyStringTableEntries s_Strings{
     {1190, "Support Data"}, {1191, "Spring Data"}, {1192, "Member Moment Releases"}};

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "kyElementRecords.h"
-#include "kyPropertyRecords.h"
-#include "kyTableBinding.h"
+#include "dialogs/core/kyTableBinding.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyPropertyRecords.h"
 
 // Shared by the keyed tables: typed ids (New Rows leaves column 1 empty), Cut Selected Rows, the message
 // when duplicates were removed.

@@ -1,12 +1,12 @@
-#include "kyCommentTable.h"
+#include "dialogs/core/tables/kyCommentTable.h"
 
 #include <algorithm>
 
-#include "kvsStringTable.h"
-#include "kvsText.h"
-#include "kyDialogPort.h"
-#include "kyLoadTables.h"
-#include "kyUnit.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/tables/kyLoadTables.h"
+#include "tools/kvsText.h"
+#include "tools/kyUnit.h"
 
 static const kyStringTableEntries s_Strings{{1534, "Comment Data"}};
 

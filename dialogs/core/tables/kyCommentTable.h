@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "CMainDoc.h"
-#include "kyTableBinding.h"
+#include "app/shell/CMainDoc.h"
+#include "dialogs/core/kyTableBinding.h"
 
 inline constexpr std::size_t kCommentTextChars = 255;
 

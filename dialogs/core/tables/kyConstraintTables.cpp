@@ -1,13 +1,13 @@
-#include "kyConstraintTables.h"
+#include "dialogs/core/tables/kyConstraintTables.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "checkMultiDofConstraints.h"
-#include "kvsRecordLookup.h"
-#include "kvsStringTable.h"
-#include "kvsText.h"
-#include "kyDialogPort.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/checkMultiDofConstraints.h"
+#include "tools/kvsText.h"
 
 static const kyStringTableEntries s_Strings{
     {8155, "Multi-DOF Constraint Data"}, {8111, "Diaphragms"}, {8115, "Drift Nodes"}};

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "kyElementRecords.h"
-#include "kyTableBinding.h"
+#include "dialogs/core/kyTableBinding.h"
+#include "tools/kyElementRecords.h"
 
 enum kyConstraintTableControl : int { kyIDC_CONSTRAINT_NOTE = 1520, kyIDC_DIAPHRAGM_NOTE = 1521 };
 

@@ -1,10 +1,10 @@
-#include "kyElementTables.h"
+#include "dialogs/core/tables/kyElementTables.h"
 
 #include <algorithm>
 
-#include "kvsRecordLookup.h"
-#include "kvsStringTable.h"
-#include "kvsText.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsText.h"
 
 static const kyStringTableEntries s_Strings{
     {1139, "Member Data"}, {1196, "4-Node Shell Data"}, {1144, "8-Node Brick Data"}};

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "kyElementRecords.h"
-#include "kyPropertyRecords.h"
-#include "kyTableBinding.h"
+#include "dialogs/core/kyTableBinding.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyPropertyRecords.h"
 
 class kyMemberTable : public kyTableBinding {
 public:

@@ -1,13 +1,13 @@
-#include "kyLoadTables.h"
+#include "dialogs/core/tables/kyLoadTables.h"
 
 #include <algorithm>
 
-#include "kvsRecordLookup.h"
-#include "kvsStringTable.h"
-#include "kvsText.h"
-#include "kyDialogPort.h"
-#include "kyLoadEntryForms.h"
-#include "kyUnit.h"
+#include "dialogs/core/forms/kyLoadEntryForms.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsText.h"
+#include "tools/kyUnit.h"
 
 static const kyStringTableEntries s_Strings{{1168, "Nodal Load Data"},
                                             {1172, "Point Load Data"},

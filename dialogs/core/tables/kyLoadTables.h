@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "kyElementRecords.h"
-#include "kyLoadEntryForms.h"
-#include "kyLoadRecords.h"
-#include "kyTableBinding.h"
+#include "dialogs/core/forms/kyLoadEntryForms.h"
+#include "dialogs/core/kyTableBinding.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyLoadRecords.h"
 
 // The case selector is kyIDC_LOAD_CASE, as in the load entry dialogs.
 enum kyLoadTableControl : int {

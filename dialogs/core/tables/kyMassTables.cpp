@@ -1,13 +1,13 @@
-#include "kyMassTables.h"
+#include "dialogs/core/tables/kyMassTables.h"
 
 #include <algorithm>
 
-#include "kvsStringTable.h"
-#include "kvsText.h"
-#include "kyDialogPort.h"
-#include "kyLoadEntryForms.h"
-#include "kyLoadTables.h"
-#include "kyUnit.h"
+#include "dialogs/core/forms/kyLoadEntryForms.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/tables/kyLoadTables.h"
+#include "tools/kvsText.h"
+#include "tools/kyUnit.h"
 
 static const kyStringTableEntries s_Strings{
     {1169, "Additional Nodal Mass Data"}, {1152, "Calculated Masses"}, {1153, "Convert to Additional Masses"}};

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "kyElementRecords.h"
-#include "kyLoadRecords.h"
-#include "kyTableBinding.h"
+#include "dialogs/core/kyTableBinding.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyLoadRecords.h"
 
 // "kip-sec^2/in" and "kip-sec^2-in" from the force and length labels of the table's system.
 std::string MassUnit(const kyUnit* unit);

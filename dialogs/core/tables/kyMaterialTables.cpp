@@ -1,13 +1,13 @@
-#include "kyMaterialTables.h"
+#include "dialogs/core/tables/kyMaterialTables.h"
 
 #include <cmath>
 
-#include "kvsConstants.h"
-#include "kvsLabelRules.h"
-#include "kvsStringTable.h"
-#include "kvsText.h"
-#include "kyDialogPort.h"
-#include "kyUnit.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "tools/kvsConstants.h"
+#include "tools/kvsLabelRules.h"
+#include "tools/kvsText.h"
+#include "tools/kyUnit.h"
 
 static const kyStringTableEntries s_Strings{
     {1180, "Materials"}, {1181, "Material - Concrete and Reinforcement Strength"}, {1182, "Standard Material"}};

@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "kyFormModel.h"
-#include "kyPropertyRecords.h"
-#include "kyTableBinding.h"
+#include "dialogs/core/kyFormModel.h"
+#include "dialogs/core/kyTableBinding.h"
+#include "tools/kyPropertyRecords.h"
 
 enum kyMaterialTableControl : int { kyIDC_STD_MATERIAL = 8007, kyIDC_MAT_ASSIGN = 8018 };
 

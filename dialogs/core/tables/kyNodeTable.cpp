@@ -1,11 +1,11 @@
-#include "kyNodeTable.h"
+#include "dialogs/core/tables/kyNodeTable.h"
 
 #include <algorithm>
 
-#include "kvsGeneralTools.h"
-#include "kvsStringTable.h"
-#include "kvsText.h"
-#include "kyUnit.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsText.h"
+#include "tools/kyUnit.h"
 
 static const kyStringTableEntries s_Strings{{1170, "Node Data"}};
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "kyElementRecords.h"
-#include "kyTableBinding.h"
+#include "dialogs/core/kyTableBinding.h"
+#include "tools/kyElementRecords.h"
 
 enum kyNodeTableControl : int { kyIDC_ROUND_OFF = 8010, kyIDC_EPSILON_TEXT = 1299 };
 

@@ -1,17 +1,17 @@
-#include "kySectionTable.h"
+#include "dialogs/core/tables/kySectionTable.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "CSteelDesignManager.h"
-#include "kvsAiscTable.h"
-#include "kvsConstants.h"
-#include "kvsGeneralTools.h"
-#include "kvsLabelRules.h"
-#include "kvsStringTable.h"
-#include "kvsText.h"
-#include "kyDialogPort.h"
-#include "kyUnit.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "steel/CSteelDesignManager.h"
+#include "tools/kvsConstants.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsLabelRules.h"
+#include "tools/kvsText.h"
+#include "tools/kyUnit.h"
+#include "tools/sections/kvsAiscTable.h"
 
 static const kyStringTableEntries s_Strings{{1186, "Member Sections"}, {1368, "Regular Section"}};
 

@@ -5,10 +5,10 @@
 #include <functional>
 #include <vector>
 
-#include "kyFormModel.h"
-#include "kyPropertyRecords.h"
-#include "kyShapeViewers.h"
-#include "kyTableBinding.h"
+#include "dialogs/core/kyFormModel.h"
+#include "dialogs/core/kyTableBinding.h"
+#include "dialogs/core/tables/kyShapeViewers.h"
+#include "tools/kyPropertyRecords.h"
 
 enum kySectionTableControl : int {
     kyIDC_SECT_REGULAR = 8007,

@@ -1,11 +1,11 @@
-#include "kyShapeViewers.h"
+#include "dialogs/core/tables/kyShapeViewers.h"
 
 #include <fstream>
 
-#include "kvsConstants.h"
-#include "kvsText.h"
-#include "kyDialogPort.h"
-#include "kyUnit.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "tools/kvsConstants.h"
+#include "tools/kvsText.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "kyGridModel.h"
-#include "kySect_AISC.h"
-#include "kySect_NDS.h"
+#include "dialogs/core/kyGridModel.h"
+#include "tools/sections/kySect_AISC.h"
+#include "tools/sections/kySect_NDS.h"
 
 class kyDialogPort;
 struct kyUnit;

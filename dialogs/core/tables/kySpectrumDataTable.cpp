@@ -1,9 +1,9 @@
-#include "kySpectrumDataTable.h"
+#include "dialogs/core/tables/kySpectrumDataTable.h"
 
-#include "kvsGridRoutines.h"
-#include "kvsStringTable.h"
-#include "kvsText.h"
-#include "kyDialogPort.h"
+#include "dialogs/core/kvsGridRoutines.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "tools/kvsText.h"
 
 static const kyStringTableEntries s_Strings{{8150, "Response Spectrum Data"}, {8149, "Response Spectra Library"}};
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "kySpectrum.h"
-#include "kySpectrumLibrary.h"
-#include "kyTableBinding.h"
+#include "app/analysis/kySpectrumLibrary.h"
+#include "dialogs/core/kyTableBinding.h"
+#include "tools/kySpectrum.h"
 
 class kySpectrumDataTable : public kyTableBinding {
 public:

@@ -1,10 +1,10 @@
-#include "kyThicknessTables.h"
+#include "dialogs/core/tables/kyThicknessTables.h"
 
-#include "kvsLabelRules.h"
-#include "kvsStringTable.h"
-#include "kvsText.h"
-#include "kyDialogPort.h"
-#include "kyUnit.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "tools/kvsLabelRules.h"
+#include "tools/kvsText.h"
+#include "tools/kyUnit.h"
 
 static const kyStringTableEntries s_Strings{{1183, "Thicknesses"}};
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "kyPropertyRecords.h"
-#include "kyTableBinding.h"
+#include "dialogs/core/kyTableBinding.h"
+#include "tools/kyPropertyRecords.h"
 
 class kyThicknessTable : public kyTableBinding {
 public:

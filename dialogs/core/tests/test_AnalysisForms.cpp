@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
-#include "CResponseSpectrumManager.h"
-#include "CkyStruct.h"
-#include "kyAnalysisForms.h"
-#include "kyDesignSpectrum.h"
-#include "kyDialogPort.h"
-#include "kySpectrumDataTable.h"
-#include "kyTestFolder.h"
-#include "kyUnit.h"
+#include "app/analysis/kyDesignSpectrum.h"
+#include "dialogs/core/forms/kyAnalysisForms.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/tables/kySpectrumDataTable.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/CResponseSpectrumManager.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

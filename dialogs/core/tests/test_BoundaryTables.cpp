@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "kyBoundaryTables.h"
-#include "kyDialogPort.h"
-#include "kyModelFixtures.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/tables/kyBoundaryTables.h"
+#include "testsupport/kyModelFixtures.h"
 
 namespace {
 

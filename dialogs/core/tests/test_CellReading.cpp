@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "kvsGridRoutines.h"
-#include "kyDialogPort.h"
-#include "kyTableBinding.h"
+#include "dialogs/core/kvsGridRoutines.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/kyTableBinding.h"
 
 namespace {
 

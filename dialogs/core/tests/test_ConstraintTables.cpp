@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "kyConstraintTables.h"
-#include "kyDialogPort.h"
-#include "kyModelFixtures.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/tables/kyConstraintTables.h"
+#include "testsupport/kyModelFixtures.h"
 
 namespace {
 

@@ -4,18 +4,18 @@
 #include <functional>
 #include <sstream>
 
-#include "CMainDoc.h"
-#include "kvsCommandIds.h"
-#include "kvsHost.h"
-#include "kyDataTableCommands.h"
-#include "kyDialogPort.h"
-#include "kyLoadCombos.h"
-#include "kyLoadTables.h"
-#include "kyMaterialTables.h"
-#include "kyModelFixtures.h"
-#include "kyNodeTable.h"
-#include "kySectionTable.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "dialogs/core/commands/kyDataTableCommands.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/loads/kyLoadCombos.h"
+#include "dialogs/core/tables/kyLoadTables.h"
+#include "dialogs/core/tables/kyMaterialTables.h"
+#include "dialogs/core/tables/kyNodeTable.h"
+#include "dialogs/core/tables/kySectionTable.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "kyBoundaryEntryForms.h"
-#include "kyDialogPort.h"
-#include "kyLoadEntryForms.h"
-#include "kyUnit.h"
+#include "dialogs/core/forms/kyBoundaryEntryForms.h"
+#include "dialogs/core/forms/kyLoadEntryForms.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

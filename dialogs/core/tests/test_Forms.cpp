@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "kvsStartup.h"
-#include "kvsVersion.h"
-#include "kyDialogPort.h"
-#include "kyFileForms.h"
-#include "kyPreferencesForm.h"
-#include "kyTestFolder.h"
+#include "app/shell/kvsStartup.h"
+#include "app/shell/kvsVersion.h"
+#include "dialogs/core/forms/kyFileForms.h"
+#include "dialogs/core/forms/kyPreferencesForm.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "testsupport/kyTestFolder.h"
 
 namespace {
 

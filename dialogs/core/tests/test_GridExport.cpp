@@ -3,10 +3,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "kvsGridRoutines.h"
-#include "kyDialogPort.h"
-#include "kyGridModel.h"
-#include "kyTestFolder.h"
+#include "dialogs/core/kvsGridRoutines.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/kyGridModel.h"
+#include "testsupport/kyTestFolder.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "kvsGridRoutines.h"
-#include "kvsStringTable.h"
-#include "kyDialogPort.h"
-#include "kyGridModel.h"
+#include "dialogs/core/kvsGridRoutines.h"
+#include "dialogs/core/kvsStringTable.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/kyGridModel.h"
 
 namespace {
 

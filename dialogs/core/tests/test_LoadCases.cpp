@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "kyDialogPort.h"
-#include "kyLoadCaseTable.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/loads/kyLoadCaseTable.h"
 
 namespace {
 

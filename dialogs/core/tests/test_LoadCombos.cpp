@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "kyDialogPort.h"
-#include "kyLoadCombos.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/loads/kyLoadCombos.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <sstream>
 
-#include "kyCommentTable.h"
-#include "kyDialogPort.h"
-#include "kyLoadTables.h"
-#include "kyMassTables.h"
-#include "kyModelFixtures.h"
-#include "kyUnit.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/tables/kyCommentTable.h"
+#include "dialogs/core/tables/kyLoadTables.h"
+#include "dialogs/core/tables/kyMassTables.h"
+#include "testsupport/kyModelFixtures.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

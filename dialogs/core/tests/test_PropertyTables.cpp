@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "kvsText.h"
-#include "kyDialogPort.h"
-#include "kyMaterialTables.h"
-#include "kySectionTable.h"
-#include "kyThicknessTables.h"
-#include "kyUnit.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/tables/kyMaterialTables.h"
+#include "dialogs/core/tables/kySectionTable.h"
+#include "dialogs/core/tables/kyThicknessTables.h"
+#include "tools/kvsText.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

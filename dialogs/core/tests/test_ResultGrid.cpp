@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kyFrameResultTables.h"
-#include "kyGridModel.h"
-#include "kyModelFixtures.h"
-#include "kyModels.h"
-#include "kyResultTableBuilder.h"
+#include "dialogs/core/kyGridModel.h"
+#include "dialogs/core/results/kyFrameResultTables.h"
+#include "dialogs/core/results/kyResultTableBuilder.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/kyModelFixtures.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "CMainDoc.h"
-#include "kvsHost.h"
-#include "kvsText.h"
-#include "kyBatchModels.h"
-#include "kyEnvelopeChoice.h"
-#include "kyFrameResultTables.h"
-#include "kyModelFixtures.h"
-#include "kyModels.h"
-#include "kyResultTableBuilder.h"
-#include "kyResultsView.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "dialogs/core/results/kyEnvelopeChoice.h"
+#include "dialogs/core/results/kyFrameResultTables.h"
+#include "dialogs/core/results/kyResultTableBuilder.h"
+#include "dialogs/core/results/kyResultsView.h"
+#include "testsupport/app/kyBatchModels.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 namespace bm = batch_models;
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kyDesignModels.h"
-#include "kyModelFixtures.h"
-#include "kyModels.h"
-#include "kyResultTables.h"
+#include "dialogs/core/results/kyResultTables.h"
+#include "fem/model/CkyStruct.h"
+#include "testsupport/fem/kyDesignModels.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/kyModelFixtures.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "kvsText.h"
-#include "kyBatchModels.h"
-#include "kyTestFolder.h"
+#include "testsupport/app/kyBatchModels.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsText.h"
 
 namespace bm = batch_models;
 namespace fs = std::filesystem;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "kvsHost.h"
-#include "kyDialogPort.h"
-#include "kySectionTable.h"
-#include "kyShapeViewers.h"
-#include "kyTestFolder.h"
-#include "kyUnit.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/tables/kySectionTable.h"
+#include "dialogs/core/tables/kyShapeViewers.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "kyDialogPort.h"
-#include "kyStdLoadCombos.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/loads/kyStdLoadCombos.h"
 
 namespace {
 

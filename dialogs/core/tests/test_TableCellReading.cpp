@@ -6,22 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "kyBoundaryTables.h"
-#include "kyCommentTable.h"
-#include "kyConstraintTables.h"
-#include "kyDialogPort.h"
-#include "kyElementTables.h"
-#include "kyLoadCaseTable.h"
-#include "kyLoadCombos.h"
-#include "kyLoadTables.h"
-#include "kyMassTables.h"
-#include "kyMaterialTables.h"
-#include "kyModelFixtures.h"
-#include "kyNodeTable.h"
-#include "kySectionTable.h"
-#include "kySpectrumDataTable.h"
-#include "kyThicknessTables.h"
-#include "kyUnit.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/loads/kyLoadCaseTable.h"
+#include "dialogs/core/loads/kyLoadCombos.h"
+#include "dialogs/core/tables/kyBoundaryTables.h"
+#include "dialogs/core/tables/kyCommentTable.h"
+#include "dialogs/core/tables/kyConstraintTables.h"
+#include "dialogs/core/tables/kyElementTables.h"
+#include "dialogs/core/tables/kyLoadTables.h"
+#include "dialogs/core/tables/kyMassTables.h"
+#include "dialogs/core/tables/kyMaterialTables.h"
+#include "dialogs/core/tables/kyNodeTable.h"
+#include "dialogs/core/tables/kySectionTable.h"
+#include "dialogs/core/tables/kySpectrumDataTable.h"
+#include "dialogs/core/tables/kyThicknessTables.h"
+#include "testsupport/kyModelFixtures.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "kyBoundaryTables.h"
-#include "kyDialogPort.h"
-#include "kyMassTables.h"
-#include "kyModelFixtures.h"
-#include "kyThicknessTables.h"
-#include "kyUnit.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/tables/kyBoundaryTables.h"
+#include "dialogs/core/tables/kyMassTables.h"
+#include "dialogs/core/tables/kyThicknessTables.h"
+#include "testsupport/kyModelFixtures.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "kyDialogPort.h"
-#include "kyElementTables.h"
-#include "kyModelFixtures.h"
-#include "kyNodeTable.h"
-#include "kyUnit.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "dialogs/core/tables/kyElementTables.h"
+#include "dialogs/core/tables/kyNodeTable.h"
+#include "testsupport/kyModelFixtures.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

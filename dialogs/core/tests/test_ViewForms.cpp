@@ -2,10 +2,10 @@
 // type list shows the type asked for, the third point is read in its exchange order.
 #include <gtest/gtest.h>
 
-#include "CkyStruct.h"
-#include "kvsHost.h"
-#include "kyDialogPort.h"
-#include "kyViewForms.h"
+#include "dialogs/core/forms/kyViewForms.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "fem/model/CkyStruct.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

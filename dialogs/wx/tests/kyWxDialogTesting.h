@@ -17,7 +17,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include "kyWxDialogPort.h"
+#include "dialogs/wx/kyWxDialogPort.h"
 
 extern char** environ;
 

@@ -17,13 +17,13 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "CAnalysisDialogs.h"
-#include "CResponseSpectrumManager.h"
-#include "CkyStruct.h"
-#include "kyDesignSpectrum.h"
-#include "kyTestFolder.h"
-#include "kyUnit.h"
-#include "kyWxDialogTesting.h"
+#include "app/analysis/kyDesignSpectrum.h"
+#include "dialogs/wx/CAnalysisDialogs.h"
+#include "dialogs/wx/tests/kyWxDialogTesting.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/CResponseSpectrumManager.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

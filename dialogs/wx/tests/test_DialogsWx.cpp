@@ -21,14 +21,14 @@
 #include <wx/uiaction.h>
 #include <wx/xml/xml.h>
 
-#include "CFormDialogs.h"
-#include "CTableDialogs.h"
-#include "kvsStartup.h"
-#include "kvsVersion.h"
-#include "kyModelFixtures.h"
-#include "kyTestFolder.h"
-#include "kyUnit.h"
-#include "kyWxDialogTesting.h"
+#include "app/shell/kvsStartup.h"
+#include "app/shell/kvsVersion.h"
+#include "dialogs/wx/CFormDialogs.h"
+#include "dialogs/wx/CTableDialogs.h"
+#include "dialogs/wx/tests/kyWxDialogTesting.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kyUnit.h"
 
 extern "C" const char* __lsan_default_suppressions()
 {

@@ -18,12 +18,12 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "CConstraintTableDialogs.h"
-#include "CEntryDialogs.h"
-#include "CLoadDialogs.h"
-#include "kyModelFixtures.h"
-#include "kyUnit.h"
-#include "kyWxDialogTesting.h"
+#include "dialogs/wx/CConstraintTableDialogs.h"
+#include "dialogs/wx/CEntryDialogs.h"
+#include "dialogs/wx/CLoadDialogs.h"
+#include "dialogs/wx/tests/kyWxDialogTesting.h"
+#include "testsupport/kyModelFixtures.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "CLoadTableDialogs.h"
-#include "kyModelFixtures.h"
-#include "kyUnit.h"
-#include "kyWxDialogTesting.h"
+#include "dialogs/wx/CLoadTableDialogs.h"
+#include "dialogs/wx/tests/kyWxDialogTesting.h"
+#include "testsupport/kyModelFixtures.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <wx/grid.h>
 #include <wx/timer.h>
 
-#include "CPropertyTableDialogs.h"
-#include "kvsHost.h"
-#include "kyModelFixtures.h"
-#include "kyTestFolder.h"
-#include "kyUnit.h"
-#include "kyWxDialogTesting.h"
+#include "dialogs/wx/CPropertyTableDialogs.h"
+#include "dialogs/wx/tests/kyWxDialogTesting.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <wx/init.h>
 #include <wx/timer.h>
 
-#include "CEnvelopeDlg.h"
-#include "CMainDoc.h"
-#include "CResultsDlg.h"
-#include "kvsCommandIds.h"
-#include "kyModelFixtures.h"
-#include "kyModels.h"
-#include "kyTestFolder.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "dialogs/wx/CEnvelopeDlg.h"
+#include "dialogs/wx/CResultsDlg.h"
+#include "testsupport/fem/kyModels.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
 
 namespace {
 

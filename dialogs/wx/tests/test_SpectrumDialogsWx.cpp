@@ -12,12 +12,12 @@
 #include <wx/listctrl.h>
 #include <wx/timer.h>
 
-#include "CAnalysisDialogs.h"
-#include "CResponseSpectrumManager.h"
-#include "kvsHost.h"
-#include "kyTestFolder.h"
-#include "kyUnit.h"
-#include "kyWxDialogTesting.h"
+#include "dialogs/wx/CAnalysisDialogs.h"
+#include "dialogs/wx/tests/kyWxDialogTesting.h"
+#include "fem/solvers/CResponseSpectrumManager.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
+#include "tools/kyUnit.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Context set-up and the error report under an off-screen context; what the host is told.
 #include <gtest/gtest.h>
 
-#include "kvsHost.h"
-#include "kyOffscreenGL.h"
+#include "testsupport/gl/kyOffscreenGL.h"
+#include "tools/kvsHost.h"
 
 TEST(GlContext, SoftwareContextIsMadeAndNamed)
 {

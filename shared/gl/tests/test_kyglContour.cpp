@@ -8,9 +8,9 @@
 
 #include <jpeglib.h>
 
-#include "kvsHost.h"
-#include "kyOffscreenGL.h"
-#include "kyglContour.h"
+#include "shared/gl/kyglContour.h"
+#include "testsupport/gl/kyOffscreenGL.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <string>
 
-#include "kvsHost.h"
-#include "kyOffscreenGL.h"
-#include "kyglFont.h"
+#include "shared/gl/kyglFont.h"
+#include "testsupport/gl/kyOffscreenGL.h"
+#include "tools/kvsHost.h"
 
 namespace {
 

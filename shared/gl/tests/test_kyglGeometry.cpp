@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "kyglContext.h"
-#include "kyglFont.h"
-#include "kyglGeometry.h"
+#include "shared/gl/kyglContext.h"
+#include "shared/gl/kyglFont.h"
+#include "shared/gl/kyglGeometry.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <limits>
 
-#include "kyOffscreenGL.h"
-#include "kyglFont.h"
-#include "kyglSolids.h"
-#include "kyglSymbols.h"
+#include "shared/gl/kyglFont.h"
+#include "shared/gl/kyglSolids.h"
+#include "shared/gl/kyglSymbols.h"
+#include "testsupport/gl/kyOffscreenGL.h"
 
 namespace {
 

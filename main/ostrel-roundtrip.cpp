@@ -8,8 +8,8 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "CMainDoc.h"
-#include "kyException.h"
+#include "app/shell/CMainDoc.h"
+#include "tools/kyException.h"
 
 namespace {
 

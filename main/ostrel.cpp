@@ -1,8 +1,8 @@
 // The program. A command-line batch run comes before anything else and needs no display.
 #include <string>
 
-#include "CMainApp.h"
-#include "CMainAppCore.h"
+#include "app/shell/CMainAppCore.h"
+#include "gui/CMainApp.h"
 
 int main(int argc, char** argv)
 {

@@ -62,9 +62,6 @@ struct kyViewStatus {
 // The model-type names of the status bar, by CkyStruct::m_nModelType.
 extern const std::array<const char*, 8> ModelTypeNames;
 
-// Member solids come with their own builder; until then members are drawn as lines whatever the options.
-inline constexpr bool kMemberSolidsBuilt = false;
-
 // The largest zoom factor: the largest single-precision float.
 inline constexpr double kMaxZoom = 3.4028234663852886e38;
 
@@ -173,6 +170,8 @@ public:
     void BuildShellSolidList(kyDrawSink& sink);
     void BuildBrickLineList(kyDrawSink& sink);
     void BuildBrickSolidList(kyDrawSink& sink);
+    // Members as section solids (CMainViewSolidLists.cpp).
+    void BuildMemberSolidList(kyDrawSink& sink);
     void BuildSupportList(kyDrawSink& sink);
     void BuildSpringList(kyDrawSink& sink);
     void BuildConstraintList(kyDrawSink& sink);

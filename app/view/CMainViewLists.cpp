@@ -204,7 +204,8 @@ void CMainViewCore::RunBuilders(kyDrawSink& sink, int mask, kyBuildFailure& fail
     if (on(L::Nodes))
         guarded([&] { BuildNodeList(sink); });
     if (on(L::Members)) {
-        if (kMemberSolidsBuilt && render && v.m_dMemberShrink > 0.0) {
+        if (render && v.m_dMemberShrink > 0.0) {
+            guarded([&] { BuildMemberSolidList(sink); });
             EmptyList(sink, S::MemberLines);
         } else {
             guarded([&] { BuildMemberLineList(sink); });

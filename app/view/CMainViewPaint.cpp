@@ -111,7 +111,7 @@ void CMainViewCore::Paint(kyDrawSink& sink)
         if (v.m_dMemberWidth == 0.0)
             v.m_dMemberWidth = 1.0;
         sink.LineWidth(v.m_dMemberWidth);
-        if (!(kMemberSolidsBuilt && render && v.m_dMemberShrink != 0.0))
+        if (!(render && v.m_dMemberShrink != 0.0))
             sink.CallList(S::MemberLines);
         sink.CallList(S::DrawPath);
         sink.CallList(S::Releases);
@@ -132,7 +132,7 @@ void CMainViewCore::Paint(kyDrawSink& sink)
                 double fraction;
                 kyRGB outline;
             };
-            const Solid solids[3] = {{S::MemberSolids, kMemberSolidsBuilt ? v.m_dMemberShrink : 0.0, {1, 0, 0}},
+            const Solid solids[3] = {{S::MemberSolids, v.m_dMemberShrink, {1, 0, 0}},
                                      {S::ShellSolids, v.m_dShellShrink, {1, 1, 1}},
                                      {S::BrickSolids, v.m_dBrickShrink, {1, 0, 0}}};
             for (const Solid& s : solids) {

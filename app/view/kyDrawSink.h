@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/view/kvsDisplayLayer.h"
+#include "app/view/kyMemberSolidShape.h"
 #include "tools/kyPoint.h"
 #include "tools/kyPropertyRecords.h"
 
@@ -54,6 +55,10 @@ enum class kyPrimitive { Points, Lines };
     virtual void MultiDofConstraint(const kyPoint& p, double size, const kyRGB& c) tail;                               \
     virtual void Release(const kyRels& releases, const kyPoint& end1, const kyPoint& end2, const kyPoint(&axes)[3],    \
                          double size) tail;                                                                            \
+    /* A member's section solid from a to b along its local axes, over the central fraction of the segment. */         \
+    virtual void MemberSolid(const kyPoint& a, const kyPoint& b, const kyPoint(&axes)[3],                              \
+                             const kyMemberSolidShape& section, double fraction, const std::array<kyRGBA, 6>& faces)   \
+        tail;                                                                                                          \
     /* Text in the view's bitmap font at the raster position of p (placement flags of the drawing library). */         \
     virtual void Text(int flags, const kyPoint& p, const std::string& text) tail;                                      \
                                                                                                                        \

@@ -246,6 +246,19 @@ void kyRecordingSink::Release(const kyRels& releases, const kyPoint& end1, const
     op.text = releases.end1_Flag + releases.end2_Flag;
 }
 
+void kyRecordingSink::MemberSolid(const kyPoint& a, const kyPoint& b, const kyPoint (&axes)[3],
+                                  const kyMemberSolidShape& section, double fraction,
+                                  const std::array<kyRGBA, 6>& faces)
+{
+    kyDrawOp& op = Add(kyDrawOp::MemberSolid);
+    op.points = {a, b, axes[0], axes[1], axes[2]};
+    op.slot = static_cast<int>(section.shape);
+    op.flag = section.hollow;
+    op.values.assign(section.dims.begin(), section.dims.end());
+    op.values.push_back(fraction);
+    append_faces(op.values, faces);
+}
+
 void kyRecordingSink::Text(int flags, const kyPoint& p, const std::string& text)
 {
     kyDrawOp& op = Add(kyDrawOp::Text);

@@ -27,6 +27,7 @@ struct kyDrawOp {
         CoupledSpring,
         MultiDofConstraint,
         Release,
+        MemberSolid,
         Text,
         SetupState,
         Clear,
@@ -44,10 +45,10 @@ struct kyDrawOp {
     std::vector<kyPoint> points;
     std::array<double, 4> color{}; // the current colour when the call was made
     double lineWidth = 0.0;        // the width pushed last inside the list, 0 when none
-    std::vector<double> values;    // sizes, shrink, angle, thickness, face colours
-    std::string text;              // restraints, text, release flags
-    bool flag = false;             // on/off, front/back
-    int slot = -1;                 // CallList
+    std::vector<double> values; // sizes, shrink, angle, thickness, face colours; MemberSolid: 4 dims, fraction, faces
+    std::string text;           // restraints, text, release flags
+    bool flag = false;          // on/off, front/back
+    int slot = -1;              // CallList; the kyMemberShape of MemberSolid
 };
 
 struct kyRecordedSegment {

@@ -157,6 +157,39 @@ void kyGLDrawSink::Release(const kyRels& releases, const kyPoint& end1, const ky
     kyglRelease(releases, end1, end2, axes, size);
 }
 
+void kyGLDrawSink::MemberSolid(const kyPoint& a, const kyPoint& b, const kyPoint (&axes)[3],
+                               const kyMemberSolidShape& section, double fraction, const std::array<kyRGBA, 6>& faces)
+{
+    kyglColor table[6];
+    to_table(table, faces);
+    const auto& d = section.dims;
+    switch (section.shape) {
+    case kyMemberShape::Rect:
+        kyglRectBeam(a, b, axes, d[0], d[1], fraction, table, section.hollow);
+        break;
+    case kyMemberShape::WideF:
+        kyglWideFBeam(a, b, axes, d[0], d[1], fraction, table);
+        break;
+    case kyMemberShape::Round:
+        kyglRoundBeam(a, b, d[0], fraction, table, section.hollow);
+        break;
+    case kyMemberShape::WideT:
+        kyglWideTBeam(a, b, axes, d[0], d[1], d[2], fraction, table);
+        break;
+    case kyMemberShape::Channel:
+        kyglChannelBeam(a, b, axes, d[0], d[1], d[2], fraction, table);
+        break;
+    case kyMemberShape::Angle:
+        kyglLBeam(a, b, axes, d[0], d[1], d[2], d[3], fraction, table);
+        break;
+    case kyMemberShape::DoubleAngle:
+        kygl2LBeam(a, b, axes, d[0], d[1], d[2], d[3], fraction, table);
+        break;
+    case kyMemberShape::None:
+        break;
+    }
+}
+
 void kyGLDrawSink::Text(int flags, const kyPoint& p, const std::string& text)
 {
     if (m_pFont)

@@ -13,6 +13,7 @@
 #include "fem/model/kvsRecordLookup.h"
 #include "shared/gl/kyglFont.h"
 #include "testsupport/gl/kyOffscreenGL.h"
+#include "tools/kvsHost.h"
 
 // Mesa's software renderer and fontconfig keep caches until the process ends; the leak check leaves them alone.
 extern "C" const char* __lsan_default_suppressions()
@@ -106,6 +107,49 @@ TEST(ViewGL, ThePortalFrameIsDrawnWhereTheCameraProjectsIt)
         EXPECT_NEAR(sy / count, 60.0, 8.0);
         sink.Destroy();
     }
+}
+
+TEST(ViewGL, RenderedMembersAreSolidsAsDeepAsTheirSections)
+{
+    const int w = 1280, h = 720;
+    kyOffscreenGL context(w, h);
+    ASSERT_TRUE(context.IsCurrent());
+    kyGLDrawSink sink;
+    ASSERT_TRUE(sink.Create());
+    GLWindow window;
+    window.gl = &sink;
+    kyRecordingHost host; // the program's shape table, never one the user imported
+    host.userData = std::filesystem::temp_directory_path() / "ostrel-no-user-folder";
+    kyScopedHost scoped(host);
+    CMainDoc doc;
+    ASSERT_TRUE(doc.OpenModelFile(example("portal-frame.kxm").string()));
+    CMainViewCore view(doc, &window);
+    view.SetClientSize(w, h);
+    view.InitViewSetting(nullptr);
+    view.ZoomExtent();
+    view.SetupProjection();
+    // The left column (W12X50, 12.2 in deep, in a model in feet) is seen from the front; its depth lies
+    // along global x. A point a third of its depth off the centre line is inside the web.
+    kyNd n[2];
+    GatherElementNodes(n, doc.m_Nodes, doc.m_Members[0]);
+    const kyPoint mid((n[0].x + n[1].x) / 2, (n[0].y + n[1].y) / 2, (n[0].z + n[1].z) / 2);
+    const kyWinPoint centre = view.Project(mid), inWeb = view.Project(mid + kyPoint(12.2 / 12 / 3, 0, 0));
+    ASSERT_GT(std::hypot(inWeb.x - centre.x, inWeb.y - centre.y), 4.0) << "the depth must show";
+    const COLORREF bg = doc.m_Colors[0];
+    for (int render : {0, 1}) {
+        SCOPED_TRACE(render ? "solids" : "lines");
+        view.m_ViewSetting.m_bRender = render;
+        view.m_ViewSetting.m_dMemberShrink = 0.9;
+        view.BuildDisplayLists(DisplayLayer::All);
+        view.Paint(sink);
+        glFinish();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        const Pixels px{context.Device().Pixels(), w, h};
+        EXPECT_TRUE(px.DrawnNear(centre.x, centre.y, 1, bg));
+        EXPECT_EQ(px.DrawnNear(inWeb.x, inWeb.y, 0, bg), render == 1);
+    }
+    EXPECT_TRUE(host.messages.empty());
+    sink.Destroy();
 }
 
 } // namespace

@@ -241,8 +241,9 @@ struct BlockReader {
     std::function<void(kyModelFileReader&, CMainDoc&)> read;
 };
 
-template <typename R>
-BlockReader Records(const char* header, std::vector<R> CkyStruct::*vector, bool emptyFirst, bool blockMessage)
+// Model: CkyStruct, or its base CkyModelData for the tables the elements use.
+template <typename R, typename Model>
+BlockReader Records(const char* header, std::vector<R> Model::*vector, bool emptyFirst, bool blockMessage)
 {
     return {header, [=](kyModelFileReader& in, CMainDoc& doc) {
                 ReadRecords(in, doc.*vector, header, emptyFirst, blockMessage);

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "fem/elements/CkyBmGroupCondense.h"
-#include "fem/model/CkyStruct.h"
+#include "fem/model/CkyModelData.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "tools/kyException.h"
 
-CkyBmGroup::CkyBmGroup(CkyStruct* structure) : m_pStruct(structure) {}
+CkyBmGroup::CkyBmGroup(CkyModelData* structure) : m_pStruct(structure) {}
 
 CkyBmGroup::~CkyBmGroup() {}
 
@@ -33,7 +33,7 @@ void CkyBmGroup::GetLocalAxis(kyPoint axes[3], const kyPoint& p1, const kyPoint&
         normalize(axes[i]);
 }
 
-void CkyBmGroup::GetBeamEx(kyBmEx& ex, const kyBm& member, const CkyStruct& model, int bLocalAxes)
+void CkyBmGroup::GetBeamEx(kyBmEx& ex, const kyBm& member, const CkyModelData& model, int bLocalAxes)
 {
     GatherElementNodes(ex.nodes, model.m_Nodes, member);
     ex.number = member.number;

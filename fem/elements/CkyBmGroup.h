@@ -7,12 +7,12 @@
 #include "tools/kyPoint.h"
 #include "tools/kyResultRecords.h"
 
-class CkyStruct;
+class CkyModelData;
 struct kySolutionData;
 
 class CkyBmGroup {
 public:
-    explicit CkyBmGroup(CkyStruct* structure);
+    explicit CkyBmGroup(CkyModelData* structure);
     ~CkyBmGroup();
 
     // Local x from p1 to p2, z = x cross global Y (global Z for a member along Y), y = z cross x, then y and z
@@ -20,8 +20,8 @@ public:
     static void GetLocalAxis(kyPoint axes[3], const kyPoint& p1, const kyPoint& p2, double angle);
     // The member with its nodes, length, material, section and releases; local axes when bLocalAxes is set.
     // A missing node, material or section throws "error finding %s %ld".
-    static void GetBeamEx(kyBmEx& ex, const kyBm& member, const CkyStruct& model, int bLocalAxes);
-    static void GetBeamEx(kyBmEx& ex, const kyBm& member, const CkyStruct* model, int bLocalAxes)
+    static void GetBeamEx(kyBmEx& ex, const kyBm& member, const CkyModelData& model, int bLocalAxes);
+    static void GetBeamEx(kyBmEx& ex, const kyBm& member, const CkyModelData* model, int bLocalAxes)
     {
         GetBeamEx(ex, member, *model, bLocalAxes);
     }
@@ -52,5 +52,5 @@ private:
     // release), by the same condensation the stiffness uses.
     void CondenseReleasedLoads(double fem[12], const kyBmEx& ex, int comb) const;
 
-    CkyStruct* m_pStruct;
+    CkyModelData* m_pStruct;
 };

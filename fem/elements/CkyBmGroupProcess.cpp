@@ -6,7 +6,7 @@
 
 #include "fem/elements/CkyBmGroup.h"
 #include "fem/elements/MemberFixedEndForces.h"
-#include "fem/model/CkyStruct.h"
+#include "fem/model/CkyModelData.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "fem/solvers/kyGlobalSystem.h"
 #include "fem/solvers/kySolutionData.h"
@@ -90,7 +90,7 @@ void unproject(std::vector<kyLnLoad>& lines, std::vector<kyPtLoad>& points, cons
 
 void CkyBmGroup::ProcessStiffness(kySolutionData& data, int comb)
 {
-    CkyStruct& s = *m_pStruct;
+    CkyModelData& s = *m_pStruct;
     const bool previous = comb != -1 && comb >= 0 && comb < static_cast<int>(s.m_CombResults.size()) &&
                           !s.m_CombResults[static_cast<std::size_t>(comb)].displacements.empty();
     kyGlobalSystem& system = GlobalSystem(s, data);
@@ -144,11 +144,11 @@ void CkyBmGroup::ProcessStiffness(kySolutionData& data, int comb)
 
 void CkyBmGroup::ProcessElemLoads(int comb)
 {
-    CkyStruct& s = *m_pStruct;
+    CkyModelData& s = *m_pStruct;
     kyCombResult& result = s.m_CombResults.at(static_cast<std::size_t>(comb));
     const kyLoadComb& combination = s.m_LoadCombs.at(static_cast<std::size_t>(comb));
     result.fixedEndForces.clear();
-    std::vector<CkyStruct::double128>* loadVector =
+    std::vector<CkyModelData::double128>* loadVector =
         comb < static_cast<int>(s.m_LoadVectors.size()) ? &s.m_LoadVectors[static_cast<std::size_t>(comb)] : nullptr;
 
     struct CaseTerm {
@@ -262,16 +262,16 @@ void CkyBmGroup::ProcessElemLoads(int comb)
 
 void CkyBmGroup::GetBeamEndForces(double f[12], kyBm member, int comb)
 {
-    CkyStruct& s = *m_pStruct;
+    CkyModelData& s = *m_pStruct;
     kyBmEx ex;
     GetBeamEx(ex, member, s, 1);
     double k[144];
     ElemStiffness(k, ex, comb);
 
     double u[12] = {};
-    const std::vector<CkyStruct::double128>* v = comb >= 0 && comb < static_cast<int>(s.m_LoadVectors.size())
-                                                     ? &s.m_LoadVectors[static_cast<std::size_t>(comb)]
-                                                     : nullptr;
+    const std::vector<CkyModelData::double128>* v = comb >= 0 && comb < static_cast<int>(s.m_LoadVectors.size())
+                                                        ? &s.m_LoadVectors[static_cast<std::size_t>(comb)]
+                                                        : nullptr;
     if (v && !v->empty() && !s.m_ppEquationNumbers.empty()) {
         for (int end = 0; end < 2; ++end) {
             const int node = node_index(s.m_Nodes, ex.nodes[end].number);

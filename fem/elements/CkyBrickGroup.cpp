@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "fem/model/CkyStruct.h"
+#include "fem/model/CkyModelData.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "fem/solvers/SkylineProfile.h"
 #include "fem/solvers/kyGlobalSystem.h"
@@ -87,7 +87,7 @@ element_range(const std::vector<kyThermalLoad>& loads, int number)
 }
 
 // The case loads of a combination term; null when the label names no case.
-const kyCaseLoad* case_of(const CkyStruct& s, const kyLoadCombItem& item, int& index)
+const kyCaseLoad* case_of(const CkyModelData& s, const kyLoadCombItem& item, int& index)
 {
     index = FindCaseIndex(s.m_LoadCases, item.caseLabel);
     if (index < 0 || index >= static_cast<int>(s.m_CaseLoads.size()))
@@ -262,7 +262,7 @@ void CkyBrickGroup::GetConsistentNodalForce(double f[8], double q, const kyPoint
 
 void CkyBrickGroup::GetThermalForces(double f[24], const kyBrick& brick, double dT) const
 {
-    const CkyStruct& s = *m_pStruct;
+    const CkyModelData& s = *m_pStruct;
     kyNd gathered[8];
     GatherElementNodes(gathered, s.m_Nodes, brick);
     kyPoint nodes[8];
@@ -291,7 +291,7 @@ void CkyBrickGroup::GetThermalForces(double f[24], const kyBrick& brick, double 
 
 void CkyBrickGroup::ProcessStiffness(kySolutionData& data)
 {
-    CkyStruct& s = *m_pStruct;
+    CkyModelData& s = *m_pStruct;
     kyGlobalSystem& system = GlobalSystem(s, data);
     const int n = static_cast<int>(s.m_Bricks.size());
     bool negative = false;
@@ -361,10 +361,10 @@ void CkyBrickGroup::ProcessStiffness(kySolutionData& data)
 
 void CkyBrickGroup::ProcessElemLoads(int comb)
 {
-    CkyStruct& s = *m_pStruct;
+    CkyModelData& s = *m_pStruct;
     if (comb < 0 || comb >= static_cast<int>(s.m_LoadVectors.size()) || s.m_ppEquationNumbers.empty())
         return;
-    std::vector<CkyStruct::double128>& v = s.m_LoadVectors[static_cast<std::size_t>(comb)];
+    std::vector<CkyModelData::double128>& v = s.m_LoadVectors[static_cast<std::size_t>(comb)];
     if (v.size() != static_cast<std::size_t>(s.m_nEquations) + 1)
         return;
     const kyLoadComb& combination = s.m_LoadCombs.at(static_cast<std::size_t>(comb));
@@ -418,7 +418,7 @@ void CkyBrickGroup::ProcessElemLoads(int comb)
 
 void CkyBrickGroup::GetBrickStresses(double S[9][6], const kyBrick& brick, int comb)
 {
-    CkyStruct& s = *m_pStruct;
+    CkyModelData& s = *m_pStruct;
     kyNd gathered[8];
     GatherElementNodes(gathered, s.m_Nodes, brick);
     kyPoint nodes[8];
@@ -430,7 +430,7 @@ void CkyBrickGroup::GetBrickStresses(double S[9][6], const kyBrick& brick, int c
 
     double d[24] = {};
     if (comb >= 0 && comb < static_cast<int>(s.m_LoadVectors.size()) && !s.m_ppEquationNumbers.empty()) {
-        const std::vector<CkyStruct::double128>& v = s.m_LoadVectors[static_cast<std::size_t>(comb)];
+        const std::vector<CkyModelData::double128>& v = s.m_LoadVectors[static_cast<std::size_t>(comb)];
         for (int i = 0; i < 8; ++i) {
             const int index = GetNodeIndex(s.m_Nodes, gathered[i].number);
             for (int k = 0; k < 3; ++k) {

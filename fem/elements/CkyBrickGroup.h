@@ -9,13 +9,13 @@
 #include "tools/kyElementRecords.h"
 #include "tools/kyPoint.h"
 
-class CkyStruct;
+class CkyModelData;
 struct kySolutionData;
 struct CkyBrickGroupTesting;
 
 class CkyBrickGroup {
 public:
-    explicit CkyBrickGroup(CkyStruct* structure) : m_pStruct(structure) {}
+    explicit CkyBrickGroup(CkyModelData* structure) : m_pStruct(structure) {}
 
     // Adds the stiffness of every active brick. Bricks with negative diagonal terms, or whose mapping folds
     // (a Jacobian determinant not above 0 at an integration point), are logged and then refused together.
@@ -47,5 +47,5 @@ private:
     // Nodal forces of a uniform temperature change dT (compatible strains whatever the option).
     void GetThermalForces(double f[24], const kyBrick& brick, double dT) const;
 
-    CkyStruct* m_pStruct;
+    CkyModelData* m_pStruct;
 };

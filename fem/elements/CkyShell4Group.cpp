@@ -5,7 +5,7 @@
 
 #include "fem/elements/Shell4Bending.h"
 #include "fem/elements/Shell4Membrane.h"
-#include "fem/model/CkyStruct.h"
+#include "fem/model/CkyModelData.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "fem/solvers/SkylineProfile.h"
 #include "fem/solvers/kyGlobalSystem.h"
@@ -34,7 +34,7 @@ struct ShellFrame {
     kyPoint local[4];
 };
 
-void make_frame(ShellFrame& f, const CkyStruct& s, const kyShell4& shell)
+void make_frame(ShellFrame& f, const CkyModelData& s, const kyShell4& shell)
 {
     GatherElementNodes(f.nodes, s.m_Nodes, shell);
     CkyShell4Group::GetLocalAxis(f.axes, point_of(f.nodes[0]), point_of(f.nodes[1]), point_of(f.nodes[2]),
@@ -56,7 +56,7 @@ struct ShellProperties {
     kyMat material;
 };
 
-void make_properties(ShellProperties& p, const CkyStruct& s, const kyShell4& shell)
+void make_properties(ShellProperties& p, const CkyModelData& s, const kyShell4& shell)
 {
     GetRecordById(p.material, s.m_Materials, shell.mat);
     kyThick thick;
@@ -80,7 +80,7 @@ void make_properties(ShellProperties& p, const CkyStruct& s, const kyShell4& she
 // The thin-plate rectangle serves only an unrotated rectangle; it then wants its corners from the origin. The
 // global corners are tested as the local axes were, so that x surely runs along side 1-2: a rectangle seen only
 // in local coordinates, by round-off, would be laid on its axes turned.
-bool use_kirchhoff(kyPoint rect[4], const CkyStruct& s, const kyShell4& shell, const ShellFrame& f)
+bool use_kirchhoff(kyPoint rect[4], const CkyModelData& s, const kyShell4& shell, const ShellFrame& f)
 {
     if (!s.m_bKirchhoffPlate || shell.angle != 0.0)
         return false;
@@ -96,7 +96,7 @@ bool use_kirchhoff(kyPoint rect[4], const CkyStruct& s, const kyShell4& shell, c
     return true;
 }
 
-void bending_stiffness(double Kb[12][12], const CkyStruct& s, const kyShell4& shell, const ShellFrame& f,
+void bending_stiffness(double Kb[12][12], const CkyModelData& s, const kyShell4& shell, const ShellFrame& f,
                        const ShellProperties& p)
 {
     kyPoint rect[4];
@@ -112,7 +112,7 @@ void rotation24(double R[24][24], const double T[3][3])
     cos_matrix(&R[0][0], T, 24);
 }
 
-std::vector<double128>& load_vector(CkyStruct& s, int comb)
+std::vector<double128>& load_vector(CkyModelData& s, int comb)
 {
     if (comb < 0 || comb >= static_cast<int>(s.m_LoadVectors.size()) ||
         s.m_LoadVectors[static_cast<std::size_t>(comb)].size() != static_cast<std::size_t>(s.m_nEquations) + 1)
@@ -130,7 +130,7 @@ records_of(const std::vector<T>& records, int number)
 
 } // namespace
 
-CkyShell4Group::CkyShell4Group(CkyStruct* structure) : m_pStruct(structure) {}
+CkyShell4Group::CkyShell4Group(CkyModelData* structure) : m_pStruct(structure) {}
 
 void CkyShell4Group::GetLocalAxis(kyPoint axes[3], const kyPoint& p1, const kyPoint& p2, const kyPoint& p3,
                                   const kyPoint& p4, double angle)
@@ -188,7 +188,7 @@ void CkyShell4Group::ElemStiffness(double K[24][24], const double Km[8][8], cons
 
 void CkyShell4Group::ShellStiffness(double K[24][24], const kyShell4& shell)
 {
-    const CkyStruct& s = *m_pStruct;
+    const CkyModelData& s = *m_pStruct;
     ShellFrame f;
     make_frame(f, s, shell);
     ShellProperties p;
@@ -208,7 +208,7 @@ void CkyShell4Group::ShellStiffness(double K[24][24], const kyShell4& shell)
 
 void CkyShell4Group::ProcessStiffness(kySolutionData& data)
 {
-    CkyStruct& s = *m_pStruct;
+    CkyModelData& s = *m_pStruct;
     const int n = static_cast<int>(s.m_Shell4s.size());
     kyGlobalSystem& system = GlobalSystem(s, data);
     int shown = 0;
@@ -245,7 +245,7 @@ void CkyShell4Group::ProcessStiffness(kySolutionData& data)
 
 void CkyShell4Group::ProcessElemLoads(int comb)
 {
-    CkyStruct& s = *m_pStruct;
+    CkyModelData& s = *m_pStruct;
     std::vector<double128>& rhs = load_vector(s, comb);
     const kyLoadComb& combination = s.m_LoadCombs.at(static_cast<std::size_t>(comb));
     const kyIntTable& eqs = s.m_ppEquationNumbers;
@@ -333,7 +333,7 @@ void CkyShell4Group::ProcessElemLoads(int comb)
 void CkyShell4Group::ElemStresses(double membrane[5][3], double membraneNodal[8], double bending[5][5],
                                   double bendingNodal[12], const kyShell4& shell, int comb)
 {
-    const CkyStruct& s = *m_pStruct;
+    const CkyModelData& s = *m_pStruct;
     if (comb < 0 || comb >= static_cast<int>(s.m_LoadVectors.size()) ||
         s.m_LoadVectors[static_cast<std::size_t>(comb)].size() != static_cast<std::size_t>(s.m_nEquations) + 1)
         throw kyException(kyFormat("Load combination %d has not been solved", comb + 1));

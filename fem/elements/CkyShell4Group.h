@@ -7,12 +7,12 @@
 #include "tools/kyElementRecords.h"
 #include "tools/kyPoint.h"
 
-class CkyStruct;
+class CkyModelData;
 struct kySolutionData;
 
 class CkyShell4Group {
 public:
-    explicit CkyShell4Group(CkyStruct* structure);
+    explicit CkyShell4Group(CkyModelData* structure);
 
     // Unit local x, y, z of a shell with corners p1..p4 in order. A rectangle takes x along side 1-2; any other
     // quadrilateral takes z from its mid-side lines and x horizontal (global X when the normal is along global
@@ -36,5 +36,5 @@ private:
     // The local 24 x 24 matrix from the membrane and bending matrices, with the drilling terms.
     void ElemStiffness(double K[24][24], const double Km[8][8], const double Kb[12][12]);
 
-    CkyStruct* m_pStruct;
+    CkyModelData* m_pStruct;
 };

@@ -1,6 +1,8 @@
 // The structural model and the front of the analysis engine: every model table, the model-wide settings,
 // the solver window and log, and all analysis and design results. The model document derives from it;
 // undo snapshots and the input saved before a run are further CkyStruct objects filled by copy_input.
+// The part the element groups use (their tables, settings and analysis state, the solver rows and the log)
+// is its base CkyModelData.
 #pragma once
 
 #include <array>
@@ -17,6 +19,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "fem/model/CkyModelData.h"
 #include "fem/model/kyCombResult.h"
 #include "fem/model/kyIntTable.h"
 #include "fem/solvers/kySparseSolver.h"
@@ -56,10 +59,8 @@ inline constexpr kyNoFileInput_t kyNoFileInput{};
 // A line to stderr when the environment variable OSTREL_DEBUG is set; nothing otherwise.
 void DebugTrace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-class CkyStruct {
+class CkyStruct : public CkyModelData {
 public:
-    using double128 = kvsDouble128NS::double128;
-
     // A new model; loads the rebar databases from "RcSections.ini" in the data folders.
     CkyStruct();
     // A new model reading no file.
@@ -114,18 +115,6 @@ public:
     // deleted by its own companion. NamesModelFile tells; CompanionIsModelFile also says so to the user.
     bool NamesModelFile(const std::string& companion) const;
     bool CompanionIsModelFile(const std::string& companion) const;
-
-    // Solver window and log. The rows reach the host only while a solver window is attached.
-    void set_solver_wnds() { m_bSolverWnds = true; }
-    void clear_solver_wnds() { m_bSolverWnds = false; }
-    bool has_solver_wnds() const { return m_bSolverWnds; }
-    void list_msg(const std::string& message, const std::string& status);
-    void list_msg0(const std::string& message, const std::string& status);
-    void status_msg(const std::string& text);
-    // list_msg, then "message;  status" as one line of the log.
-    void list_msg_and_log(const std::string& message, const std::string& status);
-    // On Escape, asks whether to abort; a yes throws kyException "SOLUTION ABORTED!".
-    void peek_msg();
 
     // Model tools, one group per source file (insert new groups below this line).
     // Design runs over the whole model (fem/design/).
@@ -449,11 +438,9 @@ public:
     // Run state and bookkeeping
     bool m_bInteractive = true;
     std::map<int, std::vector<int>> m_NodeMembers;
-    bool m_bSolverWnds = false; // a solver window is attached: list_msg and friends reach the host
     bool m_bEmptyDocument = true;
     std::string m_strPath;      // model path without extension; side files append ".uni", ".log", ".htm"
     std::string m_strModelFile; // the model file itself (empty when unnamed); no companion may name it
-    std::ofstream m_Log;
     kyUnit m_Unit;
     bool m_bInternalUnits = false;
     std::unique_ptr<CkyStruct> m_pSavedInput;
@@ -472,11 +459,7 @@ public:
     std::vector<kyNd> m_GridPoints;
 
     // Analysis and data settings
-    int m_bKirchhoffPlate = 0;
-    int m_bIncompatibleModes = 1;
-    int m_bShearDeformation = 1;
     int m_bRigidDiaphragms = 1;
-    int m_bCrackedSections = 0;
     int m_bOutOfCore = 0;
     unsigned int m_nMaxIterations = 10;
     double m_dAxialTolerance = 0.5; // percent
@@ -486,7 +469,6 @@ public:
     int m_nMaxSubspaceIterations = 18;
     int m_nIterationVectors = 8;
     int m_bLoadsToMasses = 1;
-    int m_nModelType = 0;
     std::array<int, 6> m_bSuppressedDof{}; // UX UY UZ RX RY RZ, derived from the model type
     int m_bShowSelected = 0;
     double m_dTolerance = 0.01;
@@ -494,16 +476,11 @@ public:
     unsigned int m_nMemberSegments = 20;
     int m_nStressLocation = 0;
     double m_dRoundOff = 1e-10;
-    double m_dDrillingFactor = 1e-7;
     double m_dDiaphragmFactor = 10000.0;
     int m_nCurrentLoadCase = 0;
     int m_nFrequencyComb = 0;
     int m_bSaveResults = 1;
     int m_bLocked = 0;
-    int m_nSelfWeightCase = 0;
-    int m_nGravityAxis = 1; // 1 global Y, 2 global Z
-    double m_dSelfWeightFactor = 0.0;
-    int m_nSolver = 0; // 0 64-bit skyline, 1 128-bit skyline, 2 sparse
     int m_bZVertical = 0;
     int m_nStoredValue1 = 920; // carried in the model file only
     int m_nStoredValue2 = 720;
@@ -512,27 +489,16 @@ public:
     int m_nCurrentThickness = 0;
 
     // Model tables, sorted by number unless noted
-    std::vector<kyMat> m_Materials;
-    std::vector<kySect> m_Sections;
-    std::vector<kyThick> m_Thicknesses;
     std::vector<kyLevel> m_Levels;
     std::vector<kySupt> m_Supports;
-    std::vector<kyNd> m_Nodes;
-    std::vector<kyBm> m_Members;
-    std::vector<kyShell4> m_Shell4s;
     std::vector<kyShell3> m_Shell3s;
-    std::vector<kyBrick> m_Bricks;
     std::vector<kyLink> m_DiaphragmLinks; // derived from the diaphragms; not saved, not copied
     std::vector<kySpring> m_NodalSprings;
     std::vector<kyCoupledSpring> m_CoupledSprings;
     std::vector<kySpring> m_LineSprings;
     std::vector<kySpring> m_Shell3Springs;
     std::vector<kySpring> m_Shell4Springs;
-    std::vector<kyRels> m_Releases;
     std::vector<kyMasterSlave> m_MasterSlaves; // in the order made
-    std::vector<kyLoadCase> m_LoadCases;       // in the user's order
-    std::vector<kyLoadComb> m_LoadCombs;       // in the user's order
-    std::vector<kyCaseLoad> m_CaseLoads;       // one per load case, same order
     std::vector<kyNdLoad> m_LoadMasses;        // made by the frequency run; not saved, not copied
     std::vector<kyNdLoad> m_Masses;            // by node, several per node allowed
     std::vector<kyDiaphragm> m_Diaphragms;
@@ -600,16 +566,11 @@ public:
 
     // Analysis state, owned by the solver code
     double128 m_Penalty;
-    int m_nEquations = 0;
-    kyIntTable m_ppEquationNumbers; // rows 1..6 (dof), columns from 1 (node position); empty when freed
-    std::vector<std::vector<double128>> m_LoadVectors; // per combination, 1-based, m_nEquations terms
     int m_bNonlinearElements = 0;
     int m_nLinearCombs = 0;
-    int m_bNonlinearFailed = 0;
     std::unique_ptr<kySparseSolver> m_pSparseSolver; // factor kept from factorisation to the solutions
 
     // Results
-    std::vector<kyCombResult> m_CombResults; // one per load combination
     std::vector<kyMaxBmVMD> m_RcEnvelopes;
     std::vector<kyBmRcResult> m_BmRcResults;
     std::vector<kyConcreteSection> m_ColumnSections;
@@ -627,9 +588,9 @@ public:
     kyResult6Val m_SpectrumBaseShear{-1}; // Fx Fy Fz Mx My Mz of the modal combination
 };
 
-// Adding a member to CkyStruct: list it here when it is input (an undo step and the input saved around a
-// run carry it), or with the members that are not input in the field-list test; that test fails until one
-// of the two is done.
+// Adding a member to CkyStruct or CkyModelData: list it here when it is input (an undo step and the input
+// saved around a run carry it), or with the members that are not input in the field-list test; that test
+// fails until one of the two is done.
 template <typename F> void CkyStruct::ForEachInputField(F&& f)
 {
     constexpr kyFieldUnitTag<kyFieldUnit::None> none{};

@@ -5,29 +5,30 @@
 #include <cstdlib>
 #include <string>
 
+#include "fem/model/CkyModelData.h"
 #include "fem/model/CkyStruct.h"
 #include "tools/kvsHost.h"
 #include "tools/kyException.h"
 
-void CkyStruct::list_msg(const std::string& message, const std::string& status)
+void CkyModelData::list_msg(const std::string& message, const std::string& status)
 {
     if (m_bSolverWnds)
         GetHost().ListMessage(message, status);
 }
 
-void CkyStruct::list_msg0(const std::string& message, const std::string& status)
+void CkyModelData::list_msg0(const std::string& message, const std::string& status)
 {
     if (m_bSolverWnds)
         GetHost().ListMessage0(message, status);
 }
 
-void CkyStruct::status_msg(const std::string& text)
+void CkyModelData::status_msg(const std::string& text)
 {
     if (m_bSolverWnds)
         GetHost().StatusMessage(text);
 }
 
-void CkyStruct::list_msg_and_log(const std::string& message, const std::string& status)
+void CkyModelData::list_msg_and_log(const std::string& message, const std::string& status)
 {
     list_msg(message, status);
     // A closed log would only collect a failed state that a later open has to clear.
@@ -35,7 +36,7 @@ void CkyStruct::list_msg_and_log(const std::string& message, const std::string& 
         m_Log << message << ";  " << status << std::endl;
 }
 
-void CkyStruct::peek_msg()
+void CkyModelData::peek_msg()
 {
     kyHost& host = GetHost();
     if (!host.PollEscape())

@@ -52,7 +52,7 @@ template <> struct kySkylineArrays<double128> {
 // The term of row q, column p (q <= p, 1-based) is at p + maxa[p] - q.
 template <typename T> class kySkylineSystem final : public kyGlobalSystem {
 public:
-    kySkylineSystem(const CkyStruct& model, kySolutionData& data) : m_Model(model), m_Data(data) {}
+    kySkylineSystem(const CkyModelData& model, kySolutionData& data) : m_Model(model), m_Data(data) {}
 
     kyForm Form() const override { return kySkylineArrays<T>::form; }
     int Equations() const override { return n(); }
@@ -131,7 +131,7 @@ public:
     }
 
 private:
-    const CkyStruct& m_Model;
+    const CkyModelData& m_Model;
     kySolutionData& m_Data;
 
     int n() const { return m_Model.m_nEquations; }
@@ -176,7 +176,7 @@ void kyGlobalSystem::SolveMany(CkyStruct* model, double128* const* v, int count)
         Solve(model, v[k], -1);
 }
 
-kySolverKind SolverKind(const CkyStruct& model)
+kySolverKind SolverKind(const CkyModelData& model)
 {
     switch (model.m_nSolver) {
     case 0:
@@ -188,7 +188,7 @@ kySolverKind SolverKind(const CkyStruct& model)
     }
 }
 
-std::unique_ptr<kyGlobalSystem> MakeGlobalSystem(const CkyStruct& model, kySolutionData& data)
+std::unique_ptr<kyGlobalSystem> MakeGlobalSystem(const CkyModelData& model, kySolutionData& data)
 {
     const kySolverKind kind = SolverKind(model);
     if (kind == kySolverKind::Sparse && !data.bSkylineRequired)
@@ -198,7 +198,7 @@ std::unique_ptr<kyGlobalSystem> MakeGlobalSystem(const CkyStruct& model, kySolut
     return std::make_unique<kySkylineSystem<double128>>(model, data);
 }
 
-kyGlobalSystem& GlobalSystem(const CkyStruct& model, kySolutionData& data)
+kyGlobalSystem& GlobalSystem(const CkyModelData& model, kySolutionData& data)
 {
     if (!data.system)
         data.system = MakeGlobalSystem(model, data);

@@ -8,6 +8,7 @@
 
 #include "qfloat128/double128.h"
 
+class CkyModelData;
 class CkyStruct;
 struct kySolutionData;
 
@@ -16,7 +17,7 @@ enum class kySolverKind { Skyline64, Skyline128, Sparse };
 
 // The model's solver setting (its integer m_nSolver): 0 the 64-bit skyline, 2 the sparse solver, any other
 // value the 128-bit skyline.
-kySolverKind SolverKind(const CkyStruct& model);
+kySolverKind SolverKind(const CkyModelData& model);
 
 class kyGlobalSystem {
 public:
@@ -63,6 +64,6 @@ public:
 // The form of the model's solver setting (SolverKind), but the 128-bit skyline where the sparse setting meets
 // data that asks for skyline storage (the frequency run). The skyline forms work on the data's skyline arrays;
 // the sparse form takes its pattern from the data's location vectors.
-std::unique_ptr<kyGlobalSystem> MakeGlobalSystem(const CkyStruct& model, kySolutionData& data);
+std::unique_ptr<kyGlobalSystem> MakeGlobalSystem(const CkyModelData& model, kySolutionData& data);
 // The run's system, made on first use.
-kyGlobalSystem& GlobalSystem(const CkyStruct& model, kySolutionData& data);
+kyGlobalSystem& GlobalSystem(const CkyModelData& model, kySolutionData& data);

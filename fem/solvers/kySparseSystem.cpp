@@ -160,7 +160,7 @@ int largest_equation(const kySolutionData& d)
 
 } // namespace
 
-kySparseSystem::kySparseSystem(const CkyStruct& model, kySolutionData& data) : m_Data(data)
+kySparseSystem::kySparseSystem(const CkyModelData& model, kySolutionData& data) : m_Data(data)
 {
     m_nEquations = std::max(model.m_nEquations, largest_equation(data));
     build_pattern(m_Data.sparseMatrix, data, m_nEquations);

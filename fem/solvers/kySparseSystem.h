@@ -13,7 +13,7 @@
 
 class kySparseSystem final : public kyGlobalSystem {
 public:
-    kySparseSystem(const CkyStruct& model, kySolutionData& data);
+    kySparseSystem(const CkyModelData& model, kySolutionData& data);
     ~kySparseSystem() override;
 
     kyForm Form() const override { return kyForm::Sparse; }

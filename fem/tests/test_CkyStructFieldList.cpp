@@ -1,5 +1,6 @@
-// The input field list against the members CkyStruct declares: a member added to the class and to neither
-// the list nor the members that are not input would be lost by every undo step without a sound.
+// The input field list against the members CkyStruct and its base CkyModelData declare: a member added to
+// either class and to neither the list nor the members that are not input would be lost by every undo step
+// without a sound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,9 +111,10 @@ std::string strip_comments(const std::string& text)
 std::vector<std::string> declared_members(const std::string& header, const std::string& name)
 {
     const std::string text = strip_comments(header);
-    const std::size_t start = text.find("class " + name + " {");
-    if (start == std::string::npos)
+    std::smatch head;
+    if (!std::regex_search(text, head, std::regex("\\bclass " + name + "\\b[^;{]*\\{")))
         return {};
+    const std::size_t start = static_cast<std::size_t>(head.position(0));
     static const std::regex access(R"(\b(public|protected|private)\s*:)");
     static const std::regex member(R"(\b(m_\w+)\s*(\[[^\]]*\])?\s*$)");
     std::vector<std::string> members;
@@ -171,7 +173,7 @@ std::string joined(const std::vector<std::string>& names)
 TEST(CkyStructFieldList, ParsesTheMembersOfAClassBody)
 {
     const std::string header = R"(
-class CkyStruct {
+class CkyStruct : public CkyModelData {
 public:
     int GetSolver() const { return m_nSolver; }
     void Run(int m_notAMember);
@@ -188,13 +190,21 @@ protected:
 int m_nOutside;
 )";
     EXPECT_EQ(joined(declared_members(header, "CkyStruct")), "m_Nested, m_dFactors, m_nArray, m_strText, m_Mesh");
+    EXPECT_EQ(
+        joined(declared_members("class CkyModelData;\nclass CkyModelData {\n    int m_nOne = 1;\n};", "CkyModelData")),
+        "m_nOne");
 }
 
 TEST(CkyStructFieldList, EveryDeclaredMemberIsInputOrListedAsNotInput)
 {
+    const std::string basePath = std::string(OSTREL_SOURCE_DIR) + "/fem/model/CkyModelData.h";
     const std::string path = std::string(OSTREL_SOURCE_DIR) + "/fem/model/CkyStruct.h";
-    const std::vector<std::string> declared = declared_members(read_text(path), "CkyStruct");
-    ASSERT_GT(declared.size(), 100u) << "no members read from " << path;
+    const std::vector<std::string> base = declared_members(read_text(basePath), "CkyModelData");
+    const std::vector<std::string> own = declared_members(read_text(path), "CkyStruct");
+    ASSERT_GT(base.size(), 20u) << "no members read from " << basePath;
+    ASSERT_GT(own.size(), 100u) << "no members read from " << path;
+    std::vector<std::string> declared = base;
+    declared.insert(declared.end(), own.begin(), own.end());
     const std::vector<std::string> input = input_fields();
     const std::set<std::string> inputSet(input.begin(), input.end());
     const std::set<std::string> notInput(std::begin(kNotInput), std::end(kNotInput));
@@ -214,15 +224,20 @@ TEST(CkyStructFieldList, EveryDeclaredMemberIsInputOrListedAsNotInput)
     EXPECT_TRUE(unlisted.empty()) << "CkyStruct declares " << joined(unlisted)
                                   << ": add each to CkyStruct::ForEachInputField when it is input (undo and the "
                                      "saved input carry it), else to kNotInput in this test";
-    EXPECT_TRUE(stale.empty()) << "listed but not declared in CkyStruct: " << joined(stale);
+    EXPECT_TRUE(stale.empty()) << "listed but not declared in CkyStruct or CkyModelData: " << joined(stale);
     EXPECT_TRUE(both.empty()) << "listed as input and as not input: " << joined(both);
     EXPECT_EQ(inputSet.size(), input.size()) << "an input field is listed twice: " << joined(input);
 
-    // The list reads like the class.
-    std::vector<std::string> declaredInput;
-    std::copy_if(declared.begin(), declared.end(), std::back_inserter(declaredInput),
-                 [&](const std::string& m) { return inputSet.count(m) > 0; });
-    EXPECT_EQ(joined(input), joined(declaredInput)) << "the input field list is not in declaration order";
+    // The list reads like each class: the fields of one class come in its declaration order.
+    for (const std::vector<std::string>* members : {&base, &own}) {
+        const std::set<std::string> inClass(members->begin(), members->end());
+        std::vector<std::string> declaredInput, listed;
+        std::copy_if(members->begin(), members->end(), std::back_inserter(declaredInput),
+                     [&](const std::string& m) { return inputSet.count(m) > 0; });
+        std::copy_if(input.begin(), input.end(), std::back_inserter(listed),
+                     [&](const std::string& m) { return inClass.count(m) > 0; });
+        EXPECT_EQ(joined(listed), joined(declaredInput)) << "the input field list is not in declaration order";
+    }
 }
 
 } // namespace

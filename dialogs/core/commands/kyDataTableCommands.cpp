@@ -227,9 +227,10 @@ template <typename T> kyTableCommand CaseLoads(int id, void (*bind)(T&, CMainDoc
             }};
 }
 
-// The property tables show every record, selected or not.
-template <typename T, typename Record>
-kyTableCommand Property(int id, std::vector<Record> CkyStruct::*records, std::vector<Record>* T::*field,
+// The property tables show every record, selected or not. Model: CkyStruct, or its base CkyModelData for the
+// tables the elements use.
+template <typename T, typename Record, typename Model>
+kyTableCommand Property(int id, std::vector<Record> Model::*records, std::vector<Record>* T::*field,
                         int CkyStruct::*current, const char* deleted, void (*fallBack)(CMainDoc&, std::size_t),
                         void (*assign)(CMainDoc&, int), int changed)
 {

@@ -70,6 +70,7 @@ public:
     CMainViewCore(CMainDoc& doc, kyViewWindow* window);
 
     CMainDoc& Doc() { return m_Doc; }
+    const CMainDoc& Doc() const { return m_Doc; }
 
     // Settings and camera (CMainViewCamera.cpp).
     // Takes the settings of another view of the document when given, else the document's; fits the camera

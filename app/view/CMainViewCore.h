@@ -16,6 +16,7 @@
 #include "tools/kyLoadRecords.h"
 
 class CMainDoc;
+struct kyCombResult;
 
 // What the view logic needs of its window.
 class kyViewWindow {
@@ -179,6 +180,10 @@ public:
     void BuildDiaphragmList(kyDrawSink& sink);
     void BuildReleaseList(kyDrawSink& sink);
     void BuildMeshModelList(kyDrawSink& sink);
+    // Results along members (CMainViewDiagramLists.cpp).
+    void BuildMemberForceDiagramList(kyDrawSink& sink);
+    void BuildDeflectedShapeList(kyDrawSink& sink);
+    void BuildRcEnvelopeList(kyDrawSink& sink);
 
 private:
     // The active magnification is not 0: a deformed shape is shown.
@@ -188,6 +193,10 @@ private:
     void DrawBrickEdges(kyDrawSink& sink, const std::vector<kyNd>& nodes, const kyRGB& c0, const kyRGB& c1);
     void DrawMeshCurve(kyDrawSink& sink, const std::string& curveName);
     kyPoint Displayed(int node) const;
+    // The result of the view's load combination, which is brought within the results; null when none.
+    const kyCombResult* CurrentCombResult();
+    // One curve per member of the envelope kind (0 moment, 1 shear, 2 flexural and 3 shear reinforcement).
+    void DrawRcEnvelopeCurves(kyDrawSink& sink, const kyRGB& color, double k, int kind, bool maximum);
 
     CMainDoc& m_Doc;
     kyViewWindow* m_pWindow;

@@ -235,11 +235,12 @@ void CMainViewCore::RunBuilders(kyDrawSink& sink, int mask, kyBuildFailure& fail
     }
     sink.CullBackFaces(false);
     // A result layer whose switch is off keeps its old list; the paint pass does not call it.
-    if (!v.m_bRcEnvelopeShown)
-        later(L::MemberDiagrams, S::MemberDiagrams);
-    later(L::Deflection, S::Deflection);
-    if (v.m_bRcEnvelopeShown)
-        later(L::RcEnvelopes, S::RcEnvelopes);
+    if (!v.m_bRcEnvelopeShown && on(L::MemberDiagrams))
+        guarded([&] { BuildMemberForceDiagramList(sink); });
+    if (on(L::Deflection))
+        guarded([&] { BuildDeflectedShapeList(sink); });
+    if (v.m_bRcEnvelopeShown && on(L::RcEnvelopes))
+        guarded([&] { BuildRcEnvelopeList(sink); });
     if (!v.m_bPlateEnvelopeShown)
         later(L::ResultContours, S::ResultContours);
     if (v.m_bPlateEnvelopeShown)

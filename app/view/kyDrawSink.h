@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/view/kvsDisplayLayer.h"
 #include "app/view/kyMemberSolidShape.h"
@@ -32,6 +33,8 @@ enum class kyPrimitive { Points, Lines };
     virtual void Begin(kyPrimitive p) tail;                                                                            \
     virtual void Vertex(const kyPoint& p) tail;                                                                        \
     virtual void End() tail;                                                                                           \
+    /* A filled planar polygon of any shape (concave too) in the current colour. */                                    \
+    virtual void Polygon(const std::vector<kyPoint>& points) tail;                                                     \
     /* Saves the line attributes and sets the width in pixels; PopLineAttributes restores them. */                     \
     virtual void PushLineWidth(double width) tail;                                                                     \
     virtual void PopLineAttributes() tail;                                                                             \

@@ -8,6 +8,10 @@
 #include "fem/elements/CkyBmGroup.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "tools/kvsConstants.h"
+#include "tools/kvsGeneralTools.h"
+#include "tools/kvsText.h"
+#include "tools/kvsWholeNumber.h"
+#include "tools/kyRecordBase.h"
 
 double PlotScaleFactor(int slider)
 {
@@ -101,4 +105,59 @@ double DeflectionScaleFactor(const CMainViewCore& view)
     const kyUnit& u = view.Doc().m_Unit;
     const double f = UnitFactors[u.unitIndex[UC_TRANSLATIONAL_DISPLACEMENT]] / UnitFactors[u.unitIndex[UC_LENGTH]];
     return f * view.m_ViewSetting.m_dDeflectionScale * view.m_dAnimationFactor;
+}
+
+std::vector<std::vector<kyPoint>> DiagramLobes(const std::vector<kyDiagramPoint>& points)
+{
+    std::vector<std::vector<kyPoint>> lobes;
+    if (points.size() < 3)
+        return lobes;
+    std::vector<kyDiagramPoint> split;
+    split.reserve(points.size() * 2);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        split.push_back(points[k]);
+        if (k + 1 == points.size())
+            break;
+        const double a = points[k].value;
+        const double b = points[k + 1].value;
+        if ((a > 0.0 && b < 0.0) || (a < 0.0 && b > 0.0)) {
+            kyPoint zero;
+            pt_interpolate(zero, points[k].p, points[k + 1].p, std::fabs(a) / (std::fabs(a) + std::fabs(b)));
+            split.push_back({zero, 0.0});
+        }
+    }
+    std::vector<kyPoint> run;
+    for (const kyDiagramPoint& d : split) {
+        run.push_back(d.p);
+        if (d.value == 0.0) {
+            if (run.size() >= 3)
+                lobes.push_back(run);
+            run.assign(1, d.p);
+        }
+    }
+    return lobes;
+}
+
+std::optional<float> DiagramFillAlpha(const std::string& transparency)
+{
+    const double t = read_whole_real(transparency).value_or(0.5);
+    if (is_equal(t, 1.0, 5e-7))
+        return std::nullopt;
+    return static_cast<float>(std::clamp(1.0 - t, 0.0, 1.0));
+}
+
+std::string DiagramValueText(const kyUnit& units, int category, double value, double roundOff, bool withUnit,
+                             const char* suffix)
+{
+    int p = units.precision[category];
+    if (p < 0 || p >= kNumberFormatCount)
+        p = 2;
+    std::string text = kyFormat(p < 6 ? "%.*f" : "%.*e", p % 6 + 1, round_off(value, roundOff));
+    if (withUnit) {
+        const int u = units.unitIndex[category];
+        text += ' ';
+        text += u >= 0 && u < kUnitCount ? UnitNames[u] : "";
+        text += suffix;
+    }
+    return text;
 }

@@ -2,11 +2,14 @@
 // which the result diagrams, the load lists and the member solids share. No drawing happens here.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "tools/kyElementRecords.h"
 #include "tools/kyPoint.h"
 #include "tools/kyResultRecords.h"
+#include "tools/kyUnit.h"
 
 class CMainViewCore;
 
@@ -58,3 +61,24 @@ kyDeflectedCurve ComputeDeflectedMemberCurve(const CMainViewCore& view, const ky
 // Model length per displacement unit of the view's deflected shape: the translational-displacement unit
 // in length units, times the deflection scale and the animation factor.
 double DeflectionScaleFactor(const CMainViewCore& view);
+
+// One point of a member's force diagram: where it is drawn and the value it stands for. The base points
+// on the member axis have the value 0.
+struct kyDiagramPoint {
+    kyPoint p;
+    double value = 0.0;
+};
+
+// The filled lobes of a diagram: a zero crossing is put between two points of opposite signs, and the
+// sequence is cut at every point of value 0, so each polygon is bounded by the member axis and lies on
+// one side of it. Runs of fewer than three points fill nothing.
+std::vector<std::vector<kyPoint>> DiagramLobes(const std::vector<kyDiagramPoint>& points);
+
+// The alpha of the filled lobes for the transparency preference (0 opaque, 1 clear), clamped to 0..1;
+// none when the transparency is 1, which means outlines only. Unreadable text is the default 0.5.
+std::optional<float> DiagramFillAlpha(const std::string& transparency);
+
+// A result value as the view labels it: rounded off below the model's tolerance, in the number format of
+// its quantity category, with a blank and the unit name when asked; suffix follows the unit ("^2").
+std::string DiagramValueText(const kyUnit& units, int category, double value, double roundOff, bool withUnit,
+                             const char* suffix = "");

@@ -139,6 +139,11 @@ void kyRecordingSink::End()
     Add(kyDrawOp::End);
 }
 
+void kyRecordingSink::Polygon(const std::vector<kyPoint>& points)
+{
+    Add(kyDrawOp::Polygon).points = points;
+}
+
 void kyRecordingSink::PushLineWidth(double width)
 {
     m_LineWidths.push_back(width);

@@ -40,6 +40,7 @@ struct kyDrawOp {
         PolygonOutline,
         DepthTest,
         CallList,
+        Polygon,
     };
     Kind kind;
     std::vector<kyPoint> points;

@@ -1,6 +1,9 @@
 #include "app/viewgl/kyGLDrawSink.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <vector>
 
 #include "shared/gl/kyglFont.h"
 #include "shared/gl/kyglSolids.h"
@@ -72,6 +75,33 @@ void kyGLDrawSink::Vertex(const kyPoint& p)
 void kyGLDrawSink::End()
 {
     glEnd();
+}
+
+void kyGLDrawSink::Polygon(const std::vector<kyPoint>& points)
+{
+    if (points.size() < 3)
+        return;
+    GLUtesselator* tess = gluNewTess();
+    if (!tess)
+        return;
+    gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(&glBegin));
+    gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(&glVertex3dv));
+    gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(&glEnd));
+    // The tessellator keeps pointers to the coordinates until the polygon ends.
+    std::vector<GLdouble> xyz;
+    xyz.reserve(points.size() * 3);
+    for (const kyPoint& p : points) {
+        xyz.push_back(p.x);
+        xyz.push_back(p.y);
+        xyz.push_back(p.z);
+    }
+    gluTessBeginPolygon(tess, nullptr);
+    gluTessBeginContour(tess);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        gluTessVertex(tess, &xyz[3 * i], &xyz[3 * i]);
+    gluTessEndContour(tess);
+    gluTessEndPolygon(tess);
+    gluDeleteTess(tess);
 }
 
 void kyGLDrawSink::PushLineWidth(double width)

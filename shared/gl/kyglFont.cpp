@@ -449,6 +449,12 @@ void Font3dPrintf(const kyFont3d* font, int alignment, kyPoint position, const c
     glPopMatrix();
 }
 
+namespace {
+// The raster move before a label is a bitmap of no pixels. It is given a byte all the same: Mesa copies the
+// bitmap of a glBitmap compiled into a display list and takes a null one for a failed allocation (GL_OUT_OF_MEMORY).
+const GLubyte kNoPixels = 0;
+} // namespace
+
 void Font2dPrintf(const kyFont2d* font, int flags, kyPoint position, const char* text)
 {
     if (!font || !text || !*text)
@@ -467,7 +473,7 @@ void Font2dPrintf(const kyFont2d* font, int flags, kyPoint position, const char*
     glRasterPos3d(position.x, position.y, position.z);
     int dx = 0, dy = 0;
     kyglLabelShift(flags, font->height, width, dx, dy);
-    glBitmap(0, 0, 0, 0, static_cast<GLfloat>(dx), static_cast<GLfloat>(dy), nullptr);
+    glBitmap(0, 0, 0, 0, static_cast<GLfloat>(dx), static_cast<GLfloat>(dy), &kNoPixels);
     callLists(font->listBase, codesBelow(chars, 256));
 }
 
@@ -514,7 +520,7 @@ void UnicodeFont2dPrintf(const kyFont2d* font, int flags, kyPoint position, cons
     glRasterPos3d(position.x, position.y, position.z);
     int dx = 0, dy = 0;
     kyglLabelShift(flags, H, W, dx, dy);
-    glBitmap(0, 0, 0, 0, static_cast<GLfloat>(dx), static_cast<GLfloat>(dy), nullptr);
+    glBitmap(0, 0, 0, 0, static_cast<GLfloat>(dx), static_cast<GLfloat>(dy), &kNoPixels);
     glBitmap(W, H, 0, 0, 0, 0, bits.data());
     glPopClientAttrib();
 }

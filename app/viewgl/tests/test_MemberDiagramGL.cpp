@@ -5,11 +5,13 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsColorDefaults.h"
 #include "app/view/CMainViewCore.h"
 #include "app/viewgl/kyGLDrawSink.h"
+#include "shared/gl/kyglFont.h"
 #include "testsupport/app/kyBatchModels.h"
 #include "testsupport/gl/kyOffscreenGL.h"
 #include "testsupport/kyTestFolder.h"
@@ -116,6 +118,43 @@ TEST(MemberDiagramGL, ASimplySupportedBeamsMomentLobePeaksAtMidspan)
     GetHost().WriteProfileInt("Preferences", "FillMomentAndShearDiagrams", 1);
     EXPECT_FALSE(drawn(mid, axis + deepest / 2));
     EXPECT_TRUE(drawn(mid, axis + deepest) || drawn(mid, axis + deepest - 1));
+    sink.Destroy();
+}
+
+} // namespace
+
+namespace {
+
+TEST(MemberDiagramGL, ThePortalsDiagramsDrawWithoutAnOpenGLError)
+{
+    kyTestFolder folder;
+    const auto model = folder.path() / "portal.kxm";
+    std::filesystem::copy_file(std::filesystem::path(OSTREL_SOURCE_DIR) / "examples" / "portal-frame.kxm", model);
+    CMainDoc doc;
+    ASSERT_TRUE(doc.OpenModelFile(model.string()));
+    doc.m_bInteractive = false;
+    doc.RunStaticAnalysis(false);
+    ASSERT_TRUE(doc.HasStaticSolution());
+    kyOffscreenGL context(640, 480);
+    kyGLDrawSink sink;
+    ASSERT_TRUE(sink.Create());
+    kyFont2d* font = Font2dCreate("DejaVu Sans", 12, 0, 0);
+    ASSERT_NE(font, nullptr);
+    sink.SetFont(font);
+    GLWindow window;
+    window.gl = &sink;
+    CMainViewCore view(doc, &window);
+    view.SetClientSize(640, 480);
+    view.InitViewSetting(nullptr);
+    view.m_ViewSetting.m_nDiagramMode = 0;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    for (int mask : {DisplayLayer::MemberDiagrams, DisplayLayer::Deflection, DisplayLayer::All}) {
+        view.BuildDisplayLists(mask);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << mask;
+    }
+    view.Paint(sink);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     sink.Destroy();
 }
 

@@ -135,6 +135,27 @@ TEST_F(GlFont, LongTextsAreCutUnlessTheyNeedTheUnicodePath)
               1u + 1023u);
 }
 
+TEST_F(GlFont, LabelsCompiledIntoADisplayListDrawWithoutAnError)
+{
+    // The model view compiles its value labels into lists: plain and Unicode labels, replayed, land as drawn
+    // directly, and compiling them is no error.
+    for (const char* text : {"AB", "\xCE\xA9"}) {
+        SCOPED_TRACE(text);
+        const GLuint list = glGenLists(1);
+        glNewList(list, GL_COMPILE);
+        Font2dPrintf(font, 9, kyPoint(50, 40, 0), text);
+        glEndList();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        const auto direct = bitmapPositions(gl.Feedback([&] { Font2dPrintf(font, 9, kyPoint(50, 40, 0), text); }));
+        const auto replayed = bitmapPositions(gl.Feedback([&] { glCallList(list); }));
+        ASSERT_EQ(replayed.size(), direct.size());
+        ASSERT_GE(replayed.size(), 2u);
+        EXPECT_NEAR(replayed[1].x, direct[1].x, 1e-3);
+        EXPECT_NEAR(replayed[1].y, direct[1].y, 1e-3);
+        glDeleteLists(list, 1);
+    }
+}
+
 TEST_F(GlFont, UnicodeTextIsDrawnFromOneBitmap)
 {
     glClearColor(0, 0, 0, 1);

@@ -15,6 +15,7 @@
 #include "tools/kvsHost.h"
 #include "tools/kvsPolygon.h"
 #include "tools/kyException.h"
+#include "tools/kyLocalAxes.h"
 
 namespace {
 
@@ -135,33 +136,7 @@ CkyShell4Group::CkyShell4Group(CkyModelData* structure) : m_pStruct(structure) {
 void CkyShell4Group::GetLocalAxis(kyPoint axes[3], const kyPoint& p1, const kyPoint& p2, const kyPoint& p3,
                                   const kyPoint& p4, double angle)
 {
-    const kyPoint m41 = (p1 + p4) / 2.0;
-    const kyPoint m23 = (p2 + p3) / 2.0;
-    const kyPoint m12 = (p1 + p2) / 2.0;
-    const kyPoint m34 = (p3 + p4) / 2.0;
-    kyPoint x, y, z;
-    if (!is_rectangle(p1, p2, p3, p4)) {
-        cross(z, m23 - m41, m34 - m12);
-        normalize(z);
-        if (std::fabs(z.y - 1.0) < 0.001 || std::fabs(z.y + 1.0) < 0.001)
-            x = kyPoint(1.0, 0.0, 0.0);
-        else
-            cross(x, kyPoint(0.0, 1.0, 0.0), z);
-    } else {
-        x = m23 - m41;
-        cross(z, x, m34 - m12);
-    }
-    cross(y, z, x);
-    if (angle != 0.0) {
-        x = arbitrary_rotate(x, angle, z);
-        y = arbitrary_rotate(y, angle, z);
-    }
-    normalize(x);
-    normalize(y);
-    normalize(z);
-    axes[0] = x;
-    axes[1] = y;
-    axes[2] = z;
+    ShellLocalAxes(axes, p1, p2, p3, p4, angle);
 }
 
 void CkyShell4Group::ElemStiffness(double K[24][24], const double Km[8][8], const double Kb[12][12])

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "fem/elements/CkyBmGroup.h"
+#include "tools/kyLocalAxes.h"
 #include "tools/kyRecordBase.h"
 
 void kyglShrink(kyPoint pts[], int n, double shrink)
@@ -88,11 +88,11 @@ void kygl2LBeamPts(kyPoint pts[12], kyPoint p1, kyPoint p2, const kyPoint axes[3
 void kyglRoundBeamPts(kyPoint pts[32], kyPoint p1, kyPoint p2, double r, double f)
 {
     kyPoint axes[3];
-    CkyBmGroup::GetLocalAxis(axes, p1, p2, 0.0);
+    MemberLocalAxes(axes, p1, p2, 0.0);
     kyPoint e1, e2;
     kyglMemberEnds(e1, e2, p1, p2, f);
     for (int i = 0; i < 16; ++i) {
-        CkyBmGroup::GetLocalAxis(axes, p1, p2, i * 6.283185308 / 16);
+        MemberLocalAxes(axes, p1, p2, i * 6.283185308 / 16);
         pts[i] = e1 + r * axes[2];
         pts[i + 16] = e2 + r * axes[2];
     }
@@ -149,7 +149,7 @@ void kyglReleaseMarks(kyPoint& m1, kyPoint& m2, kyPoint p1, kyPoint p2, double s
 void kyglMomentPts(kyPoint pts[16], kyPoint centre, kyPoint d, double radius)
 {
     kyPoint axes[3];
-    CkyBmGroup::GetLocalAxis(axes, centre - radius * d, centre, 0.0);
+    MemberLocalAxes(axes, centre - radius * d, centre, 0.0);
     for (int i = 0; i < 16; ++i)
         pts[i] = centre + arbitrary_rotate(-radius * axes[2], (i + 1) * 180 * 0.0625 * 0.017453293, axes[0]);
 }

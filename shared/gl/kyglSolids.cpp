@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "fem/elements/CkyShell4Group.h"
 #include "shared/gl/kyglGeometry.h"
+#include "tools/kyLocalAxes.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ void BoxPts(kyPoint pts[8], kyPoint centre, double a, double b, double c)
 void Shell4Pts(kyPoint pts[8], kyPoint p1, kyPoint p2, kyPoint p3, kyPoint p4, double angle, double t, double shrink)
 {
     kyPoint axes[3];
-    CkyShell4Group::GetLocalAxis(axes, p1, p2, p3, p4, angle);
+    ShellLocalAxes(axes, p1, p2, p3, p4, angle);
     kyPoint corners[4] = {p1, p2, p3, p4};
     kyglShrink(corners, 4, shrink);
     for (int i = 0; i < 4; ++i) {

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "fem/elements/CkyBmGroup.h"
 #include "shared/gl/kyglFont.h"
 #include "shared/gl/kyglGeometry.h"
+#include "tools/kyLocalAxes.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ void lineSupport(kyPoint p, const std::string& restraint, double s)
             thickLine(m, p, 6.0f);
         if (held(r)) {
             kyPoint axes[3];
-            CkyBmGroup::GetLocalAxis(axes, e, p, 0.0);
+            MemberLocalAxes(axes, e, p, 0.0);
             thickLine(m + 0.2 * s * axes[1], m - 0.2 * s * axes[1], 6.0f);
         }
     }

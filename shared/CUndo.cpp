@@ -4,7 +4,6 @@
 #include <new>
 #include <string>
 
-#include "fem/model/CkyStruct.h"
 #include "tools/kvsHost.h"
 
 // The second value is accepted as the document passes it; nothing reads it.
@@ -22,10 +21,7 @@ void CUndo::CheckPoint()
         return;
     std::string error;
     try {
-        // A snapshot only ever receives the owner's input, so it reads no rebar file of its own.
-        auto snapshot = std::make_unique<CkyStruct>(kyNoFileInput);
-        StoreSnapshot(snapshot.get());
-        AddUndo(std::move(snapshot));
+        AddUndo(MakeSnapshot());
         ClearRedoList();
         return;
     } catch (const std::bad_alloc&) {
@@ -45,7 +41,7 @@ void CUndo::Undo()
     // Splicing allocates nothing, so a failed restore can put the lists back as they were.
     m_Redo.splice(m_Redo.begin(), m_Undo, m_Undo.begin());
     try {
-        RestoreSnapshot(m_Undo.front().get());
+        RestoreFromSnapshot(*m_Undo.front());
     } catch (...) {
         m_Undo.splice(m_Undo.begin(), m_Redo, m_Redo.begin());
         throw;
@@ -58,7 +54,7 @@ void CUndo::Redo()
         return;
     m_Undo.splice(m_Undo.begin(), m_Redo, m_Redo.begin());
     try {
-        RestoreSnapshot(m_Undo.front().get());
+        RestoreFromSnapshot(*m_Undo.front());
     } catch (...) {
         m_Redo.splice(m_Redo.begin(), m_Undo, m_Undo.begin());
         throw;
@@ -72,14 +68,14 @@ void CUndo::SetUndoLevels(int n)
     TrimUndoList();
 }
 
-void CUndo::AddUndo(std::unique_ptr<CkyStruct> snapshot)
+void CUndo::AddUndo(std::unique_ptr<CUndoSnapshot> snapshot)
 {
     // Pushing first keeps the list whole when the push itself fails.
     m_Undo.push_front(std::move(snapshot));
     TrimUndoList();
 }
 
-void CUndo::AddRedo(std::unique_ptr<CkyStruct> snapshot)
+void CUndo::AddRedo(std::unique_ptr<CUndoSnapshot> snapshot)
 {
     m_Redo.push_front(std::move(snapshot));
 }

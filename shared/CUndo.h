@@ -1,11 +1,15 @@
-// Undo and redo by whole-model snapshots. The owner (the model document) copies its input into and out of
-// the snapshots through the two hooks; the stack allocates and frees them.
+// Undo and redo by whole-model snapshots. The owner (the model document) makes each snapshot of its input
+// and restores its input from one; the stack only keeps them in order, so it knows nothing of the model.
 #pragma once
 
 #include <list>
 #include <memory>
 
-class CkyStruct;
+// A state of the owner, opaque to the stack.
+class CUndoSnapshot {
+public:
+    virtual ~CUndoSnapshot() = default;
+};
 
 class CUndo {
 public:
@@ -32,19 +36,21 @@ public:
     std::size_t UndoCount() const { return m_Undo.size(); }
     std::size_t RedoCount() const { return m_Redo.size(); }
 
-    virtual int RestoreSnapshot(const CkyStruct* snapshot) = 0;
-    virtual int StoreSnapshot(CkyStruct* snapshot) = 0;
+    // A new snapshot of the owner's current input; throws when it cannot be made.
+    virtual std::unique_ptr<CUndoSnapshot> MakeSnapshot() = 0;
+    // Puts back the input of a snapshot that MakeSnapshot made.
+    virtual void RestoreFromSnapshot(const CUndoSnapshot& snapshot) = 0;
     virtual void DeleteContents() = 0;
 
 private:
-    void AddUndo(std::unique_ptr<CkyStruct> snapshot);
-    void AddRedo(std::unique_ptr<CkyStruct> snapshot);
+    void AddUndo(std::unique_ptr<CUndoSnapshot> snapshot);
+    void AddRedo(std::unique_ptr<CUndoSnapshot> snapshot);
     void ClearRedoList();
     // Drops the oldest states beyond the level count.
     void TrimUndoList();
 
-    std::list<std::unique_ptr<CkyStruct>> m_Undo; // front: the current state
-    std::list<std::unique_ptr<CkyStruct>> m_Redo; // front: the state undone last
+    std::list<std::unique_ptr<CUndoSnapshot>> m_Undo; // front: the current state
+    std::list<std::unique_ptr<CUndoSnapshot>> m_Redo; // front: the state undone last
     int m_nLevels;
     int m_nDisable = 0;
 };

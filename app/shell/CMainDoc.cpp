@@ -547,6 +547,25 @@ int CMainDoc::StoreSnapshot(CkyStruct* snapshot)
     return 1;
 }
 
+namespace {
+struct kyModelSnapshot : CUndoSnapshot {
+    // A snapshot only ever receives the document's input, so it reads no rebar file of its own.
+    CkyStruct model{kyNoFileInput};
+};
+} // namespace
+
+std::unique_ptr<CUndoSnapshot> CMainDoc::MakeSnapshot()
+{
+    auto snapshot = std::make_unique<kyModelSnapshot>();
+    StoreSnapshot(&snapshot->model);
+    return snapshot;
+}
+
+void CMainDoc::RestoreFromSnapshot(const CUndoSnapshot& snapshot)
+{
+    RestoreSnapshot(&static_cast<const kyModelSnapshot&>(snapshot).model);
+}
+
 void CMainDoc::OnAddMoreLoadCase()
 {
     CkyStruct::OnAddMoreLoadCase();

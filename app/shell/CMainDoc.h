@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,8 +138,11 @@ public:
     void UpdateAllViews(int hint);
     // A model error escaped a table dialog: the model data repaired and every view redrawn.
     void RepairAfterTableError();
-    int RestoreSnapshot(const CkyStruct* snapshot) override;
-    int StoreSnapshot(CkyStruct* snapshot) override;
+    // The model's input into and out of an undo state; results stay out of the states.
+    int RestoreSnapshot(const CkyStruct* snapshot);
+    int StoreSnapshot(CkyStruct* snapshot);
+    std::unique_ptr<CUndoSnapshot> MakeSnapshot() override;
+    void RestoreFromSnapshot(const CUndoSnapshot& snapshot) override;
     void OnAddMoreLoadCase() override;
     void OnAddMoreLoadCombination() override;
     void GenerateGridPoints();

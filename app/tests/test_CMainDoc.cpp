@@ -702,3 +702,17 @@ TEST_F(MainDocTest, RestoreTakesTheSnapshotsInputAndDropsTheResults)
     EXPECT_EQ(stored.m_strModelName, "Earlier");
     EXPECT_TRUE(stored.m_CombResults.empty() || stored.m_CombResults[0].displacements.empty());
 }
+
+TEST_F(MainDocTest, UndoStatesReadNoRebarFile)
+{
+    auto doc = NewDoc();
+    // With no data file anywhere, a state that loaded the rebar databases would report the missing file.
+    const kyTestFolder empty;
+    host.programData = host.userData = empty.path();
+    doc->CheckPoint();
+    doc->CheckPoint();
+    doc->Undo();
+    doc->Redo();
+    EXPECT_EQ(doc->UndoCount(), 3u);
+    EXPECT_TRUE(host.messages.empty());
+}

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <new>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
-#include "fem/model/CkyStruct.h"
 #include "shared/CUndo.h"
-#include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
 #include "tools/kyException.h"
 
@@ -17,24 +14,32 @@ namespace {
 
 enum class Failure { None, BadAlloc, Engine, Standard, Unknown };
 
-// A model owner whose states are told apart by the model name and the node count.
+// The owner's input: states are told apart by the name and the node count.
+struct kyOwnerState {
+    std::string m_strModelName;
+    std::vector<int> m_Nodes;
+};
+
+struct kyOwnerSnapshot : CUndoSnapshot {
+    kyOwnerState state;
+};
+
 class kyUndoOwner : public CUndo {
 public:
     explicit kyUndoOwner(long levels) : CUndo(levels) {}
 
-    CkyStruct model{kyNoFileInput};
+    kyOwnerState model;
     Failure storeFailure = Failure::None;
     bool restoreFails = false;
     int edits = 0;
 
-    int RestoreSnapshot(const CkyStruct* snapshot) override
+    void RestoreFromSnapshot(const CUndoSnapshot& snapshot) override
     {
         if (restoreFails)
             throw std::runtime_error("restore failed");
-        model.copy_input(*snapshot);
-        return 1;
+        model = static_cast<const kyOwnerSnapshot&>(snapshot).state;
     }
-    int StoreSnapshot(CkyStruct* snapshot) override
+    std::unique_ptr<CUndoSnapshot> MakeSnapshot() override
     {
         switch (storeFailure) {
         case Failure::None:
@@ -48,8 +53,9 @@ public:
         case Failure::Unknown:
             throw 42;
         }
-        snapshot->copy_input(model);
-        return 1;
+        auto snapshot = std::make_unique<kyOwnerSnapshot>();
+        snapshot->state = model;
+        return snapshot;
     }
     void DeleteContents() override {}
 
@@ -58,7 +64,7 @@ public:
     {
         ++edits;
         model.m_strModelName = "s" + std::to_string(edits);
-        model.m_Nodes.assign(static_cast<std::size_t>(edits), kyNd());
+        model.m_Nodes.assign(static_cast<std::size_t>(edits), 0);
         CheckPoint();
     }
 };
@@ -224,16 +230,6 @@ TEST_F(CUndoTest, FailedRestoreLeavesTheListsAsTheyWere)
     owner.restoreFails = false;
     owner.Redo();
     EXPECT_EQ(owner.model.m_strModelName, "s3");
-}
-
-TEST_F(CUndoTest, SnapshotsReadNoRebarFile)
-{
-    // With no data file anywhere, a model that loaded the rebar databases would report the missing file.
-    const kyTestFolder empty;
-    host.programData = host.userData = empty.path();
-    kyUndoOwner owner(10);
-    RunSteps(owner, "c c u r");
-    EXPECT_TRUE(host.messages.empty());
 }
 
 } // namespace

@@ -60,9 +60,6 @@ struct kyViewStatus {
     std::string solved;
 };
 
-// The model-type names of the status bar, by CkyStruct::m_nModelType.
-extern const std::array<const char*, 8> ModelTypeNames;
-
 // The largest zoom factor: the largest single-precision float.
 inline constexpr double kMaxZoom = 3.4028234663852886e38;
 

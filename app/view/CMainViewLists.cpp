@@ -45,11 +45,6 @@ kyPoint at(const kyNd& n)
 
 } // namespace
 
-const std::array<const char*, 8> ModelTypeNames = {
-    "3D Frame & Shell (6-DOF)",     "2D Frame (X, Y, OZ)",    "3D Truss (X, Y, Z)", "2D Truss (X, Y)",
-    "2D Plate Bending (Z, OX, OY)", "2D Plane Stress (X, Y)", "3D Brick (X, Y, Z)", "2D Grillage (Y, OX, OZ)",
-};
-
 CMainViewCore::CMainViewCore(CMainDoc& doc, kyViewWindow* window) : m_Doc(doc), m_pWindow(window) {}
 
 int CMainViewCore::ColorIndex(const char* name)

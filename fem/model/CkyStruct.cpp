@@ -8,6 +8,11 @@
 #include "tools/kvsHost.h"
 #include "tools/kyException.h"
 
+const std::array<const char*, 8> ModelTypeNames = {
+    "3D Frame & Shell (6-DOF)",     "2D Frame (X, Y, OZ)",    "3D Truss (X, Y, Z)", "2D Truss (X, Y)",
+    "2D Plate Bending (Z, OX, OY)", "2D Plane Stress (X, Y)", "3D Brick (X, Y, Z)", "2D Grillage (Y, OX, OZ)",
+};
+
 CkyStruct::CkyStruct() : CkyStruct(kyNoFileInput)
 {
     load_bar_databases(FindDataFile("RcSections.ini"));

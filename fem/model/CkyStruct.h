@@ -56,6 +56,9 @@ struct kyNoFileInput_t {
 };
 inline constexpr kyNoFileInput_t kyNoFileInput{};
 
+// The names of the model types, by CkyStruct::m_nModelType.
+extern const std::array<const char*, 8> ModelTypeNames;
+
 // A line to stderr when the environment variable OSTREL_DEBUG is set; nothing otherwise.
 void DebugTrace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 

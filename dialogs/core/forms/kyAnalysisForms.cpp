@@ -1,8 +1,8 @@
 #include "dialogs/core/forms/kyAnalysisForms.h"
 
 #include "app/analysis/kyDesignSpectrum.h"
-#include "app/view/CMainViewCore.h"
 #include "dialogs/core/kvsStringTable.h"
+#include "fem/model/CkyStruct.h"
 #include "tools/kvsText.h"
 #include "tools/kyRecordBase.h"
 

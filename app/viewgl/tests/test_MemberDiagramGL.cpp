@@ -156,6 +156,7 @@ TEST(MemberDiagramGL, ThePortalsDiagramsDrawWithoutAnOpenGLError)
     view.Paint(sink);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     sink.Destroy();
+    Font2dDelete(font);
 }
 
 } // namespace

@@ -276,4 +276,57 @@ TEST_F(MemberSolids, ColoursFollowTheSelectionTheMaterialCueAndTheTransparency)
     }
 }
 
+TEST_F(MemberSolids, WithTheMembersOwnDeflectionShownSolidsBendAlongItAtFullLength)
+{
+    kyTestView t = two_members();
+    CMainDoc& d = *t.doc;
+    // Displacements in the length unit, all nodes at rest: only the member deflection moves the beam.
+    d.m_Unit.unitIndex[UC_TRANSLATIONAL_DISPLACEMENT] = d.m_Unit.unitIndex[UC_LENGTH];
+    d.m_CombResults.assign(d.m_LoadCombs.size(), kyCombResult());
+    kyCombResult& r = d.m_CombResults[0];
+    for (int n = 1; n <= 3; ++n)
+        r.displacements.push_back(kyResult6Val(n));
+    auto station = [](double x, double dy) {
+        kyVMD s;
+        s.position = x;
+        s.Dy = dy;
+        return s;
+    };
+    kyBmVMD column(1), beam(2);
+    column.stations = {station(0, 0), station(1, 0)};
+    beam.stations = {station(0, 0), station(0.5, 0.2), station(1, 0)};
+    r.memberDiagrams = {column, beam};
+    CViewSetting& v = t.view->m_ViewSetting;
+    v.m_dDeflectionScale = 1.0;
+    v.m_nLocalDeflection = 2; // local y only
+    v.m_dMemberShrink = 1.0;
+    t.view->BuildDisplayLists(L::Members);
+    std::vector<kyDrawOp> beamSolids;
+    for (const kyDrawOp& op : t.sink().Calls(S::MemberSolids, kyDrawOp::MemberSolid))
+        if (op.points[0].y == 3.0 || op.points[1].x > 0.0)
+            beamSolids.push_back(op);
+    // The beam along x has local y = global Y: its middle station is lifted 0.2.
+    ASSERT_EQ(beamSolids.size(), 2u);
+    EXPECT_EQ(beamSolids[0].points[0], kyPoint(0, 3, 0));
+    EXPECT_EQ(beamSolids[0].points[1], kyPoint(2, 3.2, 0));
+    EXPECT_EQ(beamSolids[1].points[0], kyPoint(2, 3.2, 0));
+    EXPECT_EQ(beamSolids[1].points[1], kyPoint(4, 3, 0));
+    for (const kyDrawOp& op : beamSolids)
+        EXPECT_EQ(op.values[4], 1.0) << "the whole segment: the curve's ends do the shrinking";
+
+    // Shrunk to 0.4 the curve keeps only the segments about the middle; each is still drawn whole.
+    v.m_dMemberShrink = 0.4;
+    t.view->BuildDisplayLists(L::Members);
+    for (const kyDrawOp& op : t.sink().Calls(S::MemberSolids, kyDrawOp::MemberSolid))
+        EXPECT_EQ(op.values[4], 1.0);
+
+    // Without the local deflection the solids are straight between the displayed ends, shrunk.
+    v.m_nLocalDeflection = 0;
+    t.view->BuildDisplayLists(L::Members);
+    const auto straight = t.sink().Calls(S::MemberSolids, kyDrawOp::MemberSolid);
+    ASSERT_EQ(straight.size(), 2u);
+    EXPECT_EQ(straight[1].points[1], kyPoint(4, 3, 0));
+    EXPECT_EQ(straight[1].values[4], 0.4);
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/shell/CMainDoc.h"
 #include "app/view/CMainViewCore.h"
 #include "app/view/kyListScope.h"
+#include "app/view/kyMemberDiagram.h"
 #include "app/view/kySectionSolid.h"
 #include "fem/elements/CkyBmGroup.h"
 #include "fem/model/kvsRecordLookup.h"
@@ -94,6 +95,11 @@ void CMainViewCore::BuildMemberSolidList(kyDrawSink& sink)
     if (!v.m_bRender || v.m_dMemberShrink == 0.0)
         return;
 
+    // A member's own deflection is shown: the solids bend along it, and the curve's ends leave out the part
+    // that the member fraction shrinks away.
+    const bool bent = v.m_nComb < results && !m_Doc.m_CombResults[v.m_nComb].memberDiagrams.empty() &&
+                      v.m_dDeflectionScale != 0.0 && v.m_nLocalDeflection != 0;
+    const double scale = bent ? DeflectionScaleFactor(*this) : 0.0;
     for (int pass = 0; pass < 2; ++pass)
         for (const kyBm& b : m_Doc.m_Members) {
             if (frozen(b.status) || selected(b.status) != (pass == 1))
@@ -113,10 +119,27 @@ void CMainViewCore::BuildMemberSolidList(kyDrawSink& sink)
                 continue;
             kyPoint axes[3];
             CkyBmGroup::GetLocalAxis(axes, at(model[0]), at(model[1]), b.angle);
-            const std::vector<kyPoint> path = {at(shown[0]), at(shown[1])};
-            const double fraction = v.m_dMemberShrink;
+            std::vector<kyPoint> path = {at(shown[0]), at(shown[1])};
+            int first = 0, last = 1;
+            double fraction = v.m_dMemberShrink;
+            if (bent) {
+                kyBmVMD diagram;
+                kyNamingRecord("member", b.number, [&] {
+                    GetRecordById(diagram, m_Doc.m_CombResults[v.m_nComb].memberDiagrams, b.number);
+                });
+                kyDeflectedCurve curve = ComputeDeflectedMemberCurve(*this, b, diagram.stations, scale);
+                if (curve.points.size() < 2)
+                    continue;
+                path = std::move(curve.points);
+                const int end = static_cast<int>(path.size()) - 1;
+                first = std::clamp(curve.firstShrink, 0, end);
+                last = std::clamp(curve.lastShrink, first, end);
+                fraction = 1.0;
+            }
             const kyFaces& faces = groups[pass][static_cast<int>(solid.colors)];
-            for (std::size_t i = 0; i + 1 < path.size(); ++i)
-                sink.MemberSolid(path[i], path[i + 1], axes, solid.shape, fraction, faces);
+            // A station at an end repeats the end point: a segment of no length draws nothing.
+            for (int i = first; i < last; ++i)
+                if (!(path[i] == path[i + 1]))
+                    sink.MemberSolid(path[i], path[i + 1], axes, solid.shape, fraction, faces);
         }
 }

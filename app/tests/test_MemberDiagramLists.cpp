@@ -358,3 +358,76 @@ TEST(MemberDiagramLists, ConcreteEnvelopesAndReinforcement)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MemberDiagramLists, EnvelopeLabelsMarkEachCurvesExtreme)
+{
+    Beam b({at(0, 0), at(1, 0)});
+    CMainDoc& d = b.doc();
+    d.m_Unit.precision[UC_MOMENT] = 1;
+    d.m_Unit.precision[UC_DIMENSION] = 1;
+    d.m_Members[0].rcClass = "B";
+    kyMaxBmVMD e(1);
+    kyBmRcResult r(1);
+    kyRcShearResult sh(1);
+    const double pos[3] = {0, 0.5, 1}, hi[3] = {1, 4, 2}, lo[3] = {-1, -0.5, -3}, spacing[3] = {6, 0, 4};
+    for (int i = 0; i < 3; ++i) {
+        kyMaxVMD s;
+        s.position = pos[i];
+        s.max[5] = hi[i];
+        s.min[5] = lo[i];
+        e.stations.push_back(s);
+        kyBmReinf f;
+        f.position = pos[i];
+        f.bottomAs = hi[i];
+        r.stations.push_back(f);
+        kyShearReinf v;
+        v.position = pos[i];
+        v.spacing = spacing[i];
+        sh.stations.push_back(v);
+    }
+    d.m_RcEnvelopes = {e};
+    d.m_BmRcResults = {r};
+    d.m_RcShearResults = {sh};
+    CViewSetting& v = b.settings();
+    v.m_bRcEnvelopeShown = true;
+    v.m_bCenterEndValues = 0;
+    struct Case {
+        int kind;
+        bool units;
+        std::vector<std::pair<std::string, int>> labels; // text, flags
+    };
+    const Case cases[] = {
+        // The minimum curve's extreme at the last station ends there, above (a hogging moment); the maximum's
+        // in the middle is centred below.
+        {0, false, {{"-3.00", 20}, {"4.00", 10}}},
+        // Flexural steel: the minimum curve is -Top-As, all 0 here, so unlabelled; the unit is squared.
+        {2, true, {{"4.00 in^2", 10}}},
+        // Shear steel: the largest spacing, at the first station, starts there; the first and last values too.
+        {3, false, {{"6.00", 17}, {"6.00", 17}, {"4.00", 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        v.m_nRcEnvelopeItem = c.kind;
+        v.m_bDiagramUnits = c.units;
+        b.build(L::RcEnvelopes);
+        const auto texts = b.calls(S::RcEnvelopes, kyDrawOp::Text);
+        ASSERT_EQ(texts.size(), c.labels.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(texts[i].text, c.labels[i].first);
+            EXPECT_EQ(texts[i].values[0], c.labels[i].second);
+        }
+    }
+}
+
+TEST(MemberDiagramLists, AZeroBaseScaleDrawsNoDiagramRatherThanPointsAtInfinity)
+{
+    Beam b({at(0, 1), at(1, 1)});
+    b.settings().m_dMomentScale = 0.0;
+    b.build(L::MemberDiagrams);
+    EXPECT_TRUE(b.t.sink().List(S::MemberDiagrams).empty());
+    EXPECT_EQ(b.t.sink().Compiles(S::MemberDiagrams), 1);
+}
+
+} // namespace

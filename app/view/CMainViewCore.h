@@ -181,6 +181,21 @@ public:
     void BuildMemberForceDiagramList(kyDrawSink& sink);
     void BuildDeflectedShapeList(kyDrawSink& sink);
     void BuildRcEnvelopeList(kyDrawSink& sink);
+    // Loads (CMainViewLoadLists.cpp).
+    void BuildNodalLoadList(kyDrawSink& sink);
+    void BuildMemberLoadList(kyDrawSink& sink);
+    void BuildShellLoadList(kyDrawSink& sink);
+    void BuildAreaLoadList(kyDrawSink& sink);
+    void BuildThermalLoadList(kyDrawSink& sink);
+    // Annotations (CMainViewAnnotationLists.cpp).
+    void BuildNodeAnnotationList(kyDrawSink& sink);
+    void BuildMemberAnnotationList(kyDrawSink& sink);
+    void BuildShellAnnotationList(kyDrawSink& sink);
+    void BuildBrickAnnotationList(kyDrawSink& sink);
+    void BuildMembraneResultantList(kyDrawSink& sink);
+    void BuildBendingResultantList(kyDrawSink& sink);
+    void BuildReactionList(kyDrawSink& sink);
+    void BuildMeshAnnotationList(kyDrawSink& sink);
 
 private:
     // The active magnification is not 0: a deformed shape is shown.
@@ -194,6 +209,16 @@ private:
     const kyCombResult* CurrentCombResult();
     // One curve per member of the envelope kind (0 moment, 1 shear, 2 flexural and 3 shear reinforcement).
     void DrawRcEnvelopeCurves(kyDrawSink& sink, const kyRGB& color, double k, int kind, bool maximum);
+    // Loads and annotations.
+    bool LoadsHidden() const;
+    kyRGBA LoadCaseColor(int index, int transparency);
+    bool Annotated(int item) const { return m_ViewSetting.m_nAnnotate[item] != 0; }
+    bool InAnnotateScope(int status) const;
+    // The combination shown, when it has results; null otherwise.
+    const kyCombResult* ShownResult() const;
+    void DrawAxisLabels(kyDrawSink& sink, const std::array<kyPoint, 3>& tips);
+    void AnnotateMeshCurve(kyDrawSink& sink, const std::string& curveName);
+    void BuildShellResultantList(kyDrawSink& sink, DisplayListSlot slot, bool bending);
 
     CMainDoc& m_Doc;
     kyViewWindow* m_pWindow;

@@ -253,11 +253,15 @@ void CMainViewCore::RunBuilders(kyDrawSink& sink, int mask, kyBuildFailure& fail
     if (on(L::MeshModel))
         guarded([&] { BuildMeshModelList(sink); });
     if (on(L::Annotations)) {
-        for (S s : {S::NodeLabels, S::MemberLabels, S::ShellLabels, S::BrickLabels, S::MembraneResultantLabels,
-                    S::BendingResultantLabels, S::ReactionLabels})
-            EmptyList(sink, s);
+        guarded([&] { BuildNodeAnnotationList(sink); });
+        guarded([&] { BuildMemberAnnotationList(sink); });
+        guarded([&] { BuildShellAnnotationList(sink); });
+        guarded([&] { BuildBrickAnnotationList(sink); });
+        guarded([&] { BuildMembraneResultantList(sink); });
+        guarded([&] { BuildBendingResultantList(sink); });
+        guarded([&] { BuildReactionList(sink); });
         guarded([&] { BuildCommentList(sink); });
-        EmptyList(sink, S::MeshLabels);
+        guarded([&] { BuildMeshAnnotationList(sink); });
     }
     if (on(L::Supports))
         guarded([&] { BuildSupportList(sink); });

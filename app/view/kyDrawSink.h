@@ -64,6 +64,21 @@ enum class kyPrimitive { Points, Lines };
         tail;                                                                                                          \
     /* Text in the view's bitmap font at the raster position of p (placement flags of the drawing library). */         \
     virtual void Text(int flags, const kyPoint& p, const std::string& text) tail;                                      \
+    /* Loads. An arrow of the length along the axis ending at the point; returns its tail. */                          \
+    virtual kyPoint Force(const kyPoint& point, const kyPoint& axis, double length, bool heads) tail;                  \
+    /* A curved arrow about the axis at the point; returns a point of the symbol for its label. */                     \
+    virtual kyPoint Moment(const kyPoint& point, const kyPoint& axis, double length) tail;                             \
+    /* count + 1 arrows from start to end, their lengths from length1 to length2, the tails joined; returns the        \
+       tails at start and end. */                                                                                      \
+    virtual std::array<kyPoint, 2> LineForce(const kyPoint& start, const kyPoint& end, const kyPoint& axis,            \
+                                             double length1, double length2, int count, bool heads) tail;              \
+    virtual std::array<kyPoint, 2> LineMoment(const kyPoint& start, const kyPoint& end, const kyPoint& axis,           \
+                                              double length1, double length2, int count) tail;                         \
+    /* An arrow at each corner; returns the four tails. */                                                             \
+    virtual std::array<kyPoint, 4> AreaForce(const kyPoint(&corners)[4], const kyPoint& axis, double length,           \
+                                             bool heads) tail;                                                         \
+    /* Three axis lines in red, green and blue from the origin; returns their tips. */                                 \
+    virtual std::array<kyPoint, 3> LocalAxes(const kyPoint& origin, const kyPoint(&axes)[3], double length) tail;      \
                                                                                                                        \
     /* The paint pass. */                                                                                              \
     /* The fixed state of every paint (smoothing, blending, depth function, two-sided lighting). */                    \

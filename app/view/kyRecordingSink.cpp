@@ -91,7 +91,7 @@ std::vector<int> kyRecordingSink::CalledLists() const
 kyDrawOp& kyRecordingSink::Add(kyDrawOp::Kind kind)
 {
     std::vector<kyDrawOp>& ops = m_nCurrent >= 0 ? m_Lists[m_nCurrent] : m_Paint;
-    ops.push_back(kyDrawOp{kind, {}, m_Color, m_LineWidths.empty() ? 0.0 : m_LineWidths.back(), {}, {}, false, -1});
+    ops.push_back(kyDrawOp{kind, {}, m_Color, m_LineWidths.empty() ? 0.0 : m_LineWidths.back(), {}, {}, false, -1, {}});
     return ops.back();
 }
 
@@ -329,4 +329,72 @@ void kyRecordingSink::DepthTest(bool on)
 void kyRecordingSink::CallList(DisplayListSlot slot)
 {
     Add(kyDrawOp::CallList).slot = static_cast<int>(slot);
+}
+
+// The load symbols return what the drawing library's return; a moment's label point is taken as the end of
+// its shaft, which the tests need only to find again.
+kyPoint kyRecordingSink::Force(const kyPoint& point, const kyPoint& axis, double length, bool heads)
+{
+    kyDrawOp& op = Add(kyDrawOp::Force);
+    op.points = {point, axis};
+    op.values = {length};
+    op.flag = heads;
+    op.returned = {point - length * axis};
+    return op.returned[0];
+}
+
+kyPoint kyRecordingSink::Moment(const kyPoint& point, const kyPoint& axis, double length)
+{
+    kyDrawOp& op = Add(kyDrawOp::Moment);
+    op.points = {point, axis};
+    op.values = {length};
+    op.returned = {point - length * axis};
+    return op.returned[0];
+}
+
+std::array<kyPoint, 2> kyRecordingSink::LineForce(const kyPoint& start, const kyPoint& end, const kyPoint& axis,
+                                                  double length1, double length2, int count, bool heads)
+{
+    kyDrawOp& op = Add(kyDrawOp::LineForce);
+    op.points = {start, end, axis};
+    op.values = {length1, length2, static_cast<double>(count)};
+    op.flag = heads;
+    op.returned = {start - length1 * axis, end - length2 * axis};
+    return {op.returned[0], op.returned[1]};
+}
+
+std::array<kyPoint, 2> kyRecordingSink::LineMoment(const kyPoint& start, const kyPoint& end, const kyPoint& axis,
+                                                   double length1, double length2, int count)
+{
+    kyDrawOp& op = Add(kyDrawOp::LineMoment);
+    op.points = {start, end, axis};
+    op.values = {length1, length2, static_cast<double>(count)};
+    op.returned = {start - length1 * axis, end - length2 * axis};
+    return {op.returned[0], op.returned[1]};
+}
+
+std::array<kyPoint, 4> kyRecordingSink::AreaForce(const kyPoint (&corners)[4], const kyPoint& axis, double length,
+                                                  bool heads)
+{
+    kyDrawOp& op = Add(kyDrawOp::AreaForce);
+    op.points = {corners[0], corners[1], corners[2], corners[3], axis};
+    op.values = {length};
+    op.flag = heads;
+    std::array<kyPoint, 4> tails;
+    for (int i = 0; i < 4; ++i)
+        tails[i] = corners[i] - length * axis;
+    op.returned.assign(tails.begin(), tails.end());
+    return tails;
+}
+
+std::array<kyPoint, 3> kyRecordingSink::LocalAxes(const kyPoint& origin, const kyPoint (&axes)[3], double length)
+{
+    kyDrawOp& op = Add(kyDrawOp::LocalAxes);
+    op.points = {origin, axes[0], axes[1], axes[2]};
+    op.values = {length};
+    std::array<kyPoint, 3> tips;
+    for (int i = 0; i < 3; ++i)
+        tips[i] = origin + length * axes[i];
+    op.returned.assign(tips.begin(), tips.end());
+    return tips;
 }

@@ -41,15 +41,24 @@ struct kyDrawOp {
         DepthTest,
         CallList,
         Polygon,
+        Force,
+        Moment,
+        LineForce,
+        LineMoment,
+        AreaForce,
+        LocalAxes,
     };
     Kind kind;
     std::vector<kyPoint> points;
     std::array<double, 4> color{}; // the current colour when the call was made
     double lineWidth = 0.0;        // the width pushed last inside the list, 0 when none
-    std::vector<double> values; // sizes, shrink, angle, thickness, face colours; MemberSolid: 4 dims, fraction, faces
-    std::string text;           // restraints, text, release flags
-    bool flag = false;          // on/off, front/back
-    int slot = -1;              // CallList; the kyMemberShape of MemberSolid
+    std::vector<double> values;    // sizes, shrink, angle, thickness, face colours, load lengths; MemberSolid: 4 dims,
+                                   // fraction, faces
+    std::string text;              // restraints, text, release flags
+    bool flag = false;             // on/off, front/back
+    int slot = -1;                 // CallList; the kyMemberShape of MemberSolid
+    // What a load symbol or the local axes returned: tails, the label point or the tips.
+    std::vector<kyPoint> returned;
 };
 
 struct kyRecordedSegment {

@@ -226,6 +226,51 @@ void kyGLDrawSink::Text(int flags, const kyPoint& p, const std::string& text)
         Font2dPrintf(m_pFont, flags, p, text.c_str());
 }
 
+kyPoint kyGLDrawSink::Force(const kyPoint& point, const kyPoint& axis, double length, bool heads)
+{
+    kyPoint tail;
+    kyglForce(tail, point, axis, length, heads);
+    return tail;
+}
+
+kyPoint kyGLDrawSink::Moment(const kyPoint& point, const kyPoint& axis, double length)
+{
+    kyPoint label;
+    kyglMoment(label, point, axis, length);
+    return label;
+}
+
+std::array<kyPoint, 2> kyGLDrawSink::LineForce(const kyPoint& start, const kyPoint& end, const kyPoint& axis,
+                                               double length1, double length2, int count, bool heads)
+{
+    std::array<kyPoint, 2> tails;
+    kyglLnForce(tails[0], tails[1], start, end, axis, length1, length2, count, heads);
+    return tails;
+}
+
+std::array<kyPoint, 2> kyGLDrawSink::LineMoment(const kyPoint& start, const kyPoint& end, const kyPoint& axis,
+                                                double length1, double length2, int count)
+{
+    std::array<kyPoint, 2> tails;
+    kyglLnMoment(tails[0], tails[1], start, end, axis, length1, length2, count);
+    return tails;
+}
+
+std::array<kyPoint, 4> kyGLDrawSink::AreaForce(const kyPoint (&corners)[4], const kyPoint& axis, double length,
+                                               bool heads)
+{
+    kyPoint tails[4];
+    kyglAreaForce(tails, corners[0], corners[1], corners[2], corners[3], axis, length, heads);
+    return {tails[0], tails[1], tails[2], tails[3]};
+}
+
+std::array<kyPoint, 3> kyGLDrawSink::LocalAxes(const kyPoint& origin, const kyPoint (&axes)[3], double length)
+{
+    kyPoint tips[3];
+    kyglLocalAxes(tips, origin, axes, length);
+    return {tips[0], tips[1], tips[2]};
+}
+
 void kyGLDrawSink::SetupState()
 {
     glEnable(GL_POINT_SMOOTH);

@@ -152,4 +152,48 @@ TEST(ViewGL, RenderedMembersAreSolidsAsDeepAsTheirSections)
     sink.Destroy();
 }
 
+TEST(ViewGL, LabelsCompiledIntoListsAreDrawn)
+{
+    const int w = 480, h = 360;
+    kyOffscreenGL context(w, h);
+    ASSERT_TRUE(context.IsCurrent());
+    kyFont2d* font = Font2dCreate("DejaVu Sans", 16, 0, 0);
+    ASSERT_NE(font, nullptr);
+    kyGLDrawSink sink;
+    ASSERT_TRUE(sink.Create());
+    sink.SetFont(font);
+    GLWindow window;
+    window.gl = &sink;
+    CMainDoc doc;
+    ASSERT_TRUE(doc.OpenModelFile(example("portal-frame.kxm").string()));
+    CMainViewCore view(doc, &window);
+    view.SetClientSize(w, h);
+    view.InitViewSetting(nullptr);
+    view.m_ViewSetting.m_bGlobalAxes = false;
+    view.m_ViewSetting.m_nAnnotate.fill(0);
+    view.m_ViewSetting.m_nAnnotate[0] = 1;
+    view.m_ViewSetting.m_nAnnotateScope = 0;
+    view.ZoomExtent();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    view.BuildDisplayLists(DisplayLayer::All);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "compiling the labels";
+    view.Paint(sink);
+    glFinish();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // Each node's number starts a quarter text height right of the node and sits above it.
+    const Pixels px{context.Device().Pixels(), w, h};
+    view.SetupProjection();
+    for (const kyNd& n : doc.m_Nodes) {
+        const kyWinPoint p = view.Project(kyPoint(n.x, n.y, n.z));
+        int count = 0;
+        for (int y = static_cast<int>(p.y) - 20; y < static_cast<int>(p.y); ++y)
+            for (int x = static_cast<int>(p.x) + 4; x < static_cast<int>(p.x) + 30; ++x)
+                count += px.Drawn(x, y, doc.m_Colors[0]) ? 1 : 0;
+        EXPECT_GT(count, 10) << "node " << n.number;
+    }
+    sink.Destroy();
+    Font2dDelete(font);
+}
+
 } // namespace

@@ -240,14 +240,18 @@ void CMainViewCore::RunBuilders(kyDrawSink& sink, int mask, kyBuildFailure& fail
         later(L::ResultContours, S::ResultContours);
     if (v.m_bPlateEnvelopeShown)
         later(L::RcPlateContours, S::RcPlateContours);
-    later(L::NodalLoads, S::NodalLoads);
+    if (on(L::NodalLoads))
+        guarded([&] { BuildNodalLoadList(sink); });
     if (on(L::MemberPointLoads | L::MemberLineLoads))
-        EmptyList(sink, S::MemberLoads);
+        guarded([&] { BuildMemberLoadList(sink); });
     if (on(L::Releases))
         guarded([&] { BuildReleaseList(sink); });
-    later(L::SurfaceLoads, S::SurfaceLoads);
-    later(L::ThermalLoads, S::ThermalLoads);
-    later(L::AreaLoads, S::AreaLoads);
+    if (on(L::SurfaceLoads))
+        guarded([&] { BuildShellLoadList(sink); });
+    if (on(L::ThermalLoads))
+        guarded([&] { BuildThermalLoadList(sink); });
+    if (on(L::AreaLoads))
+        guarded([&] { BuildAreaLoadList(sink); });
     if (on(L::Diaphragms))
         guarded([&] { BuildDiaphragmList(sink); });
     if (on(L::MeshModel))

@@ -60,6 +60,8 @@ TEST(MemberDiagramGL, ASimplySupportedBeamsMomentLobePeaksAtMidspan)
     v.m_nDiagramMode = 0;
     v.m_nDiagramItem = 5;
     v.m_bDiagramValues = 0;
+    // The load's arrows would stand above the beam.
+    v.m_bLoadTypeShown.fill(0);
     // wL^2/8 = 72000 lb-in drawn 30 in deep.
     const double peak = -w * L * L / 8.0;
     v.m_dMomentScale = peak / 30.0;

@@ -12,6 +12,7 @@
 #include "gui/CMainDocWx.h"
 #include "gui/CMainFrame.h"
 #include "gui/CMainView.h"
+#include "gui/CReportView.h"
 #include "gui/CSplashWnd.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CMainApp);

@@ -1,46 +1,24 @@
 #include "gui/CMainDocWx.h"
 
 #include <wx/app.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
 
-#include "gui/CChildFrame.h"
 #include "gui/CMainApp.h"
 #include "gui/CMainDocWxDialogs.h"
 #include "gui/CMainFrame.h"
 #include "gui/CMainView.h"
+#include "gui/CReportView.h"
 #include "gui/CkvsResizableDlgBar.h"
 #include "gui/kvsWxCommandIds.h"
 #include "gui/kyWxHost.h"
 #include "tools/kvsHost.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMainDocWx, wxDocument);
-wxIMPLEMENT_DYNAMIC_CLASS(CReportDoc, wxDocument);
-wxIMPLEMENT_DYNAMIC_CLASS(CReportView, wxView);
 
 namespace {
 
 CMainFrame* main_frame()
 {
     return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
-}
-
-// A child frame that shows one line of text.
-CChildFrame* make_child(wxDocument* doc, wxView* view, const wxString& text)
-{
-    CMainFrame* parent = main_frame();
-    if (!parent)
-        return nullptr;
-    auto* child = new CChildFrame(doc, view, parent);
-    auto* label = new wxStaticText(child, wxID_ANY, text);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->AddStretchSpacer();
-    sizer->Add(label, 0, wxALIGN_CENTER | wxALL, 20);
-    sizer->AddStretchSpacer();
-    child->SetSizer(sizer);
-    view->SetFrame(child);
-    child->Show(true);
-    return child;
 }
 
 } // namespace
@@ -229,23 +207,8 @@ bool CMainDocWx::TryBefore(wxEvent& event)
     return wxDocument::TryBefore(event);
 }
 
-bool CReportDoc::OnOpenDocument(const wxString& path)
+bool CMainDocWx::OnCloseDocument()
 {
-    // The browser reads the file; the document only names it.
-    SetFilename(path, true);
-    SetDocumentSaved(true);
-    return true;
-}
-
-bool CReportView::OnCreate(wxDocument* doc, long)
-{
-    return make_child(doc, this, "The report window is not built yet. The report is " + doc->GetFilename()) != nullptr;
-}
-
-bool CReportView::OnClose(bool deleteWindow)
-{
-    if (!wxView::OnClose(deleteWindow))
-        return false;
-    Activate(false);
-    return true;
+    CloseReports(this);
+    return wxDocument::OnCloseDocument();
 }

@@ -1,5 +1,5 @@
 // The model document in the framework: a wxDocument around the toolkit-free CMainDoc. The model keeps its
-// title and modified flag; this class only shows them. The report document only carries the report's path.
+// title and modified flag; this class only shows them.
 #pragma once
 
 #include <functional>
@@ -31,6 +31,8 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const wxString& path) override;
     bool OnSaveDocument(const wxString& path) override;
+    // Its report windows close with it.
+    bool OnCloseDocument() override;
     bool Save() override;
     // The dialog starts in the model's folder, else the data folder.
     bool SaveAs() override;
@@ -74,23 +76,4 @@ private:
 
     CMainDoc m_Doc;
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(CMainDocWx);
-};
-
-class CReportDoc : public wxDocument {
-public:
-    bool OnOpenDocument(const wxString& path) override;
-
-private:
-    wxDECLARE_DYNAMIC_CLASS(CReportDoc);
-};
-
-// The report window's view comes with the report; until then it names the report file.
-class CReportView : public wxView {
-public:
-    bool OnCreate(wxDocument* doc, long flags) override;
-    void OnDraw(wxDC*) override {}
-    bool OnClose(bool deleteWindow) override;
-
-private:
-    wxDECLARE_DYNAMIC_CLASS(CReportView);
 };

@@ -1,0 +1,117 @@
+// The report window in the program: it shows the report file, stays out of the recent files, closes with its
+// model, and gives way to the desktop's browser when the profile asks for it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <wx/filehistory.h>
+#include <wx/utils.h>
+#include <wx/webview.h>
+
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
+#include "gui/CReportView.h"
+#include "gui/tests/kyWxProgramTest.h"
+#include "testsupport/app/kyBatchModels.h"
+#include "tools/kvsHost.h"
+
+namespace {
+
+struct ReportWindowWx : kyWxProgramTest {
+    std::string model(const char* name)
+    {
+        const std::filesystem::path p = folder.path() / name;
+        EXPECT_TRUE(batch_models::writeModel(*batch_models::cantilever(), p));
+        return p.string();
+    }
+    std::string report(const char* name, const char* body)
+    {
+        const std::filesystem::path p = folder.path() / name;
+        std::ofstream(p) << "<html><body><p>" << body << "</p></body></html>\n";
+        return p.string();
+    }
+    std::vector<CReportDoc*> reports()
+    {
+        std::vector<CReportDoc*> found;
+        for (wxDocument* d : app.DocManager()->GetDocumentsVector())
+            if (auto* r = dynamic_cast<CReportDoc*>(d))
+                found.push_back(r);
+        return found;
+    }
+    CMainDocWx* front()
+    {
+        for (wxDocument* d : app.DocManager()->GetDocumentsVector())
+            if (auto* m = dynamic_cast<CMainDocWx*>(d))
+                return m;
+        return nullptr;
+    }
+    // The page's source once the browser has loaded it, or empty after a while.
+    static std::string PageSource(wxWebView* browser)
+    {
+        bool loaded = false;
+        browser->Bind(wxEVT_WEBVIEW_LOADED, [&](wxWebViewEvent& e) {
+            loaded = loaded || e.GetURL().StartsWith("file:");
+            e.Skip();
+        });
+        for (int i = 0; i < 400 && !loaded; ++i) {
+            wxYield();
+            wxMilliSleep(25);
+        }
+        return loaded ? browser->GetPageSource().utf8_string() : std::string();
+    }
+};
+
+} // namespace
+
+TEST_F(ReportWindowWx, ShowsTheFileStaysOutOfTheRecentFilesAndClosesWithItsModel)
+{
+    ASSERT_TRUE(app.StartUp({model("one.kxm")}, false));
+    app.ProcessIdle();
+    CMainDocWx* doc = front();
+    ASSERT_NE(doc, nullptr);
+    const size_t recent = app.DocManager()->GetFileHistory()->GetCount();
+
+    ASSERT_TRUE(OpenReport(report("one.htm", "First report"), doc));
+    ASSERT_TRUE(OpenReport(report("two.htm", "Second report<script>document.title = 'ran';</script>"), doc));
+    ASSERT_EQ(reports().size(), 2u);
+    EXPECT_EQ(app.DocManager()->GetFileHistory()->GetCount(), recent);
+    auto* view = dynamic_cast<CReportView*>(reports()[1]->GetFirstView());
+    ASSERT_NE(view, nullptr);
+    const std::string source = PageSource(view->Browser());
+    EXPECT_NE(source.find("Second report"), std::string::npos) << source;
+    EXPECT_TRUE(view->Browser()->GetCurrentURL().EndsWith("/two.htm")) << view->Browser()->GetCurrentURL();
+    // The report's scripts never run.
+    EXPECT_NE(view->Browser()->GetCurrentTitle(), "ran");
+    EXPECT_TRUE(messages.empty());
+
+    ASSERT_TRUE(app.DocManager()->CloseDocument(doc, true));
+    for (int i = 0; i < 10 && !reports().empty(); ++i) {
+        wxYield();
+        app.ProcessPendingEvents();
+    }
+    EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(ReportWindowWx, ExternalViewerGetsTheFileUrlAndNoWindowIsMade)
+{
+    ASSERT_TRUE(app.StartUp({model("one.kxm")}, false));
+    app.ProcessIdle();
+    GetHost().WriteProfileInt("Preferences", "ExternalViewer", 1);
+    std::string seen;
+    g_TestExternalViewer = [&](const std::string& url) {
+        seen = url;
+        return true;
+    };
+    // A name a shell would read as two commands is only ever a file name in a URL.
+    const std::string path = report("a b;touch x.htm", "External");
+    EXPECT_TRUE(OpenReport(path, front()));
+    g_TestExternalViewer = nullptr;
+    GetHost().WriteProfileInt("Preferences", "ExternalViewer", 0);
+    EXPECT_EQ(seen.rfind("file://", 0), 0u) << seen;
+    EXPECT_NE(wxString::FromUTF8(seen).Lower().find("/a%20b%3btouch%20x.htm"), wxString::npos) << seen;
+    EXPECT_TRUE(reports().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "x.htm"));
+}

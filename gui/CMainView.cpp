@@ -281,6 +281,13 @@ void CMainView::ShowStatus()
     frame->SetStatusText(wxString::FromUTF8(s.solved), 4);
 }
 
+void CMainView::SetMessageText(const std::string& text)
+{
+    CMainFrame* frame = main_frame();
+    if (frame && frame->GetStatusBar())
+        frame->SetStatusText(wxString::FromUTF8(text), 0);
+}
+
 bool CMainView::IsActiveView() const
 {
     wxDocument* doc = const_cast<CMainView*>(this)->GetDocument();

@@ -55,6 +55,7 @@ public:
     bool IsActiveView() const override;
     void FillLoadCombinationBox() override;
     void AddHistoryLine(const std::string& line) override;
+    void SetMessageText(const std::string& text) override;
 
     // From the canvas.
     void OnPaint();

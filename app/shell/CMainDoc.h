@@ -184,6 +184,12 @@ public:
     bool WriteStaticResultsText(std::ostream& os) const;
     bool WriteEigenResultsText(std::ostream& os) const;
 
+    // Contour ranges of the view and its legend (view/CMainDocContourRange.cpp), over every result point of
+    // the kind, drawn or not; both 0 when there is nothing. Plate kind 0 Wood-Armer moments, 1 plate
+    // reinforcement; a Wood-Armer record of a missing shell throws kyException.
+    void GetContourRange(int item, int comb, int surface, double& min, double& max) const;
+    void GetPlateRcRange(int kind, int item, double& min, double& max) const;
+
     // Analysis runs (commands/CMainDocRuns.cpp).
     void RunStaticAnalysis(bool checkpoint);
     void RunFrequencyAnalysis(const kyFrequencyRequest& request);

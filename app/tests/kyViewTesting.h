@@ -19,6 +19,7 @@ struct kyTestViewWindow : kyViewWindow {
     int repaints = 0;
     int comboFills = 0;
     std::vector<std::string> history;
+    std::vector<std::string> messages; // status pane 0
 
     bool HasWindow() const override { return exists; }
     void Repaint() override { ++repaints; }
@@ -27,6 +28,7 @@ struct kyTestViewWindow : kyViewWindow {
     bool IsActiveView() const override { return active; }
     void FillLoadCombinationBox() override { ++comboFills; }
     void AddHistoryLine(const std::string& line) override { history.push_back(line); }
+    void SetMessageText(const std::string& text) override { messages.push_back(text); }
 };
 
 // A bare document (one case, one combination, one material, section and thickness) with the default

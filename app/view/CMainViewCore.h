@@ -35,6 +35,8 @@ public:
     virtual void FillLoadCombinationBox() = 0;
     // A line in the command pane's history.
     virtual void AddHistoryLine(const std::string& line) = 0;
+    // A message in pane 0 of the main frame's status bar.
+    virtual void SetMessageText(const std::string& text) { (void)text; }
 };
 
 // A window position: client pixels with y down, and the window depth (smaller is nearer).
@@ -196,6 +198,18 @@ public:
     void BuildBendingResultantList(kyDrawSink& sink);
     void BuildReactionList(kyDrawSink& sink);
     void BuildMeshAnnotationList(kyDrawSink& sink);
+    // Result contours and design colouring (CMainViewContourLists.cpp).
+    void BuildContourList(kyDrawSink& sink);
+    void BuildPlateRcContourList(kyDrawSink& sink);
+    void BuildUnityCheckList(kyDrawSink& sink);
+    void BuildRcCheckList(kyDrawSink& sink);
+
+    // Overlays at the end of the paint pass (CMainViewLegend.cpp).
+    void DrawResultLegend(kyDrawSink& sink);
+    void DrawPlateRcLegend(kyDrawSink& sink);
+    // Lines 1 to 4 of the result legend, empty where a line is not shown (all when the shown combination has
+    // no results to caption); m_nComb is kept within the results.
+    std::array<std::string, 4> ResultCaptionLines();
 
 private:
     // The active magnification is not 0: a deformed shape is shown.
@@ -204,6 +218,12 @@ private:
     void DrawShellEdges(kyDrawSink& sink, const std::vector<kyNd>& nodes, const kyRGB& c0, const kyRGB& c1);
     void DrawBrickEdges(kyDrawSink& sink, const std::vector<kyNd>& nodes, const kyRGB& c0, const kyRGB& c1);
     void DrawMeshCurve(kyDrawSink& sink, const std::string& curveName);
+    // The colour bar with its tick values at the left of the overlay.
+    void DrawColourBar(kyDrawSink& sink, double lower, double upper);
+    // Labels at element centroids in the legend colour, over everything.
+    void DrawContourLabels(kyDrawSink& sink, const std::vector<std::pair<kyPoint, double>>& labels, int category);
+    // Inactive, hidden, or left out by "selected only".
+    bool ContourSkips(int inactive, int status) const;
     kyPoint Displayed(int node) const;
     // The result of the view's load combination, which is brought within the results; null when none.
     const kyCombResult* CurrentCombResult();

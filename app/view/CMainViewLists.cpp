@@ -236,10 +236,10 @@ void CMainViewCore::RunBuilders(kyDrawSink& sink, int mask, kyBuildFailure& fail
         guarded([&] { BuildDeflectedShapeList(sink); });
     if (v.m_bRcEnvelopeShown && on(L::RcEnvelopes))
         guarded([&] { BuildRcEnvelopeList(sink); });
-    if (!v.m_bPlateEnvelopeShown)
-        later(L::ResultContours, S::ResultContours);
-    if (v.m_bPlateEnvelopeShown)
-        later(L::RcPlateContours, S::RcPlateContours);
+    if (!v.m_bPlateEnvelopeShown && on(L::ResultContours))
+        guarded([&] { BuildContourList(sink); });
+    if (v.m_bPlateEnvelopeShown && on(L::RcPlateContours))
+        guarded([&] { BuildPlateRcContourList(sink); });
     if (on(L::NodalLoads))
         guarded([&] { BuildNodalLoadList(sink); });
     if (on(L::MemberPointLoads | L::MemberLineLoads))
@@ -273,8 +273,10 @@ void CMainViewCore::RunBuilders(kyDrawSink& sink, int mask, kyBuildFailure& fail
         guarded([&] { BuildConstraintList(sink); });
     if (on(L::Springs))
         guarded([&] { BuildSpringList(sink); });
-    later(L::UnityCheck, S::UnityCheck);
-    later(L::RcColouring, S::RcColouring);
+    if (on(L::UnityCheck))
+        guarded([&] { BuildUnityCheckList(sink); });
+    if (on(L::RcColouring))
+        guarded([&] { BuildRcCheckList(sink); });
 }
 
 void CMainViewCore::BuildGridPointList(kyDrawSink& sink)

@@ -169,6 +169,13 @@ void CMainViewCore::Paint(kyDrawSink& sink)
              {S::ThermalLoads, S::Constraints, S::NodeLabels, S::MemberLabels, S::ShellLabels, S::BrickLabels,
               S::MembraneResultantLabels, S::BendingResultantLabels, S::ReactionLabels, S::Comments, S::MeshLabels})
             sink.CallList(s);
+        if (v.m_bContourLegend) {
+            sink.Color(kyRGB{0.9, 0.9, 0.9});
+            if (v.m_bPlateEnvelopeShown)
+                DrawPlateRcLegend(sink);
+            else
+                DrawResultLegend(sink);
+        }
         sink.DepthTest(true);
     } catch (const kyException& e) {
         GetHost().MessageBox(e.message, "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);

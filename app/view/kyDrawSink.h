@@ -80,6 +80,14 @@ enum class kyPrimitive { Points, Lines };
     /* Three axis lines in red, green and blue from the origin; returns their tips. */                                 \
     virtual std::array<kyPoint, 3> LocalAxes(const kyPoint& origin, const kyPoint(&axes)[3], double length) tail;      \
                                                                                                                        \
+    /* Contours. The band ramp (8 or 16 bands, grey or colour) loaded as the view's 1-D texture. */                    \
+    virtual void ContourTexture(int bands, bool grey) tail;                                                            \
+    virtual void Texture1D(bool on) tail;                                                                              \
+    /* Coloured through the texture coordinate (v - lower) / (upper - lower) of each corner value v. */                \
+    virtual void Contour4(double upper, double lower, const kyPoint(&points)[4], const double(&values)[4]) tail;       \
+    /* The six faces of a brick, its corners in element order. */                                                      \
+    virtual void Contour8(double upper, double lower, const kyPoint(&points)[8], const double(&values)[8]) tail;       \
+                                                                                                                       \
     /* The paint pass. */                                                                                              \
     /* The fixed state of every paint (smoothing, blending, depth function, two-sided lighting). */                    \
     virtual void SetupState() tail;                                                                                    \

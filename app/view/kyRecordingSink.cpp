@@ -272,6 +272,34 @@ void kyRecordingSink::Text(int flags, const kyPoint& p, const std::string& text)
     op.text = text;
 }
 
+void kyRecordingSink::ContourTexture(int bands, bool grey)
+{
+    kyDrawOp& op = Add(kyDrawOp::ContourTexture);
+    op.values = {static_cast<double>(bands)};
+    op.flag = grey;
+}
+
+void kyRecordingSink::Texture1D(bool on)
+{
+    Add(kyDrawOp::Texture1D).flag = on;
+}
+
+void kyRecordingSink::Contour4(double upper, double lower, const kyPoint (&points)[4], const double (&values)[4])
+{
+    kyDrawOp& op = Add(kyDrawOp::Contour);
+    op.points.assign(points, points + 4);
+    op.values = {upper, lower};
+    op.values.insert(op.values.end(), values, values + 4);
+}
+
+void kyRecordingSink::Contour8(double upper, double lower, const kyPoint (&points)[8], const double (&values)[8])
+{
+    kyDrawOp& op = Add(kyDrawOp::Contour);
+    op.points.assign(points, points + 8);
+    op.values = {upper, lower};
+    op.values.insert(op.values.end(), values, values + 8);
+}
+
 void kyRecordingSink::SetupState()
 {
     Add(kyDrawOp::SetupState);

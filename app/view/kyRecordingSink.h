@@ -29,6 +29,9 @@ struct kyDrawOp {
         Release,
         MemberSolid,
         Text,
+        ContourTexture,
+        Texture1D,
+        Contour,
         SetupState,
         Clear,
         SetTransform,
@@ -53,7 +56,7 @@ struct kyDrawOp {
     std::array<double, 4> color{}; // the current colour when the call was made
     double lineWidth = 0.0;        // the width pushed last inside the list, 0 when none
     std::vector<double> values;    // sizes, shrink, angle, thickness, face colours, load lengths; MemberSolid: 4 dims,
-                                   // fraction, faces
+                                   // fraction, faces; contours: upper, lower, corner values
     std::string text;              // restraints, text, release flags
     bool flag = false;             // on/off, front/back
     int slot = -1;                 // CallList; the kyMemberShape of MemberSolid

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+#include <algorithm>
+#include <iterator>
+
+#include "shared/gl/kyglContour.h"
 #include "shared/gl/kyglFont.h"
 #include "shared/gl/kyglSolids.h"
 #include "shared/gl/kyglSymbols.h"
@@ -32,6 +36,14 @@ bool kyGLDrawSink::Create()
 {
     if (m_nBase == 0)
         m_nBase = glGenLists(kDisplayListCount);
+    // The four ramps (8 or 16 bands, colour or grey) are loaded once here: Mesa cannot keep a texture
+    // image inside a display list, so the lists only bind the one they want.
+    if (m_nBase != 0 && m_nContourTextures[0] == 0) {
+        glGenTextures(4, m_nContourTextures);
+        for (int i = 0; i < 4; ++i)
+            create_texture1d(i / 2 ? 16 : 8, &m_nContourTextures[i], i % 2 != 0);
+        glBindTexture(GL_TEXTURE_1D, 0);
+    }
     return m_nBase != 0;
 }
 
@@ -40,6 +52,9 @@ void kyGLDrawSink::Destroy()
     if (m_nBase != 0)
         glDeleteLists(m_nBase, kDisplayListCount);
     m_nBase = 0;
+    if (m_nContourTextures[0] != 0)
+        glDeleteTextures(4, m_nContourTextures);
+    std::fill(std::begin(m_nContourTextures), std::end(m_nContourTextures), 0u);
 }
 
 void kyGLDrawSink::NewList(DisplayListSlot slot)
@@ -269,6 +284,27 @@ std::array<kyPoint, 3> kyGLDrawSink::LocalAxes(const kyPoint& origin, const kyPo
     kyPoint tips[3];
     kyglLocalAxes(tips, origin, axes, length);
     return {tips[0], tips[1], tips[2]};
+}
+
+void kyGLDrawSink::ContourTexture(int bands, bool grey)
+{
+    glBindTexture(GL_TEXTURE_1D, m_nContourTextures[(bands == 8 ? 0 : 2) + (grey ? 1 : 0)]);
+    glEnable(GL_TEXTURE_1D);
+}
+
+void kyGLDrawSink::Texture1D(bool on)
+{
+    enable(GL_TEXTURE_1D, on);
+}
+
+void kyGLDrawSink::Contour4(double upper, double lower, const kyPoint (&points)[4], const double (&values)[4])
+{
+    drawcontour4(upper, lower, points, values);
+}
+
+void kyGLDrawSink::Contour8(double upper, double lower, const kyPoint (&points)[8], const double (&values)[8])
+{
+    drawcontour8(upper, lower, points, values);
 }
 
 void kyGLDrawSink::SetupState()

@@ -25,5 +25,7 @@ public:
 
 private:
     unsigned m_nBase = 0;
+    // The contour ramps of 8 and 16 bands, each in colour and in grey.
+    unsigned m_nContourTextures[4] = {};
     const kyFont2d* m_pFont = nullptr;
 };

@@ -4,14 +4,17 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 
 #include "app/shell/CMainDoc.h"
 #include "app/tests/kyViewTesting.h"
 #include "app/viewgl/kyGLDrawSink.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "shared/gl/kyglFont.h"
+#include "shared/gl/kyglGeometry.h"
 #include "testsupport/gl/kyOffscreenGL.h"
 #include "tools/kvsHost.h"
 
@@ -194,6 +197,87 @@ TEST(ViewGL, LabelsCompiledIntoListsAreDrawn)
     }
     sink.Destroy();
     Font2dDelete(font);
+}
+
+// A strip of eight plates fixed at x = 0 whose deflection grows linearly to the tip: seen from above, the
+// colours along its middle line step through the bands of the ramp in order, from the first to the last.
+TEST(ViewGL, ACantileverPlateDeflectingLinearlyShowsAMonotoneColourRamp)
+{
+    const int w = 640, h = 360, bands = 16;
+    kyOffscreenGL context(w, h);
+    ASSERT_TRUE(context.IsCurrent());
+    kyGLDrawSink sink;
+    ASSERT_TRUE(sink.Create());
+    GLWindow window;
+    window.gl = &sink;
+    batch_models::Doc doc = batch_models::bare("cantilever plate");
+    int white = 0, cue = 0;
+    CColorDataDlg::GetGeneralDefaults(white, cue, doc->m_Colors.data());
+    doc->m_GridPoints.clear();
+    doc->m_CombResults.resize(1);
+    for (int i = 0; i <= 8; ++i)
+        for (int row = 0; row < 2; ++row) {
+            const int n = i + 1 + 9 * row;
+            doc->m_Nodes.push_back(node(n, 10.0 * i, 10.0 * row));
+        }
+    std::sort(doc->m_Nodes.begin(), doc->m_Nodes.end(),
+              [](const kyNd& a, const kyNd& b) { return a.number < b.number; });
+    for (const kyNd& n : doc->m_Nodes) {
+        kyResult6Val d(n.number);
+        d.values[2] = 0.02 * n.x;
+        doc->m_CombResults[0].displacements.push_back(d);
+    }
+    for (int k = 1; k <= 8; ++k)
+        doc->m_Shell4s.push_back(shell4(k, k, k + 1, k + 10, k + 9));
+    doc->m_Supports = {support(1, "111111"), support(10, "111111")};
+    CMainViewCore view(*doc, &window);
+    view.SetClientSize(w, h);
+    view.InitViewSetting(nullptr);
+    CViewSetting& v = view.m_ViewSetting;
+    v.m_dRotX = v.m_dRotY = v.m_dRotZ = 0.0; // looking down Z
+    v.m_bGlobalAxes = false;
+    v.m_bContourLegend = false;
+    v.m_nContourMode = 1;
+    v.m_nContourItem = 2;
+    v.m_nContourColors = bands;
+    view.ZoomExtent();
+    view.BuildDisplayLists(DisplayLayer::All);
+    view.Paint(sink);
+    glFinish();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const unsigned char* px = context.Device().Pixels();
+    // The drawn colour is the ramp's texel times the base colour 0.9.
+    const std::vector<unsigned char> texels = kyglContourTexels(bands, false);
+    auto band_at = [&](int x, int y) {
+        const unsigned char* p = px + 4 * ((h - 1 - y) * w + x);
+        int best = -1;
+        double bestDistance = 1e9;
+        for (int b = 0; b < bands; ++b) {
+            double d = 0;
+            for (int k = 0; k < 3; ++k)
+                d += std::fabs(p[k] - 0.9 * texels[3 * b + k]);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = b;
+            }
+        }
+        return bestDistance < 12 ? best : -1; // an edge line or a node mark is no band
+    };
+    view.SetupProjection();
+    std::vector<int> seen;
+    for (double x = 0.5; x < 80.0; x += 0.5) {
+        const kyWinPoint p = view.Project(kyPoint(x, 5.0, 0.0));
+        const int b = band_at(static_cast<int>(p.x), static_cast<int>(p.y));
+        if (b >= 0)
+            seen.push_back(b);
+    }
+    ASSERT_GT(seen.size(), 100u);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_EQ(seen.back(), bands - 1);
+    // Every band shows on the way.
+    EXPECT_EQ(std::set<int>(seen.begin(), seen.end()).size(), static_cast<std::size_t>(bands));
+    sink.Destroy();
 }
 
 } // namespace

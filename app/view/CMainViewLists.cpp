@@ -188,11 +188,6 @@ void CMainViewCore::RunBuilders(kyDrawSink& sink, int mask, kyBuildFailure& fail
     const CViewSetting& v = m_ViewSetting;
     const bool render = v.m_bRender != 0;
     auto on = [mask](int bit) { return (mask & bit) != 0; };
-    // Lists whose builders are not part of the program yet are compiled empty.
-    auto later = [&](int bit, S slot) {
-        if (on(bit))
-            EmptyList(sink, slot);
-    };
 
     if (on(L::GridPoints))
         guarded([&] { BuildGridPointList(sink); });

@@ -6,6 +6,7 @@
 
 #include "app/shell/kvsCommandIds.h"
 #include "dialogs/wx/CFormDialogs.h"
+#include "dialogs/wx/CReportDlg.h"
 #include "dialogs/wx/CViewDialogs.h"
 #include "gui/CMainDocWx.h"
 #include "gui/CMainDocWxTables.h"
@@ -83,6 +84,19 @@ wxWindow* main_frame()
     return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
 }
 
+// Text Report: what goes into the report first; the flags of the load cases and combinations change on OK only.
+void RunTextReport(CMainDoc& doc, wxWindow* parent)
+{
+    CReportDlg dlg(parent);
+    dlg.m_Report = doc.m_Report;
+    dlg.m_pLoadCases = &doc.m_LoadCases;
+    dlg.m_pLoadCombs = &doc.m_LoadCombs;
+    if (dlg.DoModal() != kyIDOK)
+        return;
+    doc.m_Report = dlg.m_Report;
+    doc.RunReport(true);
+}
+
 } // namespace
 
 void AddDocumentDialogs(CMainDocWx& wxDoc)
@@ -91,5 +105,6 @@ void AddDocumentDialogs(CMainDocWx& wxDoc)
     AddTableDialogs(commands, main_frame);
     commands.Add(kvsCmd::ID_dataoption, {[&wxDoc](CMainDoc&) { RunDataOptions(wxDoc, main_frame()); }, {}});
     commands.Add(kvsCmd::ID_generalinfo, {[](CMainDoc& doc) { RunGeneralInfo(doc, main_frame()); }, {}});
+    commands.Add(kvsCmd::ID_report, {[](CMainDoc& doc) { RunTextReport(doc, main_frame()); }, {}});
     commands.Add(kvsCmd::ID_verticalaxis, {[](CMainDoc& doc) { RunVerticalAxis(doc, main_frame()); }, {}});
 }

@@ -1,5 +1,6 @@
 // The model's own dialogs on a wx document: its tables (CMainDocWxTables.h), the data options, the general
-// information and the vertical axis. Each edits the model in place on OK and tells the document what changed.
+// information, the vertical axis and the report contents. Each edits the model in place on OK and tells the document
+// what changed.
 #pragma once
 
 class CMainDocWx;

@@ -4,16 +4,24 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include <wx/checklst.h>
 #include <wx/filehistory.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/webview.h>
 
+#include "app/shell/kvsCommandIds.h"
+#include "dialogs/wx/CReportDlg.h"
 #include "gui/CMainApp.h"
 #include "gui/CMainDocWx.h"
 #include "gui/CMainFrame.h"
 #include "gui/CReportView.h"
+#include "gui/kvsWxCommandIds.h"
 #include "gui/tests/kyWxProgramTest.h"
 #include "testsupport/app/kyBatchModels.h"
 #include "tools/kvsHost.h"
@@ -47,6 +55,27 @@ struct ReportWindowWx : kyWxProgramTest {
             if (auto* m = dynamic_cast<CMainDocWx*>(d))
                 return m;
         return nullptr;
+    }
+    // File > Text Report, with `answer` done in the contents dialog once it is up; false when none came up.
+    bool TextReport(std::function<void(CReportDlg&)> answer)
+    {
+        bool found = false;
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* dlg = dynamic_cast<CReportDlg*>(w); dlg && dlg->IsModal()) {
+                    if (!found) {
+                        found = true;
+                        answer(*dlg);
+                    }
+                    if (dlg->IsModal())
+                        dlg->EndModal(wxID_CANCEL); // never left waiting
+                }
+        });
+        guard.Start(200);
+        wxCommandEvent press(wxEVT_MENU, WxIdOf(kvsCmd::ID_report));
+        app.Frame()->ProcessWindowEvent(press);
+        return found;
     }
     // The page's source once the browser has loaded it, or empty after a while.
     static std::string PageSource(wxWebView* browser)
@@ -114,4 +143,26 @@ TEST_F(ReportWindowWx, ExternalViewerGetsTheFileUrlAndNoWindowIsMade)
     EXPECT_NE(wxString::FromUTF8(seen).Lower().find("/a%20b%3btouch%20x.htm"), wxString::npos) << seen;
     EXPECT_TRUE(reports().empty());
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "x.htm"));
+}
+
+TEST_F(ReportWindowWx, TextReportAsksForTheContentsAndCancelKeepsThem)
+{
+    ASSERT_TRUE(app.StartUp({model("one.kxm")}, false));
+    app.ProcessIdle();
+    CMainDoc& doc = front()->Model();
+    doc.m_Report.bNodes = 1;
+    ASSERT_FALSE(doc.m_LoadCases.empty());
+    doc.m_LoadCases[0].inReport = 0;
+    const bool asked = TextReport([](CReportDlg& dlg) {
+        EXPECT_TRUE(dlg.List(kyReportChoice::kGeometry)->IsChecked(0));
+        dlg.SelectAll(true);
+        dlg.TableWidth()->SetValue("1200");
+        dlg.EndModal(wxID_CANCEL);
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(doc.m_Report.bMembers, 0);
+    EXPECT_EQ(doc.m_Report.nTableWidth, 700);
+    EXPECT_EQ(doc.m_LoadCases[0].inReport, 0);
+    EXPECT_TRUE(reports().empty());
+    EXPECT_TRUE(messages.empty());
 }

@@ -7,6 +7,13 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* par
     // Made here, not by the base's constructor: the realization that Create may handle at once reaches this
     // class's handler only once this class is constructed.
     Create(doc, view, parent, wxID_ANY, doc->GetUserReadableName());
+    // The notebook gives a window with menus of its own (a report's) the frame's menu bar, but leaves them
+    // there when a window without (a model's) comes forward: the frame's own come back here.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
+        if (e.GetActive() && !GetMenuBar() && GetMDIParentFrame())
+            GetMDIParentFrame()->SetChildMenuBar(nullptr);
+        e.Skip();
+    });
 }
 
 void CChildFrame::Activate()

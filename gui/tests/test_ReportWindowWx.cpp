@@ -7,8 +7,10 @@
 #include <functional>
 #include <string>
 
+#include <wx/aui/aui.h>
 #include <wx/checklst.h>
 #include <wx/filehistory.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -17,6 +19,7 @@
 
 #include "app/shell/kvsCommandIds.h"
 #include "dialogs/wx/CReportDlg.h"
+#include "dialogs/wx/tests/kyWxDialogTesting.h"
 #include "gui/CMainApp.h"
 #include "gui/CMainDocWx.h"
 #include "gui/CMainFrame.h"
@@ -114,6 +117,12 @@ TEST_F(ReportWindowWx, ShowsTheFileStaysOutOfTheRecentFilesAndClosesWithItsModel
     EXPECT_TRUE(view->Browser()->GetCurrentURL().EndsWith("/two.htm")) << view->Browser()->GetCurrentURL();
     // The report's scripts never run.
     EXPECT_NE(view->Browser()->GetCurrentTitle(), "ran");
+    // The report window brings its own menus, and the model's come back with the model.
+    wxMenuBar* menus = app.Frame()->GetMenuBar();
+    ASSERT_NE(menus, nullptr);
+    EXPECT_NE(menus->FindItem(WxIdOf(32954)), nullptr);
+    EXPECT_EQ(menus->FindItem(WxIdOf(kvsCmd::ID_report)), nullptr);
+    kyWxDialogTesting::Screenshot("report-window");
     EXPECT_TRUE(messages.empty());
 
     ASSERT_TRUE(app.DocManager()->CloseDocument(doc, true));
@@ -122,6 +131,20 @@ TEST_F(ReportWindowWx, ShowsTheFileStaysOutOfTheRecentFilesAndClosesWithItsModel
         app.ProcessPendingEvents();
     }
     EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(ReportWindowWx, TheModelsMenusComeBackWhenItsWindowIsInFrontAgain)
+{
+    ASSERT_TRUE(app.StartUp({model("one.kxm")}, false));
+    app.ProcessIdle();
+    ASSERT_TRUE(OpenReport(report("one.htm", "First report"), front()));
+    wxYield();
+    ASSERT_NE(app.Frame()->GetMenuBar()->FindItem(WxIdOf(32954)), nullptr);
+    wxAuiMDIClientWindow* tabs = app.Frame()->GetClientWindow();
+    tabs->SetSelection(tabs->GetPageIndex(front()->GetFirstView()->GetFrame()));
+    wxYield();
+    EXPECT_NE(app.Frame()->GetMenuBar()->FindItem(WxIdOf(kvsCmd::ID_report)), nullptr);
+    EXPECT_EQ(app.Frame()->GetMenuBar()->FindItem(WxIdOf(32954)), nullptr);
 }
 
 TEST_F(ReportWindowWx, ExternalViewerGetsTheFileUrlAndNoWindowIsMade)

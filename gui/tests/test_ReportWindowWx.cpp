@@ -125,6 +125,16 @@ TEST_F(ReportWindowWx, ShowsTheFileStaysOutOfTheRecentFilesAndClosesWithItsModel
     kyWxDialogTesting::Screenshot("report-window");
     EXPECT_TRUE(messages.empty());
 
+    // Window > Close closes that report only.
+    wxCommandEvent close(wxEVT_MENU, WxIdOf(kvsCmd::ID_windowclose));
+    reports()[0]->GetFirstView()->GetFrame()->GetEventHandler()->ProcessEvent(close);
+    for (int i = 0; i < 10 && reports().size() == 2; ++i) {
+        wxYield();
+        app.ProcessPendingEvents();
+    }
+    ASSERT_EQ(reports().size(), 1u);
+    EXPECT_TRUE(reports()[0]->GetFilename().EndsWith("two.htm"));
+
     ASSERT_TRUE(app.DocManager()->CloseDocument(doc, true));
     for (int i = 0; i < 10 && !reports().empty(); ++i) {
         wxYield();

@@ -32,7 +32,8 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
            "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libX11\n"
-           "leak:libxkbcommon\nleak:libatk\nleak:libdbus-1\nleak:swrast_dri\nleak:libGLX_mesa\nleak:libLLVM\n";
+           "leak:libxkbcommon\nleak:libatk\nleak:libdbus-1\nleak:swrast_dri\nleak:libGLX_mesa\nleak:libLLVM\n"
+           "leak:libjavascriptcoregtk\nleak:libwebkit2gtk\n";
 }
 
 namespace {

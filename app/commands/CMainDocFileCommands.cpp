@@ -25,10 +25,42 @@ std::string CMainDoc::ModelFilePath() const
     return m_strPathName.empty() ? m_strPath + ".kxm" : m_strPathName;
 }
 
-void CMainDoc::RunReport(bool /*interactive*/)
+bool CMainDoc::RunReport(bool interactive)
 {
-    // Nothing is written until the report writer exists; the batch report of every open model says so too.
-    show("Text Report is not available yet: the report writer comes in a later version. No report was written.");
+    if (!interactive) {
+        m_Report.SelectAll();
+        for (kyLoadCase& c : m_LoadCases)
+            c.inReport = 1;
+        for (kyLoadComb& c : m_LoadCombs)
+            c.inReport = 1;
+    }
+    m_pStruct = this;
+    if (!run_report()) {
+        // Open and write failures were said by the writer; a section that failed met damaged model data.
+        if (!LastError().empty()) {
+            RepaireData();
+            UpdateAllViews(-1);
+            show(LastError() + "\nNo report was written.");
+        }
+        return false;
+    }
+    const std::vector<std::string> missing = UnwrittenSections();
+    if (!missing.empty()) {
+        std::string list;
+        for (const std::string& m : missing)
+            list += (list.empty() ? "" : ", ") + m;
+        show("The report was written without these selected sections, which this version cannot write yet: " + list +
+             ".");
+    }
+    // A batch report of every open model leaves the files beside the models rather than a window for each.
+    if (m_bBatchMode || !interactive)
+        return true;
+    const std::string file = ReportFileName();
+    kyHost& host = GetHost();
+    const bool external = host.GetProfileInt("Preferences", "ExternalViewer", 0) != 0;
+    if (external || !m_pFrame || !m_pFrame->ShowReport(file))
+        host.OpenWithDefaultApplication(file);
+    return true;
 }
 
 void RunBatchReport(const std::vector<CMainDoc*>& documents)

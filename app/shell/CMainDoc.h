@@ -17,6 +17,7 @@
 #include "app/shell/kvsColorDefaults.h"
 #include "app/shell/kyCalculatorInputs.h"
 #include "fem/model/CkyStruct.h"
+#include "fem/report/CkyReport.h"
 #include "shared/CUndo.h"
 #include "tools/kvsHost.h"
 #include "tools/kyReport.h"
@@ -78,6 +79,9 @@ public:
     // The system's chooser of one existing file to read, over the wildcard's kinds ("label|pattern|...");
     // empty when cancelled, and always without a window.
     virtual std::string ChooseFileToOpen(const std::string& /*title*/, const std::string& /*wildcard*/) { return {}; }
+    // The report just written, in the program's report window; false when the frame has none (the system's
+    // viewer opens it then).
+    virtual bool ShowReport(const std::string& /*file*/) { return false; }
 };
 
 inline constexpr int kColorCount = 54;
@@ -90,7 +94,7 @@ struct kyFrequencyRequest {
     bool bMayShowOptions = false; // an interactive run may show its options dialog first
 };
 
-class CMainDoc : public CkyStruct, public CUndo {
+class CMainDoc : public CkyStruct, public CkyReport, public CUndo {
 public:
     CMainDoc();
     ~CMainDoc() override;
@@ -231,7 +235,10 @@ public:
     void OnModelIntegrity();
     void OnToggleShowSelected();
     // Report, log and file-side commands (commands/CMainDocFileCommands.cpp).
-    void RunReport(bool interactive);
+    // Writes "<base>.htm" with m_Report and shows it; non-interactive: every section, load case and combination
+    // as plain text, not shown. False, with the reason said, when no complete report was written; nothing is
+    // shown then.
+    bool RunReport(bool interactive);
     void OnViewLogFile();
     void OnDeleteAllImages();
     void OnOpenContainingFolder();
@@ -275,7 +282,6 @@ public:
     std::array<double, 2> m_dUnityRange{0.0, 1.0};
     std::string m_strMeshSelectionName;
     std::array<double, 3> m_ptBasePoint{};
-    kyReport m_Report; // report section selection, saved in "[REPORT]"
 
 private:
     void NotifyEdited(int hint, bool resultsShown, void (CkyStruct::*clear)());

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,15 +112,43 @@ TEST_F(DocFileCommands, OpenContainingFolderOnlyWhileTheModelFileExists)
     EXPECT_FALSE(doc->GetCommandUI(kvsCmd::ID_openfolder).enabled);
 }
 
-TEST_F(DocFileCommands, TextReportIsRefusedWithoutWritingAFile)
+TEST_F(DocFileCommands, TextReportWritesTheFileAndOpensIt)
 {
     ASSERT_TRUE(doc->OnSaveDocument(Path("frame.kxm")));
-    for (bool interactive : {true, false}) {
-        host.messages.clear();
-        doc->RunReport(interactive);
-        ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_NE(host.messages[0].text.find("Text Report"), std::string::npos);
-    }
+    doc->m_Report = kyReport();
+    doc->m_Report.bGeneralInfo = 1;
+    doc->m_strModelName = "Bay <1>";
+    EXPECT_TRUE(doc->RunReport(true));
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_EQ(host.defaultOpens, std::vector<std::string>{Path("frame.htm")});
+    std::ifstream in(Path("frame.htm"));
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("<td>Bay &lt;1&gt;</td>"), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+}
+
+TEST_F(DocFileCommands, BatchTextReportSelectsEverythingAsPlainText)
+{
+    ASSERT_TRUE(doc->OnSaveDocument(Path("frame.kxm")));
+    doc->m_bBatchMode = 1;
+    doc->m_LoadCombs = {kyLoadComb("C1")};
+    doc->OnAddMoreLoadCombination();
+    RunBatchReport({doc.get()});
+    EXPECT_TRUE(doc->m_Report.bNodes && doc->m_Report.bGeneralInfo && !doc->m_Report.bHtml);
+    EXPECT_EQ(doc->m_LoadCombs[0].inReport, 1);
+    EXPECT_EQ(doc->m_LoadCases[0].inReport, 1);
+    EXPECT_TRUE(fs::exists(Path("frame.htm")));
+    EXPECT_TRUE(host.defaultOpens.empty()); // a batch run shows nothing
+}
+
+TEST_F(DocFileCommands, TextReportThatCannotBeWrittenOpensNothing)
+{
+    ASSERT_TRUE(doc->OnSaveDocument(Path("frame.kxm")));
+    fs::create_directory(Path("frame.htm.part")); // the report's own temporary file cannot be made
+    doc->m_Report.bGeneralInfo = 1;
+    EXPECT_FALSE(doc->RunReport(true));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Error opening file " + Path("frame.htm"));
     EXPECT_FALSE(fs::exists(Path("frame.htm")));
     EXPECT_TRUE(host.defaultOpens.empty());
 }

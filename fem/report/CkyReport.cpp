@@ -7,14 +7,13 @@
 #include <system_error>
 
 #include "fem/model/CkyStruct.h"
+#include "fem/report/kvsReportText.h"
 #include "tools/kvsConstants.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsPlainFile.h"
 #include "tools/kvsText.h"
 
 namespace {
-
-constexpr const char* kShade = "#EAEAEA";
 
 void say(const std::string& text)
 {
@@ -126,7 +125,7 @@ void CkyReport::data_row(std::initializer_list<std::string_view> cells, bool sha
 {
     m_File << "<tr>" << '\n';
     for (std::string_view c : cells)
-        write_cell(c, 0, shaded ? kShade : nullptr, nullptr);
+        write_cell(c, 0, shaded ? kvsReport::kShade : nullptr, nullptr);
     m_File << "</tr>" << '\n';
 }
 
@@ -203,6 +202,18 @@ const kySectionEntry kInputSections[] = {
     {0, "Load Combinations", "load_combinations", &kyReport::bLoadCombinations, always,
      &CkyReport::list_load_combinations},
     {0, "Miscellaneous", "miscellaneous", &kyReport::bMiscellaneous, always, &CkyReport::list_miscellaneous},
+    {1, "Nodes", "nodes", &kyReport::bNodes, [](const CkyStruct& s) { return !s.m_Nodes.empty(); },
+     &CkyReport::list_nodes},
+    {1, "Members", "beams", &kyReport::bMembers, [](const CkyStruct& s) { return !s.m_Members.empty(); },
+     &CkyReport::list_beams},
+    {1, "Shells", "shell4s", &kyReport::bShells, [](const CkyStruct& s) { return !s.m_Shell4s.empty(); },
+     &CkyReport::list_shell4s},
+    {1, "Bricks", "bricks", &kyReport::bBricks, [](const CkyStruct& s) { return !s.m_Bricks.empty(); },
+     &CkyReport::list_bricks},
+    {1, "Supports", "supports", &kyReport::bSupports, [](const CkyStruct& s) { return !s.m_Supports.empty(); },
+     &CkyReport::list_supports},
+    {1, "Multi-DOF Constraints", "multi_dof_constraints", &kyReport::bMultiDofConstraints,
+     [](const CkyStruct& s) { return !s.m_MultiDofConstraints.empty(); }, &CkyReport::list_multi_dof_constraints},
 };
 
 // Selected sections of the report that this version cannot write yet, with their record lists.
@@ -214,13 +225,6 @@ struct kyPendingSection {
 };
 
 const kyPendingSection kPendingSections[] = {
-    {"Nodes", &kyReport::bNodes, [](const CkyStruct& s) { return !s.m_Nodes.empty(); }, false},
-    {"Members", &kyReport::bMembers, [](const CkyStruct& s) { return !s.m_Members.empty(); }, false},
-    {"Shells", &kyReport::bShells, [](const CkyStruct& s) { return !s.m_Shell4s.empty(); }, false},
-    {"Bricks", &kyReport::bBricks, [](const CkyStruct& s) { return !s.m_Bricks.empty(); }, false},
-    {"Supports", &kyReport::bSupports, [](const CkyStruct& s) { return !s.m_Supports.empty(); }, false},
-    {"Multi-DOF Constraints", &kyReport::bMultiDofConstraints,
-     [](const CkyStruct& s) { return !s.m_MultiDofConstraints.empty(); }, false},
     {"Nodal Springs", &kyReport::bNodalSprings, [](const CkyStruct& s) { return !s.m_NodalSprings.empty(); }, false},
     {"Nodal Coupled Springs", &kyReport::bNodalCoupledSprings,
      [](const CkyStruct& s) { return !s.m_CoupledSprings.empty(); }, false},

@@ -50,6 +50,12 @@ public:
     void list_load_cases();
     void list_load_combinations();
     void list_miscellaneous();
+    void list_nodes();
+    void list_beams();
+    void list_shell4s();
+    void list_bricks();
+    void list_supports();
+    void list_multi_dof_constraints();
 
 private:
     void set_table();

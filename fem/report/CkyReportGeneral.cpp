@@ -7,52 +7,11 @@
 #include "tools/kvsText.h"
 #include "tools/kyUnit.h"
 
+#include "fem/report/kvsReportText.h"
+
+using namespace kvsReport;
+
 namespace {
-
-constexpr const char* kShade = "#EAEAEA";
-
-std::string pad(std::string_view text, std::size_t width, bool left)
-{
-    const std::size_t n = utf8_length(text);
-    if (n >= width)
-        return std::string(text);
-    const std::string blanks(width - n, ' ');
-    return left ? std::string(text) + blanks : blanks + std::string(text);
-}
-
-// A model text in a fixed-width field of a "pre" block.
-std::string field(std::string_view text, std::size_t width, bool left = false)
-{
-    return kvsHtmlEscape(pad(text, width, left));
-}
-
-std::string esc(std::string_view text)
-{
-    return kvsHtmlEscape(text);
-}
-
-std::string row_format(const char* tmpl, std::initializer_list<char> letters)
-{
-    std::string out;
-    auto next = letters.begin();
-    for (const char* p = tmpl; *p; ++p) {
-        if (p[0] == '%' && p[1] == '%') {
-            out += '%';
-            ++p;
-        } else if (p[0] == '%' && p[1] == 'c') {
-            out += next != letters.end() ? *next++ : 'f';
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}
-
-const char* yesNo(int flag)
-{
-    return flag ? "Yes" : "No";
-}
 
 // Breaks become blanks; then pieces of at most 70 code points.
 std::vector<std::string> note_pieces(const std::string& notes)

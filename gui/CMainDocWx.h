@@ -55,6 +55,8 @@ public:
     // The result commands' windows (CMainDocWxResults.cpp).
     void ShowResultsDialog(int code, CkyStruct& model, COLORREF altRowColor) override;
     int ShowEnvelopeDialog(kyEnvelopeReport& report, const std::vector<kyLoadComb>& combs) override;
+    // The report window of this model, or the desktop's browser when the profile asks.
+    bool ShowReport(const std::string& file) override;
     std::string ChooseFileToOpen(const std::string& title, const std::string& wildcard) override;
     // Tests pick the file here instead of in the system's dialog; empty: the real one.
     static std::function<std::string(const std::string& title, const std::string& wildcard)> s_TestChooser;

@@ -2,6 +2,7 @@
 #include "dialogs/wx/CEnvelopeDlg.h"
 #include "dialogs/wx/CResultsDlg.h"
 #include "gui/CMainDocWx.h"
+#include "gui/CReportView.h"
 
 void CMainDocWx::ShowResultsDialog(int code, CkyStruct& model, COLORREF altRowColor)
 {
@@ -10,6 +11,11 @@ void CMainDocWx::ShowResultsDialog(int code, CkyStruct& model, COLORREF altRowCo
     dlg.m_pStruct = &model;
     dlg.m_crAltRowColor = altRowColor;
     dlg.DoModal();
+}
+
+bool CMainDocWx::ShowReport(const std::string& file)
+{
+    return OpenReport(file, this);
 }
 
 int CMainDocWx::ShowEnvelopeDialog(kyEnvelopeReport& report, const std::vector<kyLoadComb>& combs)

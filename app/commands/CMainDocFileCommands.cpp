@@ -55,11 +55,12 @@ bool CMainDoc::RunReport(bool interactive)
     // A batch report of every open model leaves the files beside the models rather than a window for each.
     if (m_bBatchMode || !interactive)
         return true;
+    // The frame says itself when it cannot show the report; without one the system's viewer opens it.
     const std::string file = ReportFileName();
-    kyHost& host = GetHost();
-    const bool external = host.GetProfileInt("Preferences", "ExternalViewer", 0) != 0;
-    if (external || !m_pFrame || !m_pFrame->ShowReport(file))
-        host.OpenWithDefaultApplication(file);
+    if (m_pFrame)
+        m_pFrame->ShowReport(file);
+    else
+        GetHost().OpenWithDefaultApplication(file);
     return true;
 }
 

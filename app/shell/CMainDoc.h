@@ -79,8 +79,8 @@ public:
     // The system's chooser of one existing file to read, over the wildcard's kinds ("label|pattern|...");
     // empty when cancelled, and always without a window.
     virtual std::string ChooseFileToOpen(const std::string& /*title*/, const std::string& /*wildcard*/) { return {}; }
-    // The report just written, in the program's report window; false when the frame has none (the system's
-    // viewer opens it then).
+    // The report just written, in the program's report window or the viewer the profile names; false, said,
+    // when it could not be shown.
     virtual bool ShowReport(const std::string& /*file*/) { return false; }
 };
 

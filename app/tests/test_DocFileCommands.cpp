@@ -153,6 +153,21 @@ TEST_F(DocFileCommands, TextReportThatCannotBeWrittenOpensNothing)
     EXPECT_TRUE(host.defaultOpens.empty());
 }
 
+TEST_F(DocFileCommands, TextReportOfDamagedDataSaysWhyAndOpensNothing)
+{
+    ASSERT_TRUE(doc->OnSaveDocument(Path("frame.kxm")));
+    doc->m_Nodes = {node(1, 0.0)};
+    doc->m_Supports = {kySupt(1), kySupt(9)};
+    doc->m_Report = kyReport();
+    doc->m_Report.bSupports = 1;
+    EXPECT_FALSE(doc->RunReport(true));
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_EQ(host.messages.back().text, "error finding node 9\nNo report was written.");
+    EXPECT_FALSE(doc->m_File.is_open());
+    EXPECT_FALSE(fs::exists(Path("frame.htm")));
+    EXPECT_TRUE(host.defaultOpens.empty());
+}
+
 TEST_F(DocFileCommands, FindOrAddNodeUsesTheNearestWithinTheToleranceAndTheLastOfEquals)
 {
     doc->m_dTolerance = 5.0;

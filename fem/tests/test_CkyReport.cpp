@@ -2,6 +2,7 @@
 // property tables, checked against files written out by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -319,6 +320,146 @@ TEST_F(ReportFixture, AnEarlierReportIsReplacedWhole)
     const std::string file = run();
     EXPECT_EQ(file.substr(0, 6), "<html>");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "frame.htm.part"));
+}
+
+} // namespace
+
+namespace {
+
+kyNd nodeAt(int n, double x, double y, double z)
+{
+    kyNd nd(n);
+    nd.x = x, nd.y = y, nd.z = z;
+    return nd;
+}
+
+std::string rowsOf(const std::string& file, const std::string& anchor)
+{
+    const std::size_t from = file.find("<a name=\"" + anchor + "\">");
+    return file.substr(from, file.find("</table>", from) - from);
+}
+
+TEST_F(ReportFixture, FiveNodesFillThreePairedRowsShadedAlternately)
+{
+    model->m_Unit.precision[UC_LENGTH] = 1; // two decimals
+    for (int n = 1; n <= 5; ++n)
+        model->m_Nodes.push_back(nodeAt(n, n * 10.0, 0.0, -n));
+    report.m_Report.bNodes = 1;
+    const std::string rows = rowsOf(run(), "nodes");
+    const std::string shade = "<td bgcolor=\"#EAEAEA\">";
+    const std::string expected = "<tr>\n<td>1</td>\n<td>10.00</td>\n<td>0.00</td>\n<td>-1.00</td>\n"
+                                 "<td>2</td>\n<td>20.00</td>\n<td>0.00</td>\n<td>-2.00</td>\n</tr>\n<tr>\n" +
+                                 shade + "3</td>\n" + shade + "30.00</td>\n" + shade + "0.00</td>\n" + shade +
+                                 "-3.00</td>\n" + shade + "4</td>\n" + shade + "40.00</td>\n" + shade + "0.00</td>\n" +
+                                 shade +
+                                 "-4.00</td>\n</tr>\n<tr>\n<td>5</td>\n<td>50.00</td>\n<td>0.00</td>\n"
+                                 "<td>-5.00</td>\n<td></td>\n<td></td>\n<td></td>\n<td></td>\n</tr>\n";
+    EXPECT_TRUE(rows.ends_with(expected)) << rows;
+    report.m_Report.bHtml = 0;
+    const std::string file = run();
+    EXPECT_NE(file.find("       5        50.00         0.00        -5.00\n\n\n</pre>"), std::string::npos) << file;
+}
+
+TEST_F(ReportFixture, MemberLengthAngleAndReleaseColumns)
+{
+    model->m_Nodes = {nodeAt(1, 0, 0, 0), nodeAt(2, 3, 4, 0), nodeAt(3, 3, 4, 12)};
+    kyBm a(1), b(2);
+    a.node1 = 1, a.node2 = 2, a.angle = 3.141592654 / 2;
+    b.node1 = 2, b.node2 = 3, b.nonlinear = 2, b.inactive = 1, b.selfWeightExcluded = 1;
+    model->m_Members = {a, b};
+    kyRels r(1);
+    r.end1_Flag = "000001"; // start free about OZ
+    r.end2_Flag = "000010"; // end free about OY
+    model->m_Releases = {r};
+    report.m_Report.bMembers = 1;
+    const std::string rows = rowsOf(run(), "beams");
+    EXPECT_NE(rows.find("<td>1</td>\n<td>1</td>\n<td>2</td>\n<td>1</td>\n<td>1</td>\n<td>90.000</td>\n"
+                        "<td>1.000</td>\n<td>5.000</td>\n<td>100100</td>\n<td>0</td>\n<td>Active</td>\n"
+                        "<td>Include</td>"),
+              std::string::npos)
+        << rows;
+    EXPECT_NE(rows.find(">12.000</td>\n<td bgcolor=\"#EAEAEA\">000000</td>\n<td bgcolor=\"#EAEAEA\">2</td>\n"
+                        "<td bgcolor=\"#EAEAEA\">Inactive</td>\n<td bgcolor=\"#EAEAEA\">Exclude</td>"),
+              std::string::npos)
+        << rows;
+}
+
+TEST_F(ReportFixture, ShellAreaIsTheTrueAreaInAnyOrientation)
+{
+    // A 2 by 3 rectangle tilted about X by 30 degrees and turned about Z by 40, and the same clockwise.
+    const double t = 30.0 * 3.141592654 / 180, u = 40.0 * 3.141592654 / 180;
+    auto place = [&](int n, double x, double y) {
+        const double y1 = y * std::cos(t), z1 = y * std::sin(t);
+        return nodeAt(n, x * std::cos(u) - y1 * std::sin(u), x * std::sin(u) + y1 * std::cos(u), z1 + 7.0);
+    };
+    model->m_Nodes = {place(1, 0, 0), place(2, 2, 0), place(3, 2, 3), place(4, 0, 3)};
+    kyShell4 ccw(1), cw(2);
+    ccw.node1 = 1, ccw.node2 = 2, ccw.node3 = 3, ccw.node4 = 4, ccw.angle = 0.3;
+    cw.node1 = 1, cw.node2 = 4, cw.node3 = 3, cw.node4 = 2;
+    model->m_Shell4s = {ccw, cw};
+    model->m_Unit.precision[UC_LENGTH] = 3; // four decimals
+    report.m_Report.bShells = 1;
+    report.m_Report.bHtml = 0;
+    const std::string file = run();
+    EXPECT_NE(file.find("       1        1        2        3        4        1        1     17.189       1.00       "
+                        "6.0000     Active      Include\n"),
+              std::string::npos)
+        << file;
+    EXPECT_NE(file.find("       2        1        4        3        2        1        1      0.000       1.00       "
+                        "6.0000"),
+              std::string::npos)
+        << file;
+}
+
+TEST_F(ReportFixture, SelectedOnlyWithNothingSelectedWritesHeadersOnly)
+{
+    model->m_Nodes = {nodeAt(1, 0, 0, 0), nodeAt(2, 1, 0, 0), nodeAt(3, 1, 1, 0), nodeAt(4, 0, 1, 0)};
+    kyBm m(1);
+    m.node1 = 1, m.node2 = 2;
+    model->m_Members = {m};
+    kyShell4 s(1);
+    s.node1 = 1, s.node2 = 2, s.node3 = 3, s.node4 = 4;
+    model->m_Shell4s = {s};
+    kySupt sp(1);
+    model->m_Supports = {sp};
+    report.m_Report.bSelectedOnly = 1;
+    report.m_Report.bNodes = report.m_Report.bMembers = report.m_Report.bShells = report.m_Report.bSupports = 1;
+    const std::string file = run();
+    for (const char* anchor : {"nodes", "beams", "shell4s", "supports"}) {
+        SCOPED_TRACE(anchor);
+        const std::string rows = rowsOf(file, anchor);
+        EXPECT_NE(rows.find("</th>\n</tr>\n"), std::string::npos);
+        EXPECT_EQ(rows.find("<td"), std::string::npos) << rows;
+    }
+    // A selected node brings its support back.
+    model->m_Nodes[0].status = 1;
+    EXPECT_NE(rowsOf(run(), "supports").find("<td>1</td>\n<td>111111</td>"), std::string::npos);
+}
+
+TEST_F(ReportFixture, SupportAtAMissingNodeStopsTheReportAndLeavesNoFile)
+{
+    model->m_Nodes = {nodeAt(1, 0, 0, 0)};
+    kySupt sp(9);
+    model->m_Supports = {kySupt(1), sp};
+    report.m_Report.bSupports = 1;
+    report.m_Report.bSelectedOnly = 0;
+    EXPECT_FALSE(report.run_report());
+    EXPECT_EQ(report.LastError(), "error finding node 9");
+    EXPECT_FALSE(report.m_File.is_open());
+    EXPECT_FALSE(std::filesystem::exists(model->m_strPath + ".htm"));
+    EXPECT_FALSE(std::filesystem::exists(model->m_strPath + ".htm.part"));
+}
+
+TEST_F(ReportFixture, ConstraintFactorsKeepFourSignificantDigits)
+{
+    model->m_Nodes = {nodeAt(1, 0, 0, 0), nodeAt(2, 1, 0, 0)};
+    kyMultiDofConstraint c(1);
+    c.node1 = 1, c.dof1 = 0, c.factor1 = 1.0, c.node2 = 2, c.dof2 = 5, c.factor2 = 0.333333;
+    model->m_MultiDofConstraints = {c};
+    report.m_Report.bMultiDofConstraints = 1;
+    report.m_Report.bHtml = 0;
+    EXPECT_NE(run().find("         1            1            X            1            2           OZ       0.3333\n"),
+              std::string::npos);
 }
 
 } // namespace

@@ -122,43 +122,46 @@ bool CReportView::OnCreate(wxDocument* doc, long)
     child->SetSizer(sizer);
     SetFrame(child);
 
-    child->Bind(
+    // On the view, which the document manager asks before its own Save As and Print.
+    Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { m_pBrowser->Copy(); }, wxID_COPY);
-    child->Bind(
+    Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { m_pBrowser->SelectAll(); }, wxID_SELECTALL);
-    child->Bind(
+    Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnSaveAs(); }, wxID_SAVEAS);
-    child->Bind(
+    Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { m_pBrowser->Print(); }, wxID_PRINT);
-    child->Bind(
+    Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
             if (m_pBrowser->CanGoBack())
                 m_pBrowser->GoBack();
         },
         WxIdOf(kIdGoBack));
-    child->Bind(
+    Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
             if (m_pBrowser->CanGoForward())
                 m_pBrowser->GoForward();
         },
         WxIdOf(kIdGoForward));
-    child->Bind(
+    Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_pBrowser->CanGoBack()); }, WxIdOf(kIdGoBack));
-    child->Bind(
+    Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_pBrowser->CanGoForward()); }, WxIdOf(kIdGoForward));
     for (int id : {int(wxID_COPY), int(wxID_SELECTALL), int(wxID_SAVEAS), int(wxID_PRINT)})
-        child->Bind(
+        Bind(
             wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, id);
-    child->Bind(
+    Bind(
         wxEVT_MENU, [child](wxCommandEvent&) { child->CallAfter([child] { child->Close(); }); },
         WxIdOf(kvsCmd::ID_windowclose));
-    child->Bind(
+    Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxIdOf(kvsCmd::ID_windowclose));
 
     m_pBrowser->LoadURL(FileUrl(doc->GetFilename()));
     child->Show(true);
+    // The commands go to the window in front.
+    Activate(true);
     return true;
 }
 

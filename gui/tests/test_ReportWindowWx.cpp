@@ -125,15 +125,15 @@ TEST_F(ReportWindowWx, ShowsTheFileStaysOutOfTheRecentFilesAndClosesWithItsModel
     kyWxDialogTesting::Screenshot("report-window");
     EXPECT_TRUE(messages.empty());
 
-    // Window > Close closes that report only.
+    // Window > Close closes the report in front only.
     wxCommandEvent close(wxEVT_MENU, WxIdOf(kvsCmd::ID_windowclose));
-    reports()[0]->GetFirstView()->GetFrame()->GetEventHandler()->ProcessEvent(close);
+    app.Frame()->ProcessWindowEvent(close);
     for (int i = 0; i < 10 && reports().size() == 2; ++i) {
         wxYield();
         app.ProcessPendingEvents();
     }
     ASSERT_EQ(reports().size(), 1u);
-    EXPECT_TRUE(reports()[0]->GetFilename().EndsWith("two.htm"));
+    EXPECT_TRUE(reports()[0]->GetFilename().EndsWith("one.htm"));
 
     ASSERT_TRUE(app.DocManager()->CloseDocument(doc, true));
     for (int i = 0; i < 10 && !reports().empty(); ++i) {
@@ -150,6 +150,12 @@ TEST_F(ReportWindowWx, TheModelsMenusComeBackWhenItsWindowIsInFrontAgain)
     ASSERT_TRUE(OpenReport(report("one.htm", "First report"), front()));
     wxYield();
     ASSERT_NE(app.Frame()->GetMenuBar()->FindItem(WxIdOf(32954)), nullptr);
+    // The report's own Save As and Print answer, not the document manager's.
+    for (int id : {int(wxID_SAVEAS), int(wxID_PRINT), int(wxID_COPY)}) {
+        wxUpdateUIEvent ui(id);
+        app.Frame()->ProcessWindowEvent(ui);
+        EXPECT_TRUE(ui.GetEnabled()) << id;
+    }
     wxAuiMDIClientWindow* tabs = app.Frame()->GetClientWindow();
     tabs->SetSelection(tabs->GetPageIndex(front()->GetFirstView()->GetFrame()));
     wxYield();

@@ -214,6 +214,18 @@ const kySectionEntry kInputSections[] = {
      &CkyReport::list_supports},
     {1, "Multi-DOF Constraints", "multi_dof_constraints", &kyReport::bMultiDofConstraints,
      [](const CkyStruct& s) { return !s.m_MultiDofConstraints.empty(); }, &CkyReport::list_multi_dof_constraints},
+    {1, "Nodal Springs", "nodal_springs", &kyReport::bNodalSprings,
+     [](const CkyStruct& s) { return !s.m_NodalSprings.empty(); }, &CkyReport::list_nodal_springs},
+    {1, "Nodal Coupled Springs", "nodal_coupled_springs", &kyReport::bNodalCoupledSprings,
+     [](const CkyStruct& s) { return !s.m_CoupledSprings.empty(); }, &CkyReport::list_nodal_coupled_springs},
+    {1, "Line Springs", "beam_springs", &kyReport::bLineSprings,
+     [](const CkyStruct& s) { return !s.m_LineSprings.empty(); }, &CkyReport::list_beam_springs},
+    {1, "Shell4 Springs", "shell4_springs", &kyReport::bSurfaceSprings,
+     [](const CkyStruct& s) { return !s.m_Shell4Springs.empty(); }, &CkyReport::list_shell4_springs},
+    {1, "Moment Releases", "moment_releases", &kyReport::bMomentReleases,
+     [](const CkyStruct& s) { return !s.m_Releases.empty(); }, &CkyReport::list_releases},
+    {1, "Diaphragms", "diaphragms", &kyReport::bDiaphragms, [](const CkyStruct& s) { return !s.m_Diaphragms.empty(); },
+     &CkyReport::list_diaphragms},
 };
 
 // Selected sections of the report that this version cannot write yet, with their record lists.
@@ -225,14 +237,6 @@ struct kyPendingSection {
 };
 
 const kyPendingSection kPendingSections[] = {
-    {"Nodal Springs", &kyReport::bNodalSprings, [](const CkyStruct& s) { return !s.m_NodalSprings.empty(); }, false},
-    {"Nodal Coupled Springs", &kyReport::bNodalCoupledSprings,
-     [](const CkyStruct& s) { return !s.m_CoupledSprings.empty(); }, false},
-    {"Line Springs", &kyReport::bLineSprings, [](const CkyStruct& s) { return !s.m_LineSprings.empty(); }, false},
-    {"Surface Springs", &kyReport::bSurfaceSprings, [](const CkyStruct& s) { return !s.m_Shell4Springs.empty(); },
-     false},
-    {"Moment Releases", &kyReport::bMomentReleases, [](const CkyStruct& s) { return !s.m_Releases.empty(); }, false},
-    {"Diaphragms", &kyReport::bDiaphragms, [](const CkyStruct& s) { return !s.m_Diaphragms.empty(); }, false},
     {"Nodal Loads", &kyReport::bNodalLoads, [](const CkyStruct& s) { return !s.m_Nodes.empty(); }, false},
     {"Point Loads", &kyReport::bPointLoads, [](const CkyStruct& s) { return !s.m_Members.empty(); }, false},
     {"Line Loads", &kyReport::bLineLoads, [](const CkyStruct& s) { return !s.m_Members.empty(); }, false},

@@ -10,6 +10,7 @@
 #include "tools/kyReport.h"
 
 class CkyStruct;
+struct kyCoupledSpring;
 
 class CkyReport {
 public:
@@ -56,8 +57,17 @@ public:
     void list_bricks();
     void list_supports();
     void list_multi_dof_constraints();
+    void list_nodal_springs();
+    void list_nodal_coupled_springs();
+    void list_beam_springs();
+    void list_shell4_springs();
+    void list_releases();
+    void list_diaphragms();
 
 private:
+    // The 21 terms of a coupled spring as seven lines of three.
+    std::string get_coupled_string_values(const kyCoupledSpring& spring, bool htmlForm) const;
+    void list_element_springs(bool lineSprings);
     void set_table();
     void write_cell(std::string_view text, int width, const char* color, const char* align);
     void write_row2(std::string_view text1, std::string_view text2, int width1, int width2, const char* color,

@@ -463,3 +463,61 @@ TEST_F(ReportFixture, ConstraintFactorsKeepFourSignificantDigits)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportFixture, CoupledSpringFillsSevenLinesUnderItsNode)
+{
+    model->m_Nodes = {nodeAt(4, 0, 0, 0)};
+    kyCoupledSpring c(4);
+    for (int i = 0; i < 21; ++i)
+        c.K[i] = i + 1;
+    model->m_CoupledSprings = {c};
+    model->m_Unit.precision[UC_NODAL_TRANSLATIONAL_SPRING] = 0; // one decimal
+    model->m_Unit.precision[UC_FORCE] = 6;                      // exponent form, one digit
+    const std::string kt = UnitNames[model->m_Unit.unitIndex[UC_NODAL_TRANSLATIONAL_SPRING]];
+    const std::string kr = UnitNames[model->m_Unit.unitIndex[UC_NODAL_ROTATIONAL_SPRING]];
+    const std::string kc = std::string(UnitNames[model->m_Unit.unitIndex[UC_FORCE]]) + "/" +
+                           UnitNames[model->m_Unit.unitIndex[UC_ROTATIONAL_DISPLACEMENT]];
+    report.m_Report.bNodalCoupledSprings = 1;
+    report.m_Report.bHtml = 0;
+    const std::string in = blanks(11);
+    const std::string expected = "         4  Kx_Kx = 1.0;  Kx_Ky = 2.0;  Kx_Kz = 3.0; (" + kt + ");\n" + in +
+                                 " Ky_Ky = 7.0;  Ky_Kz = 8.0;  Kz_Kz = 12.0 (" + kt + ");\n" + in +
+                                 " Kx_Kox = 4.0e+00;  Kx_Koy = 5.0e+00;  Kx_Koz = 6.0e+00 (" + kc + ");\n" + in +
+                                 " Ky_Kox = 9.0e+00;  Ky_Koy = 1.0e+01;  Ky_Koz = 1.1e+01 (" + kc + ");\n" + in +
+                                 " Kz_Kox = 1.3e+01;  Kz_Koy = 1.4e+01;  Kz_Koz = 1.5e+01 (" + kc + ");\n" + in +
+                                 " Kox_Kox = 1.6e+01;  Kox_Koy = 1.7e+01;  Kox_Koz = 1.8e+01; (" + kr + ");\n" + in +
+                                 " Koy_Koy = 1.9e+01;  Koy_Koz = 2.0e+01;  Koz_Koz = 2.1e+01 (" + kr + ")\n";
+    const std::string file = run();
+    EXPECT_NE(file.find(expected), std::string::npos) << file;
+}
+
+TEST_F(ReportFixture, SpringReleaseAndDiaphragmRows)
+{
+    model->m_Nodes = {nodeAt(1, 0, 0, 0), nodeAt(2, 1, 0, 0), nodeAt(3, 1, 1, 0)};
+    kySpring ns(2);
+    ns.K[0] = 1000.0;
+    model->m_NodalSprings = {ns};
+    kyBm m(1);
+    m.node1 = 1, m.node2 = 2;
+    model->m_Members = {m};
+    kyRels r(1);
+    r.end1_Flag = "000010", r.end2_Flag = "000010"; // free about OY at both ends
+    model->m_Releases = {r};
+    kyDiaphragm d(7);
+    d.type = 3, d.node1 = 1, d.node2 = 2, d.node3 = 3, d.node4 = 3;
+    model->m_Diaphragms = {d};
+    model->m_Unit.precision[UC_NODAL_TRANSLATIONAL_SPRING] = 2;
+    report.m_Report.bNodalSprings = report.m_Report.bMomentReleases = report.m_Report.bDiaphragms = 1;
+    const std::string file = run();
+    EXPECT_NE(rowsOf(file, "nodal_springs").find("<td>2</td>\n<td>000000</td>\n<td>1000.000</td>"), std::string::npos);
+    EXPECT_NE(rowsOf(file, "moment_releases")
+                  .find("<td>1</td>\n<td>0</td>\n<td>0</td>\n<td>1</td>\n<td>1</td>\n<td>0</td>\n<td>0</td>"),
+              std::string::npos);
+    EXPECT_NE(rowsOf(file, "diaphragms").find("<td>XY Plane</td>\n<td>1</td>\n<td>2</td>\n<td>3</td>\n<td>3</td>"),
+              std::string::npos);
+    EXPECT_EQ(rowsOf(file, "diaphragms").find(">7<"), std::string::npos);
+}
+
+} // namespace

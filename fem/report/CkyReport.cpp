@@ -226,26 +226,23 @@ const kySectionEntry kInputSections[] = {
      [](const CkyStruct& s) { return !s.m_Releases.empty(); }, &CkyReport::list_releases},
     {1, "Diaphragms", "diaphragms", &kyReport::bDiaphragms, [](const CkyStruct& s) { return !s.m_Diaphragms.empty(); },
      &CkyReport::list_diaphragms},
-};
-
-// Selected sections of the report that this version cannot write yet, with their record lists.
-struct kyPendingSection {
-    const char* text;
-    int kyReport::*flag;
-    bool (*exists)(const CkyStruct&);
-    bool result;
-};
-
-const kyPendingSection kPendingSections[] = {
-    {"Nodal Loads", &kyReport::bNodalLoads, [](const CkyStruct& s) { return !s.m_Nodes.empty(); }, false},
-    {"Point Loads", &kyReport::bPointLoads, [](const CkyStruct& s) { return !s.m_Members.empty(); }, false},
-    {"Line Loads", &kyReport::bLineLoads, [](const CkyStruct& s) { return !s.m_Members.empty(); }, false},
-    {"Thermal Loads", &kyReport::bThermalLoads,
-     [](const CkyStruct& s) { return !s.m_Members.empty() || !s.m_Shell4s.empty() || !s.m_Bricks.empty(); }, false},
-    {"Surface Loads", &kyReport::bSurfaceLoads, [](const CkyStruct& s) { return !s.m_Shell4s.empty(); }, false},
-    {"Additional Nodal Masses", &kyReport::bAdditionalMasses, [](const CkyStruct& s) { return !s.m_Masses.empty(); },
-     false},
-    {"Area Loads", &kyReport::bAreaLoads, always, false},
+    {2, "Nodal Loads", "nodal_loads", &kyReport::bNodalLoads, [](const CkyStruct& s) { return !s.m_Nodes.empty(); },
+     &CkyReport::list_nodal_loads},
+    {2, "Point Loads", "beam_point_loads", &kyReport::bPointLoads,
+     [](const CkyStruct& s) { return !s.m_Members.empty(); }, &CkyReport::list_beam_point_loads},
+    {2, "Line Loads", "beam_linear_loads", &kyReport::bLineLoads,
+     [](const CkyStruct& s) { return !s.m_Members.empty(); }, &CkyReport::list_beam_linear_loads},
+    {2, "Member Thermal Loads", "beam_thermal_loads", &kyReport::bThermalLoads,
+     [](const CkyStruct& s) { return !s.m_Members.empty(); }, &CkyReport::list_beam_thermal_loads},
+    {2, "Surface Loads", "shell4_surface_loads", &kyReport::bSurfaceLoads,
+     [](const CkyStruct& s) { return !s.m_Shell4s.empty(); }, &CkyReport::list_shell4_surface_loads},
+    {2, "Shell4 Thermal Loads", "shell4_thermal_loads", &kyReport::bThermalLoads,
+     [](const CkyStruct& s) { return !s.m_Shell4s.empty(); }, &CkyReport::list_shell4_thermal_loads},
+    {2, "Brick Thermal Loads", "brick_thermal_loads", &kyReport::bThermalLoads,
+     [](const CkyStruct& s) { return !s.m_Bricks.empty(); }, &CkyReport::list_brick_thermal_loads},
+    {2, "Additional Nodal Masses", "additional_nodal_masses", &kyReport::bAdditionalMasses,
+     [](const CkyStruct& s) { return !s.m_Masses.empty(); }, &CkyReport::list_additional_nodal_masses},
+    {2, "Area Loads", "area_loads", &kyReport::bAreaLoads, always, &CkyReport::list_area_loads},
 };
 
 } // namespace
@@ -255,9 +252,6 @@ std::vector<std::string> CkyReport::UnwrittenSections() const
     std::vector<std::string> out;
     if (!m_pStruct)
         return out;
-    for (const kyPendingSection& s : kPendingSections)
-        if (m_Report.*s.flag && s.exists(*m_pStruct))
-            out.push_back(s.text);
     const CkyStruct& st = *m_pStruct;
     const bool results = st.HasStaticSolution() || st.EigenSolution() || st.ResponseSpectrumSolution();
     if (results) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,21 @@
 #include "tools/kyReport.h"
 
 class CkyStruct;
+struct kyCaseLoad;
+
+// One row of a load table: its HTML cells and its plain line (half a line in a paired table).
+struct kyLoadRow {
+    std::vector<std::string> cells;
+    std::string plain;
+};
+
+struct kyLoadTable {
+    std::vector<std::pair<const char*, int>> columns; // HTML heading and width in per cent
+    const char* header = "";
+    const char* dashes = "";
+    bool paired = false; // two records a row
+    std::vector<kyLoadRow> rows;
+};
 struct kyCoupledSpring;
 
 class CkyReport {
@@ -63,11 +79,28 @@ public:
     void list_shell4_springs();
     void list_releases();
     void list_diaphragms();
+    void list_nodal_loads();
+    void list_beam_point_loads();
+    void list_beam_linear_loads();
+    void list_beam_thermal_loads();
+    void list_shell4_surface_loads();
+    void list_shell4_thermal_loads();
+    void list_brick_thermal_loads();
+    void list_additional_nodal_masses();
+    void list_area_loads();
 
 private:
     // The 21 terms of a coupled spring as seven lines of three.
     std::string get_coupled_string_values(const kyCoupledSpring& spring, bool htmlForm) const;
     void list_element_springs(bool lineSprings);
+    // The load sections: a sub-heading and a table for each reported load case that has loads of the kind.
+    void write_case_loads(const char* anchor, const char* title, const std::string& units, bool closeUnits,
+                          bool (*has)(const kyCaseLoad&), const std::function<kyLoadTable(const kyCaseLoad&)>& table);
+    void write_load_table(const kyLoadTable& table);
+    kyLoadTable nodal_table() const;
+    kyLoadRow nodal_row(int node, int direction, double value) const;
+    // 0 members, 1 shell4s, 2 bricks.
+    void list_thermal_loads(int kind);
     void set_table();
     void write_cell(std::string_view text, int width, const char* color, const char* align);
     void write_row2(std::string_view text1, std::string_view text2, int width1, int width2, const char* color,

@@ -521,3 +521,79 @@ TEST_F(ReportFixture, SpringReleaseAndDiaphragmRows)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReportFixture, NodalLoadsPairByCaseWithEachDirectionsFormat)
+{
+    model->m_Nodes = {nodeAt(1, 0, 0, 0), nodeAt(2, 1, 0, 0)};
+    model->m_Unit.precision[UC_FORCE] = 1;  // two decimals
+    model->m_Unit.precision[UC_MOMENT] = 7; // exponent, two digits
+    kyLoadCase live(2);
+    live.label = "Live";
+    model->m_LoadCases.push_back(live);
+    model->m_CaseLoads.resize(2);
+    model->m_LoadCases[0].inReport = 1;
+    model->m_LoadCases[1].inReport = 0; // loaded, but not reported
+    for (int i = 0; i < 5; ++i) {
+        kyNdLoad l(i % 2 + 1);
+        l.direction = i < 1 ? 2 : 3;
+        l.value = -10.0 * (i + 1);
+        model->m_CaseLoads[0].ndLoads.push_back(l);
+    }
+    model->m_CaseLoads[1].ndLoads = model->m_CaseLoads[0].ndLoads;
+    report.m_Report.bNodalLoads = 1;
+    report.m_Report.bHtml = 0;
+    const std::string file = run();
+    const std::string expected = "*************** LOAD CASE - [ Dead ]***************\n"
+                                 "    Node Direction        Value       Node Direction        Value\n"
+                                 "-------- --------- ------------   -------- --------- ------------\n"
+                                 "       1         2       -10.00          2         3    -2.00e+01\n"
+                                 "       1         3    -3.00e+01          2         3    -4.00e+01\n"
+                                 "       1         3    -5.00e+01\n\n\n\n</pre>";
+    EXPECT_NE(file.find(expected), std::string::npos) << file;
+    EXPECT_EQ(file.find("Live"), std::string::npos);
+    report.m_Report.bHtml = 1;
+    const std::string html = run();
+    EXPECT_NE(html.find("<td>1</td>\n<td>3</td>\n<td>-50.00</td>\n<td></td>\n<td></td>\n<td></td>\n</tr>"),
+              std::string::npos)
+        << html;
+}
+
+TEST_F(ReportFixture, PointLoadOnAMissingMemberStopsTheReport)
+{
+    model->m_Nodes = {nodeAt(1, 0, 0, 0), nodeAt(2, 1, 0, 0)};
+    kyBm m(1);
+    m.node1 = 1, m.node2 = 2;
+    model->m_Members = {m};
+    kyPtLoad p(4);
+    p.value = 5.0, p.distance = 50.0;
+    model->m_CaseLoads[0].ptLoads = {p};
+    model->m_LoadCases[0].inReport = 1;
+    report.m_Report.bPointLoads = 1;
+    EXPECT_FALSE(report.run_report());
+    EXPECT_EQ(report.LastError(), "error finding member 4");
+    EXPECT_FALSE(report.m_File.is_open());
+    model->m_CaseLoads[0].ptLoads[0].number = 1;
+    const std::string file = run();
+    EXPECT_NE(file.find("<td>0</td>\n<td>5.000</td>\n<td>50</td>"), std::string::npos) << file;
+}
+
+TEST_F(ReportFixture, ThermalLoadsPrintWithTheLinearForceFormatInCells)
+{
+    model->m_Nodes = {nodeAt(1, 0, 0, 0), nodeAt(2, 1, 0, 0)};
+    kyBm m(1);
+    m.node1 = 1, m.node2 = 2;
+    model->m_Members = {m};
+    kyThermalLoad t(1);
+    t.temperature = 30.0;
+    model->m_CaseLoads[0].memberThermalLoads = {t};
+    model->m_LoadCases[0].inReport = 1;
+    model->m_Unit.precision[UC_LINEAR_FORCE] = 0;
+    report.m_Report.bThermalLoads = 1;
+    EXPECT_NE(run().find("<td>1</td>\n<td>30.0</td>"), std::string::npos);
+    report.m_Report.bHtml = 0;
+    EXPECT_NE(run().find("       1                 30.000\n"), std::string::npos);
+}
+
+} // namespace

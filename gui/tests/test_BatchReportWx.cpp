@@ -49,12 +49,10 @@ TEST_F(BatchReportWx, ListedSecondInBatchRunAndRunForEveryOpenModel)
     app.Frame()->ProcessWindowEvent(ui);
     EXPECT_TRUE(ui.GetEnabled());
 
-    // Each model's report is written beside it; each names the sections this version leaves out.
+    // Each model's report is written beside it, without a window or a message.
     wxCommandEvent press(wxEVT_MENU, WxIdOf(kvsCmd::ID_breport));
     app.Frame()->ProcessWindowEvent(press);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "one.htm"));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "two.htm"));
-    ASSERT_EQ(messages.size(), 2u);
-    for (const std::string& text : messages)
-        EXPECT_NE(text.find("cannot write yet"), std::string::npos) << text;
+    EXPECT_TRUE(messages.empty());
 }

@@ -23,6 +23,7 @@ void AddDocumentCommands(kyCommandRegistry& commands)
     AddResultCommands(commands);
     AddRunCommands(commands);
     AddDesignRunCommands(commands);
+    AddSteelDesignCommands(commands);
 }
 
 kyCommandUI CMainDoc::GetCommandUI(int id) const

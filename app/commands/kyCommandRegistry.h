@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
 class CMainDoc;
+class kySteelDesignDialogs;
 
 // What a menu item, toolbar button or typed word of a document command shows. `handled` is false for ids
 // the document leaves to others; `checked` is -1 when the command has no check mark, and an empty `text`
@@ -54,3 +56,5 @@ void AddImportCommands(kyCommandRegistry& commands);
 void AddResultCommands(kyCommandRegistry& commands);
 void AddRunCommands(kyCommandRegistry& commands);
 void AddDesignRunCommands(kyCommandRegistry& commands);
+// The Steel Design menu's input commands, their dialogs shown through `dialogs` (none: each one cancelled).
+void AddSteelDesignCommands(kyCommandRegistry& commands, std::shared_ptr<kySteelDesignDialogs> dialogs = nullptr);

@@ -36,6 +36,7 @@ struct kyFormField {
     std::string label; // before the control (a check box's own text)
     std::string unit;  // after the control
     int unitId = 0;    // the id of the unit label, when the logic rewrites it
+    int labelId = 0;   // the id of the label before the control, when the logic rewrites it
     double* pReal = nullptr;
     int* pInt = nullptr;
     unsigned* pUnsigned = nullptr;
@@ -46,7 +47,7 @@ struct kyFormField {
     bool multiLine = false;
     std::vector<std::string> items; // choices and radio buttons
     std::optional<kyFileRequest> browse;
-    std::function<void(kyFormTexts&, kyDialogPort&)> action; // buttons
+    std::function<void(kyFormTexts&, kyDialogPort&)> action; // buttons; lists and radio groups when they change
     int endCode = 0;                                         // buttons: end the dialog with this code
 };
 

@@ -97,7 +97,10 @@ void CkvsFormDialog::Build()
                 grid->AddGrowableCol(1, 1);
                 here().sizer->Add(grid, 0, wxEXPAND | wxALL, gap);
             }
-            grid->Add(new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(f.label)), 0, wxALIGN_CENTER_VERTICAL);
+            auto* label = new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(f.label));
+            if (f.labelId != 0)
+                m_Port.Register(f.labelId, label);
+            grid->Add(label, 0, wxALIGN_CENTER_VERTICAL);
             wxWindow* after = nullptr;
             if (f.kind == kyFieldKind::Choice) {
                 auto* choice = new wxChoice(parent, wxID_ANY);
@@ -186,6 +189,14 @@ void CkvsFormDialog::Build()
                     items.Add(wxString::FromUTF8(item));
                 control = new wxRadioBox(parent, wxID_ANY, wxString::FromUTF8(f.label), wxDefaultPosition,
                                          wxDefaultSize, items, 1);
+                if (f.action) {
+                    const kyFormField* field = &f;
+                    control->Bind(wxEVT_RADIOBOX, [this, field](wxCommandEvent&) {
+                        kyFormTexts texts = ReadControls();
+                        field->action(texts, m_Port);
+                        WriteControls(texts);
+                    });
+                }
             } else if (f.kind == kyFieldKind::Text) { // multi-line
                 if (!f.label.empty())
                     here().sizer->Add(new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(f.label)), 0,

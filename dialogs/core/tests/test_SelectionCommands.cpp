@@ -1,0 +1,206 @@
+// The selection commands on a document: what they change, the hint and modified flag they send, Cancel,
+// the named selections put back on Cancel, and the refusals of the edits still to come.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "dialogs/core/commands/kySelectionCommands.h"
+#include "dialogs/core/forms/kyNamedLists.h"
+#include "dialogs/core/forms/kySelectionForms.h"
+#include "dialogs/core/kyDialogPort.h"
+#include "testsupport/kyModelFixtures.h"
+#include "testsupport/kyTestFolder.h"
+#include "tools/kvsHost.h"
+
+namespace {
+
+using namespace kvsCmd;
+
+struct RecordingFrame : CMainDocFrame {
+    std::vector<int> hints;
+    void SetTitle(const std::string&) override {}
+    void UpdateAllViews(int hint) override { hints.push_back(hint); }
+    const CViewSetting* FirstViewSetting() override { return nullptr; }
+    void OnLoadCasesChanged() override {}
+};
+
+// Each dialog runs `fill` on its model and ends with `answer`.
+struct ScriptedSelection : kySelectionCommandHost {
+    std::function<void(kyFormModel&)> form;
+    std::function<void(kySelectByPropertiesModel&)> properties;
+    std::function<void(kyNamedSelectionModel&)> named;
+    int answer = kyIDOK;
+    std::vector<std::string> notices;
+    int beeps = 0;
+
+    int ShowForm(kyFormModel& f) override
+    {
+        if (form)
+            form(f);
+        return answer;
+    }
+    int ShowProperties(kySelectByPropertiesModel& m) override
+    {
+        m.Lines();
+        if (properties)
+            properties(m);
+        return answer;
+    }
+    int ShowNamedSelections(kyNamedSelectionModel& m) override
+    {
+        if (named)
+            named(m);
+        return answer;
+    }
+    void Message(const std::string& text) override { notices.push_back(text); }
+    void Beep() override { ++beeps; }
+};
+
+class SelectionCommands : public ::testing::Test {
+protected:
+    kyRecordingHost host;
+    kyScopedHost scoped{host};
+    kyTestFolder folder;
+    RecordingFrame frame;
+    std::unique_ptr<CMainDoc> doc;
+    ScriptedSelection dialogs;
+
+    void SetUp() override
+    {
+        host.userData = folder.path() / "user";
+        doc = std::make_unique<CMainDoc>();
+        ASSERT_TRUE(doc->OnNewDocument());
+        doc->SetFrame(&frame);
+        for (int k = 1; k <= 12; ++k)
+            doc->m_Nodes.push_back(node(k, k));
+        doc->m_Members = {member(1, 1, 2), member(2, 2, 3)};
+        doc->SetModifiedFlag(false);
+    }
+
+    void Run(int id) { ASSERT_TRUE(RunSelectionCommand(*doc, id, dialogs)); }
+    std::vector<int> SelectedNodes() const
+    {
+        std::vector<int> out;
+        for (const kyNd& n : doc->m_Nodes)
+            if (n.status & 1)
+                out.push_back(n.number);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(SelectionCommands, SelectNodesByIdsActsOnTheListAndSaysWhatChanged)
+{
+    dialogs.form = [](kyFormModel& f) {
+        auto& ids = dynamic_cast<kySelectByIDsForm&>(f);
+        EXPECT_EQ(ids.m_nType, 0);
+        ids.m_nFrom = 1, ids.m_nTo = 10, ids.m_nDelta = 4;
+    };
+    Run(ID_selectnode);
+    EXPECT_EQ(SelectedNodes(), (std::vector<int>{1, 5, 9, 10}));
+    EXPECT_EQ(frame.hints, (std::vector<int>{0x40001}));
+    EXPECT_TRUE(doc->IsModified());
+
+    // Cancel changes nothing; a range that no record bears sends nothing.
+    frame.hints.clear();
+    dialogs.answer = kyIDCANCEL;
+    Run(ID_selectnode);
+    dialogs.answer = kyIDOK;
+    dialogs.form = [](kyFormModel& f) {
+        auto& ids = dynamic_cast<kySelectByIDsForm&>(f);
+        ids.m_nFrom = ids.m_nTo = 50;
+    };
+    Run(ID_selectnode);
+    EXPECT_TRUE(frame.hints.empty());
+    EXPECT_EQ(SelectedNodes(), (std::vector<int>{1, 5, 9, 10}));
+}
+
+TEST_F(SelectionCommands, CoordinatesBeepAfterEveryOKAndSendTheKindsThatChanged)
+{
+    dialogs.form = [](kyFormModel& f) {
+        auto& box = dynamic_cast<kySelect3dForm&>(f);
+        box.m_dMinX = 1, box.m_dMaxX = 2;
+    };
+    Run(ID_selectcoordinate);
+    EXPECT_EQ(SelectedNodes(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(frame.hints, (std::vector<int>{0x3FC0003}));
+    dialogs.form = [](kyFormModel& f) { dynamic_cast<kySelect3dForm&>(f).m_dMinX = -5; };
+    Run(ID_selectcoordinate);
+    EXPECT_EQ(frame.hints.size(), 1u) << "nothing inside: no update";
+    EXPECT_EQ(dialogs.beeps, 2);
+}
+
+TEST_F(SelectionCommands, OrientationsAlwaysRefreshAndNamedSelectionsCancelPutsThemBack)
+{
+    dialogs.properties = [](kySelectByPropertiesModel& m) { m.StoreChecked({false, true, false}); };
+    Run(ID_selectorient);
+    EXPECT_EQ(frame.hints, (std::vector<int>{0x3FC0002})) << "no member along Y, the views still refresh";
+    EXPECT_FALSE(doc->IsModified());
+
+    kyNamedSelection kept("Kept");
+    doc->m_NamedSelections = {kept};
+    dialogs.answer = kyIDCANCEL;
+    dialogs.named = [](kyNamedSelectionModel& m) {
+        kyScriptedDialogPort port;
+        m.m_strName = "New";
+        m.Add(port);
+        m.Remove({0});
+    };
+    Run(ID_namedselection);
+    ASSERT_EQ(doc->m_NamedSelections.size(), 1u);
+    EXPECT_EQ(doc->m_NamedSelections[0].label, "Kept");
+
+    dialogs.answer = kyIDOK;
+    doc->m_Nodes[2].status = 1;
+    Run(ID_namedselection);
+    ASSERT_EQ(doc->m_NamedSelections.size(), 1u);
+    EXPECT_EQ(doc->m_NamedSelections[0].label, "New");
+    EXPECT_EQ(doc->m_NamedSelections[0].nodes, (std::vector<int>{3}));
+    EXPECT_TRUE(doc->IsModified());
+
+    // Recalled by Selection Names.
+    doc->m_Nodes[2].status = 0;
+    dialogs.properties = [](kySelectByPropertiesModel& m) {
+        EXPECT_EQ(m.m_nLineCount, 1);
+        m.StoreChecked({true});
+    };
+    frame.hints.clear();
+    Run(ID_selectname);
+    EXPECT_EQ(SelectedNodes(), (std::vector<int>{3}));
+    EXPECT_EQ(frame.hints, (std::vector<int>{0x3F80001}));
+}
+
+TEST_F(SelectionCommands, FreezeExceptLevelNeedsLevelsAndUsesTheVerticalAxis)
+{
+    Run(ID_freezeexceptlevel);
+    ASSERT_EQ(dialogs.notices.size(), 1u);
+    EXPECT_EQ(dialogs.notices[0], "You must define levels first.\nYou can do so from the menu Geometry->Levels.");
+    EXPECT_TRUE(frame.hints.empty());
+
+    kyLevel roof(1);
+    roof.fElevation = 4.0;
+    doc->m_Levels = {roof};
+    doc->m_bZVertical = 1;
+    doc->m_Nodes[0].z = 4.0;
+    Run(ID_freezeexceptlevel);
+    EXPECT_EQ(doc->m_Nodes[0].status, 0);
+    EXPECT_EQ(doc->m_Nodes[3].status, 2) << "node 4 stands at y = 0, z = 0: below the level";
+    EXPECT_EQ(frame.hints, (std::vector<int>{-1}));
+    EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(SelectionCommands, EditsStillToComeSaySo)
+{
+    for (const auto& [id, text] :
+         {std::pair{ID_array, "Array Selected Items is not available in this version."},
+          std::pair{ID_renumbermember, "Renumber Members is not available in this version."}}) {
+        dialogs.notices.clear();
+        Run(id);
+        ASSERT_EQ(dialogs.notices.size(), 1u);
+        EXPECT_EQ(dialogs.notices[0], text);
+    }
+    EXPECT_FALSE(RunSelectionCommand(*doc, ID_run, dialogs));
+}

@@ -25,6 +25,7 @@
 #include "dialogs/wx/CFormDialogs.h"
 #include "gui/CMainApp.h"
 #include "gui/CMainDocWx.h"
+#include "gui/CMainDocWxSelection.h"
 #include "gui/CMainView.h"
 #include "gui/CSplashWnd.h"
 #include "gui/CkvsResizableDlgBar.h"
@@ -371,6 +372,7 @@ void CMainFrame::BuildMenuBar()
     preset->Append(WxIdOf(kvsCmd::ID_isometric), "&Isometric");
     view->AppendSubMenu(preset, "Preset &Views");
     view->Append(WxIdOf(kvsCmd::ID_restore), "&Restore Model");
+    AppendSelectionMenus(*view);
 
     auto* input = new wxMenu;
     AppendInputDataTables(input);

@@ -1,0 +1,89 @@
+#include "gui/CMainDocWxSelection.h"
+
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+#include "app/shell/kvsCommandIds.h"
+#include "dialogs/core/commands/kySelectionCommands.h"
+#include "dialogs/wx/CSelectionDialogs.h"
+#include "gui/kvsWxCommandIds.h"
+
+namespace {
+
+using namespace kvsCmd;
+
+class kyWxSelectionHost : public kySelectionCommandHost {
+public:
+    explicit kyWxSelectionHost(wxWindow* parent) : m_pParent(parent) {}
+
+    int ShowForm(kyFormModel& form) override
+    {
+        CkvsFormDialog dialog(m_pParent, form);
+        return dialog.DoModal();
+    }
+
+    int ShowProperties(kySelectByPropertiesModel& model) override
+    {
+        CSelectByPropertiesDlg dialog(m_pParent);
+        static_cast<kySelectByPropertiesModel&>(dialog) = model;
+        const int answer = dialog.DoModal();
+        model = dialog;
+        return answer;
+    }
+
+    int ShowNamedSelections(kyNamedSelectionModel& model) override
+    {
+        CNamedSelectionDlg dialog(m_pParent);
+        static_cast<kyNamedSelectionModel&>(dialog) = model;
+        return dialog.DoModal();
+    }
+
+    void Beep() override { wxBell(); }
+
+private:
+    wxWindow* m_pParent;
+};
+
+} // namespace
+
+void AddSelectionDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent)
+{
+    AddSelectionCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
+}
+
+void AppendSelectionMenus(wxMenu& view)
+{
+    view.AppendSeparator();
+    auto* ids = new wxMenu;
+    ids->Append(WxIdOf(ID_selectnode), "&Nodes...");
+    ids->Append(WxIdOf(ID_selectmember), "&Members...");
+    ids->Append(WxIdOf(ID_selectshell), "&Shell4s...");
+    ids->Append(WxIdOf(ID_selectbrick), "&Bricks...");
+    view.AppendSubMenu(ids, "Select by &IDs");
+    auto* properties = new wxMenu;
+    properties->Append(WxIdOf(ID_selectcoordinate), "&Coordinates..");
+    properties->Append(WxIdOf(ID_selectsection), "Member &Sections...");
+    properties->Append(WxIdOf(ID_selectmaterial), "&Materials...");
+    properties->Append(WxIdOf(ID_selectthickness), "Shell &Thicknesses...");
+    properties->Append(WxIdOf(ID_selectorient), "Member &Orientations...");
+    properties->AppendSeparator();
+    properties->Append(WxIdOf(ID_selectrcbeam), "Concrete &Beam Criteria...");
+    properties->Append(WxIdOf(ID_selectrccolumn), "Concrete Co&lumn Criteria...");
+    properties->Append(WxIdOf(ID_selectrcplate), "Concrete &Plate Criteria...");
+    properties->Append(WxIdOf(ID_selectsteelcriteria), "St&eel Design Criteria...");
+    properties->AppendSeparator();
+    properties->Append(WxIdOf(ID_selectname), "Selection &Names...");
+    properties->AppendSeparator();
+    properties->Append(WxIdOf(ID_selecttension), "Tension Only Mem&bers");
+    properties->Append(WxIdOf(ID_selectcompression), "Compression Only Memb&ers");
+    properties->Append(WxIdOf(ID_selectexcludeself), "Elements with Self &Weight Excluded");
+    properties->Append(WxIdOf(ID_selectinactive), "&Inactive Elements");
+    properties->Append(WxIdOf(ID_selectbyunitcheckratios), "&Unity Check Ratios...");
+    properties->Append(WxIdOf(ID_selectconnectedelements), "Elements Connected to Selected No&des...");
+    view.AppendSubMenu(properties, "Select by &Properties");
+    view.Append(WxIdOf(ID_namedselection), "Named Se&lections...");
+    auto* freeze = new wxMenu;
+    freeze->Append(WxIdOf(ID_freezeexcept), "Freeze All Except &Plane...");
+    freeze->Append(WxIdOf(ID_freezeexceptlevel), "Freeze All Except &Level...");
+    view.AppendSubMenu(freeze, "&Freeze");
+}

@@ -1,0 +1,13 @@
+// The selection, named-selection and freeze commands of a wx document, with the program's dialogs; and the
+// View menu's items for them.
+#pragma once
+
+#include <functional>
+
+class kyCommandRegistry;
+class wxMenu;
+class wxWindow;
+
+void AddSelectionDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent);
+// Select by IDs, Select by Properties, Named Selections and Freeze, appended to the View menu.
+void AppendSelectionMenus(wxMenu& view);

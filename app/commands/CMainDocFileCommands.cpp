@@ -36,21 +36,16 @@ bool CMainDoc::RunReport(bool interactive)
     }
     m_pStruct = this;
     if (!run_report()) {
-        // Open and write failures were said by the writer; a section that failed met damaged model data.
+        // Open and write failures were said by the writer; a section that failed met damaged model data, or
+        // results it could not reduce, which stay for the user to look into.
         if (!LastError().empty()) {
-            RepaireData();
-            UpdateAllViews(-1);
+            if (DataDamaged()) {
+                RepaireData();
+                UpdateAllViews(-1);
+            }
             show(LastError() + "\nNo report was written.");
         }
         return false;
-    }
-    const std::vector<std::string> missing = UnwrittenSections();
-    if (!missing.empty()) {
-        std::string list;
-        for (const std::string& m : missing)
-            list += (list.empty() ? "" : ", ") + m;
-        show("The report was written without these selected sections, which this version cannot write yet: " + list +
-             ".");
     }
     // A batch report of every open model leaves the files beside the models rather than a window for each.
     if (m_bBatchMode || !interactive)

@@ -176,15 +176,61 @@ void CkyReport::write_head()
 
 namespace {
 
-// A section of the report: where it stands in the index, its anchor and heading, when it is written and
-// what writes it. Sections this version does not write yet have no writer.
+// The groups of the contents index, each with the condition of its sections (results) and of its group line
+// in the index.
+struct kyGroupEntry {
+    const char* text;
+    bool output;
+    bool (*results)(const CkyReport&);
+    bool (*indexed)(const CkyReport&);
+};
+
+bool always_r(const CkyReport&)
+{
+    return true;
+}
+
+bool static_results(const CkyReport& r)
+{
+    return r.m_bHasStaticResults;
+}
+
+bool spectrum_results(const CkyReport& r)
+{
+    return r.m_bHasSpectrumResults && r.m_Report.bResponseSpectrum;
+}
+
+enum { kGeneral, kGeometry, kLoads, kNodal, kMemberResults, kShellResults, kBrickResults, kEigen, kSpectrum };
+
+const kyGroupEntry kGroups[] = {
+    {"General: ", false, always_r, always_r},
+    {"Geometry: ", false, always_r, always_r},
+    {"Loads: ", false, always_r, always_r},
+    {"Nodal: ", true, static_results,
+     [](const CkyReport& r) { return r.m_bHasStaticResults && !r.m_pStruct->m_Nodes.empty(); }},
+    {"Members: ", true, static_results,
+     [](const CkyReport& r) { return r.m_bHasStaticResults && !r.m_pStruct->m_Members.empty(); }},
+    {"Shells: ", true, static_results,
+     [](const CkyReport& r) { return r.m_bHasStaticResults && !r.m_pStruct->m_Shell4s.empty(); }},
+    {"Bricks: ", true, static_results,
+     [](const CkyReport& r) { return r.m_bHasStaticResults && !r.m_pStruct->m_Bricks.empty(); }},
+    {"Eigen Results: ", true, [](const CkyReport& r) { return r.m_bHasEigenResults; },
+     [](const CkyReport& r) { return r.m_bHasEigenResults && (r.m_Report.bEigenvalues || r.m_Report.bEigenvectors); }},
+    {"Response Spectrum Results: ", true, spectrum_results, spectrum_results},
+};
+
+// A section of the report: its group, its entry in the index (none for the second of two sections under
+// one entry), its anchor, the flag that selects it (none: its group decides), the records it needs and what
+// writes it.
 struct kySectionEntry {
-    int group; // 0 General, 1 Geometry, 2 Loads
+    int group;
     const char* indexText;
     const char* anchor;
     int kyReport::*flag;
     bool (*exists)(const CkyStruct&);
     void (CkyReport::*writer)();
+    void (CkyReport::*writerAt)(int) = nullptr;
+    int argument = 0;
 };
 
 bool always(const CkyStruct&)
@@ -192,108 +238,180 @@ bool always(const CkyStruct&)
     return true;
 }
 
-const kySectionEntry kInputSections[] = {
-    {0, "General Info", "general_info", &kyReport::bGeneralInfo, always, &CkyReport::list_general_info},
-    {0, "Units", "units", &kyReport::bUnits, always, &CkyReport::list_units},
-    {0, "Materials", "materials", &kyReport::bMaterials, always, &CkyReport::list_materials},
-    {0, "Sections", "sections", &kyReport::bSections, always, &CkyReport::list_sections},
-    {0, "Shell Thicknesses", "thicknesses", &kyReport::bThicknesses, always, &CkyReport::list_thicknesses},
-    {0, "Load Cases", "load_cases", &kyReport::bLoadCases, always, &CkyReport::list_load_cases},
-    {0, "Load Combinations", "load_combinations", &kyReport::bLoadCombinations, always,
+bool has_nodes(const CkyStruct& s)
+{
+    return !s.m_Nodes.empty();
+}
+
+bool has_members(const CkyStruct& s)
+{
+    return !s.m_Members.empty();
+}
+
+bool has_shells(const CkyStruct& s)
+{
+    return !s.m_Shell4s.empty();
+}
+
+bool has_bricks(const CkyStruct& s)
+{
+    return !s.m_Bricks.empty();
+}
+
+const kySectionEntry kSections[] = {
+    {kGeneral, "General Info", "general_info", &kyReport::bGeneralInfo, always, &CkyReport::list_general_info},
+    {kGeneral, "Units", "units", &kyReport::bUnits, always, &CkyReport::list_units},
+    {kGeneral, "Materials", "materials", &kyReport::bMaterials, always, &CkyReport::list_materials},
+    {kGeneral, "Sections", "sections", &kyReport::bSections, always, &CkyReport::list_sections},
+    {kGeneral, "Shell Thicknesses", "thicknesses", &kyReport::bThicknesses, always, &CkyReport::list_thicknesses},
+    {kGeneral, "Load Cases", "load_cases", &kyReport::bLoadCases, always, &CkyReport::list_load_cases},
+    {kGeneral, "Load Combinations", "load_combinations", &kyReport::bLoadCombinations, always,
      &CkyReport::list_load_combinations},
-    {0, "Miscellaneous", "miscellaneous", &kyReport::bMiscellaneous, always, &CkyReport::list_miscellaneous},
-    {1, "Nodes", "nodes", &kyReport::bNodes, [](const CkyStruct& s) { return !s.m_Nodes.empty(); },
-     &CkyReport::list_nodes},
-    {1, "Members", "beams", &kyReport::bMembers, [](const CkyStruct& s) { return !s.m_Members.empty(); },
-     &CkyReport::list_beams},
-    {1, "Shells", "shell4s", &kyReport::bShells, [](const CkyStruct& s) { return !s.m_Shell4s.empty(); },
-     &CkyReport::list_shell4s},
-    {1, "Bricks", "bricks", &kyReport::bBricks, [](const CkyStruct& s) { return !s.m_Bricks.empty(); },
-     &CkyReport::list_bricks},
-    {1, "Supports", "supports", &kyReport::bSupports, [](const CkyStruct& s) { return !s.m_Supports.empty(); },
+    {kGeneral, "Miscellaneous", "miscellaneous", &kyReport::bMiscellaneous, always, &CkyReport::list_miscellaneous},
+    {kGeometry, "Nodes", "nodes", &kyReport::bNodes, has_nodes, &CkyReport::list_nodes},
+    {kGeometry, "Members", "beams", &kyReport::bMembers, has_members, &CkyReport::list_beams},
+    {kGeometry, "Shells", "shell4s", &kyReport::bShells, has_shells, &CkyReport::list_shell4s},
+    {kGeometry, "Bricks", "bricks", &kyReport::bBricks, has_bricks, &CkyReport::list_bricks},
+    {kGeometry, "Supports", "supports", &kyReport::bSupports, [](const CkyStruct& s) { return !s.m_Supports.empty(); },
      &CkyReport::list_supports},
-    {1, "Multi-DOF Constraints", "multi_dof_constraints", &kyReport::bMultiDofConstraints,
+    {kGeometry, "Multi-DOF Constraints", "multi_dof_constraints", &kyReport::bMultiDofConstraints,
      [](const CkyStruct& s) { return !s.m_MultiDofConstraints.empty(); }, &CkyReport::list_multi_dof_constraints},
-    {1, "Nodal Springs", "nodal_springs", &kyReport::bNodalSprings,
+    {kGeometry, "Nodal Springs", "nodal_springs", &kyReport::bNodalSprings,
      [](const CkyStruct& s) { return !s.m_NodalSprings.empty(); }, &CkyReport::list_nodal_springs},
-    {1, "Nodal Coupled Springs", "nodal_coupled_springs", &kyReport::bNodalCoupledSprings,
+    {kGeometry, "Nodal Coupled Springs", "nodal_coupled_springs", &kyReport::bNodalCoupledSprings,
      [](const CkyStruct& s) { return !s.m_CoupledSprings.empty(); }, &CkyReport::list_nodal_coupled_springs},
-    {1, "Line Springs", "beam_springs", &kyReport::bLineSprings,
+    {kGeometry, "Line Springs", "beam_springs", &kyReport::bLineSprings,
      [](const CkyStruct& s) { return !s.m_LineSprings.empty(); }, &CkyReport::list_beam_springs},
-    {1, "Shell4 Springs", "shell4_springs", &kyReport::bSurfaceSprings,
+    {kGeometry, "Shell4 Springs", "shell4_springs", &kyReport::bSurfaceSprings,
      [](const CkyStruct& s) { return !s.m_Shell4Springs.empty(); }, &CkyReport::list_shell4_springs},
-    {1, "Moment Releases", "moment_releases", &kyReport::bMomentReleases,
+    {kGeometry, "Moment Releases", "moment_releases", &kyReport::bMomentReleases,
      [](const CkyStruct& s) { return !s.m_Releases.empty(); }, &CkyReport::list_releases},
-    {1, "Diaphragms", "diaphragms", &kyReport::bDiaphragms, [](const CkyStruct& s) { return !s.m_Diaphragms.empty(); },
-     &CkyReport::list_diaphragms},
-    {2, "Nodal Loads", "nodal_loads", &kyReport::bNodalLoads, [](const CkyStruct& s) { return !s.m_Nodes.empty(); },
-     &CkyReport::list_nodal_loads},
-    {2, "Point Loads", "beam_point_loads", &kyReport::bPointLoads,
-     [](const CkyStruct& s) { return !s.m_Members.empty(); }, &CkyReport::list_beam_point_loads},
-    {2, "Line Loads", "beam_linear_loads", &kyReport::bLineLoads,
-     [](const CkyStruct& s) { return !s.m_Members.empty(); }, &CkyReport::list_beam_linear_loads},
-    {2, "Member Thermal Loads", "beam_thermal_loads", &kyReport::bThermalLoads,
-     [](const CkyStruct& s) { return !s.m_Members.empty(); }, &CkyReport::list_beam_thermal_loads},
-    {2, "Surface Loads", "shell4_surface_loads", &kyReport::bSurfaceLoads,
-     [](const CkyStruct& s) { return !s.m_Shell4s.empty(); }, &CkyReport::list_shell4_surface_loads},
-    {2, "Shell4 Thermal Loads", "shell4_thermal_loads", &kyReport::bThermalLoads,
-     [](const CkyStruct& s) { return !s.m_Shell4s.empty(); }, &CkyReport::list_shell4_thermal_loads},
-    {2, "Brick Thermal Loads", "brick_thermal_loads", &kyReport::bThermalLoads,
-     [](const CkyStruct& s) { return !s.m_Bricks.empty(); }, &CkyReport::list_brick_thermal_loads},
-    {2, "Additional Nodal Masses", "additional_nodal_masses", &kyReport::bAdditionalMasses,
+    {kGeometry, "Diaphragms", "diaphragms", &kyReport::bDiaphragms,
+     [](const CkyStruct& s) { return !s.m_Diaphragms.empty(); }, &CkyReport::list_diaphragms},
+    {kLoads, "Nodal Loads", "nodal_loads", &kyReport::bNodalLoads, has_nodes, &CkyReport::list_nodal_loads},
+    {kLoads, "Point Loads", "beam_point_loads", &kyReport::bPointLoads, has_members, &CkyReport::list_beam_point_loads},
+    {kLoads, "Line Loads", "beam_linear_loads", &kyReport::bLineLoads, has_members, &CkyReport::list_beam_linear_loads},
+    {kLoads, "Member Thermal Loads", "beam_thermal_loads", &kyReport::bThermalLoads, has_members,
+     &CkyReport::list_beam_thermal_loads},
+    {kLoads, "Surface Loads", "shell4_surface_loads", &kyReport::bSurfaceLoads, has_shells,
+     &CkyReport::list_shell4_surface_loads},
+    {kLoads, "Shell4 Thermal Loads", "shell4_thermal_loads", &kyReport::bThermalLoads, has_shells,
+     &CkyReport::list_shell4_thermal_loads},
+    {kLoads, "Brick Thermal Loads", "brick_thermal_loads", &kyReport::bThermalLoads, has_bricks,
+     &CkyReport::list_brick_thermal_loads},
+    {kLoads, "Additional Nodal Masses", "additional_nodal_masses", &kyReport::bAdditionalMasses,
      [](const CkyStruct& s) { return !s.m_Masses.empty(); }, &CkyReport::list_additional_nodal_masses},
-    {2, "Area Loads", "area_loads", &kyReport::bAreaLoads, always, &CkyReport::list_area_loads},
+    {kLoads, "Area Loads", "area_loads", &kyReport::bAreaLoads, always, &CkyReport::list_area_loads},
+    {kNodal, "Nodal Displacements", "nodal_displacements", &kyReport::bNodalDisplacements, has_nodes,
+     &CkyReport::list_nodal_displacements},
+    {kNodal, "Support Reactions", "support_reactions", &kyReport::bSupportReactions,
+     [](const CkyStruct& s) { return !s.m_Supports.empty(); }, &CkyReport::list_support_reactions},
+    {kNodal, "Multi-DOF Constraint Force/Moment Values", "multi_dof_constraint_forces",
+     &kyReport::bMultiDofConstraintForces, [](const CkyStruct& s) { return !s.m_MultiDofConstraints.empty(); },
+     &CkyReport::list_multi_dof_constraint_forces},
+    {kNodal, "Nodal Spring Reactions", "nodal_spring_reactions", &kyReport::bNodalSpringReactions,
+     [](const CkyStruct& s) { return !s.m_NodalSprings.empty(); }, &CkyReport::list_nodal_spring_reactions},
+    {kNodal, "Nodal Coupled Spring Reactions", "nodal_coupled_spring_reactions",
+     &kyReport::bNodalCoupledSpringReactions, [](const CkyStruct& s) { return !s.m_CoupledSprings.empty(); },
+     &CkyReport::list_nodal_coupled_spring_reactions},
+    {kMemberResults, "Member End Forces", "beam_end_forces_moments", &kyReport::bMemberEndForces, has_members,
+     &CkyReport::list_beam_end_forces_moments},
+    {kMemberResults, "Member Segmental Forces", "beam_segmental_forces_moments", &kyReport::bMemberSegmentalForces,
+     has_members, &CkyReport::list_beam_segmental_forces_moments},
+    {kMemberResults, "Member Segmental Deflections", "beam_segmental_deflections",
+     &kyReport::bMemberSegmentalDeflections, has_members, &CkyReport::list_beam_segmental_deflections},
+    {kMemberResults, "Line Spring Reactions", "beam_spring_reactions", &kyReport::bLineSpringReactions,
+     [](const CkyStruct& s) { return !s.m_Members.empty() && !s.m_LineSprings.empty(); },
+     &CkyReport::list_beam_spring_reactions},
+    {kShellResults, "Shell Bending Forces and Moments", "shell4_bending_forces_moments", &kyReport::bShellBendingForces,
+     has_shells, &CkyReport::list_shell4_bending_forces_moments},
+    {kShellResults, "Shell Bending Principal Forces and Moments", "shell4_bending_principal_forces_moments",
+     &kyReport::bShellBendingPrincipalForces, has_shells, &CkyReport::list_shell4_bending_principal_forces_moments},
+    {kShellResults, "Shell Membrane Forces", "shell4_membrane_forces", &kyReport::bShellMembraneForces, has_shells,
+     &CkyReport::list_shell4_membrane_forces},
+    // Top and bottom faces under one entry and one anchor: the entry leads to the top face.
+    {kShellResults, "Shell Stresses", "shell4_stresses", &kyReport::bShellStresses, has_shells, nullptr,
+     &CkyReport::list_shell4_stresses, 0},
+    {kShellResults, nullptr, "shell4_stresses", &kyReport::bShellStresses, has_shells, nullptr,
+     &CkyReport::list_shell4_stresses, 1},
+    {kShellResults, "Shell Principal Stresses", "shell4_principal_stresses", &kyReport::bShellPrincipalStresses,
+     has_shells, &CkyReport::list_shell4_principal_stresses},
+    {kShellResults, "Surface Spring Reactions", "shell4_spring_reactions", &kyReport::bSurfaceSpringReactions,
+     [](const CkyStruct& s) { return !s.m_Shell4s.empty() && !s.m_Shell4Springs.empty(); },
+     &CkyReport::list_shell4_spring_reactions},
+    {kBrickResults, "Brick Stresses", "brick_stresses", &kyReport::bBrickStresses, has_bricks,
+     &CkyReport::list_brick_stresses},
+    {kBrickResults, "Brick Principal Stresses", "brick_principal_stresses", &kyReport::bBrickPrincipalStresses,
+     has_bricks, &CkyReport::list_brick_principal_stresses},
+    {kEigen, "Eigenvalues", "eigen_values", &kyReport::bEigenvalues, always, &CkyReport::list_eigen_values},
+    {kEigen, "Eigenvectors", "eigen_vectors", &kyReport::bEigenvectors, always, &CkyReport::list_eigen_vectors},
+    {kSpectrum, "Participation Factors", "participation_factors", nullptr, always,
+     &CkyReport::list_participation_factors},
+    {kSpectrum, "Modal Displacements (SX)", "modal_displacements_x", nullptr, always, nullptr,
+     &CkyReport::list_modal_displacements, 0},
+    {kSpectrum, "Modal Displacements (SY)", "modal_displacements_y", nullptr, always, nullptr,
+     &CkyReport::list_modal_displacements, 1},
+    {kSpectrum, "Modal Displacements (SZ)", "modal_displacements_z", nullptr, always, nullptr,
+     &CkyReport::list_modal_displacements, 2},
+    {kSpectrum, "Inertial Forces (SX)", "inertial_forces_x", nullptr, always, nullptr, &CkyReport::list_inertial_forces,
+     0},
+    {kSpectrum, "Inertial Forces (SY)", "inertial_forces_y", nullptr, always, nullptr, &CkyReport::list_inertial_forces,
+     1},
+    {kSpectrum, "Inertial Forces (SZ)", "inertial_forces_z", nullptr, always, nullptr, &CkyReport::list_inertial_forces,
+     2},
 };
 
-} // namespace
-
-std::vector<std::string> CkyReport::UnwrittenSections() const
+bool chosen(const CkyReport& r, const kySectionEntry& s)
 {
-    std::vector<std::string> out;
-    if (!m_pStruct)
-        return out;
-    const CkyStruct& st = *m_pStruct;
-    const bool results = st.HasStaticSolution() || st.EigenSolution() || st.ResponseSpectrumSolution();
-    if (results) {
-        bool any = false;
-        // The flags from "Nodal Displacements" on select result sections.
-        for (int i = 27; i < kyReport::kFlagCount; ++i)
-            any = any || m_Report.*kyReport::flagFields[i];
-        if (any)
-            out.push_back("analysis results");
-    }
-    return out;
+    return kGroups[s.group].results(r) && (!s.flag || r.m_Report.*s.flag) && s.exists(*r.m_pStruct);
 }
+
+} // namespace
 
 void CkyReport::write_index()
 {
     set_table();
+    auto groups = [this](bool output) {
+        m_File << "<ul>";
+        for (int g = 0; g < static_cast<int>(std::size(kGroups)); ++g) {
+            if (kGroups[g].output != output || !kGroups[g].indexed(*this))
+                continue;
+            m_File << "<li>" << kGroups[g].text;
+            for (const kySectionEntry& s : kSections)
+                if (s.group == g && s.indexText && chosen(*this, s))
+                    m_File << "[<a href=\"#" << s.anchor << "\">" << s.indexText << "</a>]" << '\n';
+        }
+        m_File << "</ul>"
+               << "<p></p>" << '\n';
+    };
     m_File << "<h1>"
            << "INPUT Contents"
-           << "</h1>" << '\n'
-           << "<ul>";
-    const char* groups[] = {"General: ", "Geometry: ", "Loads: "};
-    for (int g = 0; g < 3; ++g) {
-        m_File << "<li>" << groups[g];
-        for (const kySectionEntry& s : kInputSections)
-            if (s.group == g && m_Report.*s.flag && s.exists(*m_pStruct))
-                m_File << "[<a href=\"#" << s.anchor << "\">" << s.indexText << "</a>]" << '\n';
+           << "</h1>" << '\n';
+    groups(false);
+    if (m_bHasStaticResults || m_bHasEigenResults) {
+        m_File << "<h1>"
+               << "OUTPUT Contents"
+               << "</h1>" << '\n';
+        groups(true);
     }
-    m_File << "</ul>"
-           << "<p></p>" << '\n';
     m_File << "</table> " << '\n' << "<p class=\"breakhere\">" << '\n';
 }
 
 void CkyReport::write_sections()
 {
-    for (const kySectionEntry& s : kInputSections)
-        if (m_Report.*s.flag && s.exists(*m_pStruct))
-            (this->*s.writer)();
+    for (const kySectionEntry& s : kSections)
+        if (chosen(*this, s)) {
+            if (s.writer)
+                (this->*s.writer)();
+            else
+                (this->*s.writerAt)(s.argument);
+        }
 }
 
 bool CkyReport::run_report()
 {
     m_strError.clear();
+    m_bResultsUnreduced = false;
     if (!m_pStruct) {
         m_strError = "no model to report";
         return false;

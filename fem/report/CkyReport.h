@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fem/model/kyCombResult.h"
 #include "tools/kyReport.h"
 
 class CkyStruct;
@@ -27,6 +28,19 @@ struct kyLoadTable {
     std::vector<kyLoadRow> rows;
 };
 struct kyCoupledSpring;
+
+// A column of a result table and the table: HTML headings and widths, plain header, dashes and fields.
+struct kyReportColumn {
+    const char* heading;
+    int percent; // HTML width
+    int width;   // plain field width
+    int gap = 1; // plain blanks before the field
+};
+struct kyReportLayout {
+    std::vector<kyReportColumn> columns;
+    const char* header;
+    const char* dashes;
+};
 
 class CkyReport {
 public:
@@ -53,8 +67,8 @@ public:
     bool run_report();
     // Why the last run_report failed; empty after a success.
     const std::string& LastError() const { return m_strError; }
-    // The selected sections that apply to the model but that this version does not write yet.
-    std::vector<std::string> UnwrittenSections() const;
+    // The last run_report met model data it could not find, as opposed to results it could not reduce.
+    bool DataDamaged() const { return !m_strError.empty() && !m_bResultsUnreduced; }
 
     void endline();
     void separator();
@@ -89,6 +103,31 @@ public:
     void list_additional_nodal_masses();
     void list_area_loads();
 
+    void list_nodal_displacements();
+    void list_support_reactions();
+    void list_multi_dof_constraint_forces();
+    void list_nodal_spring_reactions();
+    void list_nodal_coupled_spring_reactions();
+    void list_beam_spring_reactions();
+    void list_shell4_spring_reactions();
+    void list_beam_end_forces_moments();
+    void list_beam_segmental_forces_moments();
+    void list_beam_segmental_deflections();
+    void list_shell4_bending_forces_moments();
+    void list_shell4_bending_principal_forces_moments();
+    void list_shell4_membrane_forces();
+    // face 0 top, 1 bottom
+    void list_shell4_stresses(int face);
+    void list_shell4_principal_stresses();
+    void list_brick_stresses();
+    void list_brick_principal_stresses();
+    void list_eigen_values();
+    void list_eigen_vectors();
+    void list_participation_factors();
+    // direction 0 X, 1 Y, 2 Z
+    void list_modal_displacements(int direction);
+    void list_inertial_forces(int direction);
+
 private:
     // The 21 terms of a coupled spring as seven lines of three.
     std::string get_coupled_string_values(const kyCoupledSpring& spring, bool htmlForm) const;
@@ -122,6 +161,43 @@ private:
     char letter(int category) const;
     std::string unit(int category) const;
 
+    // The result tables (CkyReportResults.cpp).
+    void result_heading(const char* anchor, const char* title, const std::string& units);
+    void result_end(bool lineAfterBlocks);
+    // Title and table of every combination whose report flag is set; rows(result, row) writes its rows, row
+    // counting them for the shading. lineAfterBlocks: an empty plain line after each block and the last.
+    void comb_blocks(const kyReportLayout& layout, bool lineAfterBlocks,
+                     const std::function<void(const kyCombResult&, int&)>& rows);
+    void table_open(const kyReportLayout& layout);
+    void table_close();
+    // HTML: one row, cells missing at the end left empty, shaded when row is odd; row is counted. Plain: the
+    // given cells in their fields, and a line end unless lineEnd is false.
+    void result_row(const kyReportLayout& layout, const std::vector<std::string>& cells, int& row, bool lineEnd = true);
+    // An HTML row of empty cells.
+    void blank_row(const kyReportLayout& layout, bool shaded);
+    std::string number(int category, double value) const;
+    // round_off with the model's tolerance first.
+    std::string rounded(int category, double value) const;
+    // Node and six values per record, the first three of category c1 and the last three of c2; records of
+    // unselected nodes left out under "selected only".
+    void six_value_rows(const kyReportLayout& layout, const std::vector<kyResult6Val>& records, int c1, int c2,
+                        bool round, int& row);
+    void nodal_result_section(const char* anchor, const char* title, const std::string& units,
+                              std::vector<kyResult6Val> kyCombResult::*list, const char* const (&names)[7],
+                              const char* header, int c1, int c2, bool round);
+    void element_spring_reactions(bool lineSprings);
+    // One table per mode of six values at the nodes (CkyReportModes.cpp).
+    void mode_tables(const char* anchor, const char* title, const std::string& units,
+                     const std::vector<std::pair<double, const std::vector<kyResult6Val>*>>& modes,
+                     const char* const (&names)[7], const char* header, int c1, int c2);
+    // The shell and brick tables (CkyReportElements.cpp): cells(record, location) gives a location's values.
+    template <typename Stress, typename Element>
+    void element_results(const char* anchor, const char* title, const std::string& units, const char* banner,
+                         const kyReportLayout& layout, std::vector<Stress> kyCombResult::*list,
+                         const std::vector<Element>& elements,
+                         const std::function<std::vector<std::string>(const Stress&, int)>& cells);
+
     std::string m_strTempFile;
     std::string m_strError;
+    bool m_bResultsUnreduced = false;
 };

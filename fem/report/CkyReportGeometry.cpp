@@ -16,11 +16,6 @@ namespace {
 
 constexpr double kDegrees = 180.0 / 3.141592654;
 
-bool selected(int status)
-{
-    return (status & 1) != 0;
-}
-
 kyPoint at(const kyNd& n)
 {
     return kyPoint(n.x, n.y, n.z);
@@ -34,12 +29,6 @@ const char* activation(int inactive)
 const char* selfWeight(int excluded)
 {
     return excluded ? "Exclude" : "Include";
-}
-
-const char* dofText(int dof)
-{
-    static const char* const names[] = {"X", "Y", "Z", "OX", "OY", "OZ"};
-    return dof >= 0 && dof < 6 ? names[dof] : "?";
 }
 
 // The area of the corners in the shell's own plane: a tilted or turned shell keeps its true area.
@@ -383,12 +372,12 @@ void CkyReport::list_multi_dof_constraints()
         if (m_Report.bSelectedOnly && !selected(n1.status) && !selected(n2.status))
             continue;
         if (h)
-            data_row({kyFormat("%d", c.number), kyFormat("%d", c.node1), dofText(c.dof1), kyFormat("%.4g", c.factor1),
-                      kyFormat("%d", c.node2), dofText(c.dof2), kyFormat("%.4g", c.factor2)},
+            data_row({kyFormat("%d", c.number), kyFormat("%d", c.node1), dof_name(c.dof1), kyFormat("%.4g", c.factor1),
+                      kyFormat("%d", c.node2), dof_name(c.dof2), kyFormat("%.4g", c.factor2)},
                      row++ % 2 == 1);
         else
-            m_File << kyFormat("%10d %12d %12s %12.4g %12d %12s %12.4g", c.number, c.node1, dofText(c.dof1), c.factor1,
-                               c.node2, dofText(c.dof2), c.factor2)
+            m_File << kyFormat("%10d %12d %12s %12.4g %12d %12s %12.4g", c.number, c.node1, dof_name(c.dof1), c.factor1,
+                               c.node2, dof_name(c.dof2), c.factor2)
                    << '\n';
     }
     if (h)

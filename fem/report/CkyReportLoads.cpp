@@ -13,11 +13,6 @@ using namespace kvsReport;
 
 namespace {
 
-bool selected(int status)
-{
-    return (status & 1) != 0;
-}
-
 template <typename T> int status_of(const std::vector<T>& records, int number)
 {
     T r;

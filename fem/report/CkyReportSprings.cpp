@@ -12,11 +12,6 @@ using namespace kvsReport;
 
 namespace {
 
-bool selected(int status)
-{
-    return (status & 1) != 0;
-}
-
 char flag_at(const std::string& flags, std::size_t i)
 {
     return i < flags.size() ? flags[i] : '0';

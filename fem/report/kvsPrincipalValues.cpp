@@ -3,8 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "tools/kvsHost.h"
-
 double VonMises2D(double s1, double s2)
 {
     return std::sqrt((s2 * s2 + (s1 - s2) * (s1 - s2) + s1 * s1) / 2.0);
@@ -27,7 +25,7 @@ void rotate(double& x, double& y, double s, double tau)
 
 } // namespace
 
-int jacobi(double a[3][3], double d[3], double v[3][3])
+bool jacobi(double a[3][3], double d[3], double v[3][3], int* rotations)
 {
     constexpr int n = 3;
     double b[n], z[n];
@@ -37,11 +35,14 @@ int jacobi(double a[3][3], double d[3], double v[3][3])
         b[p] = d[p] = a[p][p];
         z[p] = 0.0;
     }
-    int rotations = 0;
+    int count = 0;
     for (int sweep = 1; sweep <= 50; ++sweep) {
         const double sm = std::fabs(a[0][1]) + std::fabs(a[0][2]) + std::fabs(a[1][2]);
-        if (sm == 0.0)
-            return rotations;
+        if (sm == 0.0) {
+            if (rotations)
+                *rotations = count;
+            return true;
+        }
         const double threshold = sweep < 4 ? 0.2 * sm / (n * n) : 0.0;
         for (int p = 0; p < n - 1; ++p)
             for (int q = p + 1; q < n; ++q) {
@@ -77,7 +78,7 @@ int jacobi(double a[3][3], double d[3], double v[3][3])
                         rotate(a[p][j], a[q][j], s, tau);
                     for (int j = 0; j < n; ++j)
                         rotate(v[j][p], v[j][q], s, tau);
-                    ++rotations;
+                    ++count;
                 }
             }
         for (int p = 0; p < n; ++p) {
@@ -86,8 +87,9 @@ int jacobi(double a[3][3], double d[3], double v[3][3])
             z[p] = 0.0;
         }
     }
-    GetHost().MessageBox("Too many iterations in routine jacobi.", "Ostrel", kyMB_OK, kyMB_ICONNONE, kyIDOK);
-    return rotations;
+    if (rotations)
+        *rotations = count;
+    return false;
 }
 
 void eigsrt(double d[3], double v[3][3])
@@ -109,9 +111,9 @@ kyPrincipalStress3D PrincipalStresses3D(double sx, double sy, double sz, double 
 {
     double a[3][3] = {{sx, sxy, sxz}, {sxy, sy, syz}, {sxz, syz, sz}};
     double d[3], v[3][3];
-    jacobi(a, d, v);
-    eigsrt(d, v);
     kyPrincipalStress3D r;
+    r.converged = jacobi(a, d, v);
+    eigsrt(d, v);
     for (int i = 0; i < 3; ++i) {
         r.s[i] = d[i];
         r.v1[i] = v[i][0];

@@ -10,9 +10,10 @@ double VonMises2D(double s1, double s2);
 double VonMises3D(double s1, double s2, double s3);
 
 // Eigenvalues d and eigenvectors (the columns of v) of the symmetric matrix a, whose strict upper triangle
-// is destroyed. Returns the number of rotations made; after 50 sweeps without convergence it says "Too many
-// iterations in routine jacobi." through the host and returns what it has.
-int jacobi(double a[3][3], double d[3], double v[3][3]);
+// is destroyed. False when 50 sweeps did not converge (a state that is not finite): d and v are then not
+// the answer, and the caller says kJacobiNotConverged in its own way. rotations, when given, counts them.
+bool jacobi(double a[3][3], double d[3], double v[3][3], int* rotations = nullptr);
+inline constexpr const char* kJacobiNotConverged = "Too many iterations in routine jacobi.";
 // Sorts d descending and the columns of v with it; of equal values the later one is taken first.
 void eigsrt(double d[3], double v[3][3]);
 
@@ -22,5 +23,6 @@ struct kyPrincipalStress3D {
     double v1[3] = {};
     double v3[3] = {};
     double vonMises = 0.0;
+    bool converged = true; // false: the values are not to be shown
 };
 kyPrincipalStress3D PrincipalStresses3D(double sx, double sy, double sz, double sxy, double syz, double sxz);

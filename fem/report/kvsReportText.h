@@ -51,6 +51,24 @@ inline std::string row_format(const char* tmpl, std::initializer_list<char> lett
     return out;
 }
 
+// The columns of nodal displacements and mode shapes.
+inline constexpr const char* kDisplacementNames[7] = {"Node", "Dx", "Dy", "Dz", "Dox", "Doy", "Doz"};
+inline constexpr const char* kDisplacementHeader =
+    "    Node           Dx           Dy           Dz          Dox          Doy          Doz";
+inline constexpr const char* kSixValueDashes =
+    "-------- ------------ ------------ ------------ ------------ ------------ ------------";
+
+inline bool selected(int status)
+{
+    return (status & 1) != 0;
+}
+
+inline const char* dof_name(int dof)
+{
+    static const char* const names[] = {"X", "Y", "Z", "OX", "OY", "OZ"};
+    return dof >= 0 && dof < 6 ? names[dof] : "?";
+}
+
 inline const char* yesNo(int flag)
 {
     return flag ? "Yes" : "No";

@@ -2,15 +2,18 @@
 // property tables, checked against files written out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "fem/model/CkyStruct.h"
 #include "fem/report/CkyReport.h"
+#include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
 #include "tools/kyUnit.h"
@@ -594,6 +597,580 @@ TEST_F(ReportFixture, ThermalLoadsPrintWithTheLinearForceFormatInCells)
     EXPECT_NE(run().find("<td>1</td>\n<td>30.0</td>"), std::string::npos);
     report.m_Report.bHtml = 0;
     EXPECT_NE(run().find("       1                 30.000\n"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// Results of three combinations "C1" to "C3" on the model of the fixture, with their report flags.
+void combinations(CkyStruct& m, std::initializer_list<int> flags)
+{
+    m.m_LoadCombs.clear();
+    int i = 0;
+    for (int f : flags) {
+        kyLoadComb c("C" + std::to_string(++i));
+        c.inReport = f;
+        m.m_LoadCombs.push_back(c);
+    }
+    m.m_CombResults.assign(m.m_LoadCombs.size(), kyCombResult());
+}
+
+kyResult6Val six(int n, std::initializer_list<double> v)
+{
+    kyResult6Val r(n);
+    std::copy(v.begin(), v.end(), r.values);
+    return r;
+}
+
+std::string between(const std::string& file, const std::string& anchor, const std::string& end = "<h2>")
+{
+    const std::size_t from = file.find("<a name=\"" + anchor + "\">");
+    if (from == std::string::npos)
+        return std::string();
+    return file.substr(from, file.find(end, from + 1) - from);
+}
+
+std::size_t count(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1))
+        ++n;
+    return n;
+}
+
+const std::string kShadedCell = "<td bgcolor=\"#EAEAEA\">";
+
+TEST_F(ReportFixture, NodalResultsListTheFlaggedCombinationsWithTheRoundOffOfDisplacementsOnly)
+{
+    model->m_Nodes = {nodeAt(1, 0, 0, 0), nodeAt(2, 1, 0, 0)};
+    model->m_Members = {member(1, 1, 2)};
+    model->m_Supports = {kySupt(1)};
+    combinations(*model, {1, 0, 1});
+    model->m_Unit.precision[UC_TRANSLATIONAL_DISPLACEMENT] = 3; // four decimals
+    model->m_Unit.precision[UC_ROTATIONAL_DISPLACEMENT] = 9;    // exponent, four digits
+    model->m_Unit.precision[UC_FORCE] = 9;
+    for (kyCombResult& r : model->m_CombResults) {
+        // Below, above and at the default tolerance of 1e-10.
+        r.displacements = {six(1, {-3e-12, 0, 0, 2e-10, 1e-10, -3e-12}), six(2, {0.25, 0, 0, 5e-7, 2e-6, 0})};
+        r.reactions = {six(1, {-3e-12, 1, 0, 0, 0, 0})};
+    }
+    report.m_Report.bNodalDisplacements = report.m_Report.bSupportReactions = 1;
+    report.m_Report.bHtml = 0;
+    const std::string tu = UnitNames[model->m_Unit.unitIndex[UC_TRANSLATIONAL_DISPLACEMENT]];
+    const std::string ru = UnitNames[model->m_Unit.unitIndex[UC_ROTATIONAL_DISPLACEMENT]];
+    const std::string block =
+        "    Node           Dx           Dy           Dz          Dox          Doy          Doz\n"
+        "-------- ------------ ------------ ------------ ------------ ------------ ------------\n"
+        "       1       0.0000       0.0000       0.0000   2.0000e-10   1.0000e-10   0.0000e+00\n"
+        "       2       0.2500       0.0000       0.0000   5.0000e-07   2.0000e-06   0.0000e+00\n\n";
+    const std::string expected = "<h2> <a name=\"nodal_displacements\">Nodal Displacements</a></h2>\n<pre>\n"
+                                 "Units: Displacements Dx, Dy, Dz [" +
+                                 tu + "]; Dox, Doy, Doz [" + ru + "]\n\n" + "Load Combination 1: C1\n" + block +
+                                 "Load Combination 3: C3\n" + block + "\n</pre>\n\n";
+    std::string file = run();
+    EXPECT_EQ(between(file, "nodal_displacements", "<h2>"), expected.substr(5)) << file;
+    // Reactions are printed as stored.
+    EXPECT_NE(between(file, "support_reactions").find("       1  -3.0000e-12   1.0000e+00"), std::string::npos);
+
+    // A tolerance above 1e-6 acts as 1e-6.
+    model->m_dRoundOff = 1e-5;
+    file = run();
+    EXPECT_NE(file.find("       2       0.2500       0.0000       0.0000   0.0000e+00   2.0000e-06"), std::string::npos)
+        << file;
+
+    report.m_Report.bHtml = 1;
+    file = run();
+    const std::string html = between(file, "nodal_displacements");
+    EXPECT_EQ(count(html, "<table"), 2u);
+    EXPECT_NE(html.find("<p>\nLoad Combination 3: C3\n<table"), std::string::npos);
+    EXPECT_EQ(html.find("Load Combination 2"), std::string::npos);
+    EXPECT_NE(html.find("<tr>\n<td>1</td>\n<td>0.0000</td>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<tr>\n" + kShadedCell + "2</td>\n" + kShadedCell + "0.2500</td>"), std::string::npos);
+    // The index names the nodal group with its two entries, and the members' group without any.
+    EXPECT_NE(
+        file.find(
+            "<h1>OUTPUT Contents</h1>\n<ul><li>Nodal: [<a href=\"#nodal_displacements\">Nodal "
+            "Displacements</a>]\n[<a href=\"#support_reactions\">Support Reactions</a>]\n<li>Members: </ul><p></p>\n"),
+        std::string::npos)
+        << file;
+}
+
+TEST_F(ReportFixture, ResultSectionsNeedResultsInTheFirstCombination)
+{
+    model->m_Nodes = {nodeAt(1, 0, 0, 0), nodeAt(2, 1, 0, 0)};
+    model->m_Members = {member(1, 1, 2)};
+    combinations(*model, {1, 1});
+    model->m_CombResults[1].displacements = {six(1, {1, 0, 0, 0, 0, 0})};
+    report.m_Report.bNodalDisplacements = 1;
+    std::string file = run();
+    EXPECT_EQ(file.find("OUTPUT Contents"), std::string::npos);
+    EXPECT_EQ(file.find("nodal_displacements"), std::string::npos);
+    // With nothing selected in a flagged combination, only its title and header row.
+    model->m_CombResults[0].displacements = {six(1, {1, 0, 0, 0, 0, 0})};
+    report.m_Report.bSelectedOnly = 1;
+    file = run();
+    const std::string html = between(file, "nodal_displacements");
+    EXPECT_EQ(count(html, "<th "), 14u);
+    EXPECT_EQ(html.find("<td"), std::string::npos) << html;
+}
+
+TEST_F(ReportFixture, ConstraintForcesAndSpringReactionsPairTwoToARow)
+{
+    model->m_Nodes = {nodeAt(1, 0, 0, 0), nodeAt(2, 1, 0, 0)};
+    model->m_Nodes[1].status = 1; // only the second node is selected
+    kyMultiDofConstraint c(1);
+    c.node1 = 1, c.node2 = 2;
+    model->m_MultiDofConstraints = {c};
+    for (int k = 1; k <= 5; ++k)
+        model->m_Members.push_back(member(k, 1, 2));
+    model->m_Members[3].status = 1; // of the springs' members only the fourth is selected
+    model->m_LineSprings = {kySpring(1)};
+    combinations(*model, {1, 1});
+    for (kyCombResult& r : model->m_CombResults) {
+        r.displacements = {six(1, {}), six(2, {})};
+        kyMultiDofConstraintForce f(1);
+        f.node1 = 1, f.dof1 = 0, f.value1 = 0.333333, f.node2 = 2, f.dof2 = 5, f.value2 = -1234.5678;
+        r.constraintForces = {f};
+        for (int k = 1; k <= 5; ++k)
+            r.lineSpringReactions.push_back(six(k, {1.0 * k, 0, 0, 9, 9, 9}));
+    }
+    model->m_Unit.precision[UC_LINEAR_FORCE] = 0;
+    report.m_Report.bMultiDofConstraintForces = report.m_Report.bLineSpringReactions = 1;
+    report.m_Report.bHtml = 0;
+    std::string file = run();
+    const std::string constraint = blanks(9) + "1" + blanks(12) + "1" + blanks(12) + "X" + blanks(7) + "0.3333" +
+                                   blanks(12) + "2" + blanks(11) + "OZ" + blanks(8) + "-1235\n";
+    EXPECT_NE(between(file, "multi_dof_constraint_forces").find(constraint), std::string::npos) << file;
+    // Two pair lines, then the fifth record alone, its line ended by the block's end.
+    const std::string pairs = "       1          1.0          0.0          0.0          2          2.0          0.0"
+                              "          0.0\n"
+                              "       3          3.0          0.0          0.0          4          4.0          0.0"
+                              "          0.0\n"
+                              "       5          5.0          0.0          0.0\n";
+    const std::string springs = between(file, "beam_spring_reactions");
+    EXPECT_NE(springs.find(pairs + "Load Combination 2: C2\n"), std::string::npos) << springs;
+    EXPECT_NE(springs.find(pairs + "\n</pre>"), std::string::npos);
+    report.m_Report.bHtml = 1;
+    file = run();
+    EXPECT_NE(between(file, "beam_spring_reactions")
+                  .find("<tr>\n<td>5</td>\n<td>5.0</td>\n<td>0.0</td>\n<td>0.0</td>\n<td></td>\n<td></td>\n<td></td>\n"
+                        "<td></td>\n</tr>\n</table>"),
+              std::string::npos);
+    // Under "selected only" the constraint stays by its second node, and the member of each spring record is
+    // looked up.
+    report.m_Report.bSelectedOnly = 1;
+    file = run();
+    EXPECT_NE(between(file, "multi_dof_constraint_forces").find("<td>1</td>\n<td>1</td>\n<td>X</td>\n<td>0.3333</td>"),
+              std::string::npos);
+    EXPECT_NE(between(file, "beam_spring_reactions")
+                  .find("<tr>\n<td>4</td>\n<td>4.0</td>\n<td>0.0</td>\n<td>0.0</td>\n"
+                        "<td></td>\n<td></td>\n<td></td>\n<td></td>\n</tr>\n</table>"),
+              std::string::npos);
+    model->m_CombResults[0].lineSpringReactions[0].number = 7;
+    EXPECT_FALSE(report.run_report());
+    EXPECT_EQ(report.LastError(), "error finding member 7");
+    EXPECT_TRUE(report.DataDamaged());
+}
+
+} // namespace
+
+namespace {
+
+kyBmVMD diagram(int member, double scale)
+{
+    kyBmVMD d(member);
+    for (double x : {0.0, 0.5, 1.0}) {
+        kyVMD v;
+        v.position = x;
+        v.Fx = -3e-12; // below the round-off tolerance
+        v.Fy = 10.0 * scale;
+        v.Mz = -250.0 * scale * (1.0 - x);
+        v.Dy = -3e-12 * (x + 1.0); // printed as stored
+        d.stations.push_back(v);
+    }
+    return d;
+}
+
+TEST_F(ReportFixture, MemberTablesListActiveMembersWithTheirEndsAndStations)
+{
+    model->m_Nodes = {nodeAt(1, 0, 0, 0), nodeAt(2, 1, 0, 0), nodeAt(3, 2, 0, 0)};
+    kyBm a(1), b(2), off(3);
+    a.node1 = 1, a.node2 = 2, b.node1 = 2, b.node2 = 3, off.node1 = 1, off.node2 = 3;
+    off.inactive = 1, off.status = 1; // never listed, selected or not
+    model->m_Members = {a, b, off};
+    combinations(*model, {1});
+    kyCombResult& r = model->m_CombResults[0];
+    r.displacements = {six(1, {})};
+    r.memberDiagrams = {diagram(1, 1.0), diagram(2, 2.0), diagram(3, 3.0)};
+    model->m_Unit.precision[UC_FORCE] = 3;                      // four decimals
+    model->m_Unit.precision[UC_MOMENT] = 1;                     // two
+    model->m_Unit.precision[UC_TRANSLATIONAL_DISPLACEMENT] = 7; // exponent, two digits
+    report.m_Report.bMemberEndForces = report.m_Report.bMemberSegmentalForces = 1;
+    report.m_Report.bMemberSegmentalDeflections = 1;
+    std::string file = run();
+    const std::string ends = between(file, "beam_end_forces_moments");
+    EXPECT_NE(ends.find("<tr>\n<td>1</td>\n<td>1</td>\n<td>0.0000</td>\n<td>10.0000</td>\n<td>0.0000</td>\n"
+                        "<td>0.00</td>\n<td>0.00</td>\n<td>-250.00</td>\n</tr>\n<tr>\n" +
+                        kShadedCell + "</td>\n" + kShadedCell + "2</td>\n" + kShadedCell + "0.0000</td>\n" +
+                        kShadedCell + "10.0000</td>"),
+              std::string::npos)
+        << ends;
+    EXPECT_NE(ends.find("<td>2</td>\n<td>2</td>\n<td>0.0000</td>\n<td>20.0000</td>"), std::string::npos);
+    EXPECT_EQ(count(ends, "<tr>"), 5u); // the header and two rows of each active member
+    // Shading runs on through the members; each member's separating row counts.
+    const std::string segments = between(file, "beam_segmental_forces_moments");
+    const std::string separator = "<tr>\n" + [] {
+        std::string s;
+        for (int k = 0; k < 8; ++k)
+            s += kShadedCell + "</td>\n";
+        return s;
+    }() + "</tr>\n";
+    EXPECT_EQ(count(segments, separator), 2u);
+    EXPECT_NE(segments.find(kShadedCell + "</td>\n" + kShadedCell + "0.500</td>\n"), std::string::npos);
+    EXPECT_NE(segments.find(separator + "<tr>\n<td>2</td>\n<td>0.000</td>"), std::string::npos) << segments;
+    EXPECT_TRUE(segments.ends_with(separator + "</table> \n"));
+    EXPECT_EQ(segments.find(">3<"), std::string::npos);
+
+    report.m_Report.bHtml = 0;
+    file = run();
+    // Deflections: no round-off, and the block ends straight after the last member's empty line.
+    const std::string deflections = between(file, "beam_segmental_deflections", "</html>");
+    const std::string next = blanks(12) + "0.500" + blanks(4);
+    EXPECT_NE(deflections.find("Load Combination 1: C1\n  Member Distance   Dy (Major)   Dz (Minor)\n"
+                               "-------- -------- ------------ ------------\n"
+                               "       1    0.000    -3.00e-12     0.00e+00\n" +
+                               next + "-4.50e-12     0.00e+00\n"),
+              std::string::npos)
+        << deflections;
+    EXPECT_NE(deflections.find("       2    0.000    -3.00e-12     0.00e+00\n" + next + "-4.50e-12     0.00e+00\n" +
+                               blanks(12) + "1.000    -6.00e-12     0.00e+00\n\n</pre>\n\n"),
+              std::string::npos)
+        << deflections;
+    // End forces: the second end's node, a moment of -0 as 0, then the member's, block's and section's ends.
+    EXPECT_NE(between(file, "beam_end_forces_moments")
+                  .find(blanks(16) + "3       0.0000      20.0000       0.0000         0.00         0.00         0.00\n"
+                                     "\n\n\n</pre>"),
+              std::string::npos)
+        << file;
+
+    // Selected only: member 1 alone.
+    model->m_Members[0].status = 1;
+    report.m_Report.bSelectedOnly = 1;
+    file = run();
+    EXPECT_NE(file.find("       1        1       0.0000      10.0000"), std::string::npos);
+    EXPECT_EQ(file.find("       2        2       0.0000      20.0000"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+struct ShellReport : ReportFixture {
+    ShellReport()
+    {
+        model->m_Nodes = {nodeAt(1, 0, 0, 0), nodeAt(2, 1, 0, 0), nodeAt(3, 1, 1, 0),
+                          nodeAt(4, 0, 1, 0), nodeAt(5, 2, 0, 0), nodeAt(6, 2, 1, 0)};
+        kyShell4 a(1), b(2), off(3);
+        a.node1 = 1, a.node2 = 2, a.node3 = 3, a.node4 = 4;
+        b.node1 = 2, b.node2 = 5, b.node3 = 6, b.node4 = 3;
+        off.node1 = 1, off.node2 = 2, off.node3 = 6, off.node4 = 4;
+        off.inactive = 1, off.status = 1;
+        model->m_Shell4s = {a, b, off};
+        combinations(*model, {1, 1});
+        kyCombResult& r = model->m_CombResults[0];
+        r.displacements = {six(1, {})};
+        for (int n = 1; n <= 3; ++n) {
+            kyShellStress s(n);
+            s.membrane[0][0] = 5.0; // Fxx alone
+            s.plate[0][2] = 4.0;    // Mxy alone
+            s.plate[0][4] = -3.0;   // Vyy < 0, Vxx = 0
+            for (int i : {0, 1}) {  // equal biaxial stresses on both faces
+                s.stress[0][0][i] = -7.0;
+                s.stress[1][0][i] = 7.0;
+            }
+            s.stress[1][0][2] = 99.0; // Szz of the bottom face, to tell the faces apart
+            r.shell4Stresses.push_back(s);
+        }
+        model->m_Unit.precision[UC_LINEAR_FORCE] = 0;  // one decimal
+        model->m_Unit.precision[UC_LINEAR_MOMENT] = 1; // two
+        model->m_Unit.precision[UC_STRESS] = 3;        // four
+    }
+};
+
+TEST_F(ShellReport, PrincipalValuesOfForcesMomentsAndStresses)
+{
+    report.m_Report.bShellMembraneForces = report.m_Report.bShellBendingPrincipalForces = 1;
+    report.m_Report.bShellPrincipalStresses = 1;
+    report.m_Report.bHtml = 0;
+    const std::string file = run();
+    EXPECT_NE(
+        between(file, "shell4_membrane_forces")
+            .find(
+                "       1   Center          5.0          0.0          0.0          5.0          0.0        0.000\n\n"),
+        std::string::npos)
+        << file;
+    EXPECT_NE(between(file, "shell4_bending_principal_forces_moments")
+                  .find("       1   Center         4.00        -4.00       45.000          3.0      -90.000\n\n"),
+              std::string::npos)
+        << file;
+    EXPECT_NE(
+        between(file, "shell4_principal_stresses")
+            .find("       1   Center      -7.0000      -7.0000       7.0000       7.0000       7.0000       7.0000\n"),
+        std::string::npos)
+        << file;
+    EXPECT_NE(file.find("Units: Moment Mmax, Mmin [" +
+                        std::string(UnitNames[model->m_Unit.unitIndex[UC_LINEAR_MOMENT]]) + "]; Shear Vmax [" +
+                        UnitNames[model->m_Unit.unitIndex[UC_LINEAR_FORCE]] + "]; Angle [degrees]\n\n"),
+              std::string::npos);
+    // The inactive shell is never listed; the second combination has no shell results: header and dashes only.
+    EXPECT_EQ(file.find("       3   Center"), std::string::npos);
+    EXPECT_NE(between(file, "shell4_membrane_forces")
+                  .find("Load Combination 2: C2\n   Shell Location          Fxx          Fyy          Fxy        Fmax"
+                        "         Fmin        Angle\n"
+                        "-------- -------- ------------ ------------ ------------ ------------ ------------ "
+                        "------------\n</pre>\n\n"),
+              std::string::npos)
+        << file;
+}
+
+TEST_F(ShellReport, StressLocationsDecideRowsShadingAndSeparators)
+{
+    report.m_Report.bShellMembraneForces = 1;
+    const std::string grey8 = [] {
+        std::string s = "<tr>\n";
+        for (int k = 0; k < 8; ++k)
+            s += kShadedCell + "</td>\n";
+        return s + "</tr>\n";
+    }();
+    // Both: rows 0 to 4 and 5 to 9 are the two shells, the odd ones grey, a grey separator after each.
+    model->m_nStressLocation = 2;
+    std::string table = between(run(), "shell4_membrane_forces");
+    EXPECT_EQ(count(table, grey8), 2u);
+    EXPECT_NE(table.find("<tr>\n<td>1</td>\n<td>Center</td>"), std::string::npos);
+    EXPECT_NE(table.find("<tr>\n" + kShadedCell + "</td>\n" + kShadedCell + "Node 1</td>"), std::string::npos);
+    EXPECT_NE(table.find("<tr>\n<td></td>\n<td>Node 4</td>"), std::string::npos);
+    EXPECT_NE(table.find(grey8 + "<tr>\n" + kShadedCell + "2</td>\n" + kShadedCell + "Center</td>"), std::string::npos)
+        << table;
+    EXPECT_NE(table.find("<tr>\n<td></td>\n<td>Node 2</td>"), std::string::npos); // shell 2's first corner, row 6
+    EXPECT_NE(table.find(kShadedCell + "Node 3</td>"), std::string::npos);        // its last, row 9
+    EXPECT_EQ(count(table, kShadedCell + "Node"), 4u);
+    // Nodes only: the number stands on the node 1 row.
+    model->m_nStressLocation = 1;
+    table = between(run(), "shell4_membrane_forces");
+    EXPECT_NE(table.find("<tr>\n<td>1</td>\n<td>Node 1</td>"), std::string::npos);
+    EXPECT_EQ(table.find("Center"), std::string::npos);
+    EXPECT_EQ(count(table, grey8), 2u);
+    // Centre only: one row per shell and no separators in HTML, an empty line after each in plain text.
+    model->m_nStressLocation = 0;
+    table = between(run(), "shell4_membrane_forces");
+    EXPECT_EQ(count(table, "<tr>"), 1u + 2u + 1u); // the two combinations' headers and the two shells
+    report.m_Report.bHtml = 0;
+    EXPECT_NE(between(run(), "shell4_membrane_forces").find("0.000\n\n       2   Center"), std::string::npos);
+}
+
+TEST_F(ShellReport, TopAndBottomStressesShareOneAnchorAndOneIndexEntry)
+{
+    report.m_Report.bShellStresses = 1;
+    const std::string file = run();
+    EXPECT_EQ(count(file, "<a name=\"shell4_stresses\">Shell Stresses</a>"), 2u);
+    EXPECT_EQ(count(file, "href=\"#shell4_stresses\""), 1u);
+    const std::size_t top = file.find("TOP STRESSES"), bottom = file.find("BOTTOM STRESSES");
+    ASSERT_NE(top, std::string::npos);
+    EXPECT_LT(top, bottom);
+    EXPECT_LT(file.find("<a name=\"shell4_stresses\">"), top);
+    EXPECT_NE(file.find("<p>\n**************************************** TOP STRESSES "
+                        "*****************************************\n<p>\nLoad Combination 1: C1\n"),
+              std::string::npos);
+    const std::size_t szz = file.find("99.0000"); // the bottom face's
+    EXPECT_NE(szz, std::string::npos);
+    EXPECT_GT(szz, bottom);
+}
+
+struct BrickReport : ReportFixture {
+    BrickReport()
+    {
+        for (int n = 1; n <= 8; ++n)
+            model->m_Nodes.push_back(nodeAt(n, n % 2, n / 2 % 2, n / 4));
+        kyBrick b(1), c(2), off(3);
+        for (kyBrick* e : {&b, &c, &off})
+            e->node1 = 1, e->node2 = 2, e->node3 = 4, e->node4 = 3, e->node5 = 5, e->node6 = 6, e->node7 = 8,
+            e->node8 = 7;
+        off.inactive = 1;
+        model->m_Bricks = {b, c, off};
+        combinations(*model, {1});
+        kyCombResult& r = model->m_CombResults[0];
+        r.displacements = {six(1, {})};
+        kyBrickStress zero(1), shear(2), inactive(3);
+        shear.stress[0][3] = 2.0; // Sxy alone
+        inactive.stress[0][0] = std::nan("");
+        r.brickStresses = {zero, shear, inactive};
+        model->m_Unit.precision[UC_STRESS] = 3;
+        report.m_Report.bBrickStresses = report.m_Report.bBrickPrincipalStresses = 1;
+    }
+};
+
+TEST_F(BrickReport, PrincipalStressesAndDirectionsOfEachLocation)
+{
+    report.m_Report.bHtml = 0;
+    const std::string file = run();
+    const std::string principal = between(file, "brick_principal_stresses", "</html>");
+    // All zero: no rotation, and of equal values the later comes first.
+    EXPECT_NE(principal.find("       1   Center       0.0000       0.0000       0.0000  0.000  0.000  1.000  0.000  "
+                             "1.000  0.000\n\n"),
+              std::string::npos)
+        << principal;
+    // Pure shear t = 2: S1 = t, S3 = -t, von Mises t sqrt 3, at 45 degrees in the XY plane.
+    EXPECT_NE(principal.find("       2   Center       2.0000      -2.0000       3.4641  0.707  0.707  0.000  0.707 "
+                             "-0.707  0.000\n\n</pre>"),
+              std::string::npos)
+        << principal;
+    EXPECT_EQ(file.find("       3   Center"), std::string::npos);
+    EXPECT_NE(
+        between(file, "brick_stresses").find("       2   Center       0.0000       0.0000       0.0000       2.0000"),
+        std::string::npos);
+}
+
+TEST_F(BrickReport, StressesThatDoNotConvergeFailTheReportWithoutABox)
+{
+    model->m_CombResults[0].brickStresses[1].stress[0][4] = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(report.run_report());
+    EXPECT_EQ(report.LastError(), "Too many iterations in routine jacobi.");
+    EXPECT_FALSE(report.DataDamaged()); // the results are kept for the user to look into
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(model->m_strPath + ".htm"));
+    EXPECT_FALSE(std::filesystem::exists(model->m_strPath + ".htm.part"));
+    // The same result in the stress table alone is written as stored.
+    report.m_Report.bBrickPrincipalStresses = 0;
+    EXPECT_NE(run().find(kShadedCell + "inf</td>"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+kyEigenResult mode(double eigenvalue, double error = 0.0)
+{
+    kyEigenResult m;
+    m.eigenvalue = eigenvalue;
+    m.errorMeasure = error;
+    m.shape = {six(1, {1.0, -3e-12, 0, 0, 0, 2e-3}), six(2, {0.5, 0, 0, 0, 0, 0})};
+    return m;
+}
+
+struct ModeReport : ReportFixture {
+    ModeReport()
+    {
+        model->m_Nodes = {nodeAt(1, 0, 0, 0), nodeAt(2, 1, 0, 0)};
+        model->m_Members = {member(1, 1, 2)}; // an orphaned node would be selected by the input check
+        const double T = 0.123456, w = 6.283185308 / T;
+        model->m_EigenResults = {mode(39.4784176), mode(1e9, 1.5e-7), mode(w * w), mode(0.0), mode(-4.0)};
+        model->m_Unit.precision[UC_TRANSLATIONAL_DISPLACEMENT] = 3;
+        model->m_Unit.precision[UC_ROTATIONAL_DISPLACEMENT] = 8; // exponent, three digits
+        report.m_Report.bEigenvalues = report.m_Report.bEigenvectors = 1;
+    }
+};
+
+TEST_F(ModeReport, EigenvaluesGivePeriodsAndFrequenciesOfFourDecimals)
+{
+    report.m_Report.bHtml = 0;
+    std::string file = run();
+    // No period or frequency without a positive eigenvalue.
+    const std::string none = blanks(45);
+    const std::string rows = "       1         1.0000         1.0000         6.2832        39.4784     0.0000e+00\n"
+                             "       2         0.0002      5032.9212     3.1623e+04     1.0000e+09     1.5000e-07\n"
+                             "       3         0.1235         8.1001        50.8941      2590.2121     0.0000e+00\n"
+                             "       4" +
+                             none + "     0.0000e+00     0.0000e+00\n" + "       5" + none +
+                             "        -4.0000     0.0000e+00\n";
+    EXPECT_NE(file.find("<pre>\nUnits: Period [sec]; Frequency [cycle/sec]; Circular Frequency [rad/sec]; "
+                        "Eigenvalue [(rad/sec)^2]\n\n"
+                        "    Mode         Period      Frequency  Circular Freq     Eigenvalue  Error Measure\n"
+                        "-------- -------------- -------------- -------------- -------------- --------------\n" +
+                        rows + "\n</pre>\n\n"),
+              std::string::npos)
+        << file;
+    EXPECT_EQ(file.find("inf"), std::string::npos);
+    EXPECT_EQ(file.find("nan"), std::string::npos);
+    const std::string shapes = between(file, "eigen_vectors", "</html>");
+    EXPECT_NE(shapes.find("Mode-1: (Period=1 sec)\n    Node           Dx"), std::string::npos) << shapes;
+    EXPECT_NE(shapes.find("Mode-3: (Period=0.1235 sec)\n"), std::string::npos);
+    EXPECT_NE(shapes.find("Mode-4:\n"), std::string::npos);
+    // Rounded components in each category's format.
+    EXPECT_NE(shapes.find("       1       1.0000       0.0000       0.0000    0.000e+00    0.000e+00    2.000e-03\n"),
+              std::string::npos);
+    EXPECT_TRUE(shapes.starts_with("<a name=\"eigen_vectors\">Eigenvectors</a></h2>\n<pre>\nUnits: Displacements"));
+
+    // Eigen results without static ones: the output index holds their group alone.
+    report.m_Report.bHtml = 1;
+    report.m_Report.bNodalDisplacements = 1;
+    file = run();
+    EXPECT_NE(file.find("<h1>OUTPUT Contents</h1>\n<ul><li>Eigen Results: [<a href=\"#eigen_values\">Eigenvalues</a>]\n"
+                        "[<a href=\"#eigen_vectors\">Eigenvectors</a>]\n</ul><p></p>\n"),
+              std::string::npos)
+        << file;
+    EXPECT_EQ(file.find("nodal_displacements"), std::string::npos);
+    EXPECT_NE(file.find("<tr>\n<td>5</td>\n<td></td>\n<td></td>\n<td></td>\n<td>-4.0000</td>"), std::string::npos);
+}
+
+TEST_F(ModeReport, SelectedOnlyKeepsEveryModesTitleAndHeader)
+{
+    report.m_Report.bSelectedOnly = 1;
+    std::string shapes = between(run(), "eigen_vectors", "</body>");
+    EXPECT_EQ(count(shapes, "<p>\nMode-"), 5u);
+    EXPECT_EQ(count(shapes, "<th width=\"14%\" align=\"center\">Node</th>"), 5u);
+    EXPECT_EQ(shapes.find("<td"), std::string::npos);
+    // Node 2 selected: it alone, unshaded in each table.
+    model->m_Nodes[1].status = 1;
+    shapes = between(run(), "eigen_vectors", "</body>");
+    EXPECT_EQ(count(shapes, "<tr>\n<td>2</td>\n<td>0.5000</td>"), 5u);
+    // A shape naming a node that is not in the model stops the report.
+    model->m_EigenResults[2].shape[0].number = 9;
+    EXPECT_FALSE(report.run_report());
+    EXPECT_EQ(report.LastError(), "error finding node 9");
+}
+
+TEST_F(ModeReport, SpectrumSectionsFollowTheirFlagPerDirection)
+{
+    kyResponseSpectrumResult r;
+    r.eigenvalue = 39.4784176;
+    r.participation[0] = 0.8123456;
+    r.participation[2] = 1e-9;
+    for (int d = 0; d < 3; ++d) {
+        r.modalDisplacements[d] = {six(1, {1.0 + d, 0, 0, 0, 0, -3e-12})};
+        r.inertialForces[d] = {six(2, {10.0 * (d + 1), 0, 0, 0, 0, 0})};
+    }
+    model->m_SpectrumResults = {r};
+    model->m_Unit.precision[UC_FORCE] = 1; // two decimals
+    report.m_Report.bHtml = 0;
+    std::string file = run();
+    EXPECT_EQ(file.find("participation_factors"), std::string::npos); // bResponseSpectrum is off
+    report.m_Report.bResponseSpectrum = 1;
+    file = run();
+    EXPECT_NE(file.find("    ----         ------      ----------------  ----------------  ----------------\n"
+                        "       1         1.0000                0.8123        0.0000e+00        1.0000e-09\n\n</pre>"),
+              std::string::npos)
+        << file;
+    const char* anchors[] = {"modal_displacements_x", "modal_displacements_y", "modal_displacements_z",
+                             "inertial_forces_x",     "inertial_forces_y",     "inertial_forces_z"};
+    std::size_t last = 0;
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(anchors[k]);
+        const std::size_t at = file.find(std::string("<a name=\"") + anchors[k] + "\">");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_GT(at, last);
+        last = at;
+        const std::string section = between(file, anchors[k]);
+        EXPECT_NE(section.find("Mode-1: (Period=1 sec)\n"), std::string::npos);
+        const int d = k % 3;
+        const std::string row = k < 3 ? kyFormat("       1       %.4f       0.0000       0.0000    0.000e+00    "
+                                                 "0.000e+00    0.000e+00\n\n\n</pre>",
+                                                 1.0 + d)
+                                      : kyFormat("       2%13.2f", 10.0 * (d + 1));
+        EXPECT_NE(section.find(row), std::string::npos) << section;
+    }
+    EXPECT_NE(file.find("Modal Displacements (SY)</a></h2>"), std::string::npos);
+    EXPECT_NE(file.find("Inertial Forces (SZ)</a></h2>\n<pre>\nUnits: Force Fx, Fy, Fz ["), std::string::npos);
 }
 
 } // namespace

@@ -1,16 +1,20 @@
 // The document's commands around its files and other programs, and the node lookup of typed coordinates.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/commands/kvsDocCommandIds.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "fem/solvers/CResponseSpectrumManager.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
@@ -236,4 +240,112 @@ TEST_F(DocFileCommands, BackupCopyLeavesTheDocumentsNameAndModifiedFlag)
     CMainDoc backup;
     ASSERT_TRUE(backup.OpenModelFile(Path("frame.kxm.kxm")));
     EXPECT_EQ(numbers(backup.m_Nodes), (std::vector<int>{1, 2}));
+}
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The numbers of the plain line that starts with the record number, in the section of the anchor, first block.
+std::vector<double> plainRow(const std::string& report, const std::string& anchor, int number)
+{
+    const std::size_t from = report.find("<a name=\"" + anchor + "\">");
+    if (from == std::string::npos)
+        return {};
+    std::istringstream in(report.substr(from, report.find("</pre>", from) - from));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::vector<double> values;
+        for (double v; fields >> v;)
+            values.push_back(v);
+        if (fields.eof() && !values.empty() && values[0] == number)
+            return values;
+    }
+    return {};
+}
+
+std::set<std::string> attributes(const std::string& text, const std::string& prefix)
+{
+    std::set<std::string> out;
+    for (std::size_t p = text.find(prefix); p != std::string::npos; p = text.find(prefix, p + 1)) {
+        const std::size_t from = p + prefix.size();
+        out.insert(text.substr(from, text.find('"', from) - from));
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(DocFileCommands, BatchReportOfTheCantileverAgreesWithItsClosedForm)
+{
+    const std::string model = Path("cantilever.kxm");
+    fs::copy_file(fs::path(OSTREL_SOURCE_DIR) / "tests" / "models" / "cantilever.kxm", model);
+    ASSERT_TRUE(doc->OnOpenDocument(model));
+    doc->RunStaticAnalysis(false);
+    ASSERT_TRUE(doc->HasStaticSolution());
+    ASSERT_TRUE(doc->RunReport(false));
+    const std::string report = readFile(Path("cantilever.htm"));
+
+    // Tip load P along Y at the end of L: P L^3 / 3EI plus the shear term P L / G As, to the printed digits.
+    const double P = -1000.0, L = 120.0, E = 29e6, G = E / 2.6, I = 100.0, As = 8.0;
+    const double tip = P * L * L * L / (3 * E * I) + P * L / (G * As);
+    const std::vector<double> d = plainRow(report, "nodal_displacements", 2);
+    ASSERT_EQ(d.size(), 7u) << report;
+    EXPECT_EQ(kyFormat("%.3e", d[2]), kyFormat("%.3e", tip)) << report;
+    // The fixed end carries the shear P and the moment P L.
+    const std::vector<double> end = plainRow(report, "beam_end_forces_moments", 1);
+    ASSERT_EQ(end.size(), 8u) << report;
+    EXPECT_EQ(kyFormat("%.3f", std::fabs(end[3])), kyFormat("%.3f", -P));
+    EXPECT_EQ(kyFormat("%.3f", std::fabs(end[7])), kyFormat("%.3f", -P * L));
+    // The reactions balance the load: the force and its moment about the support.
+    const std::vector<double> r = plainRow(report, "support_reactions", 1);
+    ASSERT_EQ(r.size(), 7u) << report;
+    EXPECT_EQ(kyFormat("%.3f", r[2] + P), "0.000");
+    EXPECT_EQ(kyFormat("%.3f", r[6] + L * P), "0.000");
+    for (int k : {1, 3, 4, 5})
+        EXPECT_EQ(kyFormat("%.3f", std::fabs(r[static_cast<std::size_t>(k)])), "0.000") << k;
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(DocFileCommands, EveryIndexLinkOfAnAnalysedFrameFindsItsSection)
+{
+    const std::string model = Path("frame.kxm");
+    fs::copy_file(fs::path(OSTREL_SOURCE_DIR) / "examples" / "three-storey-frame.kxm", model);
+    ASSERT_TRUE(doc->OnOpenDocument(model));
+    const kySpectrum flat{"Flat", 0, {{0.0, 0.5}, {10.0, 0.5}}};
+    doc->m_Spectra = {flat, flat, flat};
+    CResponseSpectrumManager& library = CResponseSpectrumManager::Instance();
+    const CResponseSpectrumManager saved = library;
+    library.SetSpectra({flat});
+    fs::create_directories(host.userData);
+    ASSERT_EQ(library.SaveFile((host.userData / "spectra.dat").string()), 1);
+    doc->RunFrequencyAnalysis({});
+    doc->RunResponseSpectrumAnalysis(false);
+    library = saved;
+    ASSERT_TRUE(doc->HasStaticSolution() && doc->EigenSolution() && doc->ResponseSpectrumSolution());
+
+    std::set<std::string> htmlNames;
+    for (int form : {1, 0}) {
+        SCOPED_TRACE(form ? "html" : "plain");
+        doc->m_Report.SelectAll();
+        doc->m_Report.bHtml = form;
+        for (kyLoadComb& c : doc->m_LoadCombs)
+            c.inReport = 1;
+        ASSERT_TRUE(doc->RunReport(true));
+        const std::string report = readFile(Path("frame.htm"));
+        const std::set<std::string> names = attributes(report, "<a name=\"");
+        for (const std::string& link : attributes(report, "href=\"#"))
+            EXPECT_TRUE(names.count(link)) << link;
+        for (const char* a : {"nodal_displacements", "beam_segmental_forces_moments", "shell4_principal_stresses",
+                              "eigen_vectors", "participation_factors", "inertial_forces_z"})
+            EXPECT_TRUE(names.count(a)) << a;
+        if (form)
+            htmlNames = names;
+        else
+            EXPECT_EQ(names, htmlNames); // the same sections, without the index
+    }
 }

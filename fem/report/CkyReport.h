@@ -132,6 +132,8 @@ private:
     // The 21 terms of a coupled spring as seven lines of three.
     std::string get_coupled_string_values(const kyCoupledSpring& spring, bool htmlForm) const;
     void list_element_springs(bool lineSprings);
+    // The selection flags of the member or shell a spring or its reaction belongs to; throws when missing.
+    int spring_element_status(bool lineSprings, int number) const;
     // The load sections: a sub-heading and a table for each reported load case that has loads of the kind.
     void write_case_loads(const char* anchor, const char* title, const std::string& units, bool closeUnits,
                           bool (*has)(const kyCaseLoad&), const std::function<kyLoadTable(const kyCaseLoad&)>& table);
@@ -176,12 +178,20 @@ private:
     // An HTML row of empty cells.
     void blank_row(const kyReportLayout& layout, bool shaded);
     std::string number(int category, double value) const;
+    std::vector<std::string> numbers(int category, const double (&values)[6]) const;
     // round_off with the model's tolerance first.
     std::string rounded(int category, double value) const;
     // Node and six values per record, the first three of category c1 and the last three of c2; records of
     // unselected nodes left out under "selected only".
     void six_value_rows(const kyReportLayout& layout, const std::vector<kyResult6Val>& records, int c1, int c2,
                         bool round, int& row);
+    static kyReportLayout six_value_layout(const char* const (&names)[7], const char* header);
+    // A member's row of forces after its first two cells.
+    std::vector<std::string> member_forces(std::string member, std::string where, const kyVMD& v) const;
+    // A row per station of every reported member, cells(member text, distance text, station) giving its cells,
+    // and a separator after each member.
+    void station_tables(const kyReportLayout& layout,
+                        const std::function<std::vector<std::string>(std::string, std::string, const kyVMD&)>& cells);
     void nodal_result_section(const char* anchor, const char* title, const std::string& units,
                               std::vector<kyResult6Val> kyCombResult::*list, const char* const (&names)[7],
                               const char* header, int c1, int c2, bool round);

@@ -157,6 +157,14 @@ void CkyReport::list_shell4_membrane_forces()
         });
 }
 
+std::vector<std::string> CkyReport::numbers(int category, const double (&values)[6]) const
+{
+    std::vector<std::string> out;
+    for (double v : values)
+        out.push_back(number(category, v));
+    return out;
+}
+
 namespace {
 
 const char* const kStressHeadings[6] = {"Sxx", "Syy", "Szz", "Sxy", "Syz", "Sxz"};
@@ -182,12 +190,8 @@ void CkyReport::list_shell4_stresses(int face)
         "shell4_stresses", "Shell Stresses", "Units: Stresses Sxx, Syy, Szz, Sxy , Syz, Sxz [" + unit(c) + "]",
         f == 0 ? "**************************************** TOP STRESSES *****************************************"
                : "************************************** BOTTOM STRESSES ****************************************",
-        layout, &kyCombResult::shell4Stresses, m_pStruct->m_Shell4s, [&](const kyShellStress& s, int p) {
-            std::vector<std::string> out;
-            for (double v : s.stress[f][p])
-                out.push_back(number(c, v));
-            return out;
-        });
+        layout, &kyCombResult::shell4Stresses, m_pStruct->m_Shell4s,
+        [&](const kyShellStress& s, int p) { return numbers(c, s.stress[f][p]); });
 }
 
 void CkyReport::list_shell4_principal_stresses()
@@ -222,14 +226,10 @@ void CkyReport::list_brick_stresses()
         six_stresses("Brick", kStressHeadings),
         "   Brick Location          Sxx          Syy          Szz         Sxy          Syz           Sxz",
         kEightDashes};
-    element_results<kyBrickStress, kyBrick>(
-        "brick_stresses", "Brick Stresses", "Units: Stresses Sxx, Syy, Szz, Sxy , Syz, Sxz [" + unit(c) + "]", nullptr,
-        layout, &kyCombResult::brickStresses, m_pStruct->m_Bricks, [&](const kyBrickStress& s, int p) {
-            std::vector<std::string> out;
-            for (double v : s.stress[p])
-                out.push_back(number(c, v));
-            return out;
-        });
+    element_results<kyBrickStress, kyBrick>("brick_stresses", "Brick Stresses",
+                                            "Units: Stresses Sxx, Syy, Szz, Sxy , Syz, Sxz [" + unit(c) + "]", nullptr,
+                                            layout, &kyCombResult::brickStresses, m_pStruct->m_Bricks,
+                                            [&](const kyBrickStress& s, int p) { return numbers(c, s.stress[p]); });
 }
 
 void CkyReport::list_brick_principal_stresses()

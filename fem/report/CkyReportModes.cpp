@@ -81,15 +81,7 @@ void CkyReport::mode_tables(const char* anchor, const char* title, const std::st
                             const char* const (&names)[7], const char* header, int c1, int c2)
 {
     result_heading(anchor, title, units);
-    const kyReportLayout layout{{{names[0], 14, 8},
-                                 {names[1], 14, 12},
-                                 {names[2], 14, 12},
-                                 {names[3], 14, 12},
-                                 {names[4], 14, 12},
-                                 {names[5], 15, 12},
-                                 {names[6], 15, 12}},
-                                header,
-                                kSixValueDashes};
+    const kyReportLayout layout = six_value_layout(names, header);
     for (std::size_t k = 0; k < modes.size(); ++k) {
         if (html())
             m_File << "<p>" << '\n';

@@ -1,5 +1,6 @@
 // The report's static results at the nodes, springs and members, one table per reported load combination.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fem/model/CkyStruct.h"
@@ -127,20 +128,25 @@ void CkyReport::six_value_rows(const kyReportLayout& layout, const std::vector<k
     }
 }
 
+kyReportLayout CkyReport::six_value_layout(const char* const (&names)[7], const char* header)
+{
+    return {{{names[0], 14, 8},
+             {names[1], 14, 12},
+             {names[2], 14, 12},
+             {names[3], 14, 12},
+             {names[4], 14, 12},
+             {names[5], 15, 12},
+             {names[6], 15, 12}},
+            header,
+            "-------- ------------ ------------ ------------ ------------ ------------ ------------"};
+}
+
 void CkyReport::nodal_result_section(const char* anchor, const char* title, const std::string& units,
                                      std::vector<kyResult6Val> kyCombResult::*list, const char* const (&names)[7],
                                      const char* header, int c1, int c2, bool round)
 {
     result_heading(anchor, title, units);
-    kyReportLayout layout{{{names[0], 14, 8},
-                           {names[1], 14, 12},
-                           {names[2], 14, 12},
-                           {names[3], 14, 12},
-                           {names[4], 14, 12},
-                           {names[5], 15, 12},
-                           {names[6], 15, 12}},
-                          header,
-                          kSixValueDashes};
+    const kyReportLayout layout = six_value_layout(names, header);
     comb_blocks(layout, true,
                 [&](const kyCombResult& r, int& row) { six_value_rows(layout, r.*list, c1, c2, round, row); });
     result_end(true);
@@ -225,7 +231,6 @@ void CkyReport::list_multi_dof_constraint_forces()
 
 void CkyReport::element_spring_reactions(bool lineSprings)
 {
-    const CkyStruct& s = *m_pStruct;
     const int c = lineSprings ? UC_LINEAR_FORCE : UC_SURFACE_PRESSURE;
     const char* element = lineSprings ? "Member" : "Shell";
     if (lineSprings)
@@ -256,20 +261,9 @@ void CkyReport::element_spring_reactions(bool lineSprings)
         if (!m_Report.bSelectedOnly) {
             records = all;
         } else {
-            for (const kyResult6Val& v : all) {
-                int status = 0;
-                if (lineSprings) {
-                    kyBm m;
-                    GetRecordById(m, s.m_Members, v.number);
-                    status = m.status;
-                } else {
-                    kyShell4 e;
-                    FindRecordById(e, s.m_Shell4s, v.number, true);
-                    status = e.status;
-                }
-                if (selected(status))
+            for (const kyResult6Val& v : all)
+                if (selected(spring_element_status(lineSprings, v.number)))
                     records.push_back(v);
-            }
         }
         auto cells_of = [&](const kyResult6Val& v, std::vector<std::string>& cells) {
             cells.push_back(kyFormat("%d", v.number));
@@ -313,37 +307,44 @@ template <typename F> void for_reported_members(const CkyStruct& s, bool selecte
     }
 }
 
-const char* const kSegmentalDashes =
-    "-------- -------- ------------ ------------ ------------ ------------ ------------ ------------";
+// Member and end node or station, then the six forces.
+kyReportLayout member_force_layout(const char* second, const char* header)
+{
+    return {{{"Member", 12, 8},
+             {second, 12, 8},
+             {"Fx (Axial)", 12, 12},
+             {"Fy (Major Shear)", 12, 12},
+             {"Fz (Minor Shear)", 13, 12},
+             {"Mx (Torsion)", 13, 12},
+             {"My (Minor Moment)", 13, 12},
+             {"Mz (Major Moment)", 13, 12}},
+            header,
+            "-------- -------- ------------ ------------ ------------ ------------ ------------ ------------"};
+}
 
 } // namespace
+
+std::vector<std::string> CkyReport::member_forces(std::string member, std::string where, const kyVMD& v) const
+{
+    return {std::move(member),       std::move(where),         rounded(UC_FORCE, v.Fx),  rounded(UC_FORCE, v.Fy),
+            rounded(UC_FORCE, v.Fz), rounded(UC_MOMENT, v.Mx), rounded(UC_MOMENT, v.My), rounded(UC_MOMENT, v.Mz)};
+}
 
 void CkyReport::list_beam_end_forces_moments()
 {
     result_heading("beam_end_forces_moments", "Member End Forces and Moments",
                    "Units: Force Fx, Fy, Fz [" + unit(UC_FORCE) + "]; " + "Moment Mx, My, Mz [" + unit(UC_MOMENT) +
                        "]");
-    const kyReportLayout layout{
-        {{"Member", 12, 8},
-         {"Node", 12, 8},
-         {"Fx (Axial)", 12, 12},
-         {"Fy (Major Shear)", 12, 12},
-         {"Fz (Minor Shear)", 13, 12},
-         {"Mx (Torsion)", 13, 12},
-         {"My (Minor Moment)", 13, 12},
-         {"Mz (Major Moment)", 13, 12}},
-        "  Member     Node    Fx(Axial)   Fy (Major)   Fz (Minor) Mx (Torsion)   My (Minor)   Mz (Major)",
-        kSegmentalDashes};
+    const kyReportLayout layout = member_force_layout(
+        "Node", "  Member     Node    Fx(Axial)   Fy (Major)   Fz (Minor) Mx (Torsion)   My (Minor)   Mz (Major)");
     comb_blocks(layout, true, [&](const kyCombResult& r, int& row) {
         for_reported_members(*m_pStruct, m_Report.bSelectedOnly, r, [&](const kyBm& m, const kyBmVMD& d) {
             const kyVMD* ends[2] = {&d.stations.front(), &d.stations.back()};
             for (int e = 0; e < 2; ++e) {
                 const kyVMD& v = *ends[e];
                 result_row(layout,
-                           {e == 0 ? kyFormat("%d", m.number) : std::string(),
-                            kyFormat("%d", e == 0 ? m.node1 : m.node2), rounded(UC_FORCE, v.Fx),
-                            rounded(UC_FORCE, v.Fy), rounded(UC_FORCE, v.Fz), rounded(UC_MOMENT, v.Mx),
-                            rounded(UC_MOMENT, v.My), rounded(UC_MOMENT, v.Mz)},
+                           member_forces(e == 0 ? kyFormat("%d", m.number) : std::string(),
+                                         kyFormat("%d", e == 0 ? m.node1 : m.node2), v),
                            row);
             }
             if (!html())
@@ -353,32 +354,17 @@ void CkyReport::list_beam_end_forces_moments()
     result_end(true);
 }
 
-void CkyReport::list_beam_segmental_forces_moments()
+void CkyReport::station_tables(
+    const kyReportLayout& layout,
+    const std::function<std::vector<std::string>(std::string, std::string, const kyVMD&)>& cells)
 {
-    result_heading("beam_segmental_forces_moments", "Member Segmental Forces and Moments",
-                   "Units: Distance (%); Force Fx, Fy, Fz [" + unit(UC_FORCE) + "]; " + "Moment Mx, My, Mz [" +
-                       unit(UC_MOMENT) + "]");
-    const kyReportLayout layout{
-        {{"Member", 12, 8},
-         {"Distance", 12, 8},
-         {"Fx (Axial)", 12, 12},
-         {"Fy (Major Shear)", 12, 12},
-         {"Fz (Minor Shear)", 13, 12},
-         {"Mx (Torsion)", 13, 12},
-         {"My (Minor Moment)", 13, 12},
-         {"Mz (Major Moment)", 13, 12}},
-        "  Member Distance    Fx(Axial)   Fy (Major)   Fz (Minor) Mx (Torsion)   My (Minor)   Mz (Major)",
-        kSegmentalDashes};
     comb_blocks(layout, false, [&](const kyCombResult& r, int& row) {
         for_reported_members(*m_pStruct, m_Report.bSelectedOnly, r, [&](const kyBm& m, const kyBmVMD& d) {
-            for (std::size_t k = 0; k < d.stations.size(); ++k) {
-                const kyVMD& v = d.stations[k];
+            for (std::size_t k = 0; k < d.stations.size(); ++k)
                 result_row(layout,
-                           {k == 0 ? kyFormat("%d", m.number) : std::string(), kyFormat("%.3f", v.position),
-                            rounded(UC_FORCE, v.Fx), rounded(UC_FORCE, v.Fy), rounded(UC_FORCE, v.Fz),
-                            rounded(UC_MOMENT, v.Mx), rounded(UC_MOMENT, v.My), rounded(UC_MOMENT, v.Mz)},
+                           cells(k == 0 ? kyFormat("%d", m.number) : std::string(),
+                                 kyFormat("%.3f", d.stations[k].position), d.stations[k]),
                            row);
-            }
             // The separating row counts for the shading like any other.
             if (html())
                 blank_row(layout, row++ % 2 == 1);
@@ -387,6 +373,18 @@ void CkyReport::list_beam_segmental_forces_moments()
         });
     });
     result_end(false);
+}
+
+void CkyReport::list_beam_segmental_forces_moments()
+{
+    result_heading("beam_segmental_forces_moments", "Member Segmental Forces and Moments",
+                   "Units: Distance (%); Force Fx, Fy, Fz [" + unit(UC_FORCE) + "]; " + "Moment Mx, My, Mz [" +
+                       unit(UC_MOMENT) + "]");
+    const kyReportLayout layout = member_force_layout(
+        "Distance", "  Member Distance    Fx(Axial)   Fy (Major)   Fz (Minor) Mx (Torsion)   My (Minor)   Mz (Major)");
+    station_tables(layout, [this](std::string member, std::string where, const kyVMD& v) {
+        return member_forces(std::move(member), std::move(where), v);
+    });
 }
 
 void CkyReport::list_beam_segmental_deflections()
@@ -398,20 +396,7 @@ void CkyReport::list_beam_segmental_deflections()
         {{"Member", 25, 8}, {"Distance", 25, 8}, {"Dy (Major Deflection)", 25, 12}, {"Dz (Minor Deflection)", 25, 12}},
         "  Member Distance   Dy (Major)   Dz (Minor)",
         "-------- -------- ------------ ------------"};
-    comb_blocks(layout, false, [&](const kyCombResult& r, int& row) {
-        for_reported_members(*m_pStruct, m_Report.bSelectedOnly, r, [&](const kyBm& m, const kyBmVMD& d) {
-            for (std::size_t k = 0; k < d.stations.size(); ++k) {
-                const kyVMD& v = d.stations[k];
-                result_row(layout,
-                           {k == 0 ? kyFormat("%d", m.number) : std::string(), kyFormat("%.3f", v.position),
-                            number(c, v.Dy), number(c, v.Dz)},
-                           row);
-            }
-            if (html())
-                blank_row(layout, row++ % 2 == 1);
-            else
-                m_File << '\n';
-        });
+    station_tables(layout, [this, c](std::string member, std::string where, const kyVMD& v) {
+        return std::vector<std::string>{std::move(member), std::move(where), number(c, v.Dy), number(c, v.Dz)};
     });
-    result_end(false);
 }

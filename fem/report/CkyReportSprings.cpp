@@ -144,6 +144,19 @@ void CkyReport::list_nodal_coupled_springs()
         pre_close();
 }
 
+int CkyReport::spring_element_status(bool lineSprings, int number) const
+{
+    const CkyStruct& s = *m_pStruct;
+    if (lineSprings) {
+        kyBm m;
+        GetRecordById(m, s.m_Members, number);
+        return m.status;
+    }
+    kyShell4 e;
+    FindRecordById(e, s.m_Shell4s, number, true);
+    return e.status;
+}
+
 void CkyReport::list_element_springs(bool lineSprings)
 {
     const CkyStruct& s = *m_pStruct;
@@ -169,17 +182,7 @@ void CkyReport::list_element_springs(bool lineSprings)
     const std::string fmt = row_format("%%8d %%8s %%12.*%c %%12.*%c %%12.*%c", {l, l, l});
     int row = 0;
     for (const kySpring& sp : lineSprings ? s.m_LineSprings : s.m_Shell4Springs) {
-        int status = 0;
-        if (lineSprings) {
-            kyBm m;
-            GetRecordById(m, s.m_Members, sp.number);
-            status = m.status;
-        } else {
-            kyShell4 e;
-            FindRecordById(e, s.m_Shell4s, sp.number, true);
-            status = e.status;
-        }
-        if (m_Report.bSelectedOnly && !selected(status))
+        if (m_Report.bSelectedOnly && !selected(spring_element_status(lineSprings, sp.number)))
             continue;
         if (h)
             data_row({kyFormat("%d", sp.number), esc(sp.dofFlags), kyFormat("%.*f", p, sp.K[0]),

@@ -55,8 +55,6 @@ inline std::string row_format(const char* tmpl, std::initializer_list<char> lett
 inline constexpr const char* kDisplacementNames[7] = {"Node", "Dx", "Dy", "Dz", "Dox", "Doy", "Doz"};
 inline constexpr const char* kDisplacementHeader =
     "    Node           Dx           Dy           Dz          Dox          Doy          Doz";
-inline constexpr const char* kSixValueDashes =
-    "-------- ------------ ------------ ------------ ------------ ------------ ------------";
 
 inline bool selected(int status)
 {

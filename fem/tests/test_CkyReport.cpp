@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -1171,6 +1172,72 @@ TEST_F(ModeReport, SpectrumSectionsFollowTheirFlagPerDirection)
     }
     EXPECT_NE(file.find("Modal Displacements (SY)</a></h2>"), std::string::npos);
     EXPECT_NE(file.find("Inertial Forces (SZ)</a></h2>\n<pre>\nUnits: Force Fx, Fy, Fz ["), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+std::set<std::string> attributes(const std::string& text, const std::string& prefix)
+{
+    std::set<std::string> out;
+    for (std::size_t p = text.find(prefix); p != std::string::npos; p = text.find(prefix, p + 1)) {
+        const std::size_t from = p + prefix.size();
+        out.insert(text.substr(from, text.find('"', from) - from));
+    }
+    return out;
+}
+
+TEST_F(BrickReport, WithEveryKindOfResultEveryLinkFindsItsSectionInBothForms)
+{
+    model->m_Members = {member(1, 1, 2)};
+    kyShell4 s(1);
+    s.node1 = 1, s.node2 = 2, s.node3 = 4, s.node4 = 3;
+    model->m_Shell4s = {s};
+    model->m_Supports = {kySupt(1)};
+    kyMultiDofConstraint c(1);
+    c.node1 = 1, c.node2 = 2;
+    model->m_MultiDofConstraints = {c};
+    model->m_NodalSprings = {kySpring(2)};
+    model->m_CoupledSprings = {kyCoupledSpring(3)};
+    model->m_LineSprings = {kySpring(1)};
+    model->m_Shell4Springs = {kySpring(1)};
+    model->m_Releases = {kyRels(1)};
+    kyDiaphragm dia(1);
+    dia.type = 3, dia.node1 = 1, dia.node2 = 2, dia.node3 = 3, dia.node4 = 3;
+    model->m_Diaphragms = {dia};
+    model->m_Masses = {kyNdLoad(5)};
+    model->m_CombResults[0].brickStresses.resize(2); // the unconverging one left out
+    kyCombResult& r = model->m_CombResults[0];
+    r.reactions = {six(1, {})};
+    r.constraintForces = {kyMultiDofConstraintForce(1)};
+    r.constraintForces[0].node1 = 1, r.constraintForces[0].node2 = 2;
+    r.nodalSpringReactions = {six(2, {})};
+    r.coupledSpringReactions = {six(3, {})};
+    r.lineSpringReactions = {six(1, {})};
+    r.shell4SpringReactions = {six(1, {})};
+    r.shell4Stresses = {kyShellStress(1)};
+    r.memberDiagrams = {diagram(1, 1.0)};
+    model->m_EigenResults = {mode(39.4784176)};
+    kyResponseSpectrumResult sr;
+    sr.eigenvalue = 39.4784176;
+    model->m_SpectrumResults = {sr};
+    for (auto f : kyReport::flagFields)
+        report.m_Report.*f = 1;
+    std::set<std::string> htmlNames;
+    for (int form : {1, 0}) {
+        SCOPED_TRACE(form ? "html" : "plain");
+        report.m_Report.bHtml = form;
+        const std::string file = run();
+        const std::set<std::string> names = attributes(file, "<a name=\"");
+        for (const std::string& link : attributes(file, "href=\"#"))
+            EXPECT_TRUE(names.count(link)) << link;
+        EXPECT_EQ(names.size(), 55u); // every section; the two shell stress sections share one
+        if (form)
+            htmlNames = names;
+        else
+            EXPECT_EQ(names, htmlNames);
+    }
 }
 
 } // namespace

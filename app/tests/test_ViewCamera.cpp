@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "app/shell/CMainDoc.h"
 #include "app/tests/kyViewTesting.h"
@@ -419,3 +421,47 @@ TEST(ViewCamera, NewViewsTakeTheirCameraFromTheDocumentOrTheFirstView)
 }
 
 } // namespace
+
+// A camera change only replays the compiled lists: on a large model a compilation costs as much as a frame.
+TEST(ViewCamera, CameraChangesCompileNoList)
+{
+    kyTestView t = portal();
+    t.view->InitViewSetting(nullptr);
+    t.view->BuildDisplayLists(DisplayLayer::All);
+    ASSERT_FALSE(t.sink().CompiledSlots().empty());
+    t.sink().Reset();
+    CMainViewCore& v = *t.view;
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"rotate", [&] { v.OnRotate(1, 1); }},
+        {"pan", [&] { v.OnPanStep(1, 0); }},
+        {"zoom in", [&] { v.OnZoomIn(); }},
+        {"zoom out", [&] { v.OnZoomOut(); }},
+        {"previous", [&] { v.OnZoomPrevious(); }},
+        {"extent", [&] { v.OnZoomExtent(); }},
+        {"preset", [&] { v.OnPresetView(kyPresetView::Isometric); }},
+        {"wheel", [&] { v.OnMouseWheel(120, 300, 200); }},
+        {"zoom window", [&] { v.ZoomWindow(100, 100, 300, 250); }},
+        {"pan window", [&] { v.PanWindow(100, 100, 140, 130); }},
+        {"real-time modes",
+         [&] {
+             for (int mode : {2, 3, 4}) {
+                 v.BeginRealTime(400, 300);
+                 v.RealTimeMove(mode, 420, 310);
+             }
+         }},
+        {"middle pan",
+         [&] {
+             v.BeginMiddlePan(400, 300);
+             v.MiddlePanMove(380, 290);
+             v.EndMiddlePan();
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const int repaints = t.window.repaints;
+        change();
+        v.Paint(t.sink());
+        EXPECT_GT(t.window.repaints, repaints);
+        EXPECT_TRUE(t.sink().CompiledSlots().empty());
+    }
+}

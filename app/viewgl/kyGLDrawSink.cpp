@@ -10,6 +10,7 @@
 
 #include "shared/gl/kyglContour.h"
 #include "shared/gl/kyglFont.h"
+#include "shared/gl/kyglGeometry.h"
 #include "shared/gl/kyglSolids.h"
 #include "shared/gl/kyglSymbols.h"
 
@@ -57,43 +58,72 @@ void kyGLDrawSink::Destroy()
     std::fill(std::begin(m_nContourTextures), std::end(m_nContourTextures), 0u);
 }
 
+void kyGLDrawSink::Library()
+{
+    Flush();
+    m_bMaterialKnown[0] = m_bMaterialKnown[1] = false;
+}
+
 void kyGLDrawSink::NewList(DisplayListSlot slot)
 {
+    Library();
     glNewList(m_nBase + static_cast<unsigned>(slot), GL_COMPILE);
+    m_bCompiling = true;
 }
 
 void kyGLDrawSink::EndList()
 {
+    Flush();
     glEndList();
+    m_bCompiling = false;
+    m_bMaterialKnown[0] = m_bMaterialKnown[1] = false;
 }
 
 void kyGLDrawSink::Color(const kyRGB& c)
 {
+    Library();
     glColor3dv(c.data());
 }
 
 void kyGLDrawSink::Color(const kyRGBA& c)
 {
+    Library();
     glColor4fv(c.data());
 }
 
 void kyGLDrawSink::Begin(kyPrimitive p)
 {
-    glBegin(p == kyPrimitive::Points ? GL_POINTS : GL_LINES);
+    m_Begun = p;
+    m_nBegun = 0;
+    if (Batching())
+        m_Batch.Start(p == kyPrimitive::Points ? kyGLVertexBatch::Kind::Points : kyGLVertexBatch::Kind::Lines);
+    else
+        glBegin(p == kyPrimitive::Points ? GL_POINTS : GL_LINES);
 }
 
 void kyGLDrawSink::Vertex(const kyPoint& p)
 {
-    glVertex3d(p.x, p.y, p.z);
+    ++m_nBegun;
+    if (Batching())
+        m_Batch.Vertex(p);
+    else
+        glVertex3d(p.x, p.y, p.z);
 }
 
 void kyGLDrawSink::End()
 {
-    glEnd();
+    if (!Batching()) {
+        glEnd();
+        return;
+    }
+    // Joined to the next block, an unpaired end would pair with its first vertex.
+    if (m_Begun == kyPrimitive::Lines && m_nBegun % 2 != 0)
+        m_Batch.DropLast();
 }
 
 void kyGLDrawSink::Polygon(const std::vector<kyPoint>& points)
 {
+    Library();
     if (points.size() < 3)
         return;
     GLUtesselator* tess = gluNewTess();
@@ -121,38 +151,64 @@ void kyGLDrawSink::Polygon(const std::vector<kyPoint>& points)
 
 void kyGLDrawSink::PushLineWidth(double width)
 {
+    Library();
     glPushAttrib(GL_LINE_BIT);
     glLineWidth(static_cast<GLfloat>(width));
 }
 
 void kyGLDrawSink::PopLineAttributes()
 {
+    Library();
     glPopAttrib();
 }
 
 void kyGLDrawSink::Lighting(bool on)
 {
+    Library();
     enable(GL_LIGHTING, on);
 }
 
 void kyGLDrawSink::CullBackFaces(bool on)
 {
+    Library();
     enable(GL_CULL_FACE, on);
 }
 
 void kyGLDrawSink::Material(bool front, const kyRGBA& c)
 {
+    // The shells set the same two materials before each plate: only a change ends a run.
+    const int k = front ? 0 : 1;
+    if (Batching() && m_bMaterialKnown[k] && m_Materials[k] == c)
+        return;
+    Flush();
     glMaterialfv(front ? GL_FRONT : GL_BACK, GL_AMBIENT_AND_DIFFUSE, c.data());
+    m_Materials[k] = c;
+    m_bMaterialKnown[k] = true;
+}
+
+void kyGLDrawSink::BatchedQuad(const kyPoint (&corners)[4], double shrink)
+{
+    kyPoint p[4] = {corners[0], corners[1], corners[2], corners[3]};
+    kyglShrink(p, 4, shrink);
+    kyPoint n;
+    normal(n, p[0], p[1], p[2]);
+    m_Batch.Start(kyGLVertexBatch::Kind::Quads);
+    m_Batch.Normal(n);
+    for (const kyPoint& q : p)
+        m_Batch.Vertex(q);
 }
 
 void kyGLDrawSink::Quad(const kyPoint (&c)[4], double shrink)
 {
+    if (Batching())
+        return BatchedQuad(c, shrink);
     kyglQuad(c[0], c[1], c[2], c[3], shrink);
 }
 
 void kyGLDrawSink::ShellPlate(const kyPoint (&c)[4], double angle, double thickness, double shrink,
                               const std::array<kyRGBA, 6>& faces)
 {
+    Library();
     kyPoint pts[8];
     Shell4Pts(pts, c[0], c[1], c[2], c[3], angle, thickness, shrink);
     kyglColor table[6];
@@ -162,6 +218,7 @@ void kyGLDrawSink::ShellPlate(const kyPoint (&c)[4], double angle, double thickn
 
 void kyGLDrawSink::Brick(const kyPoint (&points)[8], const std::array<kyRGBA, 3>& faces, double shrink)
 {
+    Library();
     kyPoint pts[8];
     std::copy(points, points + 8, pts);
     kyglColor table[3];
@@ -172,6 +229,7 @@ void kyGLDrawSink::Brick(const kyPoint (&points)[8], const std::array<kyRGBA, 3>
 void kyGLDrawSink::Support(const kyPoint& p, const std::string& restraints, const std::array<int, 6>& suppressed,
                            double size, const std::array<kyRGBA, 3>& faces, const kyRGB& line)
 {
+    Library();
     // The support solids colour their back faces from entries 3 and 4 as well; they take the front colours.
     kyglColor table[5];
     kyglColor front[3];
@@ -183,28 +241,33 @@ void kyGLDrawSink::Support(const kyPoint& p, const std::string& restraints, cons
 
 void kyGLDrawSink::Spring(const kySpring& spring, const kyPoint& p, double size, double size2)
 {
+    Library();
     kyglSpring(spring, p, size, size2);
 }
 
 void kyGLDrawSink::CoupledSpring(const kyCoupledSpring& spring, const kyPoint& p, double size, double size2)
 {
+    Library();
     kyglCoupledSpring(spring, p, size, size2);
 }
 
 void kyGLDrawSink::MultiDofConstraint(const kyPoint& p, double size, const kyRGB& c)
 {
+    Library();
     kyglMultiDofConstraint(p, size, c[0], c[1], c[2]);
 }
 
 void kyGLDrawSink::Release(const kyRels& releases, const kyPoint& end1, const kyPoint& end2, const kyPoint (&axes)[3],
                            double size)
 {
+    Library();
     kyglRelease(releases, end1, end2, axes, size);
 }
 
 void kyGLDrawSink::MemberSolid(const kyPoint& a, const kyPoint& b, const kyPoint (&axes)[3],
                                const kyMemberSolidShape& section, double fraction, const std::array<kyRGBA, 6>& faces)
 {
+    Library();
     kyglColor table[6];
     to_table(table, faces);
     const auto& d = section.dims;
@@ -237,12 +300,26 @@ void kyGLDrawSink::MemberSolid(const kyPoint& a, const kyPoint& b, const kyPoint
 
 void kyGLDrawSink::Text(int flags, const kyPoint& p, const std::string& text)
 {
+    Library();
     if (m_pFont)
         Font2dPrintf(m_pFont, flags, p, text.c_str());
 }
 
+kyPoint kyGLDrawSink::BatchedForce(const kyPoint& point, const kyPoint& axis, double length)
+{
+    const kyPoint tail = point - length * axis;
+    m_Batch.Start(kyGLVertexBatch::Kind::Lines);
+    m_Batch.Vertex(point);
+    m_Batch.Vertex(tail);
+    return tail;
+}
+
+// Arrows without heads are plain lines; the heads change the line width and go through the library.
 kyPoint kyGLDrawSink::Force(const kyPoint& point, const kyPoint& axis, double length, bool heads)
 {
+    if (Batching() && !heads)
+        return BatchedForce(point, axis, length);
+    Library();
     kyPoint tail;
     kyglForce(tail, point, axis, length, heads);
     return tail;
@@ -250,6 +327,7 @@ kyPoint kyGLDrawSink::Force(const kyPoint& point, const kyPoint& axis, double le
 
 kyPoint kyGLDrawSink::Moment(const kyPoint& point, const kyPoint& axis, double length)
 {
+    Library();
     kyPoint label;
     kyglMoment(label, point, axis, length);
     return label;
@@ -259,6 +337,16 @@ std::array<kyPoint, 2> kyGLDrawSink::LineForce(const kyPoint& start, const kyPoi
                                                double length1, double length2, int count, bool heads)
 {
     std::array<kyPoint, 2> tails;
+    if (Batching() && !heads) {
+        for (int i = 0; count >= 1 && i <= count; ++i)
+            BatchedForce(start + (end - start) * (double(i) / count), axis, length1 + i * (length2 - length1) / count);
+        tails = {start - length1 * axis, end - length2 * axis};
+        m_Batch.Start(kyGLVertexBatch::Kind::Lines);
+        m_Batch.Vertex(tails[0]);
+        m_Batch.Vertex(tails[1]);
+        return tails;
+    }
+    Library();
     kyglLnForce(tails[0], tails[1], start, end, axis, length1, length2, count, heads);
     return tails;
 }
@@ -266,6 +354,7 @@ std::array<kyPoint, 2> kyGLDrawSink::LineForce(const kyPoint& start, const kyPoi
 std::array<kyPoint, 2> kyGLDrawSink::LineMoment(const kyPoint& start, const kyPoint& end, const kyPoint& axis,
                                                 double length1, double length2, int count)
 {
+    Library();
     std::array<kyPoint, 2> tails;
     kyglLnMoment(tails[0], tails[1], start, end, axis, length1, length2, count);
     return tails;
@@ -274,6 +363,18 @@ std::array<kyPoint, 2> kyGLDrawSink::LineMoment(const kyPoint& start, const kyPo
 std::array<kyPoint, 4> kyGLDrawSink::AreaForce(const kyPoint (&corners)[4], const kyPoint& axis, double length,
                                                bool heads)
 {
+    if (Batching() && !heads) {
+        std::array<kyPoint, 4> tails;
+        for (int i = 0; i < 4; ++i)
+            tails[i] = BatchedForce(corners[i], axis, length);
+        // The loop through the tails as four lines.
+        for (int i = 0; i < 4; ++i) {
+            m_Batch.Vertex(tails[i]);
+            m_Batch.Vertex(tails[(i + 1) % 4]);
+        }
+        return tails;
+    }
+    Library();
     kyPoint tails[4];
     kyglAreaForce(tails, corners[0], corners[1], corners[2], corners[3], axis, length, heads);
     return {tails[0], tails[1], tails[2], tails[3]};
@@ -281,6 +382,7 @@ std::array<kyPoint, 4> kyGLDrawSink::AreaForce(const kyPoint (&corners)[4], cons
 
 std::array<kyPoint, 3> kyGLDrawSink::LocalAxes(const kyPoint& origin, const kyPoint (&axes)[3], double length)
 {
+    Library();
     kyPoint tips[3];
     kyglLocalAxes(tips, origin, axes, length);
     return {tips[0], tips[1], tips[2]};
@@ -288,27 +390,65 @@ std::array<kyPoint, 3> kyGLDrawSink::LocalAxes(const kyPoint& origin, const kyPo
 
 void kyGLDrawSink::ContourTexture(int bands, bool grey)
 {
+    Library();
     glBindTexture(GL_TEXTURE_1D, m_nContourTextures[(bands == 8 ? 0 : 2) + (grey ? 1 : 0)]);
     glEnable(GL_TEXTURE_1D);
 }
 
 void kyGLDrawSink::Texture1D(bool on)
 {
+    Library();
     enable(GL_TEXTURE_1D, on);
+}
+
+void kyGLDrawSink::BatchedContour3(const kyPoint& a, const kyPoint& b, const kyPoint& c, double va, double vb,
+                                   double vc, double upper, double lower)
+{
+    kyPoint n;
+    normal(n, a, b, c);
+    m_Batch.Start(kyGLVertexBatch::Kind::Triangles);
+    m_Batch.Normal(n);
+    m_Batch.TexCoord(kyglContourCoord(va, upper, lower));
+    m_Batch.Vertex(a);
+    m_Batch.TexCoord(kyglContourCoord(vb, upper, lower));
+    m_Batch.Vertex(b);
+    m_Batch.TexCoord(kyglContourCoord(vc, upper, lower));
+    m_Batch.Vertex(c);
+}
+
+void kyGLDrawSink::BatchedContour4(double upper, double lower, const kyPoint (&p)[4], const double (&v)[4])
+{
+    if (kyglContourSplitsBD(v)) {
+        BatchedContour3(p[0], p[1], p[3], v[0], v[1], v[3], upper, lower);
+        BatchedContour3(p[1], p[2], p[3], v[1], v[2], v[3], upper, lower);
+    } else {
+        BatchedContour3(p[0], p[1], p[2], v[0], v[1], v[2], upper, lower);
+        BatchedContour3(p[0], p[2], p[3], v[0], v[2], v[3], upper, lower);
+    }
 }
 
 void kyGLDrawSink::Contour4(double upper, double lower, const kyPoint (&points)[4], const double (&values)[4])
 {
+    if (Batching())
+        return BatchedContour4(upper, lower, points, values);
     drawcontour4(upper, lower, points, values);
 }
 
 void kyGLDrawSink::Contour8(double upper, double lower, const kyPoint (&points)[8], const double (&values)[8])
 {
-    drawcontour8(upper, lower, points, values);
+    if (!Batching())
+        return drawcontour8(upper, lower, points, values);
+    static const int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {1, 2, 6, 5}, {0, 3, 7, 4}, {2, 3, 7, 6}, {0, 1, 5, 4}};
+    for (const auto& f : faces) {
+        const kyPoint p[4] = {points[f[0]], points[f[1]], points[f[2]], points[f[3]]};
+        const double v[4] = {values[f[0]], values[f[1]], values[f[2]], values[f[3]]};
+        BatchedContour4(upper, lower, p, v);
+    }
 }
 
 void kyGLDrawSink::SetupState()
 {
+    Library();
     glEnable(GL_POINT_SMOOTH);
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_BLEND);
@@ -326,6 +466,7 @@ void kyGLDrawSink::SetupState()
 
 void kyGLDrawSink::Clear(const kyRGBA& background)
 {
+    Library();
     glClearColor(background[0], background[1], background[2], background[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
@@ -333,6 +474,7 @@ void kyGLDrawSink::Clear(const kyRGBA& background)
 void kyGLDrawSink::SetTransform(const kyMatrix4& projection, const kyMatrix4& modelview,
                                 const std::array<int, 4>& viewport)
 {
+    Library();
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixd(projection.data());
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -342,21 +484,25 @@ void kyGLDrawSink::SetTransform(const kyMatrix4& projection, const kyMatrix4& mo
 
 void kyGLDrawSink::AxisCube(double size)
 {
+    Library();
     kyglAxisCube(size, m_pFont);
 }
 
 void kyGLDrawSink::PointSize(double size)
 {
+    Library();
     glPointSize(static_cast<GLfloat>(size));
 }
 
 void kyGLDrawSink::LineWidth(double width)
 {
+    Library();
     glLineWidth(static_cast<GLfloat>(width));
 }
 
 void kyGLDrawSink::Blend(bool on)
 {
+    Library();
     enable(GL_BLEND, on);
     if (on)
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -364,6 +510,7 @@ void kyGLDrawSink::Blend(bool on)
 
 void kyGLDrawSink::PolygonOffsetFill(bool on)
 {
+    Library();
     enable(GL_POLYGON_OFFSET_FILL, on);
     if (on)
         glPolygonOffset(1.0f, 1.0f);
@@ -371,16 +518,19 @@ void kyGLDrawSink::PolygonOffsetFill(bool on)
 
 void kyGLDrawSink::PolygonOutline(bool on)
 {
+    Library();
     glPolygonMode(GL_FRONT_AND_BACK, on ? GL_LINE : GL_FILL);
 }
 
 void kyGLDrawSink::DepthTest(bool on)
 {
+    Library();
     enable(GL_DEPTH_TEST, on);
 }
 
 void kyGLDrawSink::CallList(DisplayListSlot slot)
 {
+    Library();
     if (m_nBase != 0)
         glCallList(m_nBase + static_cast<unsigned>(slot));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/view/kyDrawSink.h"
+#include "app/viewgl/kyGLVertexBatch.h"
 
 struct kyFont2d;
 
@@ -20,12 +21,36 @@ public:
     bool IsCreated() const { return m_nBase != 0; }
     // The font of texts and of the axis labels; null draws no text.
     void SetFont(const kyFont2d* font) { m_pFont = font; }
+    // Off: every element goes to OpenGL as the drawing library draws it, one primitive at a time (the reference
+    // that the batched lists are measured and compared against).
+    void SetBatching(bool on) { m_bBatching = on; }
 
     KY_DRAW_SINK_CALLS(override)
 
 private:
+    bool Batching() const { return m_bBatching && m_bCompiling; }
+    // Before any call that changes state or draws through the drawing library.
+    void Flush() { m_Batch.Flush(); }
+    // Before a drawing-library call, which may set the materials itself.
+    void Library();
+    // The corners less their shrink and the normal, as the library's quad has them.
+    void BatchedQuad(const kyPoint (&corners)[4], double shrink);
+    void BatchedContour3(const kyPoint& a, const kyPoint& b, const kyPoint& c, double va, double vb, double vc,
+                         double upper, double lower);
+    void BatchedContour4(double upper, double lower, const kyPoint (&p)[4], const double (&v)[4]);
+    kyPoint BatchedForce(const kyPoint& point, const kyPoint& axis, double length);
+
     unsigned m_nBase = 0;
+    kyGLVertexBatch m_Batch;
+    bool m_bCompiling = false;
+    // Vertices since Begin, to drop an unpaired line end.
+    int m_nBegun = 0;
+    kyPrimitive m_Begun = kyPrimitive::Points;
+    // The materials set last in the list being compiled (front, back), when known.
+    kyRGBA m_Materials[2] = {};
+    bool m_bMaterialKnown[2] = {false, false};
     // The contour ramps of 8 and 16 bands, each in colour and in grey.
     unsigned m_nContourTextures[4] = {};
     const kyFont2d* m_pFont = nullptr;
+    bool m_bBatching = true;
 };

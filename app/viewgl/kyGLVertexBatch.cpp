@@ -1,0 +1,84 @@
+#include "app/viewgl/kyGLVertexBatch.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+GLenum mode_of(kyGLVertexBatch::Kind k)
+{
+    switch (k) {
+    case kyGLVertexBatch::Kind::Points:
+        return GL_POINTS;
+    case kyGLVertexBatch::Kind::Lines:
+        return GL_LINES;
+    case kyGLVertexBatch::Kind::Quads:
+        return GL_QUADS;
+    default:
+        return GL_TRIANGLES;
+    }
+}
+
+bool has_normals(kyGLVertexBatch::Kind k)
+{
+    return k == kyGLVertexBatch::Kind::Quads || k == kyGLVertexBatch::Kind::Triangles;
+}
+
+} // namespace
+
+void kyGLVertexBatch::Start(Kind kind)
+{
+    if (kind != m_Kind)
+        Flush();
+    m_Kind = kind;
+}
+
+void kyGLVertexBatch::Vertex(const kyPoint& p)
+{
+    m_Xyz.insert(m_Xyz.end(), {p.x, p.y, p.z});
+    if (has_normals(m_Kind))
+        m_Normals.insert(m_Normals.end(), {m_Normal.x, m_Normal.y, m_Normal.z});
+    if (m_Kind == Kind::Triangles)
+        m_Tex.push_back(m_dTex);
+}
+
+void kyGLVertexBatch::DropLast()
+{
+    if (m_Xyz.empty())
+        return;
+    m_Xyz.resize(m_Xyz.size() - 3);
+    if (!m_Normals.empty())
+        m_Normals.resize(m_Normals.size() - 3);
+    if (!m_Tex.empty())
+        m_Tex.pop_back();
+}
+
+void kyGLVertexBatch::Flush()
+{
+    if (m_Xyz.empty()) {
+        m_Kind = Kind::None;
+        return;
+    }
+    const bool normals = has_normals(m_Kind), tex = m_Kind == Kind::Triangles;
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_DOUBLE, 0, m_Xyz.data());
+    if (normals) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_DOUBLE, 0, m_Normals.data());
+    }
+    if (tex) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(1, GL_DOUBLE, 0, m_Tex.data());
+    }
+    glDrawArrays(mode_of(m_Kind), 0, static_cast<GLsizei>(m_Xyz.size() / 3));
+    glPopClientAttrib();
+    // A vertex array leaves the current attributes undefined; the lists after this one may rely on them.
+    if (normals)
+        glNormal3dv(&m_Normals[m_Normals.size() - 3]);
+    if (tex)
+        glTexCoord1d(m_Tex.back());
+    m_Xyz.clear();
+    m_Normals.clear();
+    m_Tex.clear();
+    m_Kind = Kind::None;
+}

@@ -1,0 +1,137 @@
+// The lists compiled as vertex arrays draw the picture that the drawing library draws element by element:
+// every bundled example, and plates with surface loads, solids and contours, painted both ways off screen.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "app/shell/CMainDoc.h"
+#include "app/tests/kyViewTesting.h"
+#include "app/viewgl/kyGLDrawSink.h"
+#include "shared/gl/kyglFont.h"
+#include "testsupport/gl/kyOffscreenGL.h"
+
+namespace {
+
+constexpr int W = 640, H = 480;
+
+struct GLWindow : kyTestViewWindow {
+    kyDrawSink* gl = nullptr;
+    kyDrawSink* BeginDrawing() override { return gl; }
+};
+
+// The picture of the document with the lists compiled one way or the other.
+std::vector<unsigned char> picture(kyOffscreenGL& context, CMainDoc& doc, bool batching,
+                                   void (*settings)(CViewSetting&))
+{
+    kyFont2d* font = Font2dCreate("DejaVu Sans", 14, 0, 0);
+    kyGLDrawSink sink;
+    sink.SetBatching(batching);
+    EXPECT_TRUE(sink.Create());
+    sink.SetFont(font);
+    GLWindow window;
+    window.gl = &sink;
+    CMainViewCore view(doc, &window);
+    view.SetClientSize(W, H);
+    view.InitViewSetting(nullptr);
+    if (settings)
+        settings(view.m_ViewSetting);
+    view.ZoomExtent();
+    view.OnRotate(1, 1);
+    view.BuildDisplayLists(DisplayLayer::All);
+    view.Paint(sink);
+    glFinish();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    const unsigned char* p = context.Device().Pixels();
+    std::vector<unsigned char> out(p, p + 4 * W * H);
+    sink.Destroy();
+    Font2dDelete(font);
+    return out;
+}
+
+void expect_same_picture(CMainDoc& doc, void (*settings)(CViewSetting&) = nullptr)
+{
+    kyOffscreenGL context(W, H);
+    ASSERT_TRUE(context.IsCurrent());
+    const std::vector<unsigned char> reference = picture(context, doc, false, settings);
+    const std::vector<unsigned char> batched = picture(context, doc, true, settings);
+    int differing = 0, drawn = 0;
+    for (int i = 0; i < W * H; ++i) {
+        bool same = true;
+        for (int k = 0; k < 3; ++k)
+            same = same && reference[4 * i + k] == batched[4 * i + k];
+        differing += same ? 0 : 1;
+        drawn += reference[4 * i] != reference[0] || reference[4 * i + 1] != reference[1] ? 1 : 0;
+    }
+    EXPECT_GT(drawn, 500) << "the model must show";
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(ViewGLBatching, EveryExampleLooksTheSame)
+{
+    for (const char* name : {"portal-frame.kxm", "square-plate.kxm", "three-storey-frame.kxm", "brick-pier.kxm"}) {
+        SCOPED_TRACE(name);
+        CMainDoc doc;
+        ASSERT_TRUE(doc.OpenModelFile((std::filesystem::path(OSTREL_SOURCE_DIR) / "examples" / name).string()));
+        expect_same_picture(doc);
+        // Rendered: members, shells and bricks as lit solids.
+        expect_same_picture(doc, [](CViewSetting& v) {
+            v.m_bRender = 1;
+            v.m_dMemberShrink = v.m_dShellShrink = v.m_dBrickShrink = 0.9;
+        });
+    }
+}
+
+// 32 x 32 plates: over a thousand surface loads, drawn without arrow heads.
+batch_models::Doc loaded_plate()
+{
+    batch_models::Doc d = batch_models::bare("loaded plate");
+    int white = 0, cue = 0;
+    CColorDataDlg::GetGeneralDefaults(white, cue, d->m_Colors.data());
+    d->m_GridPoints.clear();
+    const int n = 32;
+    auto id = [](int i, int j) { return 1 + i + (n + 1) * j; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            d->m_Nodes.push_back(node(id(i, j), i, 0.0, j));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int k = 1 + i + n * j;
+            d->m_Shell4s.push_back(shell4(k, id(i, j), id(i, j + 1), id(i + 1, j + 1), id(i + 1, j)));
+            kyShellLoad l(k);
+            l.coordinate_type = 1;
+            l.direction = 1;
+            l.value = -(1 + (k % 5));
+            d->m_CaseLoads[0].shell4Loads.push_back(l);
+        }
+    d->m_Supports = {support(1, "111000"), support(id(n, n), "111111")};
+    // A smooth deflection for the deformed shape and the contours.
+    d->m_CombResults.resize(1);
+    for (const kyNd& nd : d->m_Nodes) {
+        kyResult6Val r(nd.number);
+        r.values[1] = -0.01 * nd.x * (n - nd.x) * nd.z * (n - nd.z) / (n * n);
+        d->m_CombResults[0].displacements.push_back(r);
+    }
+    return d;
+}
+
+TEST(ViewGLBatching, LoadedPlatesLookTheSame)
+{
+    batch_models::Doc d = loaded_plate();
+    ASSERT_GT(d->m_CaseLoads[0].shell4Loads.size(), 1000u);
+    expect_same_picture(*d);
+    expect_same_picture(*d, [](CViewSetting& v) {
+        v.m_nContourMode = 0;
+        v.m_nContourItem = 1;
+        v.m_nContourColors = 16;
+    });
+    expect_same_picture(*d, [](CViewSetting& v) {
+        v.m_bRender = 1;
+        v.m_dShellShrink = 0.8;
+        v.m_dDeflectionScale = 10.0;
+    });
+}
+
+} // namespace

@@ -1,0 +1,295 @@
+// The model view off screen (OSMesa, Mesa's software renderer): square plates of 400, 10,000 and 40,000 shells
+// and a 15 x 15 x 20 frame, opened from their model files, each with and without its result layers (contours
+// and the deflected shape on the plates, member diagrams and the deflected shape on the frame). "open" is the
+// time from the file to the first finished frame; "camera" is one frame after a camera change, over 50
+// changes. Each runs once with the sink batching its geometry into vertex arrays and once drawing element by
+// element as the drawing library does, side by side.
+#include <benchmark/benchmark.h>
+
+#include <GL/osmesa.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/CMainDoc.h"
+#include "app/view/CMainViewCore.h"
+#include "app/viewgl/kyGLDrawSink.h"
+#include "bench/kvsBenchFrames.h"
+#include "shared/gl/kyglFont.h"
+#include "tools/kvsHost.h"
+
+namespace {
+
+constexpr int kWidth = 1400, kHeight = 900;
+
+const std::filesystem::path& folder()
+{
+    static const std::filesystem::path made = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(folder(), ec);
+        });
+        return std::filesystem::path(pattern);
+    }();
+    return made;
+}
+
+// The bundled square plate with its mesh made n x n over the same 20 x 20 square, pinned on its edges and
+// loaded over every shell by its live load case.
+void make_plate(CMainDoc& doc, int n)
+{
+    const std::filesystem::path source = std::filesystem::path(OSTREL_SOURCE_DIR) / "examples" / "square-plate.kxm";
+    if (!doc.OpenModelFile(source.string()))
+        std::abort();
+    doc.m_Nodes.clear();
+    doc.m_Shell4s.clear();
+    doc.m_Supports.clear();
+    const double h = 20.0 / n;
+    auto id = [n](int i, int j) { return 1 + i + (n + 1) * j; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            kyNd node(id(i, j));
+            node.x = h * i;
+            node.z = h * j;
+            doc.m_Nodes.push_back(node);
+            if (i == 0 || j == 0 || i == n || j == n) {
+                kySupt s(id(i, j));
+                s.dofFlags = "111000";
+                doc.m_Supports.push_back(s);
+            }
+        }
+    for (kyCaseLoad& c : doc.m_CaseLoads)
+        c = kyCaseLoad();
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            kyShell4 s(1 + i + n * j);
+            s.node1 = id(i, j);
+            s.node2 = id(i, j + 1);
+            s.node3 = id(i + 1, j + 1);
+            s.node4 = id(i + 1, j);
+            doc.m_Shell4s.push_back(s);
+            kyShellLoad l(s.number);
+            l.coordinate_type = 1;
+            l.direction = 1;
+            l.value = -100.0;
+            doc.m_CaseLoads.back().shell4Loads.push_back(l);
+        }
+}
+
+// The bundled three-storey frame's properties on a frame of 15 x 15 bays and 20 storeys.
+void make_frame(CMainDoc& doc)
+{
+    const std::filesystem::path source =
+        std::filesystem::path(OSTREL_SOURCE_DIR) / "examples" / "three-storey-frame.kxm";
+    if (!doc.OpenModelFile(source.string()))
+        std::abort();
+    std::vector<kyBm> old = doc.m_Members;
+    doc.m_Nodes.clear();
+    doc.m_Members.clear();
+    doc.m_Supports.clear();
+    doc.m_Releases.clear();
+    for (kyCaseLoad& c : doc.m_CaseLoads)
+        c = kyCaseLoad();
+    kvsBenchFrames::add_frame(doc, 15, 20);
+    for (kySupt& s : doc.m_Supports)
+        s.dofFlags = "111111";
+    for (kyBm& b : doc.m_Members) {
+        b.sect = old.front().sect;
+        b.mat = old.front().mat;
+        kyLnLoad l(b.number);
+        l.coordinate_type = 1;
+        l.direction = 1;
+        l.value1 = l.value2 = -0.01;
+        l.distance1 = 0.0;
+        l.distance2 = 1.0;
+        doc.m_CaseLoads.front().lnLoads.push_back(l);
+    }
+}
+
+const std::string& model_file(const std::string& name)
+{
+    static std::map<std::string, std::string> files;
+    auto it = files.find(name);
+    if (it != files.end())
+        return it->second;
+    CMainDoc doc;
+    if (name == "frame")
+        make_frame(doc);
+    else
+        make_plate(doc, std::stoi(name));
+    const std::string path = (folder() / (name + ".kxm")).string();
+    std::ofstream os(path, std::ios::binary);
+    os.imbue(std::locale::classic());
+    doc.WriteModelFile(os);
+    return files[name] = path;
+}
+
+// With BENCH_PROFILE set, the time of each list replayed, to stderr at the end.
+struct ProfilingSink : kyGLDrawSink {
+    std::map<int, std::pair<int, double>> slots;
+    bool on = std::getenv("BENCH_PROFILE") != nullptr;
+    void CallList(DisplayListSlot slot) override
+    {
+        if (!on)
+            return kyGLDrawSink::CallList(slot);
+        glFinish();
+        const auto t0 = std::chrono::steady_clock::now();
+        kyGLDrawSink::CallList(slot);
+        glFinish();
+        auto& s = slots[static_cast<int>(slot)];
+        ++s.first;
+        s.second += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    ~ProfilingSink() override
+    {
+        for (const auto& [slot, s] : slots)
+            if (s.second / s.first > 1e-4)
+                std::fprintf(stderr, "list %d: %.2f ms\n", slot, 1e3 * s.second / s.first);
+    }
+};
+
+struct Window : kyViewWindow {
+    kyDrawSink* sink = nullptr;
+    bool HasWindow() const override { return true; }
+    void Repaint() override {}
+    kyDrawSink* BeginDrawing() override { return sink; }
+    void EndDrawing() override {}
+    bool IsActiveView() const override { return false; }
+    void FillLoadCombinationBox() override {}
+    void AddHistoryLine(const std::string&) override {}
+};
+
+struct Context {
+    std::vector<unsigned char> pixels = std::vector<unsigned char>(4u * kWidth * kHeight);
+    OSMesaContext ctx = nullptr;
+    Context()
+    {
+        const int attribs[] = {
+            OSMESA_FORMAT, OSMESA_RGBA, OSMESA_DEPTH_BITS, 24, OSMESA_PROFILE, OSMESA_COMPAT_PROFILE, 0};
+        ctx = OSMesaCreateContextAttribs(attribs, nullptr);
+        if (!ctx || !OSMesaMakeCurrent(ctx, pixels.data(), GL_UNSIGNED_BYTE, kWidth, kHeight))
+            std::abort();
+    }
+    ~Context() { OSMesaDestroyContext(ctx); }
+};
+
+// The result layers of the loads-and-results issue turned on over a solved model.
+void show_results(CMainDoc& doc, CMainViewCore& view, bool frame)
+{
+    CViewSetting& v = view.m_ViewSetting;
+    v.m_nComb = static_cast<int>(doc.m_LoadCombs.size()) - 1;
+    v.m_dDeflectionScale = frame ? 50.0 : 20.0;
+    if (frame) {
+        v.m_nDiagramMode = 0;
+        v.m_nDiagramItem = 5;
+    } else {
+        v.m_nContourMode = 1;
+        v.m_nContourItem = 1;
+        v.m_nContourColors = 16;
+    }
+}
+
+void solve(CMainDoc& doc)
+{
+    doc.m_nSolver = 2;
+    doc.RunStaticAnalysis(false);
+    if (!doc.HasStaticSolution())
+        std::abort();
+}
+
+void view_frames(benchmark::State& state, const std::string& name, bool results, bool batching)
+{
+    const std::string& path = model_file(name);
+    Context context;
+    ProfilingSink sink;
+    sink.SetBatching(batching);
+    if (!sink.Create())
+        std::abort();
+    // The program's default label font.
+    kyFont2d* font = Font2dCreate("Arial", 16, 0, 0);
+    sink.SetFont(font);
+    Window window;
+    window.sink = &sink;
+    double open = 0.0, camera = 0.0;
+    int opens = 0, frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CMainDoc>();
+        if (results) {
+            if (!doc->OpenModelFile(path))
+                std::abort();
+            solve(*doc);
+        }
+        state.ResumeTiming();
+        // From the file (or, with results, from the solved model) to the first finished frame.
+        auto t0 = std::chrono::steady_clock::now();
+        if (!results && !doc->OnOpenDocument(path))
+            std::abort();
+        CMainViewCore view(*doc, &window);
+        view.SetClientSize(kWidth, kHeight);
+        view.InitViewSetting(nullptr);
+        if (results)
+            show_results(*doc, view, name == "frame");
+        view.BuildDisplayLists(DisplayLayer::All);
+        view.Paint(sink);
+        glFinish();
+        auto t1 = std::chrono::steady_clock::now();
+        open += std::chrono::duration<double>(t1 - t0).count();
+        ++opens;
+        for (int i = 0; i < 50; ++i) {
+            if (i % 2)
+                view.OnRotate(1, 1);
+            else
+                view.OnPanStep(1, 0);
+            view.Paint(sink);
+            glFinish();
+        }
+        camera += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+        frames += 50;
+    }
+    sink.Destroy();
+    Font2dDelete(font);
+    state.counters["open_s"] = open / opens;
+    state.counters["camera_ms"] = 1e3 * camera / frames;
+    state.counters["peak_MB"] = kvsBenchFrames::peak_mb();
+}
+
+void register_all()
+{
+    for (const char* name : {"20", "100", "200", "frame"})
+        for (bool results : {false, true})
+            for (bool batching : {false, true}) {
+                const std::string label =
+                    std::string(name == std::string("frame") ? "frame15x15x20" : "plate") +
+                    (name == std::string("frame") ? "" : std::to_string(std::stoi(name) * std::stoi(name))) +
+                    (results ? "/results" : "/model") + (batching ? "/arrays" : "/elementwise");
+                benchmark::RegisterBenchmark(label.c_str(),
+                                             [=](benchmark::State& s) { view_frames(s, name, results, batching); })
+                    ->Unit(benchmark::kSecond)
+                    ->Iterations(1)
+                    ->UseRealTime();
+            }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    register_all();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -50,6 +50,7 @@ bool kyGLDrawSink::Create()
 
 void kyGLDrawSink::Destroy()
 {
+    m_Labels.Release();
     if (m_nBase != 0)
         glDeleteLists(m_nBase, kDisplayListCount);
     m_nBase = 0;
@@ -69,6 +70,11 @@ void kyGLDrawSink::NewList(DisplayListSlot slot)
     Library();
     glNewList(m_nBase + static_cast<unsigned>(slot), GL_COMPILE);
     m_bCompiling = true;
+    m_nSlot = static_cast<int>(slot);
+    m_Labels.Clear(m_nSlot);
+    m_ListState = kyGLLabels::State();
+    m_nListLighting = -1;
+    m_bListTexture = false;
 }
 
 void kyGLDrawSink::EndList()
@@ -82,12 +88,16 @@ void kyGLDrawSink::EndList()
 void kyGLDrawSink::Color(const kyRGB& c)
 {
     Library();
+    m_ListState.colorKnown = true;
+    m_ListState.color = {static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]), 1.0f};
     glColor3dv(c.data());
 }
 
 void kyGLDrawSink::Color(const kyRGBA& c)
 {
     Library();
+    m_ListState.colorKnown = true;
+    m_ListState.color = c;
     glColor4fv(c.data());
 }
 
@@ -165,6 +175,7 @@ void kyGLDrawSink::PopLineAttributes()
 void kyGLDrawSink::Lighting(bool on)
 {
     Library();
+    m_nListLighting = on ? 1 : 0;
     enable(GL_LIGHTING, on);
 }
 
@@ -301,6 +312,10 @@ void kyGLDrawSink::MemberSolid(const kyPoint& a, const kyPoint& b, const kyPoint
 void kyGLDrawSink::Text(int flags, const kyPoint& p, const std::string& text)
 {
     Library();
+    // A lit or textured label takes its colour from the lighting or the texture: the bitmaps draw those.
+    if (Batching() && m_nListLighting != 1 && !m_bListTexture &&
+        m_Labels.Add(m_nSlot, m_pFont, flags, p, text, m_ListState))
+        return;
     if (m_pFont)
         Font2dPrintf(m_pFont, flags, p, text.c_str());
 }
@@ -391,6 +406,7 @@ std::array<kyPoint, 3> kyGLDrawSink::LocalAxes(const kyPoint& origin, const kyPo
 void kyGLDrawSink::ContourTexture(int bands, bool grey)
 {
     Library();
+    m_bListTexture = true;
     glBindTexture(GL_TEXTURE_1D, m_nContourTextures[(bands == 8 ? 0 : 2) + (grey ? 1 : 0)]);
     glEnable(GL_TEXTURE_1D);
 }
@@ -398,6 +414,7 @@ void kyGLDrawSink::ContourTexture(int bands, bool grey)
 void kyGLDrawSink::Texture1D(bool on)
 {
     Library();
+    m_bListTexture = on;
     enable(GL_TEXTURE_1D, on);
 }
 
@@ -525,12 +542,23 @@ void kyGLDrawSink::PolygonOutline(bool on)
 void kyGLDrawSink::DepthTest(bool on)
 {
     Library();
+    m_ListState.depthTest = on ? 1 : 0;
     enable(GL_DEPTH_TEST, on);
 }
 
 void kyGLDrawSink::CallList(DisplayListSlot slot)
 {
     Library();
-    if (m_nBase != 0)
+    if (m_nBase == 0)
+        return;
+    const int s = static_cast<int>(slot);
+    if (!m_Labels.Has(s)) {
         glCallList(m_nBase + static_cast<unsigned>(slot));
+        return;
+    }
+    std::array<float, 4> color{};
+    glGetFloatv(GL_CURRENT_COLOR, color.data());
+    const bool depth = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+    glCallList(m_nBase + static_cast<unsigned>(slot));
+    m_Labels.Draw(s, m_pFont, color, depth);
 }

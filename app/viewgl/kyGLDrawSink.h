@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/view/kyDrawSink.h"
+#include "app/viewgl/kyGLLabels.h"
 #include "app/viewgl/kyGLVertexBatch.h"
 
 struct kyFont2d;
@@ -46,6 +47,12 @@ private:
     // Vertices since Begin, to drop an unpaired line end.
     int m_nBegun = 0;
     kyPrimitive m_Begun = kyPrimitive::Points;
+    // The labels of the lists, and the state of the list being compiled that they depend on.
+    kyGLLabels m_Labels;
+    int m_nSlot = -1;
+    kyGLLabels::State m_ListState;
+    int m_nListLighting = -1;
+    bool m_bListTexture = false;
     // The materials set last in the list being compiled (front, back), when known.
     kyRGBA m_Materials[2] = {};
     bool m_bMaterialKnown[2] = {false, false};

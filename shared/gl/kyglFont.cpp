@@ -132,27 +132,37 @@ int advance(const FT_GlyphSlot slot)
     return static_cast<int>((slot->advance.x + 32) >> 6);
 }
 
+bool glyphBitmap(const kyglFace& f, char32_t code, kyglGlyphBitmap& out)
+{
+    out = kyglGlyphBitmap();
+    if (!renderGlyph(f, code))
+        return false;
+    const FT_GlyphSlot slot = f.face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    const int bytes = (static_cast<int>(bm.width) + 7) / 8;
+    out.width = static_cast<int>(bm.width);
+    out.rows = static_cast<int>(bm.rows);
+    out.bits.resize(static_cast<size_t>(bytes) * out.rows);
+    for (int r = 0; r < out.rows; ++r) {
+        const unsigned char* src = bm.buffer + static_cast<long>(r) * bm.pitch;
+        std::copy(src, src + bytes, out.bits.begin() + static_cast<long>(out.rows - 1 - r) * bytes);
+    }
+    out.advance = advance(slot);
+    // The raster position is the bottom left of the character cell.
+    out.xorig = static_cast<float>(-slot->bitmap_left);
+    out.yorig = static_cast<float>(-(f.descent + slot->bitmap_top - out.rows));
+    return true;
+}
+
 void compileBitmapGlyph(const kyglFace& f, char32_t code, GLuint list, int& width)
 {
-    width = 0;
+    kyglGlyphBitmap g;
     glNewList(list, GL_COMPILE);
-    if (renderGlyph(f, code)) {
-        const FT_GlyphSlot slot = f.face->glyph;
-        const FT_Bitmap& bm = slot->bitmap;
-        const int bytes = (static_cast<int>(bm.width) + 7) / 8;
-        const int rows = static_cast<int>(bm.rows);
-        std::vector<GLubyte> data(static_cast<size_t>(bytes) * rows);
-        for (int r = 0; r < rows; ++r) {
-            const unsigned char* src = bm.buffer + static_cast<long>(r) * bm.pitch;
-            std::copy(src, src + bytes, data.begin() + static_cast<long>(rows - 1 - r) * bytes);
-        }
-        width = advance(slot);
-        // The raster position is the bottom left of the character cell.
-        glBitmap(static_cast<GLsizei>(bm.width), rows, static_cast<GLfloat>(-slot->bitmap_left),
-                 static_cast<GLfloat>(-(f.descent + slot->bitmap_top - rows)), static_cast<GLfloat>(width), 0.0f,
-                 data.empty() ? nullptr : data.data());
-    }
+    if (glyphBitmap(f, code, g))
+        glBitmap(g.width, g.rows, g.xorig, g.yorig, static_cast<GLfloat>(g.advance), 0.0f,
+                 g.bits.empty() ? nullptr : g.bits.data());
     glEndList();
+    width = g.advance;
 }
 
 void setUnpackForBitmaps()
@@ -390,6 +400,17 @@ kyFont3d* Font3dCreate(const std::string& faceName, int height, int weight, unsi
     if (tess)
         gluDeleteTess(tess);
     return font;
+}
+
+std::vector<kyglGlyphBitmap> Font2dGlyphBitmaps(const kyFont2d* font)
+{
+    std::vector<kyglGlyphBitmap> glyphs;
+    if (!font || !font->face)
+        return glyphs;
+    glyphs.resize(256);
+    for (char32_t c = 0; c < 256; ++c)
+        glyphBitmap(*font->face, c, glyphs[c]);
+    return glyphs;
 }
 
 void Font2dDelete(kyFont2d* font)

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/kyPoint.h"
 
@@ -50,6 +51,18 @@ void Font3dPrintf(const kyFont3d* font, int alignment, kyPoint position, const c
 void Font2dPrintf(const kyFont2d* font, int flags, kyPoint position, const char* text);
 // Any text, rendered by FreeType on every call; a null font uses the default sans face.
 void UnicodeFont2dPrintf(const kyFont2d* font, int flags, kyPoint position, const char* text);
+
+// One character of a bitmap font as its list draws it: rows from the bottom, (width + 7) / 8 bytes each, the
+// high bit leftmost; drawn with its lower left at the raster position less the origin, then the position
+// moves by the advance.
+struct kyglGlyphBitmap {
+    int width = 0, rows = 0;
+    float xorig = 0.0f, yorig = 0.0f;
+    int advance = 0;
+    std::vector<unsigned char> bits;
+};
+// The 256 characters of the font's lists; empty for a null font.
+std::vector<kyglGlyphBitmap> Font2dGlyphBitmaps(const kyFont2d* font);
 
 // "symbol" in any letter case asks for the symbol character map.
 bool kyglIsSymbolFace(const std::string& faceName);

@@ -1,5 +1,6 @@
-// The lists compiled as vertex arrays draw the picture that the drawing library draws element by element:
-// every bundled example, and plates with surface loads, solids and contours, painted both ways off screen.
+// The lists compiled as vertex arrays, with their labels drawn from a glyph texture, draw the picture that the
+// drawing library draws element by element and bitmap by bitmap: every bundled example, and plates with
+// surface loads and their values, solids and contours, painted both ways off screen.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -51,6 +52,14 @@ std::vector<unsigned char> picture(kyOffscreenGL& context, CMainDoc& doc, bool b
     return out;
 }
 
+bool same_pixel(const std::vector<unsigned char>& a, int i, const std::vector<unsigned char>& b, int j)
+{
+    return a[4 * i] == b[4 * j] && a[4 * i + 1] == b[4 * j + 1] && a[4 * i + 2] == b[4 * j + 2];
+}
+
+// The labels are drawn after the rest of their list, so where a smoothed line's fringe crosses a label the
+// two blend the other way round and a pixel differs; a label or a line out of place by one pixel would change
+// hundreds.
 void expect_same_picture(CMainDoc& doc, void (*settings)(CViewSetting&) = nullptr)
 {
     kyOffscreenGL context(W, H);
@@ -59,14 +68,11 @@ void expect_same_picture(CMainDoc& doc, void (*settings)(CViewSetting&) = nullpt
     const std::vector<unsigned char> batched = picture(context, doc, true, settings);
     int differing = 0, drawn = 0;
     for (int i = 0; i < W * H; ++i) {
-        bool same = true;
-        for (int k = 0; k < 3; ++k)
-            same = same && reference[4 * i + k] == batched[4 * i + k];
-        differing += same ? 0 : 1;
-        drawn += reference[4 * i] != reference[0] || reference[4 * i + 1] != reference[1] ? 1 : 0;
+        drawn += same_pixel(reference, i, reference, 0) ? 0 : 1;
+        differing += same_pixel(reference, i, batched, i) ? 0 : 1;
     }
     EXPECT_GT(drawn, 500) << "the model must show";
-    EXPECT_EQ(differing, 0);
+    EXPECT_LE(differing, 40);
 }
 
 TEST(ViewGLBatching, EveryExampleLooksTheSame)

@@ -47,8 +47,10 @@ struct kyFormField {
     bool multiLine = false;
     std::vector<std::string> items; // choices and radio buttons
     std::optional<kyFileRequest> browse;
-    std::function<void(kyFormTexts&, kyDialogPort&)> action; // buttons; lists and radio groups when they change
-    int endCode = 0;                                         // buttons: end the dialog with this code
+    // Buttons; lists, radio groups and edits run theirs when their choice or text changes.
+    std::function<void(kyFormTexts&, kyDialogPort&)> action;
+    bool mayBeUnchosen = false; // a list with nothing chosen reads -1, not its first item
+    int endCode = 0;            // buttons: end the dialog with this code
 };
 
 struct kyFormDesc {

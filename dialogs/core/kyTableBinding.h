@@ -50,6 +50,17 @@ struct kyTableSelector {
     std::function<int(kyDialogPort&, int)> choose;
 };
 
+// A list above the grid with its own button beside it (Apply to Selected Rows): the list's position (-1: none)
+// is written to `selected` before any button runs.
+struct kyTableChoice {
+    int controlId = 0;
+    int labelId = 0;
+    std::string label;
+    std::vector<std::string> items;
+    int* selected = nullptr;
+    kyTableButton button;
+};
+
 // A check box of a table's own (Assign active section ...), bound to an int flag of the binding.
 struct kyTableCheck {
     int controlId;
@@ -77,6 +88,7 @@ struct kyTableDesc {
     std::vector<kyTableButton> buttons;
     std::vector<std::pair<int, std::string>> texts; // static texts: control id, text
     std::optional<kyTableSelector> selector;
+    std::vector<kyTableChoice> choices;
 };
 
 class kyTableBinding {

@@ -130,6 +130,15 @@ void CkvsFormDialog::Build()
                                                      FromDIP(wxSize(f.browse ? 260 : 200, -1)));
                 if (f.maxChars > 0)
                     edit->SetMaxLength(f.maxChars);
+                if (f.action) {
+                    const kyFormField* field = &f;
+                    edit->Bind(wxEVT_TEXT, [this, field](wxCommandEvent&) {
+                        kyFormTexts texts = ReadControls();
+                        field->action(texts, m_Port);
+                        texts.erase(field->controlId); // the text being typed stays as it is
+                        WriteControls(texts);
+                    });
+                }
                 control = edit;
                 if (f.browse) {
                     auto* browse =
@@ -259,7 +268,8 @@ kyFormTexts CkvsFormDialog::ReadControls() const
                 if (choice->GetSelection() != wxNOT_FOUND)
                     texts[f.controlId] = choice->GetStringSelection().utf8_string();
             } else {
-                texts[f.controlId] = std::to_string(std::max(choice->GetSelection(), 0));
+                texts[f.controlId] =
+                    std::to_string(f.mayBeUnchosen ? choice->GetSelection() : std::max(choice->GetSelection(), 0));
             }
         }
     }

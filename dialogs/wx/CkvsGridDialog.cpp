@@ -52,6 +52,25 @@ void CkvsGridDialog::Build()
         row->Add(m_pSelector, 0, wxALIGN_CENTER_VERTICAL);
         top->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(6));
     }
+    for (const kyTableChoice& c : m_Desc.choices) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        auto* label = new wxStaticText(this, c.labelId, wxString::FromUTF8(c.label));
+        m_Port.Register(c.labelId, label);
+        auto* choice = new wxChoice(this, c.controlId);
+        for (const std::string& item : c.items)
+            choice->Append(wxString::FromUTF8(item));
+        if (c.selected && *c.selected >= 0 && *c.selected < static_cast<int>(c.items.size()))
+            choice->SetSelection(*c.selected);
+        choice->SetMinSize(wxSize(std::max(FromDIP(220), choice->GetBestSize().x), -1));
+        m_Port.Register(c.controlId, choice);
+        m_Choices.emplace_back(choice, c.selected);
+        auto* apply = new wxButton(this, c.button.controlId, wxString::FromUTF8(c.button.label));
+        m_Port.Register(c.button.controlId, apply);
+        row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
+        row->Add(choice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
+        row->Add(apply, 0, wxALIGN_CENTER_VERTICAL);
+        top->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(6));
+    }
     m_pGrid = new wxGrid(this, 1348, wxDefaultPosition, FromDIP(wxSize(600, 320)));
     top->Add(m_pGrid, 1, wxEXPAND | wxALL, FromDIP(6));
 
@@ -297,6 +316,9 @@ void CkvsGridDialog::OnButton(wxCommandEvent& event)
     for (const auto& [box, value] : m_Checks)
         if (value)
             *value = box->GetValue() ? 1 : 0;
+    for (const auto& [choice, value] : m_Choices)
+        if (value)
+            *value = choice->GetSelection();
     switch (id) {
     case wxID_OK:
         PressOK();
@@ -319,8 +341,13 @@ void CkvsGridDialog::OnButton(wxCommandEvent& event)
     default:
         break;
     }
+    std::vector<const kyTableButton*> own;
     for (const kyTableButton& b : m_Desc.buttons)
-        if (b.controlId == id) {
+        own.push_back(&b);
+    for (const kyTableChoice& c : m_Desc.choices)
+        own.push_back(&c.button);
+    for (const kyTableButton* pb : own)
+        if (const kyTableButton& b = *pb; b.controlId == id) {
             PullSelection();
             if (b.finish) {
                 if (b.finish(m_Port)) {

@@ -60,6 +60,7 @@ private:
     wxTextCtrl* m_pRowCount = nullptr;
     wxChoice* m_pSelector = nullptr;
     std::vector<std::pair<wxCheckBox*, int*>> m_Checks; // the binding's flags, read before every button
+    std::vector<std::pair<wxChoice*, int*>> m_Choices;  // the binding's list positions, likewise
     std::vector<int> m_DesignWidths;
     std::vector<int> m_HeaderWidths; // pixels a header needs
     kyTableDesc m_Desc;

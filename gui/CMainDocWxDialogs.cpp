@@ -9,6 +9,7 @@
 #include "dialogs/wx/CReportDlg.h"
 #include "dialogs/wx/CViewDialogs.h"
 #include "gui/CMainDocWx.h"
+#include "gui/CMainDocWxConcrete.h"
 #include "gui/CMainDocWxSelection.h"
 #include "gui/CMainDocWxTables.h"
 #include "gui/CMainFrame.h"
@@ -105,6 +106,7 @@ void AddDocumentDialogs(CMainDocWx& wxDoc)
     kyCommandRegistry& commands = wxDoc.Model().Commands();
     AddTableDialogs(commands, main_frame);
     AddSelectionDialogs(commands, main_frame);
+    AddConcreteDialogs(commands, main_frame);
     commands.Add(kvsCmd::ID_dataoption, {[&wxDoc](CMainDoc&) { RunDataOptions(wxDoc, main_frame()); }, {}});
     commands.Add(kvsCmd::ID_generalinfo, {[](CMainDoc& doc) { RunGeneralInfo(doc, main_frame()); }, {}});
     commands.Add(kvsCmd::ID_report, {[](CMainDoc& doc) { RunTextReport(doc, main_frame()); }, {}});

@@ -31,6 +31,7 @@
 #include "gui/CkvsResizableDlgBar.h"
 #include "gui/kvsTableMenus.h"
 #include "gui/kvsWxCommandIds.h"
+#include "gui/kyConcreteMenu.h"
 #include "gui/kyResultMenus.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsText.h"
@@ -387,9 +388,7 @@ void CMainFrame::BuildMenuBar()
     analysis->Append(WxIdOf(kvsCmd::ID_runoption), "Analysis &Options...");
     analysis->Append(WxIdOf(kvsCmd::ID_spectra), "Response S&pectra Library...");
 
-    auto* concrete = new wxMenu;
-    concrete->Append(WxIdOf(kvsCmd::ID_rcrun), "&Perform Design");
-    concrete->AppendSubMenu(BuildDesignOutputMenu(), "Design &Output");
+    wxMenu* concrete = BuildConcreteDesignMenu();
     auto* steel = new wxMenu;
     steel->Append(WxIdOf(kvsCmd::ID_srun), "&Perform Design");
 

@@ -3,7 +3,9 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "app/view/CMainViewCore.h"
 #include "dialogs/core/commands/kySelectionCommands.h"
 #include "dialogs/wx/CSelectionDialogs.h"
 #include "gui/kvsWxCommandIds.h"
@@ -51,6 +53,22 @@ void AddSelectionDialogs(kyCommandRegistry& commands, std::function<wxWindow*()>
     AddSelectionCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
 }
 
+bool RunNamedViews(CMainViewCore& view, wxWindow* parent)
+{
+    CViewSetting& v = view.m_ViewSetting;
+    CNamedViewDlg dialog(parent);
+    dialog.m_dView = {v.m_dPanX, v.m_dPanY, v.m_dRotX, v.m_dRotY, v.m_dRotZ, v.m_dZoom};
+    dialog.m_pNamedViews = &view.Doc().m_NamedViews;
+    if (dialog.DoModal() != kyIDOK)
+        return false;
+    view.PushPreviousView();
+    v.m_dPanX = dialog.m_dView[0], v.m_dPanY = dialog.m_dView[1];
+    v.m_dRotX = dialog.m_dView[2], v.m_dRotY = dialog.m_dView[3], v.m_dRotZ = dialog.m_dView[4];
+    v.m_dZoom = dialog.m_dView[5];
+    view.Doc().SetModifiedFlag(true);
+    return true;
+}
+
 void AppendSelectionMenus(wxMenu& view)
 {
     view.AppendSeparator();
@@ -82,6 +100,7 @@ void AppendSelectionMenus(wxMenu& view)
     properties->Append(WxIdOf(ID_selectconnectedelements), "Elements Connected to Selected No&des...");
     view.AppendSubMenu(properties, "Select by &Properties");
     view.Append(WxIdOf(ID_namedselection), "Named Se&lections...");
+    view.Append(WxIdOf(ID_namedview), "Named &Views...");
     auto* freeze = new wxMenu;
     freeze->Append(WxIdOf(ID_freezeexcept), "Freeze All Except &Plane...");
     freeze->Append(WxIdOf(ID_freezeexceptlevel), "Freeze All Except &Level...");

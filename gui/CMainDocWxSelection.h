@@ -4,10 +4,14 @@
 
 #include <functional>
 
+class CMainViewCore;
 class kyCommandRegistry;
 class wxMenu;
 class wxWindow;
 
 void AddSelectionDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent);
+// View > Named Views: views added, renamed or removed stay so, Cancel or not; true when one was recalled
+// into the view's camera (the document is then modified).
+bool RunNamedViews(CMainViewCore& view, wxWindow* parent);
 // Select by IDs, Select by Properties, Named Selections and Freeze, appended to the View menu.
 void AppendSelectionMenus(wxMenu& view);

@@ -11,6 +11,7 @@
 #include "dialogs/wx/CViewDialogs.h"
 #include "gui/CChildFrame.h"
 #include "gui/CMainDocWx.h"
+#include "gui/CMainDocWxSelection.h"
 #include "gui/CMainFrame.h"
 #include "gui/CkvsResizableDlgBar.h"
 #include "gui/kvsWxCommandIds.h"
@@ -431,6 +432,7 @@ bool CMainView::IsViewCommand(int id) const
     case ID_z2x:
     case ID_z_point_5x:
     case ID_zoomobject:
+    case ID_namedview:
     case ID_pan:
     case ID_left:
     case ID_right:
@@ -533,6 +535,10 @@ bool CMainView::RunViewCommand(int id)
             c.OnZoomObject(static_cast<kyZoomObject>(dlg.m_nObjectType), dlg.m_nId);
         break;
     }
+    case ID_namedview:
+        if (RunNamedViews(c, GetFrame()))
+            Repaint();
+        break;
     case ID_windownew:
         if (wxDocument* doc = GetDocument(); doc && doc->GetDocumentTemplate())
             doc->GetDocumentTemplate()->CreateView(doc);

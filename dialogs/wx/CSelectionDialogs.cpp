@@ -141,6 +141,7 @@ void CNamedListDlg::Build()
     top->Add(body, 1, wxEXPAND);
     top->Add(OkCancel(this, OkLabel()), 0, wxEXPAND | wxALL, gap);
     SetSizerAndFit(top);
+    m_pList->SetColumnWidth(0, m_pList->GetClientSize().x);
 
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { PressOK(); }, wxID_OK);

@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 
+#include "dialogs/core/forms/kySelectionForms.h"
 #include "fem/model/kvsRecordLookup.h"
-#include "tools/kvsConstants.h"
-#include "tools/kyUnit.h"
 
 namespace {
 
@@ -41,18 +40,13 @@ enum {
     IDC_START = 3436,
 };
 
-std::string LengthLabel(const kyUnit* unit)
-{
-    return unit ? UnitNames[unit->unitIndex[UC_LENGTH]] : std::string();
-}
-
 const std::vector<std::string> kAxes = {"X", "Y", "Z"};
 
 } // namespace
 
 kyFormDesc kyArrayForm::Describe()
 {
-    const std::string length = LengthLabel(m_pUnit);
+    const std::string length = LengthUnitLabel(m_pUnit);
     kyFormDesc d;
     d.caption = "Array Selected Items";
     d.fields = {
@@ -88,7 +82,8 @@ kyFormDesc kyMirrorForm::Describe()
     plane.action = [](kyFormTexts& texts, kyDialogPort& port) {
         port.SetItemText(IDC_PLANE_LABEL, PlaneLabel(std::atoi(texts[IDC_PLANE].c_str())));
     };
-    kyFormField coordinate = RealField(IDC_PLANE_COORDINATE, PlaneLabel(0), &m_dPlaneCoordinate, LengthLabel(m_pUnit));
+    kyFormField coordinate =
+        RealField(IDC_PLANE_COORDINATE, PlaneLabel(0), &m_dPlaneCoordinate, LengthUnitLabel(m_pUnit));
     coordinate.labelId = IDC_PLANE_LABEL;
     d.fields = {
         plane,
@@ -108,7 +103,7 @@ void kyMirrorForm::Init(kyDialogPort& port)
 
 kyFormDesc kyMoveForm::Describe()
 {
-    const std::string length = LengthLabel(m_pUnit);
+    const std::string length = LengthUnitLabel(m_pUnit);
     kyFormDesc d;
     d.caption = "Move Selected Items";
     d.fields = {
@@ -154,7 +149,7 @@ void kySwitchCoordinatesForm::Apply(int index, kyNd& n)
 
 kyFormDesc kyScaleCoordinateForm::Describe()
 {
-    const std::string length = LengthLabel(m_pUnit);
+    const std::string length = LengthUnitLabel(m_pUnit);
     kyFormDesc d;
     d.caption = "Scale Selected Items";
     kyFormField pick = ButtonField(IDC_PICK_POINT, "Pick Point...", nullptr);
@@ -257,7 +252,7 @@ kyFormDesc kySelectElementsByNodesForm::Describe()
 
 kyFormDesc kyCommentForm::Describe()
 {
-    const std::string length = LengthLabel(m_pUnit);
+    const std::string length = LengthUnitLabel(m_pUnit);
     kyFormDesc d;
     d.caption = "Comment";
     d.fields = {

@@ -32,11 +32,6 @@ enum {
     IDC_ELEVATION = 3160,
 };
 
-std::string LengthLabel(const kyUnit* unit)
-{
-    return unit ? UnitNames[unit->unitIndex[UC_LENGTH]] : std::string();
-}
-
 kyFormField ModeField(int* mode)
 {
     return ChoiceField(IDC_SELECT_MODE, "Selection mode:", mode, SelectModeItems());
@@ -51,6 +46,11 @@ template <typename R> void NumberedLines(std::vector<std::string>& lines, const 
 
 } // namespace
 
+std::string LengthUnitLabel(const kyUnit* unit)
+{
+    return unit ? UnitNames[unit->unitIndex[UC_LENGTH]] : std::string();
+}
+
 const std::vector<std::string>& SelectModeItems()
 {
     static const std::vector<std::string> items = {"Select", "Unselect", "Reverse Select"};
@@ -59,7 +59,7 @@ const std::vector<std::string>& SelectModeItems()
 
 kyFormDesc kySelect3dForm::Describe()
 {
-    const std::string length = LengthLabel(m_pUnit);
+    const std::string length = LengthUnitLabel(m_pUnit);
     kyFormDesc d;
     d.caption = "Select by Coordinates";
     d.fields = {
@@ -158,7 +158,8 @@ kyFormDesc kyFreezeAllExceptPlaneForm::Describe()
     plane.action = [](kyFormTexts& texts, kyDialogPort& port) {
         port.SetItemText(IDC_COORDINATE_LABEL, CoordinateLabel(std::atoi(texts[IDC_PLANE].c_str())));
     };
-    kyFormField coordinate = RealField(IDC_COORDINATE, CoordinateLabel(m_nPlane), &m_dCoordinate, LengthLabel(m_pUnit));
+    kyFormField coordinate =
+        RealField(IDC_COORDINATE, CoordinateLabel(m_nPlane), &m_dCoordinate, LengthUnitLabel(m_pUnit));
     coordinate.labelId = IDC_COORDINATE_LABEL;
     d.fields = {plane, coordinate};
     d.exchangeOrder = {IDC_COORDINATE, IDC_PLANE};
@@ -169,7 +170,7 @@ std::string kyFreezeAllExceptLevelForm::ElevationText(int index) const
 {
     if (!m_pLevels || index < 0 || index >= static_cast<int>(m_pLevels->size()))
         return std::string();
-    return kyFormat("Elevation = %g %s", (*m_pLevels)[index].fElevation, LengthLabel(m_pUnit).c_str());
+    return kyFormat("Elevation = %g %s", (*m_pLevels)[index].fElevation, LengthUnitLabel(m_pUnit).c_str());
 }
 
 kyFormDesc kyFreezeAllExceptLevelForm::Describe()

@@ -13,6 +13,8 @@
 
 struct kyUnit;
 
+// The label of the unit record's length unit; empty without one.
+std::string LengthUnitLabel(const kyUnit* unit);
 // "Select", "Unselect", "Reverse Select".
 const std::vector<std::string>& SelectModeItems();
 

@@ -27,6 +27,7 @@
 #include "gui/CMainDocWx.h"
 #include "gui/CMainDocWxSelection.h"
 #include "gui/CMainView.h"
+#include "gui/CMainViewInput.h"
 #include "gui/CSplashWnd.h"
 #include "gui/CkvsResizableDlgBar.h"
 #include "gui/kvsTableMenus.h"
@@ -373,6 +374,7 @@ void CMainFrame::BuildMenuBar()
     preset->Append(WxIdOf(kvsCmd::ID_isometric), "&Isometric");
     view->AppendSubMenu(preset, "Preset &Views");
     view->Append(WxIdOf(kvsCmd::ID_restore), "&Restore Model");
+    AppendPickingItems(*view);
     AppendSelectionMenus(*view);
 
     auto* input = new wxMenu;

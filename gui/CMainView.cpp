@@ -13,11 +13,13 @@
 #include "gui/CMainDocWx.h"
 #include "gui/CMainDocWxSelection.h"
 #include "gui/CMainFrame.h"
+#include "gui/CMainViewInput.h"
 #include "gui/CkvsResizableDlgBar.h"
 #include "gui/kvsWxCommandIds.h"
 #include "gui/kyglWxDevice.h"
 #include "shared/gl/kyglContext.h"
 #include "shared/gl/kyglFont.h"
+#include "shared/kyTracker.h"
 #include "tools/kvsHost.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMainView, wxView);
@@ -254,6 +256,7 @@ void CMainView::OnPaint()
     m_pCore->SetClientSize(size.x, size.y);
     ShowStatus();
     m_pCore->Paint(m_Sink);
+    DrawInputOverlay();
     kyglCheckError();
     m_pCanvas->SwapBuffers();
     m_bPainting = false;
@@ -324,6 +327,19 @@ void CMainView::SetModeCursor()
     case 4:
         c = wxCURSOR_SIZING;
         break;
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 13:
+    case 14:
+    case 30:
+    case 31:
+        c = wxCURSOR_CROSS;
+        break;
+    case 12:
+        c = wxCURSOR_QUESTION_ARROW;
+        break;
     default:
         break;
     }
@@ -333,6 +349,8 @@ void CMainView::SetModeCursor()
 void CMainView::OnMouse(wxMouseEvent& event)
 {
     if (!m_pCore || !m_bInitialised)
+        return;
+    if (OnInputMouse(event))
         return;
     const wxEventType t = event.GetEventType();
     const int x = event.GetX(), y = event.GetY();
@@ -391,6 +409,8 @@ void CMainView::OnMouse(wxMouseEvent& event)
 
 void CMainView::OnKey(wxKeyEvent& event)
 {
+    if (OnInputKey(event))
+        return;
     const bool ctrl = event.ControlDown();
     switch (event.GetKeyCode()) {
     case WXK_LEFT:
@@ -632,7 +652,7 @@ bool CMainView::TryBefore(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && m_pCore) {
         const int id = CommandIdOf(event.GetId());
-        if (!m_pCore->Doc().IsRunning() && RunTypedInput(event))
+        if (!m_pCore->Doc().IsRunning() && (RunTypedInput(event) || RunInputCommand(event)))
             return true;
         if (IsViewCommand(id) && !m_pCore->Doc().IsRunning()) {
             if (type == wxEVT_UPDATE_UI) {

@@ -14,6 +14,9 @@
 
 class kyglWxDevice;
 class CMainViewCanvas;
+class CMainViewInputWindow;
+class kyTracker;
+class kyViewInput;
 struct kyFont2d;
 struct kyFont3d;
 
@@ -66,6 +69,14 @@ public:
     // Posts the command of the document's last keyword to the main frame; nothing when it names none.
     void OnRepeatLastCommand();
 
+    // Drawing, query, picking, the rubber band and the context menu (CMainViewInput.cpp): true when the
+    // event or command was theirs.
+    bool OnInputMouse(wxMouseEvent& event);
+    bool OnInputKey(wxKeyEvent& event);
+    bool RunInputCommand(wxEvent& event);
+    void DrawInputOverlay();
+    kyViewInput* Input();
+
 protected:
     bool TryBefore(wxEvent& event) override;
 
@@ -95,6 +106,11 @@ private:
     bool m_bPainting = false;
     wxPoint m_DragStart;
     bool m_bDragging = false;
+    std::unique_ptr<CMainViewInputWindow> m_pInputWindow;
+    std::unique_ptr<kyViewInput> m_pInput;
+    std::unique_ptr<kyTracker> m_pTracker;
+    std::vector<kyNd> m_Projected; // the nodes where the gesture began
+    bool m_bTrackControl = false;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(CMainView);
 };

@@ -19,7 +19,8 @@ CMainFrame* main_frame()
 
 bool is_typed_input_command(int id)
 {
-    return id == kvsCmd::ID_qmember || id == kvsCmd::ID_qshell || id == kvsCmd::ID_qbrick || id == kvsCmd::ID_distance;
+    return id == kvsCmd::ID_qmember || id == kvsCmd::ID_qshell || id == kvsCmd::ID_qbrick ||
+           id == kvsCmd::ID_DISTANCE_TWO_NODES;
 }
 
 } // namespace
@@ -48,19 +49,22 @@ bool CMainView::RunTypedInput(wxEvent& event)
     if (event.GetEventType() == wxEVT_UPDATE_UI) {
         // The quick drawings add elements; the distance reads the pane, so it needs the pane on screen.
         auto& ui = static_cast<wxUpdateUIEvent&>(event);
-        ui.Enable(id == kvsCmd::ID_distance ? bar->IsShownOnScreen() : !doc.IsLocked());
+        ui.Enable(id == kvsCmd::ID_DISTANCE_TWO_NODES ? bar->IsShownOnScreen() : !doc.IsLocked());
         return true;
     }
     if (event.GetEventType() != wxEVT_MENU || !frame->FirstRouting(event, "CMainView.typed"))
         return event.GetEventType() == wxEVT_MENU;
     if (id != kvsCmd::ID_COMMAND_LINE) {
-        if (id != kvsCmd::ID_distance && doc.IsLocked())
+        if (id != kvsCmd::ID_DISTANCE_TWO_NODES && doc.IsLocked())
             return true;
         StartTypedInput(bar->Model(), doc, id);
         return true;
     }
     // A keyword's command comes after this line is done with, as if chosen from the menu.
-    const int command = ProcessTypedCommand(bar->Model(), doc, bar->Edit()->GetValue().utf8_string());
+    // A typed point goes where a click would: into the element of this view's mode.
+    const kyTypedDrawing drawing{m_MouseMode, [this](const std::string& s) { SetMessageText(s); }};
+    const int command = ProcessTypedCommand(bar->Model(), doc, bar->Edit()->GetValue().utf8_string(), &drawing);
+    Repaint();
     if (command != 0)
         frame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, WxIdOf(command)));
     return true;

@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 
 #include "app/shell/kvsCommandIds.h"
+#include "gui/CMainViewInput.h"
 #include "gui/kvsWxCommandIds.h"
 
 using namespace kvsCmd;
@@ -15,6 +16,7 @@ wxMenu* BuildGeometryMenu()
     geometry->Append(WxIdOf(ID_thickness), "&Thicknesses...");
     geometry->AppendSeparator();
     geometry->Append(WxIdOf(ID_levels), "&Levels...");
+    AppendDrawingItems(*geometry);
     return geometry;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -282,6 +283,8 @@ public:
     std::array<double, 2> m_dUnityRange{0.0, 1.0};
     std::string m_strMeshSelectionName;
     std::array<double, 3> m_ptBasePoint{};
+    // Called once a view's point pick has put the picked point in m_ptBasePoint.
+    std::function<void()> m_fnPointPicked;
 
 private:
     void NotifyEdited(int hint, bool resultsShown, void (CkyStruct::*clear)());

@@ -10,6 +10,7 @@
 #include "app/shell/CkvsCommandPane.h"
 #include "app/shell/kvsCommandIds.h"
 #include "app/view/kyTypedCommand.h"
+#include "app/view/kyViewInput.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
@@ -149,7 +150,7 @@ TEST_F(TypedCommands, ALineThatIsNotOneNodeListMakesNothing)
     EXPECT_FALSE(doc.IsModified());
 
     // The distance prompt reads its line whole too; a keyword ends at a Space.
-    ASSERT_TRUE(StartTypedInput(pane, doc, kvsCmd::ID_distance));
+    ASSERT_TRUE(StartTypedInput(pane, doc, kvsCmd::ID_DISTANCE_TWO_NODES));
     EXPECT_FALSE(SpaceEndsLine(pane.GetPrompt()));
     pane.SetPrompt(kCommandPrompt);
     EXPECT_TRUE(SpaceEndsLine(pane.GetPrompt()));
@@ -158,7 +159,7 @@ TEST_F(TypedCommands, ALineThatIsNotOneNodeListMakesNothing)
 
 TEST_F(TypedCommands, DistanceGivesTheLengthAndBothAnglesOfTheTwoNodes)
 {
-    ASSERT_TRUE(StartTypedInput(pane, doc, kvsCmd::ID_distance));
+    ASSERT_TRUE(StartTypedInput(pane, doc, kvsCmd::ID_DISTANCE_TWO_NODES));
     EXPECT_EQ(pane.GetPrompt(), kDistancePrompt);
     // 3-4-12: length 13, atan(4/3) in plan, atan(12/5) above it.
     EXPECT_EQ(type("1,2"), 0);
@@ -172,6 +173,77 @@ TEST_F(TypedCommands, DistanceGivesTheLengthAndBothAnglesOfTheTwoNodes)
                                         "Nonexistent node(s) specified: 1,99", "Invalid number of nodes: 1"}));
     EXPECT_EQ(pane.GetPrompt(), kDistancePrompt);
     EXPECT_FALSE(doc.IsModified());
+}
+
+} // namespace
+
+namespace {
+
+class TypedPoints : public TypedCommands {
+protected:
+    kyTypedDrawing drawing;
+    std::vector<std::string> status;
+
+    int point(int mode, const std::string& typed)
+    {
+        drawing.mouseMode = mode;
+        drawing.status = [this](const std::string& s) { status.push_back(s); };
+        return ProcessTypedCommand(pane, doc, pane.GetPrompt() + typed, &drawing);
+    }
+};
+
+TEST_F(TypedPoints, AnExistingPointIsTooCloseForANewNodeAndIsReusedByAnElement)
+{
+    pane.SetPrompt(kNodePrompt);
+    EXPECT_EQ(point(8, "10,0,0"), 0);
+    EXPECT_EQ(history().back(), "Invalid coordinates: 10,0,0 (too close to an existing node)");
+    EXPECT_EQ(doc.m_Nodes.size(), 9u);
+    point(8, "20,0,0");
+    ASSERT_EQ(doc.m_Nodes.size(), 10u);
+    EXPECT_EQ(doc.m_Nodes.back().number, 10);
+    EXPECT_EQ(history().back(), "Nodal Coordinates: 20,0,0");
+    EXPECT_TRUE(doc.m_EnteredNodes.empty());
+    EXPECT_EQ(pane.GetPrompt(), kNodePrompt);
+    point(8, "x");
+    EXPECT_EQ(history().back(), "Invalid coordinates: x");
+
+    // In the member mode the same point takes node 3, then a relative point a new node 10 along X.
+    pane.SetPrompt(kPointPrompt);
+    point(9, "10,0,0");
+    ASSERT_EQ(doc.m_EnteredNodes.size(), 1u);
+    EXPECT_EQ(doc.m_EnteredNodes[0].number, 3);
+    point(9, "@5,0,0");
+    ASSERT_EQ(doc.m_Members.size(), 1u);
+    EXPECT_EQ(doc.m_Members[0].node1, 3);
+    EXPECT_EQ(doc.m_Members[0].node2, 11);
+    EXPECT_DOUBLE_EQ(doc.m_Nodes.back().x, 15.0);
+    EXPECT_EQ(doc.m_Members[0].mat, 2);
+    EXPECT_EQ(doc.m_Members[0].sect, 3);
+}
+
+TEST_F(TypedPoints, TheSameNodeTwiceMakesNoElement)
+{
+    pane.SetPrompt(kPointPrompt);
+    point(9, "4");
+    EXPECT_EQ(history().back(), "Node Number: 4");
+    point(9, "4");
+    EXPECT_EQ(doc.m_EnteredNodes.size(), 1u);
+    EXPECT_TRUE(doc.m_Members.empty());
+    point(9, "10,10,0");
+    EXPECT_EQ(history().back(), "Invalid coordinates: 10,10,0 (duplicate element nodes)");
+    EXPECT_TRUE(doc.m_Members.empty());
+    point(9, "5");
+    ASSERT_EQ(doc.m_Members.size(), 1u);
+    EXPECT_EQ(doc.m_Members[0].node1, 4);
+    EXPECT_EQ(doc.m_Members[0].node2, 5);
+}
+
+TEST_F(TypedPoints, WithoutAViewOrOnALockedModelThePromptEnds)
+{
+    pane.SetPrompt(kPointPrompt);
+    EXPECT_EQ(ProcessTypedCommand(pane, doc, pane.GetPrompt() + "1"), 0);
+    EXPECT_EQ(pane.GetPrompt(), kCommandPrompt);
+    EXPECT_TRUE(doc.m_EnteredNodes.empty());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/shell/CMainDoc.h"
 #include "app/shell/CkvsCommandPane.h"
 #include "app/shell/kvsCommandIds.h"
+#include "app/view/kyViewInput.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "tools/kvsListText.h"
 #include "tools/kvsText.h"
@@ -93,30 +94,13 @@ void quick_draw(CkvsCommandPane& pane, CMainDoc& doc, const std::string& input, 
         return;
     }
     if (count == 2) {
-        kyBm b(number);
-        b.mat = doc.m_nCurrentMaterial + 1;
-        b.sect = doc.m_nCurrentSection + 1;
-        b.node1 = n[0].number;
-        b.node2 = n[1].number;
-        doc.m_Members.push_back(b);
+        doc.m_Members.push_back(DrawnMember(doc, number, n));
         doc.NotifyModelEdited(0x4434C2);
     } else if (count == 4) {
-        kyShell4 s(number);
-        s.mat = doc.m_nCurrentMaterial + 1;
-        s.thickness = doc.m_nCurrentThickness + 1;
-        s.node1 = n[0].number;
-        s.node2 = n[1].number;
-        s.node3 = n[2].number;
-        s.node4 = n[3].number;
-        doc.m_Shell4s.push_back(s);
+        doc.m_Shell4s.push_back(DrawnShell4(doc, number, n));
         doc.NotifyModelEdited(0x4250C);
     } else {
-        kyBrick b(number);
-        b.mat = doc.m_nCurrentMaterial + 1;
-        int* nodes[8] = {&b.node1, &b.node2, &b.node3, &b.node4, &b.node5, &b.node6, &b.node7, &b.node8};
-        for (int i = 0; i < 8; ++i)
-            *nodes[i] = n[static_cast<std::size_t>(i)].number;
-        doc.m_Bricks.push_back(b);
+        doc.m_Bricks.push_back(DrawnBrick(doc, number, n));
         doc.NotifyModelEdited(0x40410);
     }
     doc.m_ptLastPoint = {n.back().x, n.back().y, n.back().z};
@@ -139,9 +123,61 @@ void distance(CkvsCommandPane& pane, const CMainDoc& doc, const std::string& inp
     pane.AddHistoryLine(kyFormat("Delta X = %.4f, Delta Y = %.4f, Delta Z = %.4f", dx, dy, dz));
 }
 
+bool read_point(CkvsCommandPane& pane, const CMainDoc& doc, const std::string& input, double& x, double& y, double& z)
+{
+    const kyPoint base(doc.m_ptLastPoint[0], doc.m_ptLastPoint[1], doc.m_ptLastPoint[2]);
+    if (read_xyz_from_string(x, y, z, input, base))
+        return true;
+    pane.AddHistoryLine("Invalid coordinates: " + input);
+    return false;
+}
+
+// A new node at typed coordinates; one too near a node of the model is refused.
+void new_node(CkvsCommandPane& pane, CMainDoc& doc, const std::string& input, const kyTypedDrawing& drawing)
+{
+    double x = 0.0, y = 0.0, z = 0.0;
+    if (!read_point(pane, doc, input, x, y, z))
+        return;
+    for (const kyNd& n : doc.m_Nodes)
+        if (calc_distance(kyPoint(n.x, n.y, n.z), kyPoint(x, y, z)) <= doc.m_dTolerance) {
+            pane.AddHistoryLine("Invalid coordinates: " + input + " (too close to an existing node)");
+            return;
+        }
+    kyNd nd;
+    bool added = false;
+    doc.FindOrAddNode(nd, added, x, y, z);
+    doc.m_EnteredNodes.push_back(nd);
+    pane.AddHistoryLine("Nodal Coordinates: " + input);
+    CompleteDrawStep(doc, ViewMouseMode::DrawNode, true, drawing.status);
+}
+
+// One point of the element being drawn: a node number, or coordinates that find or make a node.
+void element_point(CkvsCommandPane& pane, CMainDoc& doc, const std::string& input, const kyTypedDrawing& drawing)
+{
+    std::vector<int> ids;
+    kyNd nd;
+    if (read_nodes_from_string(ids, input) && ids.size() == 1 && FindRecordById(nd, doc.m_Nodes, ids[0], false)) {
+        doc.m_EnteredNodes.push_back(nd);
+        pane.AddHistoryLine("Node Number: " + input);
+        CompleteDrawStep(doc, drawing.mouseMode, false, drawing.status);
+        return;
+    }
+    double x = 0.0, y = 0.0, z = 0.0;
+    if (!read_point(pane, doc, input, x, y, z))
+        return;
+    bool added = false;
+    if (doc.FindOrAddNode(nd, added, x, y, z) == 0) {
+        pane.AddHistoryLine("Invalid coordinates: " + input + " (duplicate element nodes)");
+        return;
+    }
+    doc.m_EnteredNodes.push_back(nd);
+    pane.AddHistoryLine("Nodal Coordinates: " + input);
+    CompleteDrawStep(doc, drawing.mouseMode, added, drawing.status);
+}
+
 } // namespace
 
-int ProcessTypedCommand(CkvsCommandPane& pane, CMainDoc& doc, const std::string& text)
+int ProcessTypedCommand(CkvsCommandPane& pane, CMainDoc& doc, const std::string& text, const kyTypedDrawing* drawing)
 {
     const std::string& prompt = pane.GetPrompt();
     const std::string input = prompt.size() < text.size() ? trimmed(text.substr(prompt.size() - 1)) : std::string();
@@ -161,6 +197,19 @@ int ProcessTypedCommand(CkvsCommandPane& pane, CMainDoc& doc, const std::string&
             }
             quick_draw(pane, doc, input, q.nodes);
             pane.SetPrompt(q.prompt);
+            return 0;
+        }
+    for (const char* pointPrompt : {kNodePrompt, kPointPrompt})
+        if (starts_no_case(text, pointPrompt)) {
+            if (locked || !drawing) {
+                pane.SetPrompt(kCommandPrompt);
+                return 0;
+            }
+            if (pointPrompt == kNodePrompt)
+                new_node(pane, doc, input, *drawing);
+            else
+                element_point(pane, doc, input, *drawing);
+            pane.SetPrompt(pointPrompt);
             return 0;
         }
     if (starts_no_case(text, kDistancePrompt)) {
@@ -193,7 +242,7 @@ bool StartTypedInput(CkvsCommandPane& pane, CMainDoc& doc, int commandId)
         doc.m_strCurrentCommand = "qbrick";
         pane.SetPrompt(kQuickBrickPrompt);
         return true;
-    case kvsCmd::ID_distance:
+    case kvsCmd::ID_DISTANCE_TWO_NODES:
         pane.SetPrompt(kDistancePrompt);
         return true;
     default:

@@ -3,6 +3,7 @@
 // of a distance. Every refusal is one history line; the model is then unchanged.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class CkvsCommandPane;
@@ -17,6 +18,8 @@ namespace kvsCmd {
 // The view's Repeat Last Command (Enter or Space in the view while the command pane is hidden); it has no
 // keyword of its own.
 inline constexpr int ID_REPEAT_LAST_COMMAND = 33205;
+// Settings > Tools > Distance between Two Nodes: the prompt of two typed node numbers.
+inline constexpr int ID_DISTANCE_TWO_NODES = 33212;
 } // namespace kvsCmd
 
 // Whether Space ends the line typed after the prompt, as Enter does. Under the prompts that take node
@@ -24,9 +27,18 @@ inline constexpr int ID_REPEAT_LAST_COMMAND = 33205;
 // list ("dist 1,2") is refused whole instead of word by word, the words after the first making elements.
 bool SpaceEndsLine(const std::string& prompt);
 
+// The view a typed point goes to: its mouse mode decides what the entered points make, and the status
+// bar shows a measured distance.
+struct kyTypedDrawing {
+    int mouseMode = 5;
+    std::function<void(const std::string&)> status;
+};
+
 // `text` is the edit's whole text. Returns the command of a keyword, to be posted to the frame; 0 when the
-// line was input of its own, refused or under a prompt that takes no text.
-int ProcessTypedCommand(CkvsCommandPane& pane, CMainDoc& doc, const std::string& text);
+// line was input of its own, refused or under a prompt that takes no text. Without a view the prompts of
+// typed points take nothing.
+int ProcessTypedCommand(CkvsCommandPane& pane, CMainDoc& doc, const std::string& text,
+                        const kyTypedDrawing* drawing = nullptr);
 
 // Quick Draw > Member, Shell4, Brick and Distance between Two Nodes: their prompt and, for the quick
 // drawings, the running command. False for any other command.

@@ -100,7 +100,8 @@ TEST_F(RepeatLastCommandWx, EnterOrSpaceInTheViewWithThePaneHiddenRunsTheLastTyp
                                                                                {"command", 0},
                                                                                {"command in the view", -1}}) {
         SCOPED_TRACE(name);
-        press(WXK_ESCAPE);
+        // Not Escape: in the select mode it clears the selection, which becomes the last command.
+        bar().Model().SetPrompt(kCommandPrompt);
         ASSERT_EQ(bar().GetPrompt(), kCommandPrompt);
         const std::size_t lines = history().size();
         if (repeat > 0)

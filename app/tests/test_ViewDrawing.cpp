@@ -1,0 +1,189 @@
+// Drawing by clicks in a model view: nodes hit or snapped to, the element made when its points are entered,
+// the distance between two nodes, and the coordinates shown under the pointer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/shell/kvsCommandIds.h"
+#include "app/tests/kyViewTesting.h"
+#include "app/view/kyViewInput.h"
+#include "tools/kvsHost.h"
+
+namespace {
+
+struct InputWindow : kyViewInputWindow {
+    std::vector<std::string> history, messages, coordinates;
+    std::vector<int> posted;
+    CkvsCommandPane* Pane() override { return nullptr; }
+    void AddHistoryLine(const std::string& line) override { history.push_back(line); }
+    void SetMessageText(const std::string& text) override { messages.push_back(text); }
+    void SetCoordinateText(const std::string& text) override { coordinates.push_back(text); }
+    void PostCommand(int id) override { posted.push_back(id); }
+    void ShowQuery(int, int) override {}
+    void Repaint() override {}
+};
+
+// A portal in the X-Y plane, 40 wide and 20 high, with no members yet, seen from the front.
+class ViewDrawing : public testing::Test {
+protected:
+    kyRecordingHost host;
+    kyScopedHost scoped{host};
+    kyTestView t;
+    InputWindow window;
+    int mode = 5;
+    kyViewInput input{*t.view, window, mode};
+
+    void SetUp() override
+    {
+        t.doc->m_Nodes = {node(1, 0, 0), node(2, 0, 20), node(3, 40, 20), node(4, 40, 0)};
+        t.doc->CheckPoint();
+        t.view->InitViewSetting(nullptr);
+        t.view->SetupProjection();
+    }
+    CPoint at(double x, double y, double z = 0.0) const
+    {
+        const kyWinPoint w = t.view->Project(kyPoint(x, y, z));
+        return CPoint(static_cast<int>(std::lround(w.x)), static_cast<int>(std::lround(w.y)));
+    }
+    void click(double x, double y)
+    {
+        const CPoint p = at(x, y);
+        input.OnLButtonDown(p.x, p.y);
+    }
+    std::string readout(double x, double y)
+    {
+        const CPoint p = at(x, y);
+        input.OnMouseMove(p.x, p.y);
+        return window.coordinates.back();
+    }
+};
+
+TEST_F(ViewDrawing, FourClicksMakeThreeMembersSharingTheirNodesAndUndoTakesOneBack)
+{
+    ASSERT_TRUE(input.RunCommand(kvsCmd::ID_member));
+    EXPECT_EQ(mode, ViewMouseMode::DrawMember);
+    click(0, 0);
+    click(0, 20);
+    click(0, 20); // the same node again: nothing
+    click(40, 20);
+    click(40, 0);
+    const std::vector<kyBm>& m = t.doc->m_Members;
+    ASSERT_EQ(m.size(), 3u);
+    const int ends[3][2] = {{1, 2}, {2, 3}, {3, 4}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m[static_cast<std::size_t>(i)].number, i + 1);
+        EXPECT_EQ(m[static_cast<std::size_t>(i)].node1, ends[i][0]);
+        EXPECT_EQ(m[static_cast<std::size_t>(i)].node2, ends[i][1]);
+    }
+    EXPECT_EQ(t.doc->m_Nodes.size(), 4u);
+    EXPECT_EQ(t.doc->m_strLastCommand, "member");
+    EXPECT_EQ(window.history.front(), "Nodal Coordinates: 0, 0, 0");
+    // Drawing goes on from the last node until the right button ends it.
+    ASSERT_EQ(t.doc->m_EnteredNodes.size(), 1u);
+    EXPECT_FALSE(input.OnRButtonDown());
+    EXPECT_TRUE(t.doc->m_EnteredNodes.empty());
+    EXPECT_EQ(mode, ViewMouseMode::DrawMember);
+    EXPECT_FALSE(input.OnRButtonDown());
+    EXPECT_EQ(mode, ViewMouseMode::Select);
+    EXPECT_TRUE(input.OnRButtonDown()); // the context menu in the select mode
+
+    t.doc->OnUndo();
+    EXPECT_EQ(t.doc->m_Members.size(), 2u);
+}
+
+TEST_F(ViewDrawing, AFractionSnapMakesANodeWithoutSplittingTheMember)
+{
+    t.doc->m_Members = {member(1, 4, 3)}; // (40, 0) to (40, 20)
+    input.RunCommand(kvsCmd::ID_snap3);
+    input.RunCommand(kvsCmd::ID_node);
+    EXPECT_EQ(readout(40, 20.0 / 3.0), "40, 6.67, 0 in [1/3-Pt]");
+    EXPECT_EQ(readout(40, 10), ""); // the midpoint is no snap of thirds
+    click(40, 20.0 / 3.0);
+    ASSERT_EQ(t.doc->m_Nodes.size(), 5u);
+    const kyNd& made = t.doc->m_Nodes.back();
+    EXPECT_EQ(made.number, 5);
+    EXPECT_NEAR(made.y, 20.0 / 3.0, 1e-12);
+    ASSERT_EQ(t.doc->m_Members.size(), 1u);
+    EXPECT_EQ(t.doc->m_Members[0].node1, 4);
+    EXPECT_EQ(t.doc->m_Members[0].node2, 3);
+    // The node mode has nothing to continue.
+    EXPECT_TRUE(t.doc->m_EnteredNodes.empty());
+}
+
+TEST_F(ViewDrawing, SmallerDenominatorsComeFirstAndTheFootNeedsAFirstPoint)
+{
+    t.doc->m_Members = {member(1, 4, 3)};
+    input.RunCommand(kvsCmd::ID_snap2);
+    input.RunCommand(kvsCmd::ID_snap4);
+    EXPECT_EQ(readout(40, 10), "40, 10, 0 in [1/2-Pt]");
+    EXPECT_EQ(readout(40, 5), "40, 5, 0 in [1/4-Pt]");
+    input.RunCommand(kvsCmd::ID_clearsnap);
+    input.RunCommand(kvsCmd::ID_perpendicular);
+    t.doc->m_Nodes.push_back(node(5, 0, 8));
+    input.RunCommand(kvsCmd::ID_node);
+    click(0, 0);
+    EXPECT_EQ(readout(40, 8), ""); // never in the node mode
+    input.RunCommand(kvsCmd::ID_member);
+    EXPECT_EQ(readout(40, 8), "");
+    click(0, 8);
+    EXPECT_EQ(readout(40, 8), "40, 8, 0 in [Perp]");
+    click(40, 8);
+    ASSERT_EQ(t.doc->m_Nodes.size(), 6u);
+    EXPECT_NEAR(t.doc->m_Nodes.back().y, 8.0, 1e-12);
+    ASSERT_EQ(t.doc->m_Members.size(), 2u);
+    EXPECT_EQ(t.doc->m_Members[1].node1, 5);
+    EXPECT_EQ(t.doc->m_Members[1].node2, 6);
+}
+
+TEST_F(ViewDrawing, AClickOnANodeInTheNodeModeChangesNothing)
+{
+    input.RunCommand(kvsCmd::ID_node);
+    const bool modified = t.doc->IsModified();
+    click(0, 0);
+    EXPECT_EQ(t.doc->m_Nodes.size(), 4u);
+    EXPECT_EQ(t.doc->IsModified(), modified);
+    EXPECT_FALSE(t.doc->CanRedo());
+}
+
+TEST_F(ViewDrawing, EscapeClearsTheSelectionInTheSelectModeAndEndsAnyOther)
+{
+    input.OnEscape();
+    EXPECT_EQ(window.posted, std::vector<int>{kvsCmd::ID_unselectall});
+    input.RunCommand(kvsCmd::ID_shell);
+    click(0, 0);
+    click(0, 20);
+    input.OnEscape();
+    EXPECT_EQ(mode, ViewMouseMode::Select);
+    EXPECT_TRUE(t.doc->m_EnteredNodes.empty());
+    EXPECT_EQ(window.posted.size(), 1u);
+}
+
+TEST_F(ViewDrawing, FourCornersMakeAShellAndARepeatedFirstCornerIsDropped)
+{
+    input.RunCommand(kvsCmd::ID_shell);
+    click(0, 0);
+    click(40, 0);
+    click(40, 20);
+    click(0, 0);
+    EXPECT_TRUE(t.doc->m_Shell4s.empty());
+    EXPECT_EQ(t.doc->m_EnteredNodes.size(), 3u);
+    click(0, 20);
+    ASSERT_EQ(t.doc->m_Shell4s.size(), 1u);
+    EXPECT_EQ(t.doc->m_Shell4s[0].node4, 2);
+}
+
+TEST(DrawStep, DistanceBetweenTwoNodesGivesLengthAndAngles)
+{
+    kyTestView t;
+    t.doc->m_EnteredNodes = {node(1, 0, 0, 0), node(2, 3, 4, 0)};
+    std::string text;
+    CompleteDrawStep(*t.doc, ViewMouseMode::Distance, false, [&](const std::string& s) { text = s; });
+    // 3-4-5 triangle: atan(4/3) = 53.1301 degrees.
+    EXPECT_EQ(text, "Dist: 5, Angle in XY Plane: 53.1301, Angle from XY Plane: 0; DX: 3, DY: 4, DZ: 0");
+    EXPECT_TRUE(t.doc->m_EnteredNodes.empty());
+    EXPECT_FALSE(t.doc->IsModified());
+}
+
+} // namespace

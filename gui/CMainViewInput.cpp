@@ -1,0 +1,319 @@
+#include "gui/CMainViewInput.h"
+
+#include <wx/app.h>
+#include <wx/glcanvas.h>
+#include <wx/utils.h>
+
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "app/view/kyPicking.h"
+#include "app/view/kyTypedCommand.h"
+#include "dialogs/wx/CResultsDlg.h"
+#include "gui/CMainFrame.h"
+#include "gui/CMainView.h"
+#include "gui/CkvsResizableDlgBar.h"
+#include "gui/kvsWxCommandIds.h"
+#include "shared/gl/kyglTracker.h"
+#include "shared/kyTracker.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
+
+namespace {
+
+CMainFrame* main_frame()
+{
+    return wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+}
+
+void show_error(const kyException& e)
+{
+    GetHost().MessageBox(e.what(), "Ostrel", kyMB_OK, kyMB_ICONERROR, kyIDOK);
+}
+
+// Modes whose feedback follows the pointer.
+bool has_feedback(int mode)
+{
+    return (mode >= 8 && mode <= 10) || mode == 13 || mode == 14 || mode == 30;
+}
+
+} // namespace
+
+CkvsCommandPane* CMainViewInputWindow::Pane()
+{
+    CMainFrame* frame = main_frame();
+    return frame && frame->CommandBar() ? &frame->CommandBar()->Model() : nullptr;
+}
+
+void CMainViewInputWindow::AddHistoryLine(const std::string& line)
+{
+    m_View.AddHistoryLine(line);
+}
+
+void CMainViewInputWindow::SetMessageText(const std::string& text)
+{
+    m_View.SetMessageText(text);
+}
+
+void CMainViewInputWindow::SetCoordinateText(const std::string& text)
+{
+    if (CMainFrame* frame = main_frame(); frame && frame->GetStatusBar() && frame->GetStatusBar()->GetFieldsCount() > 2)
+        frame->SetStatusText(wxString::FromUTF8(text), 2);
+}
+
+void CMainViewInputWindow::PostCommand(int id)
+{
+    if (CMainFrame* frame = main_frame())
+        frame->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, WxIdOf(id)));
+}
+
+void CMainViewInputWindow::ShowQuery(int code, int entity)
+{
+    CResultsDlg dlg(nullptr);
+    dlg.m_nResultType = code;
+    dlg.m_nEntityId = entity;
+    dlg.m_pStruct = &m_View.Core()->Doc();
+    dlg.DoModal();
+}
+
+void CMainViewInputWindow::Repaint()
+{
+    m_View.Repaint();
+}
+
+kyViewInput* CMainView::Input()
+{
+    if (!m_pInput && m_pCore) {
+        m_pInputWindow = std::make_unique<CMainViewInputWindow>(*this);
+        m_pInput = std::make_unique<kyViewInput>(*m_pCore, *m_pInputWindow, m_MouseMode);
+    }
+    return m_pInput.get();
+}
+
+bool CMainView::OnInputMouse(wxMouseEvent& event)
+{
+    kyViewInput* input = Input();
+    if (!input || !Canvas())
+        return false;
+    const wxEventType t = event.GetEventType();
+    const int x = event.GetX(), y = event.GetY();
+    // The rubber band of a select gesture takes every button and move until it ends.
+    if (m_pTracker && m_pTracker->IsTracking()) {
+        kyTrackEvent e = kyTrackEvent::Move;
+        if (t == wxEVT_LEFT_UP)
+            e = kyTrackEvent::LeftUp;
+        else if (t == wxEVT_RIGHT_DOWN)
+            e = kyTrackEvent::RightDown;
+        else if (t != wxEVT_MOTION)
+            return true;
+        if (m_pTracker->Feed(e, x, y)) {
+            Repaint();
+            return true;
+        }
+        if (Canvas()->HasCapture())
+            Canvas()->ReleaseMouse();
+        const std::unique_ptr<kyTracker> tracker = std::move(m_pTracker);
+        const kyTrackRect r = tracker->GetTrackRect();
+        try {
+            if (tracker->GetShape() == kyTracker::Shape::Line) {
+                CPoint a, b;
+                tracker->GetLinePoint(a, b);
+                LineSelectGesture(m_pCore->Doc(), m_Projected, tracker->Result() != 0, a, b, m_bTrackControl);
+            } else {
+                SelectGesture(m_pCore->Doc(), m_Projected, tracker->Result() != 0, {r.left, r.top, r.right, r.bottom},
+                              m_bTrackControl);
+            }
+        } catch (const kyException& ex) {
+            show_error(ex);
+        }
+        m_Projected.clear();
+        Repaint();
+        return true;
+    }
+    if (t == wxEVT_LEFT_DOWN && m_MouseMode > 4) {
+        Canvas()->SetFocus();
+        try {
+            if (input->RefusedInDeformedShape())
+                return true;
+            if (m_MouseMode == 5 || m_MouseMode == 15) {
+                m_bTrackControl = wxGetKeyState(WXK_CONTROL);
+                m_Projected = ProjectNodes(*m_pCore);
+                const bool line = m_MouseMode == 15;
+                const bool traditional = GetHost().GetProfileInt("Preferences", "UseTraditionalSelectionRectangle", 0);
+                m_pTracker = std::make_unique<kyTracker>(line ? kyTracker::Shape::Line : kyTracker::Shape::Rectangle,
+                                                         traditional && !line);
+                wxWindow* holder = wxWindow::GetCapture();
+                if (!m_pTracker->Begin(CPoint(x, y), holder && holder != Canvas())) {
+                    m_pTracker.reset();
+                    return true;
+                }
+                if (!Canvas()->HasCapture())
+                    Canvas()->CaptureMouse();
+                return true;
+            }
+            input->OnLButtonDown(x, y);
+        } catch (const kyException& ex) {
+            show_error(ex);
+        }
+        SetModeCursor();
+        return true;
+    }
+    if (t == wxEVT_RIGHT_DOWN) {
+        if (input->OnRButtonDown()) {
+            std::unique_ptr<wxMenu> menu(BuildViewContextMenu());
+            if (CMainFrame* frame = main_frame())
+                frame->PopupMenu(menu.get(), frame->ScreenToClient(Canvas()->ClientToScreen(wxPoint(x, y))));
+        }
+        SetModeCursor();
+        return true;
+    }
+    if (t == wxEVT_MOTION && !event.MiddleIsDown() && !(event.LeftIsDown() && m_MouseMode <= 4)) {
+        if (IsActiveView()) {
+            try {
+                input->OnMouseMove(x, y);
+            } catch (const kyException&) {
+                // A damaged record shows no coordinates; the next edit reports it.
+            }
+        }
+        if (has_feedback(m_MouseMode) && GetHost().GetProfileInt("Preferences", "RubberBanding", 1) != 0)
+            Repaint();
+    }
+    return false;
+}
+
+bool CMainView::OnInputKey(wxKeyEvent& event)
+{
+    kyViewInput* input = Input();
+    if (!input)
+        return false;
+    const int key = event.GetKeyCode();
+    if (m_pTracker && m_pTracker->IsTracking()) {
+        if (key == WXK_ESCAPE) {
+            // Ends the band where it is, as a release there would.
+            wxMouseEvent up(wxEVT_LEFT_UP);
+            const kyTrackRect r = m_pTracker->GetTrackRect();
+            up.SetPosition(wxPoint(r.right, r.bottom));
+            OnInputMouse(up);
+        }
+        return true;
+    }
+    if (key == WXK_ESCAPE) {
+        input->OnEscape();
+        SetModeCursor();
+        return true;
+    }
+    if (key == WXK_DELETE) {
+        if (!m_pCore->Doc().IsLocked())
+            m_pInputWindow->PostCommand(kvsCmd::ID_delete);
+        return true;
+    }
+    return false;
+}
+
+bool CMainView::RunInputCommand(wxEvent& event)
+{
+    const int id = CommandIdOf(event.GetId());
+    kyViewInput* input = Input();
+    if (!input || !kyViewInput::IsInputCommand(id))
+        return false;
+    const bool draws =
+        id == kvsCmd::ID_node || id == kvsCmd::ID_member || id == kvsCmd::ID_shell || id == kvsCmd::ID_brick;
+    if (event.GetEventType() == wxEVT_UPDATE_UI) {
+        auto& ui = static_cast<wxUpdateUIEvent&>(event);
+        ui.Enable(!(draws && m_pCore->Doc().IsLocked()));
+        if (const int check = input->CheckOf(id); check >= 0 && ui.IsCheckable())
+            ui.Check(check != 0);
+        return true;
+    }
+    if (event.GetEventType() != wxEVT_MENU)
+        return false;
+    if (CMainFrame* frame = main_frame(); frame && !frame->FirstRouting(event, "CMainView.input"))
+        return true;
+    if (draws && m_pCore->Doc().IsLocked())
+        return true;
+    input->RunCommand(id);
+    SetModeCursor();
+    Repaint();
+    return true;
+}
+
+void CMainView::DrawInputOverlay()
+{
+    if (!m_pCore)
+        return;
+    kyglOverlay o;
+    if (m_pTracker && m_pTracker->BandShown()) {
+        const kyTrackRect r = m_pTracker->GetTrackRect();
+        o.band = true;
+        o.bandIsLine = m_pTracker->GetShape() == kyTracker::Shape::Line;
+        o.plain = m_pTracker->Traditional();
+        o.x1 = r.left;
+        o.y1 = r.top;
+        o.x2 = r.right;
+        o.y2 = r.bottom;
+    }
+    if (kyViewInput* input = Input(); input && GetHost().GetProfileInt("Preferences", "RubberBanding", 1) != 0) {
+        const kyInputOverlay in = input->Overlay();
+        for (const auto& [a, b] : in.lines)
+            o.lines.push_back({a.x, a.y, b.x, b.y});
+        if (in.snapMarker) {
+            o.marker = true;
+            o.markerX = in.snapMarker->x;
+            o.markerY = in.snapMarker->y;
+            o.markerSize = in.markerSize;
+        }
+    }
+    kyglDrawOverlay(o, m_pCore->ClientWidth(), m_pCore->ClientHeight());
+}
+
+void AppendDrawingItems(wxMenu& geometry)
+{
+    using namespace kvsCmd;
+    geometry.AppendSeparator();
+    geometry.AppendCheckItem(WxIdOf(ID_node), "Draw &Node");
+    geometry.AppendCheckItem(WxIdOf(ID_member), "Draw &Member");
+    geometry.AppendCheckItem(WxIdOf(ID_shell), "Draw S&hell4");
+    geometry.AppendCheckItem(WxIdOf(ID_brick), "Draw &Brick");
+    auto* quick = new wxMenu;
+    quick->Append(WxIdOf(ID_qmember), "&Member");
+    quick->Append(WxIdOf(ID_qshell), "&Shell4");
+    quick->Append(WxIdOf(ID_qbrick), "&Brick");
+    geometry.AppendSubMenu(quick, "&Quick Draw");
+    auto* snap = new wxMenu;
+    for (int n = 2; n <= 9; ++n)
+        snap->AppendCheckItem(WxIdOf(ID_snap2 + n - 2),
+                              n == 2 ? wxString("Snap to 1/2 Point") : wxString::Format("Snap to 1/%d Points", n));
+    snap->AppendSeparator();
+    snap->Append(WxIdOf(ID_clearsnap), "&Clear Snap Points");
+    snap->AppendCheckItem(WxIdOf(ID_perpendicular), "&Perpendicular Point");
+    geometry.AppendSubMenu(snap, "Object &Snap");
+}
+
+void AppendPickingItems(wxMenu& view)
+{
+    using namespace kvsCmd;
+    view.AppendSeparator();
+    view.AppendCheckItem(WxIdOf(ID_select), "Window/Point &Select");
+    view.AppendCheckItem(WxIdOf(ID_lineselect), "&Line Select");
+    view.AppendCheckItem(WxIdOf(ID_query), "&Query");
+    view.AppendCheckItem(WxIdOf(ID_distance), "&Distance");
+    view.Append(WxIdOf(kvsCmd::ID_DISTANCE_TWO_NODES), "Distance between &Two Nodes");
+}
+
+wxMenu* BuildViewContextMenu()
+{
+    using namespace kvsCmd;
+    auto* menu = new wxMenu;
+    menu->Append(WxIdOf(ID_REPEAT_LAST_COMMAND), "Repeat Last Command\tEnter");
+    menu->AppendSeparator();
+    menu->Append(WxIdOf(ID_selectall), "Select &All");
+    menu->Append(WxIdOf(ID_unselectall), "&Unselect All");
+    menu->Append(WxIdOf(ID_selectflip), "&Flip Selection");
+    menu->Append(WxIdOf(ID_freeze), "F&reeze");
+    menu->Append(WxIdOf(ID_thaw), "&Thaw");
+    menu->AppendSeparator();
+    menu->Append(WxIdOf(ID_delete), "&Delete\tDel");
+    menu->AppendSeparator();
+    menu->Append(WxIdOf(ID_zoomextent), "Zoom &Extent");
+    menu->Append(WxIdOf(ID_zoomprevious), "Zoom &Previous");
+    return menu;
+}

@@ -1,0 +1,31 @@
+// The model view's side of drawing, query and picking: what the view logic asks of its window, and the
+// menus of the drawing and selection commands.
+#pragma once
+
+#include <wx/menu.h>
+
+#include "app/view/kyViewInput.h"
+
+class CMainView;
+
+class CMainViewInputWindow : public kyViewInputWindow {
+public:
+    explicit CMainViewInputWindow(CMainView& view) : m_View(view) {}
+    CkvsCommandPane* Pane() override;
+    void AddHistoryLine(const std::string& line) override;
+    void SetMessageText(const std::string& text) override;
+    void SetCoordinateText(const std::string& text) override;
+    void PostCommand(int id) override;
+    void ShowQuery(int code, int entity) override;
+    void Repaint() override;
+
+private:
+    CMainView& m_View;
+};
+
+// Geometry > Draw ..., Quick Draw and Object Snap.
+void AppendDrawingItems(wxMenu& geometry);
+// View > Window/Point Select, Line Select, Query, Distance.
+void AppendPickingItems(wxMenu& view);
+// The view's right-button menu in the select modes.
+wxMenu* BuildViewContextMenu();

@@ -1,0 +1,95 @@
+// The model window answering the mouse: members drawn by clicks on the portal frame's nodes, a crossing
+// rectangle that selects the brace it cuts, and Escape that ends the drawing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include <wx/utils.h>
+
+#include "app/shell/kvsCommandIds.h"
+#include "app/view/kyViewInput.h"
+#include "gui/CMainApp.h"
+#include "gui/CMainDocWx.h"
+#include "gui/CMainView.h"
+#include "gui/tests/kyWxProgramTest.h"
+
+namespace {
+
+struct ViewPickingWx : kyWxProgramTest {
+    static void settle()
+    {
+        for (int i = 0; i < 30; ++i) {
+            wxYield();
+            wxTheApp->ProcessIdle();
+            wxMilliSleep(10);
+        }
+    }
+    CMainView* view()
+    {
+        for (wxDocument* d : app.DocManager()->GetDocumentsVector())
+            for (wxView* v : d->GetViewsVector())
+                if (auto* mv = dynamic_cast<CMainView*>(v))
+                    return mv;
+        return nullptr;
+    }
+    wxPoint at(CMainView& v, int node)
+    {
+        const kyNd& n = v.Core()->Doc().m_Nodes[static_cast<std::size_t>(node - 1)];
+        const kyWinPoint w = v.Core()->Project(kyPoint(n.x, n.y, n.z));
+        return wxPoint(static_cast<int>(std::lround(w.x)), static_cast<int>(std::lround(w.y)));
+    }
+    static void mouse(CMainView& v, wxEventType type, wxPoint p, bool left = false)
+    {
+        wxMouseEvent e(type);
+        e.SetPosition(p);
+        e.SetLeftDown(left);
+        v.OnMouse(e);
+    }
+};
+
+TEST_F(ViewPickingWx, ClicksDrawAMemberAndACrossingRectangleSelectsIt)
+{
+    const std::filesystem::path model = folder.path() / "portal-frame.kxm";
+    const char* source = std::getenv("OSTREL_SOURCE_DIR");
+    std::filesystem::copy_file(std::filesystem::path(source ? source : ".") / "examples" / "portal-frame.kxm", model);
+    ASSERT_TRUE(app.StartUp({model.string()}, false));
+    settle();
+    CMainView* v = view();
+    ASSERT_NE(v, nullptr);
+    CMainDoc& doc = v->Core()->Doc();
+    const std::size_t members = doc.m_Members.size();
+
+    v->SendCommand(kvsCmd::ID_member);
+    EXPECT_EQ(v->m_MouseMode, ViewMouseMode::DrawMember);
+    mouse(*v, wxEVT_LEFT_DOWN, at(*v, 1), true);
+    mouse(*v, wxEVT_MOTION, (at(*v, 1) + at(*v, 3)) / 2);
+    mouse(*v, wxEVT_LEFT_DOWN, at(*v, 3), true);
+    ASSERT_EQ(doc.m_Members.size(), members + 1);
+    const kyBm brace = doc.m_Members.back();
+    EXPECT_EQ(brace.node1, 1);
+    EXPECT_EQ(brace.node2, 3);
+
+    wxKeyEvent escape(wxEVT_KEY_DOWN);
+    escape.m_keyCode = WXK_ESCAPE;
+    v->OnKey(escape);
+    EXPECT_EQ(v->m_MouseMode, ViewMouseMode::Select);
+    EXPECT_TRUE(doc.m_EnteredNodes.empty());
+
+    // Right to left over the middle of the brace, away from every node and the other members.
+    const wxPoint mid = (at(*v, 1) + at(*v, 3)) / 2;
+    mouse(*v, wxEVT_LEFT_DOWN, mid + wxPoint(20, -15), true);
+    mouse(*v, wxEVT_MOTION, mid + wxPoint(0, 0), true);
+    mouse(*v, wxEVT_LEFT_UP, mid + wxPoint(-20, 15));
+    EXPECT_EQ(doc.m_Members.back().status & 1, 1);
+    for (std::size_t i = 0; i + 1 < doc.m_Members.size(); ++i)
+        EXPECT_EQ(doc.m_Members[i].status & 1, 0) << "member " << doc.m_Members[i].number;
+    for (const kyNd& n : doc.m_Nodes)
+        EXPECT_EQ(n.status & 1, 0) << "node " << n.number;
+
+    doc.OnUndo();
+    EXPECT_EQ(doc.m_Members.size(), members);
+}
+
+} // namespace

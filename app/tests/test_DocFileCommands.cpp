@@ -172,6 +172,28 @@ TEST_F(DocFileCommands, TextReportOfDamagedDataSaysWhyAndOpensNothing)
     EXPECT_TRUE(host.defaultOpens.empty());
 }
 
+TEST_F(DocFileCommands, TextReportOfStressesWithoutPrincipalValuesSaysWhyAndKeepsTheResults)
+{
+    const std::string model = Path("pier.kxm");
+    fs::copy_file(fs::path(OSTREL_SOURCE_DIR) / "examples" / "brick-pier.kxm", model);
+    ASSERT_TRUE(doc->OnOpenDocument(model));
+    doc->RunStaticAnalysis(false);
+    ASSERT_TRUE(doc->HasStaticSolution());
+    for (auto& point : doc->m_CombResults[0].brickStresses.at(0).stress) // whichever points are shown
+        point[3] = std::nan("");
+    doc->m_Report = kyReport();
+    doc->m_Report.bBrickPrincipalStresses = 1;
+    doc->m_LoadCombs[0].inReport = 1;
+    host.messages.clear();
+    EXPECT_FALSE(doc->RunReport(true));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Too many iterations in routine jacobi.\nNo report was written.");
+    EXPECT_FALSE(fs::exists(Path("pier.htm")));
+    EXPECT_TRUE(host.defaultOpens.empty());
+    EXPECT_TRUE(doc->HasStaticSolution()); // not repaired away: the user can look for the bad stress
+    EXPECT_TRUE(std::isnan(doc->m_CombResults[0].brickStresses[0].stress[0][3]));
+}
+
 TEST_F(DocFileCommands, FindOrAddNodeUsesTheNearestWithinTheToleranceAndTheLastOfEquals)
 {
     doc->m_dTolerance = 5.0;

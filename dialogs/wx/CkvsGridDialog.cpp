@@ -234,6 +234,9 @@ void CkvsGridDialog::PullSelection()
     model.ClearSelection();
     for (const wxGridBlockCoords& b : m_pGrid->GetSelectedBlocks())
         model.AddSelection({b.GetLeftCol() + 1, b.GetTopRow() + 1, b.GetRightCol() + 1, b.GetBottomRow() + 1});
+    // The cursor is the active cell the logic reads (the criteria or material to assign, Apply to Selected Rows).
+    if (m_pGrid->GetGridCursorRow() >= 0 && m_pGrid->GetGridCursorCol() >= 0)
+        model.SetActiveCell(m_pGrid->GetGridCursorRow() + 1, m_pGrid->GetGridCursorCol() + 1);
 }
 
 void CkvsGridDialog::PushModel()
@@ -255,6 +258,7 @@ void CkvsGridDialog::PressOK()
     // A cell still being edited counts.
     if (m_pGrid->IsCellEditControlEnabled())
         m_pGrid->SaveEditControlValue(), m_pGrid->DisableCellEditControl();
+    PullSelection();
     if (Binding().OK(m_Port)) {
         EndModal(wxID_OK);
         return;

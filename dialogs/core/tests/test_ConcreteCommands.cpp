@@ -315,3 +315,42 @@ TEST_F(ConcreteCommands, ExcludeAndCrackingReachTheSelectedElementsOfTheTickedKi
     EXPECT_DOUBLE_EQ(d.m_Shell4s[0].cracking, 0.25);
     EXPECT_DOUBLE_EQ(d.m_Members[1].cracking, 1.0);
 }
+
+TEST_F(ConcreteCommands, PlateInputRefusesAMissingCriteriaAndACrackingChangeClearsTheAnalysis)
+{
+    dialogs.editTable = [](kyTableBinding& t, kyScriptedDialogPort&) { t.m_Grid.SetText(1, 2, "9"); };
+    Run(ID_rcplatedata);
+    EXPECT_EQ(dialogs.port.LastMessage(), "Invalid RC design criteria for shell4 1.\nerror finding plateRcCrit 9");
+    EXPECT_EQ(doc->m_Shell4s[0].rcCriteria, 1);
+
+    GiveResults();
+    dialogs.editTable = [](kyTableBinding& t, kyScriptedDialogPort&) { t.m_Grid.SetText(1, 3, "0.25"); };
+    Run(ID_rcplatedata);
+    EXPECT_FALSE(HasStaticResults());
+    EXPECT_DOUBLE_EQ(doc->m_Shell4s[0].cracking, 0.25);
+}
+
+TEST_F(ConcreteCommands, ALockedModelDisablesOnlyCrackingAndExclusion)
+{
+    AddConcreteCommands(doc->Commands(), [this] {
+        struct Forward : kyConcreteCommandHost {
+            ScriptedConcrete* to;
+            int ShowTable(kyTableBinding& t) override { return to->ShowTable(t); }
+            int ShowForm(kyFormModel& f) override { return to->ShowForm(f); }
+        };
+        auto h = std::make_unique<Forward>();
+        h->to = &dialogs;
+        return h;
+    });
+    doc->m_bLocked = 1;
+    for (int id : {ID_crackingfactor, ID_rcexclude})
+        EXPECT_FALSE(doc->GetCommandUI(id).enabled) << id;
+    for (int id : {ID_rcmaterial, ID_rcmodel, ID_rcbeam, ID_rccolumn, ID_rcplate, ID_rcmemberdata, ID_rcplatedata})
+        EXPECT_TRUE(doc->GetCommandUI(id).enabled) << id;
+    // They open read-only: nothing changes.
+    dialogs.editTable = [](kyTableBinding& t, kyScriptedDialogPort&) { t.m_Grid.SetText(1, 3, "0.5"); };
+    EXPECT_TRUE(doc->OnCmdMsg(ID_rcmemberdata));
+    EXPECT_EQ(dialogs.shown, 1);
+    EXPECT_DOUBLE_EQ(doc->m_Members[0].cracking, 1.0);
+    EXPECT_TRUE(frame.hints.empty());
+}

@@ -354,3 +354,18 @@ TEST_F(ConcreteCommands, ALockedModelDisablesOnlyCrackingAndExclusion)
     EXPECT_DOUBLE_EQ(doc->m_Members[0].cracking, 1.0);
     EXPECT_TRUE(frame.hints.empty());
 }
+
+TEST_F(ConcreteCommands, OnlySelectedShownListsThoseMembersReadOnly)
+{
+    doc->m_bShowSelected = 1;
+    Select({3});
+    dialogs.editTable = [](kyTableBinding& t, kyScriptedDialogPort& port) {
+        ASSERT_EQ(t.m_Grid.Rows(), 1);
+        EXPECT_EQ(t.m_Grid.Text(1, 1), "3");
+        EXPECT_FALSE(port.IsEnabled(kyIDC_OK));
+        t.m_Grid.SetText(1, 4, "0.5");
+    };
+    Run(ID_rcmemberdata);
+    EXPECT_DOUBLE_EQ(doc->m_Members[2].cracking, 1.0);
+    EXPECT_TRUE(frame.hints.empty());
+}

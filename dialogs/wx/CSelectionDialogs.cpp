@@ -151,14 +151,24 @@ void CNamedListDlg::Build()
         wxEVT_BUTTON, [this](wxCommandEvent&) { PressModify(); }, kIdModify);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { PressRemove(); }, kIdRemove);
-    m_pList->Bind(wxEVT_LIST_ITEM_FOCUSED, [this](wxListEvent&) {
-        const int line = FocusedLine();
-        if (line >= 0)
-            m_pName->ChangeValue(m_pList->GetItemText(line));
-    });
+    m_pList->Bind(wxEVT_LIST_ITEM_FOCUSED, &CNamedListDlg::OnFocused, this);
     Refresh();
     SelectLine(0);
     CentreOnParent();
+}
+
+// The list empties itself as it goes: by then this dialog is no longer there to hear it.
+CNamedListDlg::~CNamedListDlg()
+{
+    if (m_pList)
+        m_pList->Unbind(wxEVT_LIST_ITEM_FOCUSED, &CNamedListDlg::OnFocused, this);
+}
+
+void CNamedListDlg::OnFocused(wxListEvent&)
+{
+    const int line = FocusedLine();
+    if (line >= 0)
+        m_pName->ChangeValue(m_pList->GetItemText(line));
 }
 
 int CNamedListDlg::DoModal()

@@ -61,6 +61,7 @@ private:
 class CNamedListDlg : public wxDialog {
 public:
     CNamedListDlg(wxWindow* parent, kyNamedListModel& model, const char* caption);
+    ~CNamedListDlg() override;
 
     int DoModal();
     void Build();
@@ -85,6 +86,7 @@ protected:
 
     void Refresh();
     void SelectLine(int line);
+    void OnFocused(wxListEvent& event);
     kyNamedListModel& m_Model;
     kyWxDialogPort m_Port;
     wxListCtrl* m_pList = nullptr;

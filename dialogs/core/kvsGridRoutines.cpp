@@ -428,6 +428,14 @@ void PrintSpreadSelection(const kyGridModel& grid, kyDialogPort& port, const std
     port.PrintHtml("Ostrel", GridToHtml(grid, r1, r2, c1, c2, "Ostrel " + title));
 }
 
+void ShowTableLocked(kyDialogPort& port, std::initializer_list<int> controls)
+{
+    for (int id : controls)
+        port.EnableItem(id, false);
+    port.SetItemText(kyIDC_CANCEL, "Close");
+    port.Message("The Model is locked.\nYou can not modify data in the spreadsheet.", kyMB_OK, kyMB_ICONINFORMATION);
+}
+
 void LockGridDialog(kyDialogPort& port, bool showSelectedOnly, bool modelLocked)
 {
     if (!showSelectedOnly && !modelLocked)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -84,6 +85,8 @@ std::string GridToSpreadsheetML(const kyGridModel& grid);
 // A locked model or a table of only selected entities: OK, the row count, New Rows and Cut Selected Rows
 // disabled, Cancel reads "Close", and the reasons shown.
 void LockGridDialog(kyDialogPort& port, bool showSelectedOnly, bool modelLocked);
+// The same for a table that locks its own controls: they are disabled, Cancel reads "Close", and the lock is said.
+void ShowTableLocked(kyDialogPort& port, std::initializer_list<int> controls);
 
 // "#3\t#4\t..." of the bar sizes, in database order.
 std::string FormatRebarSizeList(const std::vector<kyBar>& bars);

@@ -30,14 +30,6 @@ const char* UnitLabel(const kyUnit* unit, int category)
     return i >= 0 && i < kUnitCount ? UnitNames[i] : "";
 }
 
-void ShowLocked(kyDialogPort& port, std::initializer_list<int> controls)
-{
-    for (int id : controls)
-        port.EnableItem(id, false);
-    port.SetItemText(kyIDC_CANCEL, "Close");
-    port.Message("The Model is locked.\nYou can not modify data in the spreadsheet.", kyMB_OK, kyMB_ICONINFORMATION);
-}
-
 } // namespace
 
 double ConvertModulusFromPsiDocumentUnit(const kyUnit* unit, double value)
@@ -187,7 +179,7 @@ void kyMaterialTable::Opened(kyDialogPort& port)
 {
     port.SetItemText(kyIDC_OK, "Apply");
     if (m_bModelLocked)
-        ShowLocked(port, {kyIDC_OK, kyIDC_ROW_COUNT, kyIDC_NEW_ROWS, kyIDC_STD_MATERIAL, kyIDC_MAT_ASSIGN});
+        ShowTableLocked(port, {kyIDC_OK, kyIDC_ROW_COUNT, kyIDC_NEW_ROWS, kyIDC_STD_MATERIAL, kyIDC_MAT_ASSIGN});
 }
 
 void kyMaterialTable::StdMaterial(kyDialogPort& port)
@@ -332,7 +324,7 @@ void kyMaterialStrengthTable::Opened(kyDialogPort& port)
 {
     port.SetItemText(kyIDC_OK, "Apply");
     if (m_bModelLocked)
-        ShowLocked(port, {kyIDC_OK});
+        ShowTableLocked(port, {kyIDC_OK});
 }
 
 std::optional<kyTableFailure> kyMaterialStrengthTable::Validate()

@@ -11,6 +11,7 @@
 #include "gui/CMainDocWx.h"
 #include "gui/CMainDocWxConcrete.h"
 #include "gui/CMainDocWxSelection.h"
+#include "gui/CMainDocWxSteel.h"
 #include "gui/CMainDocWxTables.h"
 #include "gui/CMainFrame.h"
 #include "tools/kvsHost.h"
@@ -107,6 +108,7 @@ void AddDocumentDialogs(CMainDocWx& wxDoc)
     AddTableDialogs(commands, main_frame);
     AddSelectionDialogs(commands, main_frame);
     AddConcreteDialogs(commands, main_frame);
+    AddSteelDesignDialogs(commands);
     commands.Add(kvsCmd::ID_dataoption, {[&wxDoc](CMainDoc&) { RunDataOptions(wxDoc, main_frame()); }, {}});
     commands.Add(kvsCmd::ID_generalinfo, {[](CMainDoc& doc) { RunGeneralInfo(doc, main_frame()); }, {}});
     commands.Add(kvsCmd::ID_report, {[](CMainDoc& doc) { RunTextReport(doc, main_frame()); }, {}});

@@ -26,6 +26,7 @@
 #include "gui/CMainApp.h"
 #include "gui/CMainDocWx.h"
 #include "gui/CMainDocWxSelection.h"
+#include "gui/CMainDocWxSteel.h"
 #include "gui/CMainView.h"
 #include "gui/CMainViewInput.h"
 #include "gui/CSplashWnd.h"
@@ -391,8 +392,7 @@ void CMainFrame::BuildMenuBar()
     analysis->Append(WxIdOf(kvsCmd::ID_spectra), "Response S&pectra Library...");
 
     wxMenu* concrete = BuildConcreteDesignMenu();
-    auto* steel = new wxMenu;
-    steel->Append(WxIdOf(kvsCmd::ID_srun), "&Perform Design");
+    wxMenu* steel = BuildSteelDesignMenu();
 
     auto* settings = new wxMenu;
     settings->Append(WxIdOf(ID_PREFERENCES), "&Preferences...");

@@ -25,6 +25,7 @@ struct HintFrame : CMainDocFrame {
 
 // Each dialog runs its script; one without a script is cancelled.
 struct ScriptedSteelDialogs : kySteelDesignDialogs {
+    std::function<int(std::vector<kyMat>&)> materials;
     std::function<int(kySteelDesignOptions&)> options;
     std::function<int(kySteelCriteriaEdit&)> criteria;
     std::function<int(kySectionPoolEdit&)> pool;
@@ -32,6 +33,10 @@ struct ScriptedSteelDialogs : kySteelDesignDialogs {
     std::function<int(std::vector<kyBm>&)> members;
     std::vector<std::string> messages;
 
+    int ShowSteelMaterials(const CMainDoc&, std::vector<kyMat>& m) override
+    {
+        return materials ? materials(m) : kyIDCANCEL;
+    }
     int ShowDesignOptions(const CMainDoc&, kySteelDesignOptions& o) override
     {
         return options ? options(o) : kyIDCANCEL;
@@ -158,16 +163,15 @@ TEST_F(SteelCommands, CancelledDialogsChangeNothing)
 
 TEST_F(SteelCommands, EachCommandSendsTheSteelNoticeWithItsHint)
 {
+    m_Dialogs->materials = [](std::vector<kyMat>&) { return kyIDOK; };
     m_Dialogs->options = [](kySteelDesignOptions&) { return kyIDOK; };
     m_Dialogs->pool = [](kySectionPoolEdit&) { return kyIDOK; };
     m_Dialogs->exclude = [](int&) { return kyIDOK; };
     m_Dialogs->members = [](std::vector<kyBm>&) { return kyIDOK; };
     m_Dialogs->criteria = [](kySteelCriteriaEdit&) { return kyIDOK; };
-    const std::pair<int, int> cases[] = {{kvsCmd::ID_smodel, 0x3F80000},
-                                         {kvsCmd::ID_smember, 0x440002},
-                                         {kvsCmd::ID_sectionpool, 0x4434C2},
-                                         {kvsCmd::ID_sexclude, 0x440002},
-                                         {kvsCmd::ID_smemberdata, 0x4434C2}};
+    const std::pair<int, int> cases[] = {{kvsCmd::ID_smaterial, 0x4434C2}, {kvsCmd::ID_smodel, 0x3F80000},
+                                         {kvsCmd::ID_smember, 0x440002},   {kvsCmd::ID_sectionpool, 0x4434C2},
+                                         {kvsCmd::ID_sexclude, 0x440002},  {kvsCmd::ID_smemberdata, 0x4434C2}};
     for (const auto& [id, hint] : cases) {
         SCOPED_TRACE(id);
         m_Frame.hints.clear();
@@ -269,6 +273,7 @@ TEST_F(SteelCommands, ExcludeElementsActsOnTheSelectedMembersOnly)
         EXPECT_TRUE(selectedMembers().empty());
     }
     // With no member selected the notice still goes.
+    m_Dialogs->exclude = [](int&) { return kyIDOK; };
     m_Frame.hints.clear();
     EXPECT_TRUE(m_Doc->OnCmdMsg(kvsCmd::ID_sexclude));
     EXPECT_EQ(m_Frame.hints, std::vector<int>{0x440002});

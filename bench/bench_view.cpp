@@ -2,8 +2,8 @@
 // and a 15 x 15 x 20 frame, opened from their model files, each with and without its result layers (contours
 // and the deflected shape on the plates, member diagrams and the deflected shape on the frame). "open" is the
 // time from the file to the first finished frame; "camera" is one frame after a camera change, over 50
-// changes. Each runs once with the sink batching its geometry into vertex arrays and once drawing element by
-// element as the drawing library does, side by side.
+// changes. Each runs once with the sink batching its geometry into vertex arrays and its labels into one
+// texture, and once drawing element by element and bitmap by bitmap as the drawing library does, side by side.
 #include <benchmark/benchmark.h>
 
 #include <GL/osmesa.h>
@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -222,7 +223,7 @@ void view_frames(benchmark::State& state, const std::string& name, bool results,
     sink.SetFont(font);
     Window window;
     window.sink = &sink;
-    double open = 0.0, camera = 0.0;
+    double open = 0.0, read = 0.0, lists = 0.0, camera = 0.0, cameraCpu = 0.0;
     int opens = 0, frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -237,16 +238,21 @@ void view_frames(benchmark::State& state, const std::string& name, bool results,
         auto t0 = std::chrono::steady_clock::now();
         if (!results && !doc->OnOpenDocument(path))
             std::abort();
+        const auto tRead = std::chrono::steady_clock::now();
         CMainViewCore view(*doc, &window);
         view.SetClientSize(kWidth, kHeight);
         view.InitViewSetting(nullptr);
         if (results)
             show_results(*doc, view, name == "frame");
         view.BuildDisplayLists(DisplayLayer::All);
+        const auto tLists = std::chrono::steady_clock::now();
         view.Paint(sink);
         glFinish();
         auto t1 = std::chrono::steady_clock::now();
+        const std::clock_t c1 = std::clock();
         open += std::chrono::duration<double>(t1 - t0).count();
+        read += std::chrono::duration<double>(tRead - t0).count();
+        lists += std::chrono::duration<double>(tLists - tRead).count();
         ++opens;
         for (int i = 0; i < 50; ++i) {
             if (i % 2)
@@ -257,12 +263,18 @@ void view_frames(benchmark::State& state, const std::string& name, bool results,
             glFinish();
         }
         camera += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+        // The processor time of every thread, the renderer's included: on a shared machine the fairer figure.
+        cameraCpu += static_cast<double>(std::clock() - c1) / CLOCKS_PER_SEC;
         frames += 50;
     }
     sink.Destroy();
     Font2dDelete(font);
     state.counters["open_s"] = open / opens;
+    // Of which reading the file (nothing with results: the model is read before), and compiling the lists.
+    state.counters["read_s"] = read / opens;
+    state.counters["lists_s"] = lists / opens;
     state.counters["camera_ms"] = 1e3 * camera / frames;
+    state.counters["camera_cpu_ms"] = 1e3 * cameraCpu / frames;
     state.counters["peak_MB"] = kvsBenchFrames::peak_mb();
 }
 

@@ -51,6 +51,7 @@ bool kyGLDrawSink::Create()
 void kyGLDrawSink::Destroy()
 {
     m_Labels.Release();
+    m_Labels.ClearAll();
     if (m_nBase != 0)
         glDeleteLists(m_nBase, kDisplayListCount);
     m_nBase = 0;
@@ -70,6 +71,8 @@ void kyGLDrawSink::NewList(DisplayListSlot slot)
     Library();
     glNewList(m_nBase + static_cast<unsigned>(slot), GL_COMPILE);
     m_bCompiling = true;
+    m_fWidth = -1.0f;
+    m_PushedWidths.clear();
     m_nSlot = static_cast<int>(slot);
     m_Labels.Clear(m_nSlot);
     m_ListState = kyGLLabels::State();
@@ -105,9 +108,10 @@ void kyGLDrawSink::Begin(kyPrimitive p)
 {
     m_Begun = p;
     m_nBegun = 0;
-    if (Batching())
+    if (Batching()) {
         m_Batch.Start(p == kyPrimitive::Points ? kyGLVertexBatch::Kind::Points : kyGLVertexBatch::Kind::Lines);
-    else
+        m_Batch.LineWidth(m_fWidth);
+    } else
         glBegin(p == kyPrimitive::Points ? GL_POINTS : GL_LINES);
 }
 
@@ -162,6 +166,8 @@ void kyGLDrawSink::Polygon(const std::vector<kyPoint>& points)
 void kyGLDrawSink::PushLineWidth(double width)
 {
     Library();
+    m_PushedWidths.push_back(m_fWidth);
+    m_fWidth = static_cast<float>(width);
     glPushAttrib(GL_LINE_BIT);
     glLineWidth(static_cast<GLfloat>(width));
 }
@@ -169,6 +175,9 @@ void kyGLDrawSink::PushLineWidth(double width)
 void kyGLDrawSink::PopLineAttributes()
 {
     Library();
+    m_fWidth = m_PushedWidths.empty() ? -1.0f : m_PushedWidths.back();
+    if (!m_PushedWidths.empty())
+        m_PushedWidths.pop_back();
     glPopAttrib();
 }
 
@@ -320,20 +329,48 @@ void kyGLDrawSink::Text(int flags, const kyPoint& p, const std::string& text)
         Font2dPrintf(m_pFont, flags, p, text.c_str());
 }
 
-kyPoint kyGLDrawSink::BatchedForce(const kyPoint& point, const kyPoint& axis, double length)
+void kyGLDrawSink::BatchedLine(const kyPoint& a, const kyPoint& b, float w)
+{
+    m_Batch.Start(kyGLVertexBatch::Kind::Lines);
+    m_Batch.LineWidth(w);
+    m_Batch.Vertex(a);
+    m_Batch.Vertex(b);
+}
+
+kyPoint kyGLDrawSink::BatchedForce(const kyPoint& point, const kyPoint& axis, double length, bool heads)
 {
     const kyPoint tail = point - length * axis;
-    m_Batch.Start(kyGLVertexBatch::Kind::Lines);
-    m_Batch.Vertex(point);
-    m_Batch.Vertex(tail);
+    BatchedLine(point, tail, m_fWidth);
+    if (!heads)
+        return tail;
+    // The head: four pieces toward the tail, one to four pixels wide; the library leaves the width at one.
+    kyPoint prev = point;
+    for (int k = 1; k <= 4; ++k) {
+        const kyPoint q = point + 0.05 * k * (tail - point);
+        BatchedLine(prev, q, static_cast<float>(k));
+        prev = q;
+    }
+    m_fWidth = 1.0f;
     return tail;
 }
 
-// Arrows without heads are plain lines; the heads change the line width and go through the library.
+kyPoint kyGLDrawSink::BatchedMoment(const kyPoint& point, const kyPoint& axis, double length)
+{
+    kyPoint q[16];
+    kyglMomentPts(q, point, axis, length);
+    for (int i = 0; i < 11; ++i)
+        BatchedLine(q[i], q[i + 1], m_fWidth);
+    BatchedLine(q[11], q[12], 4.0f);
+    BatchedLine(q[12], q[13], 3.0f);
+    BatchedLine(q[13], q[14], 2.0f);
+    m_fWidth = 1.0f;
+    return q[15];
+}
+
 kyPoint kyGLDrawSink::Force(const kyPoint& point, const kyPoint& axis, double length, bool heads)
 {
-    if (Batching() && !heads)
-        return BatchedForce(point, axis, length);
+    if (Batching())
+        return BatchedForce(point, axis, length, heads);
     Library();
     kyPoint tail;
     kyglForce(tail, point, axis, length, heads);
@@ -342,6 +379,8 @@ kyPoint kyGLDrawSink::Force(const kyPoint& point, const kyPoint& axis, double le
 
 kyPoint kyGLDrawSink::Moment(const kyPoint& point, const kyPoint& axis, double length)
 {
+    if (Batching())
+        return BatchedMoment(point, axis, length);
     Library();
     kyPoint label;
     kyglMoment(label, point, axis, length);
@@ -352,13 +391,12 @@ std::array<kyPoint, 2> kyGLDrawSink::LineForce(const kyPoint& start, const kyPoi
                                                double length1, double length2, int count, bool heads)
 {
     std::array<kyPoint, 2> tails;
-    if (Batching() && !heads) {
+    if (Batching()) {
         for (int i = 0; count >= 1 && i <= count; ++i)
-            BatchedForce(start + (end - start) * (double(i) / count), axis, length1 + i * (length2 - length1) / count);
+            BatchedForce(start + (end - start) * (double(i) / count), axis, length1 + i * (length2 - length1) / count,
+                         heads);
         tails = {start - length1 * axis, end - length2 * axis};
-        m_Batch.Start(kyGLVertexBatch::Kind::Lines);
-        m_Batch.Vertex(tails[0]);
-        m_Batch.Vertex(tails[1]);
+        BatchedLine(tails[0], tails[1], m_fWidth);
         return tails;
     }
     Library();
@@ -369,6 +407,13 @@ std::array<kyPoint, 2> kyGLDrawSink::LineForce(const kyPoint& start, const kyPoi
 std::array<kyPoint, 2> kyGLDrawSink::LineMoment(const kyPoint& start, const kyPoint& end, const kyPoint& axis,
                                                 double length1, double length2, int count)
 {
+    if (Batching()) {
+        for (int i = 0; count >= 1 && i <= count; ++i)
+            BatchedMoment(start + (end - start) * (double(i) / count), axis, length1 + i * (length2 - length1) / count);
+        const std::array<kyPoint, 2> tails = {start - length1 * axis, end - length2 * axis};
+        BatchedLine(tails[0], tails[1], m_fWidth);
+        return tails;
+    }
     Library();
     std::array<kyPoint, 2> tails;
     kyglLnMoment(tails[0], tails[1], start, end, axis, length1, length2, count);
@@ -378,15 +423,13 @@ std::array<kyPoint, 2> kyGLDrawSink::LineMoment(const kyPoint& start, const kyPo
 std::array<kyPoint, 4> kyGLDrawSink::AreaForce(const kyPoint (&corners)[4], const kyPoint& axis, double length,
                                                bool heads)
 {
-    if (Batching() && !heads) {
+    if (Batching()) {
         std::array<kyPoint, 4> tails;
         for (int i = 0; i < 4; ++i)
-            tails[i] = BatchedForce(corners[i], axis, length);
+            tails[i] = BatchedForce(corners[i], axis, length, heads);
         // The loop through the tails as four lines.
-        for (int i = 0; i < 4; ++i) {
-            m_Batch.Vertex(tails[i]);
-            m_Batch.Vertex(tails[(i + 1) % 4]);
-        }
+        for (int i = 0; i < 4; ++i)
+            BatchedLine(tails[i], tails[(i + 1) % 4], m_fWidth);
         return tails;
     }
     Library();
@@ -514,6 +557,7 @@ void kyGLDrawSink::PointSize(double size)
 void kyGLDrawSink::LineWidth(double width)
 {
     Library();
+    m_fWidth = static_cast<float>(width);
     glLineWidth(static_cast<GLfloat>(width));
 }
 

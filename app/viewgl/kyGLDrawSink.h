@@ -31,7 +31,7 @@ public:
 private:
     bool Batching() const { return m_bBatching && m_bCompiling; }
     // Before any call that changes state or draws through the drawing library.
-    void Flush() { m_Batch.Flush(); }
+    void Flush() { m_Batch.Flush(m_fWidth); }
     // Before a drawing-library call, which may set the materials itself.
     void Library();
     // The corners less their shrink and the normal, as the library's quad has them.
@@ -39,11 +39,17 @@ private:
     void BatchedContour3(const kyPoint& a, const kyPoint& b, const kyPoint& c, double va, double vb, double vc,
                          double upper, double lower);
     void BatchedContour4(double upper, double lower, const kyPoint (&p)[4], const double (&v)[4]);
-    kyPoint BatchedForce(const kyPoint& point, const kyPoint& axis, double length);
+    kyPoint BatchedForce(const kyPoint& point, const kyPoint& axis, double length, bool heads);
+    kyPoint BatchedMoment(const kyPoint& point, const kyPoint& axis, double length);
+    // A line at the width w (-1 the list's current one).
+    void BatchedLine(const kyPoint& a, const kyPoint& b, float w);
 
     unsigned m_nBase = 0;
     kyGLVertexBatch m_Batch;
     bool m_bCompiling = false;
+    // The line width in the list being compiled, -1 while it is the one the list inherits; the widths pushed.
+    float m_fWidth = -1.0f;
+    std::vector<float> m_PushedWidths;
     // Vertices since Begin, to drop an unpaired line end.
     int m_nBegun = 0;
     kyPrimitive m_Begun = kyPrimitive::Points;

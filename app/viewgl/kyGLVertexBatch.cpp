@@ -34,6 +34,10 @@ void kyGLVertexBatch::Start(Kind kind)
 
 void kyGLVertexBatch::Vertex(const kyPoint& p)
 {
+    if (m_Kind == Kind::Lines) {
+        m_Lines[m_fLineWidth].insert(m_Lines[m_fLineWidth].end(), {p.x, p.y, p.z});
+        return;
+    }
     m_Xyz.insert(m_Xyz.end(), {p.x, p.y, p.z});
     if (has_normals(m_Kind))
         m_Normals.insert(m_Normals.end(), {m_Normal.x, m_Normal.y, m_Normal.z});
@@ -43,6 +47,12 @@ void kyGLVertexBatch::Vertex(const kyPoint& p)
 
 void kyGLVertexBatch::DropLast()
 {
+    if (m_Kind == Kind::Lines) {
+        const auto it = m_Lines.find(m_fLineWidth);
+        if (it != m_Lines.end() && !it->second.empty())
+            it->second.resize(it->second.size() - 3);
+        return;
+    }
     if (m_Xyz.empty())
         return;
     m_Xyz.resize(m_Xyz.size() - 3);
@@ -52,8 +62,29 @@ void kyGLVertexBatch::DropLast()
         m_Tex.pop_back();
 }
 
-void kyGLVertexBatch::Flush()
+void kyGLVertexBatch::Flush(float widthAfter)
 {
+    if (m_Kind == Kind::Lines) {
+        bool widths = false;
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        for (const auto& [width, xyz] : m_Lines) {
+            if (xyz.empty())
+                continue;
+            if (width >= 0.0f) {
+                glLineWidth(width);
+                widths = true;
+            }
+            glVertexPointer(3, GL_DOUBLE, 0, xyz.data());
+            glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(xyz.size() / 3));
+        }
+        glPopClientAttrib();
+        if (widths && widthAfter >= 0.0f)
+            glLineWidth(widthAfter);
+        m_Lines.clear();
+        m_Kind = Kind::None;
+        return;
+    }
     if (m_Xyz.empty()) {
         m_Kind = Kind::None;
         return;

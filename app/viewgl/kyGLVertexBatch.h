@@ -1,8 +1,10 @@
 // Geometry gathered while a display list compiles and handed to OpenGL as one vertex array per run of like
-// primitives: a software renderer pays for every glBegin, so thousands of small primitives cost far more than
-// the same vertices in one draw. Nothing is reordered; a run ends at the first state change.
+// primitives: a software renderer pays for every glBegin and every change of line width, so thousands of small
+// primitives cost far more than the same vertices in one draw. A run ends at the first state change; nothing
+// is reordered but the lines of a run, which are drawn width by width (the inherited width first).
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "tools/kyPoint.h"
@@ -14,18 +16,23 @@ public:
     // Ends the run when it is of another kind; normals and texture coordinates go with Quads and Triangles.
     void Start(Kind kind);
     void Vertex(const kyPoint& p);
+    // The width of the lines that follow, -1 for the width the list inherits.
+    void LineWidth(float width) { m_fLineWidth = width; }
     void Normal(const kyPoint& n) { m_Normal = n; }
     void TexCoord(double s) { m_dTex = s; }
     // Drops the last vertex of the run (an unpaired line end, which OpenGL would ignore).
     void DropLast();
     // Draws the run into the current list and leaves the current normal and texture coordinate as the last
-    // vertex had them, as drawing element by element would.
-    void Flush();
-    bool Empty() const { return m_Xyz.empty(); }
+    // vertex had them, as drawing element by element would; after lines of a width of their own the width is
+    // set to widthAfter.
+    void Flush(float widthAfter = 1.0f);
+    bool Empty() const { return m_Xyz.empty() && m_Lines.empty(); }
 
 private:
     Kind m_Kind = Kind::None;
     std::vector<double> m_Xyz, m_Normals, m_Tex;
+    std::map<float, std::vector<double>> m_Lines;
+    float m_fLineWidth = -1.0f;
     kyPoint m_Normal;
     double m_dTex = 0.0;
 };

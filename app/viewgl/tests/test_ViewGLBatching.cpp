@@ -5,7 +5,10 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/shell/CMainDoc.h"
@@ -57,9 +60,10 @@ bool same_pixel(const std::vector<unsigned char>& a, int i, const std::vector<un
     return a[4 * i] == b[4 * j] && a[4 * i + 1] == b[4 * j + 1] && a[4 * i + 2] == b[4 * j + 2];
 }
 
-// The labels are drawn after the rest of their list, so where a smoothed line's fringe crosses a label the
-// two blend the other way round and a pixel differs; a label or a line out of place by one pixel would change
-// hundreds.
+// The labels are drawn after the rest of their list and the arrow heads width by width, so where a smoothed
+// line's fringe crosses a label or another line the two blend the other way round and that pixel differs; a
+// label, a line or a width out of place would change thousands. DUMP_PICTURES names a folder to write both
+// pictures of every comparison to.
 void expect_same_picture(CMainDoc& doc, void (*settings)(CViewSetting&) = nullptr)
 {
     kyOffscreenGL context(W, H);
@@ -71,8 +75,23 @@ void expect_same_picture(CMainDoc& doc, void (*settings)(CViewSetting&) = nullpt
         drawn += same_pixel(reference, i, reference, 0) ? 0 : 1;
         differing += same_pixel(reference, i, batched, i) ? 0 : 1;
     }
+    if (const char* dump = std::getenv("DUMP_PICTURES")) {
+        static int n = 0;
+        for (int k = 0; k < 2; ++k) {
+            FILE* f =
+                std::fopen((std::string(dump) + "/" + std::to_string(n) + (k ? "b" : "a") + ".ppm").c_str(), "wb");
+            std::fprintf(f, "P6 %d %d 255\n", W, H);
+            const auto& px = k ? batched : reference;
+            for (int y = H - 1; y >= 0; --y)
+                for (int x = 0; x < W; ++x)
+                    std::fwrite(&px[4 * (y * W + x)], 1, 3, f);
+            std::fclose(f);
+        }
+        std::fprintf(stderr, "picture %d: %d differing\n", n, differing);
+        ++n;
+    }
     EXPECT_GT(drawn, 500) << "the model must show";
-    EXPECT_LE(differing, 40);
+    EXPECT_LE(differing, drawn / 200);
 }
 
 TEST(ViewGLBatching, EveryExampleLooksTheSame)
@@ -90,15 +109,15 @@ TEST(ViewGLBatching, EveryExampleLooksTheSame)
     }
 }
 
-// 32 x 32 plates: over a thousand surface loads, drawn without arrow heads.
-batch_models::Doc loaded_plate()
+// n x n plates under surface loads, and a moment and a force at the middle node: over a thousand loads are
+// drawn without arrow heads, fewer with them.
+batch_models::Doc loaded_plate(int n)
 {
     batch_models::Doc d = batch_models::bare("loaded plate");
     int white = 0, cue = 0;
     CColorDataDlg::GetGeneralDefaults(white, cue, d->m_Colors.data());
     d->m_GridPoints.clear();
-    const int n = 32;
-    auto id = [](int i, int j) { return 1 + i + (n + 1) * j; };
+    auto id = [n](int i, int j) { return 1 + i + (n + 1) * j; };
     for (int j = 0; j <= n; ++j)
         for (int i = 0; i <= n; ++i)
             d->m_Nodes.push_back(node(id(i, j), i, 0.0, j));
@@ -113,11 +132,13 @@ batch_models::Doc loaded_plate()
             d->m_CaseLoads[0].shell4Loads.push_back(l);
         }
     d->m_Supports = {support(1, "111000"), support(id(n, n), "111111")};
+    d->m_CaseLoads[0].ndLoads = {nodal(id(n / 2, n / 2), batch_models::RZ, 50.0),
+                                 nodal(id(n / 2, n / 2), batch_models::UX, 20.0)};
     // A smooth deflection for the deformed shape and the contours.
     d->m_CombResults.resize(1);
     for (const kyNd& nd : d->m_Nodes) {
         kyResult6Val r(nd.number);
-        r.values[1] = -0.01 * nd.x * (n - nd.x) * nd.z * (n - nd.z) / (n * n);
+        r.values[1] = -0.3 * nd.x * (n - nd.x) * nd.z * (n - nd.z) / (n * n * n);
         d->m_CombResults[0].displacements.push_back(r);
     }
     return d;
@@ -125,19 +146,21 @@ batch_models::Doc loaded_plate()
 
 TEST(ViewGLBatching, LoadedPlatesLookTheSame)
 {
-    batch_models::Doc d = loaded_plate();
-    ASSERT_GT(d->m_CaseLoads[0].shell4Loads.size(), 1000u);
-    expect_same_picture(*d);
-    expect_same_picture(*d, [](CViewSetting& v) {
-        v.m_nContourMode = 0;
-        v.m_nContourItem = 1;
-        v.m_nContourColors = 16;
-    });
-    expect_same_picture(*d, [](CViewSetting& v) {
-        v.m_bRender = 1;
-        v.m_dShellShrink = 0.8;
-        v.m_dDeflectionScale = 10.0;
-    });
+    for (int n : {10, 32}) {
+        SCOPED_TRACE(n);
+        batch_models::Doc d = loaded_plate(n);
+        expect_same_picture(*d);
+        expect_same_picture(*d, [](CViewSetting& v) {
+            v.m_nContourMode = 0;
+            v.m_nContourItem = 1;
+            v.m_nContourColors = 16;
+        });
+        expect_same_picture(*d, [](CViewSetting& v) {
+            v.m_bRender = 1;
+            v.m_dShellShrink = 0.8;
+            v.m_dDeflectionScale = 10.0;
+        });
+    }
 }
 
 } // namespace

@@ -10,29 +10,15 @@
 #include <fstream>
 #include <string>
 
+#include "bench/kvsBenchFrames.h"
 #include "fem/import/CSap2000Importer.h"
 #include "fem/model/CkyStruct.h"
 
 namespace {
 
-const std::filesystem::path& folder()
-{
-    static const std::filesystem::path made = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder(), ec);
-        });
-        return std::filesystem::path(pattern);
-    }();
-    return made;
-}
-
 std::string patterns_file(int n)
 {
-    const std::filesystem::path p = folder() / ("patterns" + std::to_string(n) + ".s2k");
+    const std::filesystem::path p = kvsBenchFrames::bench_folder() / ("patterns" + std::to_string(n) + ".s2k");
     if (!std::filesystem::exists(p)) {
         std::ofstream out(p);
         out << "TABLE:  \"LOAD PATTERN DEFINITIONS\"\n";
@@ -44,7 +30,7 @@ std::string patterns_file(int n)
 
 std::string frames_file(int n)
 {
-    const std::filesystem::path p = folder() / ("frames" + std::to_string(n) + ".s2k");
+    const std::filesystem::path p = kvsBenchFrames::bench_folder() / ("frames" + std::to_string(n) + ".s2k");
     if (!std::filesystem::exists(p)) {
         std::ofstream out(p);
         out << "TABLE:  \"LOAD PATTERN DEFINITIONS\"\n   LoadPat=DEAD\n\nTABLE:  \"JOINT COORDINATES\"\n";

@@ -32,21 +32,6 @@ namespace {
 
 constexpr int kWidth = 1400, kHeight = 900;
 
-const std::filesystem::path& folder()
-{
-    static const std::filesystem::path made = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(folder(), ec);
-        });
-        return std::filesystem::path(pattern);
-    }();
-    return made;
-}
-
 // The bundled square plate with its mesh made n x n over the same 20 x 20 square, pinned on its edges and
 // loaded over every shell by its live load case.
 void make_plate(CMainDoc& doc, int n)
@@ -130,7 +115,7 @@ const std::string& model_file(const std::string& name)
         make_frame(doc);
     else
         make_plate(doc, std::stoi(name));
-    const std::string path = (folder() / (name + ".kxm")).string();
+    const std::string path = (kvsBenchFrames::bench_folder() / (name + ".kxm")).string();
     std::ofstream os(path, std::ios::binary);
     os.imbue(std::locale::classic());
     doc.WriteModelFile(os);

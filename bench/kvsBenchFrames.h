@@ -3,6 +3,11 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "fem/model/CkyStruct.h"
 
@@ -52,6 +57,22 @@ inline void add_frame(CkyStruct& m, int bays, int storeys)
             s.dofFlags = "222222";
             m.m_Supports.push_back(s);
         }
+}
+
+// A private folder for the files a benchmark writes, removed when the program ends.
+inline const std::filesystem::path& bench_folder()
+{
+    static const std::filesystem::path made = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(bench_folder(), ec);
+        });
+        return std::filesystem::path(pattern);
+    }();
+    return made;
 }
 
 // The process high-water mark in MB, so a run after a larger one shows the larger.

@@ -416,7 +416,13 @@ bool CkyReport::run_report()
         m_strError = "no model to report";
         return false;
     }
-    m_pStruct->CheckInputData(0, true);
+    // The check builds the diaphragm links, which refuse damaged diaphragm records by throwing.
+    try {
+        m_pStruct->CheckInputData(0, true);
+    } catch (const std::exception& e) {
+        m_strError = e.what();
+        return false;
+    }
     if (!open_file())
         return false;
     const std::string file = ReportFileName();

@@ -454,6 +454,21 @@ TEST_F(ReportFixture, SupportAtAMissingNodeStopsTheReportAndLeavesNoFile)
     EXPECT_FALSE(std::filesystem::exists(model->m_strPath + ".htm.part"));
 }
 
+TEST_F(ReportFixture, ADiaphragmOnCoincidentNodesStopsTheReportAndLeavesNoFile)
+{
+    // The input check that opens the report builds the diaphragm links, and it throws on this record.
+    model->m_Nodes = {nodeAt(1, 0, 0, 0), nodeAt(2, 0, 0, 0), nodeAt(3, 1, 1, 0)};
+    kyDiaphragm d(4);
+    d.type = 3, d.node1 = 1, d.node2 = 2, d.node3 = 3, d.node4 = 3;
+    model->m_Diaphragms = {d};
+    model->m_bRigidDiaphragms = 1;
+    report.m_Report.bDiaphragms = 1;
+    EXPECT_FALSE(report.run_report());
+    EXPECT_EQ(report.LastError(), "Invalid diaphragm 4: nodes 1 and 2 are coincident");
+    EXPECT_FALSE(std::filesystem::exists(model->m_strPath + ".htm"));
+    EXPECT_FALSE(std::filesystem::exists(model->m_strPath + ".htm.part"));
+}
+
 TEST_F(ReportFixture, ConstraintFactorsKeepFourSignificantDigits)
 {
     model->m_Nodes = {nodeAt(1, 0, 0, 0), nodeAt(2, 1, 0, 0)};

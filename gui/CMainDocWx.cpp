@@ -165,6 +165,13 @@ void CMainDocWx::ResetMouseModes()
             view->m_MouseMode = 5;
 }
 
+void CMainDocWx::StartPointPick()
+{
+    for (wxView* v : GetViewsVector())
+        if (auto* view = dynamic_cast<CMainView*>(v))
+            view->StartPointPick();
+}
+
 void CMainDocWx::OnModelReplaced()
 {
     for (wxView* v : GetViewsVector())

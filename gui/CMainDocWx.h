@@ -51,6 +51,7 @@ public:
     void OnRunEnded() override;
     void EchoCommand(const std::string& owner, int id, int code) override;
     void ResetMouseModes() override;
+    void StartPointPick() override;
     void OnModelReplaced() override;
     // The result commands' windows (CMainDocWxResults.cpp).
     void ShowResultsDialog(int code, CkyStruct& model, COLORREF altRowColor) override;

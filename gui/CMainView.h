@@ -76,6 +76,8 @@ public:
     bool RunInputCommand(wxEvent& event);
     void DrawInputOverlay();
     kyViewInput* Input();
+    // The point-pick mode, with its cursor and "Please pick a point".
+    void StartPointPick();
 
 protected:
     bool TryBefore(wxEvent& event) override;

@@ -236,6 +236,13 @@ bool CMainView::RunInputCommand(wxEvent& event)
     return true;
 }
 
+void CMainView::StartPointPick()
+{
+    m_MouseMode = ViewMouseMode::PointPick;
+    SetModeCursor();
+    SetMessageText("Please pick a point");
+}
+
 void CMainView::DrawInputOverlay()
 {
     if (!m_pCore)

@@ -7,6 +7,13 @@
 #include "tools/kyException.h"
 #include "tools/kyPoint.h"
 
+void CMainDoc::RequestPointPick(std::function<void()> picked)
+{
+    m_fnPointPicked = std::move(picked);
+    if (m_pFrame)
+        m_pFrame->StartPointPick();
+}
+
 int CMainDoc::FindOrAddNode(kyNd& nd, bool& added, double x, double y, double z)
 {
     const kyPoint point(x, y, z);

@@ -55,6 +55,8 @@ public:
     virtual void EchoCommand(const std::string& /*owner*/, int /*id*/, int /*code*/) {}
     // Every view of the document back in the default select mouse mode.
     virtual void ResetMouseModes() {}
+    // Every view of the document waits for a picked point (CMainDoc::RequestPointPick).
+    virtual void StartPointPick() {}
     // Another program's model replaced the document's: every view turns to its front view about the model's
     // vertical axis, which may have changed with it, and shows the whole model.
     virtual void OnModelReplaced() {}
@@ -257,6 +259,9 @@ public:
     // added, and returns 0 when the node found repeats the last node of the pending chain, else 1
     // (commands/CMainDocTypedNodes.cpp).
     int FindOrAddNode(kyNd& nd, bool& added, double x, double y, double z);
+    // A command asks for a point of the model: the next left click in a view puts a node's position (else a
+    // grid point's) into m_ptBasePoint and then calls `picked` once (commands/CMainDocTypedNodes.cpp).
+    void RequestPointPick(std::function<void()> picked);
 
 public:
     int m_bBatchMode = 0;

@@ -16,12 +16,20 @@ namespace {
 struct InputWindow : kyViewInputWindow {
     std::vector<std::string> history, messages, coordinates;
     std::vector<int> posted;
+    std::vector<std::pair<int, int>> queries; // code, entity
+    int selectedDuringQuery = -1;             // the status of member 1 while the query is shown
+    const CMainDoc* doc = nullptr;
     CkvsCommandPane* Pane() override { return nullptr; }
     void AddHistoryLine(const std::string& line) override { history.push_back(line); }
     void SetMessageText(const std::string& text) override { messages.push_back(text); }
     void SetCoordinateText(const std::string& text) override { coordinates.push_back(text); }
     void PostCommand(int id) override { posted.push_back(id); }
-    void ShowQuery(int, int) override {}
+    void ShowQuery(int code, int entity) override
+    {
+        queries.push_back({code, entity});
+        if (doc && !doc->m_Members.empty())
+            selectedDuringQuery = doc->m_Members[0].status;
+    }
     void Repaint() override {}
 };
 
@@ -172,6 +180,40 @@ TEST_F(ViewDrawing, FourCornersMakeAShellAndARepeatedFirstCornerIsDropped)
     click(0, 20);
     ASSERT_EQ(t.doc->m_Shell4s.size(), 1u);
     EXPECT_EQ(t.doc->m_Shell4s[0].node4, 2);
+}
+
+TEST_F(ViewDrawing, APointPickGivesANodesPositionOnceAndLeavesItsSelection)
+{
+    int calls = 0;
+    t.doc->RequestPointPick([&] { ++calls; });
+    mode = ViewMouseMode::PointPick;
+    t.doc->m_Nodes[2].status = 1;
+    click(40, 20);
+    EXPECT_EQ(t.doc->m_ptBasePoint, (std::array<double, 3>{40, 20, 0}));
+    EXPECT_EQ(t.doc->m_Nodes[2].status, 1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(mode, ViewMouseMode::Select);
+    EXPECT_FALSE(t.doc->m_fnPointPicked);
+    // A second click is a select click again.
+    click(40, 20);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ViewDrawing, AQueryShowsTheEntityAndGivesItsSelectionBack)
+{
+    window.doc = t.doc.get();
+    t.doc->m_Members = {member(1, 1, 2)};
+    input.RunCommand(kvsCmd::ID_query);
+    EXPECT_EQ(mode, ViewMouseMode::Query);
+    click(0, 10);
+    ASSERT_EQ(window.queries, (std::vector<std::pair<int, int>>{{30, 1}}));
+    EXPECT_EQ(window.selectedDuringQuery, 1); // shown selected while the dialog is up
+    EXPECT_EQ(t.doc->m_Members[0].status, 0);
+    click(40, 20);
+    EXPECT_EQ(window.queries.back(), (std::pair<int, int>{29, 3}));
+    EXPECT_EQ(t.doc->m_Nodes[2].status, 0);
+    input.RunCommand(kvsCmd::ID_query);
+    EXPECT_EQ(mode, ViewMouseMode::Select);
 }
 
 TEST(DrawStep, DistanceBetweenTwoNodesGivesLengthAndAngles)

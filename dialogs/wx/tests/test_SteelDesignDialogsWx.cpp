@@ -70,13 +70,15 @@ TEST_F(SteelDesignDialogsWx, CriteriaTableRefusesATextInLbAndAppliesOnceMended)
         auto* assign = dynamic_cast<wxCheckBox*>(dlg.FindWindow(kyIDC_STEEL_ASSIGN));
         ASSERT_NE(assign, nullptr);
         assign->SetValue(true);
+        // The criteria to assign is the row the user ends on, not the one the table opened on.
+        grid->SetGridCursor(0, 3);
         Click(dlg, wxID_OK);
     });
     EXPECT_EQ(result, kyIDOK);
     EXPECT_EQ(criteria[1].Lb, 8.0);
     EXPECT_EQ(criteria[1].sectionPrefix, "W12,W14");
     EXPECT_EQ(dlg.m_bAssignToSelected, 1);
-    EXPECT_EQ(dlg.m_nActiveCriteria, 2);
+    EXPECT_EQ(dlg.m_nActiveCriteria, 1);
 }
 
 TEST_F(SteelDesignDialogsWx, MemberInputAppliesTheListedCriteriaToTheSelectedCells)

@@ -86,6 +86,18 @@ void make_frame(CMainDoc& doc)
     doc.m_Members.clear();
     doc.m_Supports.clear();
     doc.m_Releases.clear();
+    // Only members: the example's slabs, springs, masses and diaphragms name its own nodes.
+    doc.m_Shell4s.clear();
+    doc.m_Shell3s.clear();
+    doc.m_Bricks.clear();
+    doc.m_NodalSprings.clear();
+    doc.m_CoupledSprings.clear();
+    doc.m_LineSprings.clear();
+    doc.m_Shell3Springs.clear();
+    doc.m_Shell4Springs.clear();
+    doc.m_Masses.clear();
+    doc.m_Diaphragms.clear();
+    doc.m_MultiDofConstraints.clear();
     for (kyCaseLoad& c : doc.m_CaseLoads)
         c = kyCaseLoad();
     kvsBenchFrames::add_frame(doc, 15, 20);

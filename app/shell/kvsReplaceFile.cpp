@@ -80,9 +80,9 @@ void RemoveReplaceLeftovers(const std::string& target)
 }
 
 kyReplaceResult ReplaceFile(const std::string& target, bool removeOnFailure,
-                            const std::function<kyReplaceBody(std::ostream&)>& body)
+                            const std::function<kyReplaceBody(std::ostream&)>& body, bool followLinks)
 {
-    const std::string path = ReplacedPath(target);
+    const std::string path = followLinks ? ReplacedPath(target) : target;
     // A FIFO or a device in the target's place is the user's, not a file of ours to replace.
     if (FileKindOf(path) == kyFileKind::Other)
         return kyReplaceResult::NotRegular;

@@ -20,9 +20,10 @@ enum class kyReplaceBody { Keep, NothingToKeep, Failed };
 // The stream is binary and in the classic locale. A target that is a link keeps pointing at the file it
 // names, which is the one replaced. With removeOnFailure the old target goes too when writing fails (results
 // that might pass for the new ones); otherwise it stays as it was. Exceptions of the body pass on after the
-// temporary file is removed.
+// temporary file is removed. Without followLinks a link in the target's place is itself replaced by the new
+// file, so a planted link never makes the write land somewhere else.
 kyReplaceResult ReplaceFile(const std::string& target, bool removeOnFailure,
-                            const std::function<kyReplaceBody(std::ostream&)>& body);
+                            const std::function<kyReplaceBody(std::ostream&)>& body, bool followLinks = true);
 
 // Removes the temporary files that writes of target killed before they ended left beside it: only names of
 // the temporary pattern of that target, only plain files, and none that a write in progress holds.

@@ -71,6 +71,12 @@ public:
 
     // Text for the developer only: never shown to the user.
     virtual void DebugOutput(const std::string& text) = 0;
+    // A local HTML file in the desktop's browser; false when none could be started.
+    virtual bool OpenInBrowser(const std::string& path)
+    {
+        (void)path;
+        return false;
+    }
 };
 
 // Records everything; message answers and file choices come from queues (OK or yes, and cancel, when
@@ -111,6 +117,12 @@ public:
     int RunForm(kyFormModel& form) override { return formScript ? formScript(form) : kyIDCANCEL; }
     int RunTable(kyTableBinding& table) override { return tableScript ? tableScript(table) : kyIDCANCEL; }
     void DebugOutput(const std::string& text) override { debug.push_back(text); }
+    std::vector<std::string> browsed;
+    bool OpenInBrowser(const std::string& path) override
+    {
+        browsed.push_back(path);
+        return true;
+    }
 
     // The text of the last message, empty when none.
     std::string LastMessage() const { return messages.empty() ? std::string() : messages.back().text; }

@@ -12,6 +12,8 @@
 
 #include "dialogs/core/kyDialogPort.h"
 
+class kyGridModel;
+
 enum class kyFieldKind {
     Real,     // double through a text edit
     Int,      // int through a text edit
@@ -53,6 +55,13 @@ struct kyFormField {
     int endCode = 0;            // buttons: end the dialog with this code
 };
 
+// A spreadsheet of the form's own below its fields (the load rows of a calculator).
+struct kyFormGrid {
+    int controlId = 0;
+    kyGridModel* model = nullptr;
+    int visibleRows = 10;
+};
+
 struct kyFormDesc {
     std::string caption;
     int captionStringId = 0; // 0: the caption as it stands
@@ -60,6 +69,9 @@ struct kyFormDesc {
     std::vector<int> exchangeOrder; // control ids in the order of the exchange; empty: the field order
     std::string okLabel = "OK";
     bool hasCancel = true;
+    // False: OK only closes the dialog (a calculator's Close), without the exchange.
+    bool okApplies = true;
+    std::vector<kyFormGrid> grids;
 };
 
 // Builders of fields.
@@ -92,6 +104,15 @@ public:
     virtual void Init(kyDialogPort& port) { (void)port; }
     // The checks that follow a successful exchange, in order; the first failure is shown.
     virtual std::optional<kyFormFailure> Check() { return std::nullopt; }
+    // The user changed a control's text (texts: every control, writable back) or a cell of a form grid.
+    virtual void Changed(int controlId, kyFormTexts& texts, kyDialogPort& port)
+    {
+        (void)controlId, (void)texts, (void)port;
+    }
+    virtual void GridChanged(int gridId, int row, int col, kyDialogPort& port)
+    {
+        (void)gridId, (void)row, (void)col, (void)port;
+    }
 
     // The members as control texts.
     kyFormTexts Texts();

@@ -13,14 +13,7 @@
 
 CSectionDlg::CSectionDlg(wxWindow* parent) : CkvsGridDialog(parent)
 {
-    m_runAiscViewer = [this](kyAiscShapeViewer& viewer) {
-        CAiscDataDlg dialog(this);
-        static_cast<kyAiscShapeViewer&>(dialog) = viewer;
-        const int end = dialog.DoModal();
-        if (end == kyIDOK)
-            viewer.m_section = dialog.m_section;
-        return end;
-    };
+    m_runAiscViewer = AiscShapePicker(this);
     m_runNdsViewer = [this](kyNdsShapeViewer& viewer) {
         CNdsDataDlg dialog(this);
         dialog.m_pUnit = viewer.m_pUnit;
@@ -160,6 +153,18 @@ int CkvsShapeViewerDialog::DoModal()
 {
     Build();
     return EndCodeOf(ShowModal());
+}
+
+std::function<int(kyAiscShapeViewer&)> AiscShapePicker(wxWindow* parent)
+{
+    return [parent](kyAiscShapeViewer& viewer) {
+        CAiscDataDlg dialog(parent);
+        static_cast<kyAiscShapeViewer&>(dialog) = viewer;
+        const int end = dialog.DoModal();
+        if (end == kyIDOK)
+            viewer.m_section = dialog.m_section;
+        return end;
+    };
 }
 
 CAiscDataDlg::CAiscDataDlg(wxWindow* parent) : CkvsShapeViewerDialog(parent, "AISC (14th Edition)  Steel Shapes") {}

@@ -3,6 +3,8 @@
 // vector holds the rebuilt records.
 #pragma once
 
+#include <functional>
+
 #include <wx/dialog.h>
 
 #include "dialogs/core/tables/kyBoundaryTables.h"
@@ -114,6 +116,9 @@ protected:
 private:
     bool m_bOpened = false;
 };
+
+// Runs the single-shape picker over parent for a viewer's settings; the pick comes back in the viewer.
+std::function<int(kyAiscShapeViewer&)> AiscShapePicker(wxWindow* parent);
 
 class CAiscDataDlgEx : public CAiscDataDlg {
 public:

@@ -6,7 +6,9 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/fontenum.h>
+#include <wx/grid.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -14,6 +16,8 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include "dialogs/core/kyGridModel.h"
+#include "dialogs/wx/CkvsGridTable.h"
 #include "tools/kvsWholeNumber.h"
 
 CkvsFormDialog::CkvsFormDialog(wxWindow* parent, kyFormModel& form)
@@ -176,6 +180,7 @@ void CkvsFormDialog::Build()
             auto* button = new wxButton(parent, wxID_ANY, wxString::FromUTF8(f.label));
             const kyFormField* field = &f;
             button->Bind(wxEVT_BUTTON, [this, field](wxCommandEvent&) {
+                PullGrids();
                 if (field->endCode != 0) {
                     if (m_Form.Apply(ReadControls(), m_Port))
                         EndModal(field->endCode);
@@ -185,6 +190,7 @@ void CkvsFormDialog::Build()
                 if (field->action)
                     field->action(texts, m_Port);
                 WriteControls(texts);
+                SyncGrids();
             });
             buttonRow->Add(button, 0, wxRIGHT, gap);
             control = button;
@@ -220,15 +226,35 @@ void CkvsFormDialog::Build()
             }
             here().sizer->Add(control, f.kind == kyFieldKind::Text ? 1 : 0, wxEXPAND | wxALL, gap);
         }
-        if (control && f.controlId != 0)
+        if (control && f.controlId != 0) {
             m_Port.Register(f.controlId, control);
+            const int id = f.controlId;
+            if (f.kind == kyFieldKind::Real || f.kind == kyFieldKind::Int || f.kind == kyFieldKind::Unsigned ||
+                (f.kind == kyFieldKind::Text && !f.browse))
+                control->Bind(wxEVT_TEXT, [this, id](wxCommandEvent& e) {
+                    e.Skip();
+                    ControlChanged(id);
+                });
+            else if (f.kind == kyFieldKind::Flag)
+                control->Bind(wxEVT_CHECKBOX, [this, id](wxCommandEvent& e) {
+                    e.Skip();
+                    ControlChanged(id);
+                });
+            else if (f.kind == kyFieldKind::Choice)
+                control->Bind(wxEVT_CHOICE, [this, id](wxCommandEvent& e) {
+                    e.Skip();
+                    ControlChanged(id);
+                });
+        }
     }
 
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(columns, 1, wxEXPAND | wxALL, gap);
+    top->Add(columns, m_Desc.grids.empty() ? 1 : 0, wxEXPAND | wxALL, gap);
+    BuildGrids(top);
     auto* okCancel = new wxStdDialogButtonSizer;
     auto* ok = new wxButton(this, wxID_OK, wxString::FromUTF8(m_Desc.okLabel));
-    ok->SetDefault();
+    if (m_Desc.okApplies)
+        ok->SetDefault(); // a calculator's Enter never closes it
     okCancel->AddButton(ok);
     m_Port.Register(kyIDC_OK, ok);
     if (m_Desc.hasCancel) {
@@ -244,6 +270,8 @@ void CkvsFormDialog::Build()
 
     m_Form.Init(m_Port);
     WriteControls(m_Form.Texts());
+    SyncGrids();
+    SizeGrids();
     Bind(wxEVT_BUTTON, &CkvsFormDialog::OnButton, this, wxID_OK);
     top->SetSizeHints(this);
     CentreOnParent();
@@ -306,6 +334,11 @@ void CkvsFormDialog::WriteControls(const kyFormTexts& texts)
 
 bool CkvsFormDialog::PressOK()
 {
+    if (!m_Desc.okApplies) {
+        EndModal(wxID_CANCEL);
+        return true;
+    }
+    PullGrids();
     if (!m_Form.Apply(ReadControls(), m_Port))
         return false;
     EndModal(wxID_OK);
@@ -321,4 +354,107 @@ int CkvsFormDialog::DoModal()
 {
     Build();
     return EndCodeOf(ShowModal());
+}
+
+void CkvsFormDialog::BuildGrids(wxSizer* top)
+{
+    for (const kyFormGrid& g : m_Desc.grids) {
+        if (!g.model)
+            continue;
+        auto* grid = new wxGrid(this, g.controlId);
+        auto* table = new CkvsGridTable(*g.model);
+        grid->SetTable(table, true, wxGrid::wxGridSelectCells);
+        table->Sync();
+        const int id = g.controlId;
+        grid->Bind(wxEVT_GRID_CELL_CHANGED, [this, id](wxGridEvent& e) {
+            m_Form.GridChanged(id, e.GetRow() + 1, e.GetCol() + 1, m_Port);
+            SyncGrids(false);
+            e.Skip();
+        });
+        m_Port.Register(g.controlId, grid);
+        m_Grids.push_back({grid, table, g.model, g.visibleRows});
+        top->Add(grid, 1, wxEXPAND | wxLEFT | wxRIGHT, FromDIP(10));
+    }
+}
+
+void CkvsFormDialog::SizeGrids()
+{
+    for (const ShownGrid& g : m_Grids) {
+        wxGrid* grid = g.grid;
+        const int rowHeight = grid->GetCharHeight() + FromDIP(6);
+        grid->SetDefaultRowSize(rowHeight, true);
+        grid->SetColLabelSize(2 * rowHeight + FromDIP(4)); // two-line headers
+        grid->SetRowLabelSize(FromDIP(5 * grid->GetCharWidth()));
+        grid->SetColLabelAlignment(wxALIGN_CENTER, wxALIGN_CENTER);
+        grid->SetTabBehaviour(wxGrid::Tab_Wrap);
+        grid->DisableDragRowSize();
+        wxClientDC dc(grid);
+        dc.SetFont(grid->GetLabelFont());
+        int width = grid->GetRowLabelSize() + FromDIP(24);
+        for (int c = 0; c < g.model->Cols(); ++c) {
+            const kyGridColumn& column = g.model->Column(c + 1);
+            int header = 0;
+            for (const wxString& line : wxSplit(wxString::FromUTF8(column.header), '\n'))
+                header = std::max(header, dc.GetTextExtent(line).x);
+            const int size = std::max(column.width * grid->GetCharWidth(), header + FromDIP(10));
+            grid->SetColSize(c, size);
+            width += size;
+        }
+        grid->SetInitialSize(
+            wxSize(std::min(width, FromDIP(1300)), grid->GetColLabelSize() + g.visibleRows * rowHeight));
+    }
+}
+
+void CkvsFormDialog::PullGrids()
+{
+    for (ShownGrid& g : m_Grids) {
+        if (g.grid->IsCellEditControlEnabled())
+            g.grid->SaveEditControlValue(), g.grid->DisableCellEditControl();
+        const int row = g.grid->GetGridCursorRow(), col = g.grid->GetGridCursorCol();
+        if (row >= 0 && col >= 0)
+            g.model->SetActiveCell(row + 1, col + 1);
+    }
+}
+
+void CkvsFormDialog::SyncGrids(bool showActive)
+{
+    for (ShownGrid& g : m_Grids) {
+        g.table->Sync();
+        if (!showActive)
+            continue;
+        const kyGridModel& model = *g.model;
+        if (model.ActiveRow() >= 1 && model.ActiveRow() <= model.Rows() && model.ActiveCol() >= 1 &&
+            model.ActiveCol() <= model.Cols()) {
+            g.grid->SetGridCursor(model.ActiveRow() - 1, model.ActiveCol() - 1);
+            g.grid->MakeCellVisible(model.ActiveRow() - 1, model.ActiveCol() - 1);
+        } else if (model.ShownRow() >= 1 && model.ShownRow() <= model.Rows()) {
+            g.grid->MakeCellVisible(model.ShownRow() - 1, 0);
+        }
+    }
+}
+
+wxGrid* CkvsFormDialog::FormGrid(int controlId)
+{
+    for (ShownGrid& g : m_Grids)
+        if (g.grid->GetId() == controlId)
+            return g.grid;
+    return nullptr;
+}
+
+void CkvsFormDialog::ControlChanged(int controlId)
+{
+    if (!m_bBuilt)
+        return;
+    const kyFormTexts before = ReadControls();
+    kyFormTexts texts = before;
+    m_Form.Changed(controlId, texts, m_Port);
+    // Only what the rule changed is written back: rewriting the edit being typed in would move its caret.
+    kyFormTexts changed;
+    for (const auto& [id, text] : texts) {
+        const auto it = before.find(id);
+        if (it == before.end() || it->second != text)
+            changed[id] = text;
+    }
+    WriteControls(changed);
+    SyncGrids(false);
 }

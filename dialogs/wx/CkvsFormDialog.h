@@ -7,11 +7,15 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include <wx/dialog.h>
 
 #include "dialogs/core/kyFormModel.h"
 #include "dialogs/wx/kyWxDialogPort.h"
+
+class CkvsGridTable;
+class wxGrid;
 
 class CkvsFormDialog : public wxDialog {
 public:
@@ -28,13 +32,30 @@ public:
     wxWindow* Control(int controlId) { return m_Port.Control(controlId); }
     // OK as the button does it: true when the dialog ended.
     bool PressOK();
+    // The form's grids: a cell being edited is kept and the cursor becomes the model's active cell; after the
+    // logic, the model's rows and active cell are shown.
+    void PullGrids();
+    void SyncGrids(bool showActive = true);
+    wxGrid* FormGrid(int controlId);
 
 private:
     void OnButton(wxCommandEvent& event);
+    void BuildGrids(wxSizer* top);
+    // Column widths from the models the form's Init filled, and the grids' sizes from them.
+    void SizeGrids();
+    // A control's text changed by the user: the form's rule, then what it changed in the other controls.
+    void ControlChanged(int controlId);
 
     kyFormModel& m_Form;
     kyWxDialogPort m_Port;
     kyFormDesc m_Desc;
     std::map<int, const kyFormField*> m_Fields;
+    struct ShownGrid {
+        wxGrid* grid;
+        CkvsGridTable* table; // owned by the grid
+        kyGridModel* model;
+        int visibleRows;
+    };
+    std::vector<ShownGrid> m_Grids;
     bool m_bBuilt = false;
 };

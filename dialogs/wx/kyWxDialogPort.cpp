@@ -2,12 +2,14 @@
 
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/html/htmprint.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include "dialogs/wx/CkvsFormDialog.h"
 #include "dialogs/wx/CkvsGridDialog.h"
@@ -15,6 +17,7 @@
 std::function<int(const std::string&, int)> kyWxDialogPort::s_TestMessages;
 std::function<std::optional<std::string>(const kyFileRequest&)> kyWxDialogPort::s_TestFiles;
 std::function<std::string()> kyWxDialogPort::s_StartFolder;
+std::function<bool(const std::string&)> kyWxDialogPort::s_TestBrowser;
 
 int EndCodeOf(int wxCode)
 {
@@ -246,4 +249,13 @@ int kyWxDialogPort::RunTable(kyTableBinding& table)
 void kyWxDialogPort::DebugOutput(const std::string& text)
 {
     wxLogDebug("%s", wxString::FromUTF8(text));
+}
+
+bool kyWxDialogPort::OpenInBrowser(const std::string& path)
+{
+    if (s_TestBrowser)
+        return s_TestBrowser(path);
+    // A file URL: the path never passes through a shell. The caller says what failed, once.
+    wxLogNull quiet;
+    return wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(path))));
 }

@@ -35,6 +35,9 @@ public:
     int RunForm(kyFormModel& form) override;
     int RunTable(kyTableBinding& table) override;
     void DebugOutput(const std::string& text) override;
+    bool OpenInBrowser(const std::string& path) override;
+    // Tests see the file the browser would open instead; empty: the real browser.
+    static std::function<bool(const std::string& path)> s_TestBrowser;
 
     // Tests answer message boxes and file choosers here instead of on the screen; empty: the real ones.
     static std::function<int(const std::string& text, int buttons)> s_TestMessages;

@@ -12,6 +12,7 @@
 #include "gui/CMainDocWxConcrete.h"
 #include "gui/CMainDocWxSelection.h"
 #include "gui/CMainDocWxSteel.h"
+#include "gui/CMainDocWxSteelTools.h"
 #include "gui/CMainDocWxTables.h"
 #include "gui/CMainFrame.h"
 #include "tools/kvsHost.h"
@@ -109,6 +110,7 @@ void AddDocumentDialogs(CMainDocWx& wxDoc)
     AddSelectionDialogs(commands, main_frame);
     AddConcreteDialogs(commands, main_frame);
     AddSteelDesignDialogs(commands);
+    AddSteelToolDialogs(commands, main_frame);
     commands.Add(kvsCmd::ID_dataoption, {[&wxDoc](CMainDoc&) { RunDataOptions(wxDoc, main_frame()); }, {}});
     commands.Add(kvsCmd::ID_generalinfo, {[](CMainDoc& doc) { RunGeneralInfo(doc, main_frame()); }, {}});
     commands.Add(kvsCmd::ID_report, {[](CMainDoc& doc) { RunTextReport(doc, main_frame()); }, {}});

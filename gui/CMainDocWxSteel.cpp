@@ -108,5 +108,10 @@ wxMenu* BuildSteelDesignMenu()
     menu->Append(WxIdOf(ID_smemberdata), "Steel Member &Input...");
     menu->AppendSeparator();
     menu->Append(WxIdOf(ID_srun), "&Perform Design");
+    menu->Append(WxIdOf(ID_sresult), "Design &Result");
+    auto* tools = new wxMenu;
+    tools->Append(WxIdOf(ID_qtally), "Section &Check...");
+    tools->Append(WxIdOf(ID_sdesign), "Section &Design...");
+    menu->AppendSubMenu(tools, "Steel &Tools");
     return menu;
 }

@@ -79,7 +79,7 @@ void kyTableBinding::CutRows(kyDialogPort& port)
 
 bool kyTableBinding::OK(kyDialogPort& port)
 {
-    if (ReadOnly())
+    if (ReadOnly() || !ConfirmOK(port))
         return false;
     auto failure = FindUnreadableRow();
     if (!failure)

@@ -89,6 +89,7 @@ struct kyTableDesc {
     std::vector<std::pair<int, std::string>> texts; // static texts: control id, text
     std::optional<kyTableSelector> selector;
     std::vector<kyTableChoice> choices;
+    std::string okLabel = "OK";
 };
 
 class kyTableBinding {
@@ -119,6 +120,8 @@ public:
     virtual void CellChanged(kyDialogPort& port, int row, int col) { (void)port, (void)row, (void)col; }
     // New Rows added rows first to the last one.
     virtual void RowsAdded(int first) { (void)first; }
+    // Asked before OK checks anything (a question to the user); false leaves the dialog open.
+    virtual bool ConfirmOK(kyDialogPort& port) { return (void)port, true; }
     // A cell whose text this table does not read, so that the check of typed numbers leaves it alone.
     virtual bool Unread(int row, int col) const { return (void)row, (void)col, false; }
 

@@ -118,7 +118,7 @@ void CkvsGridDialog::Build()
     addButton(kyIDC_PRINT, kyIDC_PRINT, "Print...");
     addButton(kyIDC_SAVE, kyIDC_SAVE, "Save...");
     buttons->AddStretchSpacer();
-    wxButton* ok = addButton(kyIDC_OK, wxID_OK, "OK");
+    wxButton* ok = addButton(kyIDC_OK, wxID_OK, m_Desc.okLabel);
     addButton(kyIDC_CANCEL, wxID_CANCEL, "Cancel");
     ok->SetDefault();
     if (!m_Desc.checks.empty())

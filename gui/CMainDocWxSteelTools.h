@@ -1,4 +1,4 @@
-// Steel Design > Design Result and the two Steel Tools calculators, whose inputs the document keeps.
+// Steel Design > Design Result and the two Steel Tools calculators with their wx dialogs.
 #pragma once
 
 #include <functional>
@@ -6,4 +6,5 @@
 class kyCommandRegistry;
 class wxWindow;
 
+// Replaces the windowless commands.
 void AddSteelToolDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent);

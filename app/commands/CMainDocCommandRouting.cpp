@@ -24,6 +24,7 @@ void AddDocumentCommands(kyCommandRegistry& commands)
     AddRunCommands(commands);
     AddDesignRunCommands(commands);
     AddSteelDesignCommands(commands);
+    AddSteelToolCommands(commands);
 }
 
 kyCommandUI CMainDoc::GetCommandUI(int id) const

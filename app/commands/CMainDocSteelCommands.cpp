@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/commands/kySteelDesignDialogs.h"
+#include "app/commands/kySteelToolDialogs.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "tools/kvsHost.h"
@@ -177,6 +178,25 @@ void SteelMemberInput(CMainDoc& doc, kySteelDesignDialogs& dialogs)
         doc.NotifySteelInputEdited(kySteelHint::kMemberInput);
 }
 
+void DesignResult(CMainDoc& doc, kySteelToolDialogs& dialogs)
+{
+    kySteelResultHandBack handBack;
+    if (dialogs.ShowDesignResult(doc, handBack) == kyIDOK)
+        ApplySteelSectionUpdates(doc, handBack.m_mapUpdatedSections, handBack.m_bAddToSectionPool != 0);
+}
+
+// The calculators send no notification: nothing they change is a result's input. The model file carries
+// their inputs, so a change marks it modified.
+template <class Input>
+void Calculator(CMainDoc& doc, Input& input, int (kySteelToolDialogs::*show)(const CMainDoc&, Input&),
+                kySteelToolDialogs& dialogs)
+{
+    const Input before = input;
+    (dialogs.*show)(doc, input);
+    if (!SameCalculatorInput(before, input))
+        doc.SetModifiedFlag(true);
+}
+
 kyDocCommand Steel(const Dialogs& dialogs, void (*run)(CMainDoc&, kySteelDesignDialogs&))
 {
     return {[dialogs, run](CMainDoc& doc) { run(doc, *dialogs); }, {}};
@@ -198,4 +218,22 @@ void AddSteelDesignCommands(kyCommandRegistry& commands, Dialogs dialogs)
     commands.Add(ID_steel, Steel(dialogs, [](CMainDoc&, kySteelDesignDialogs& d) {
                      d.Message("This feature has not been implemented");
                  }));
+}
+
+void AddSteelToolCommands(kyCommandRegistry& commands, std::shared_ptr<kySteelToolDialogs> dialogs)
+{
+    using namespace kvsCmd;
+    if (!dialogs)
+        dialogs = std::make_shared<kySteelToolDialogs>();
+    commands.Add(ID_sresult, {[dialogs](CMainDoc& doc) { DesignResult(doc, *dialogs); }, {}});
+    commands.Add(ID_qtally, {[dialogs](CMainDoc& doc) {
+                                 Calculator(doc, doc.m_SteelBeamColumnCheckDlg, &kySteelToolDialogs::ShowSectionCheck,
+                                            *dialogs);
+                             },
+                             {}});
+    commands.Add(ID_sdesign, {[dialogs](CMainDoc& doc) {
+                                  Calculator(doc, doc.m_SteelBeamColumnDesignDlg,
+                                             &kySteelToolDialogs::ShowSectionDesign, *dialogs);
+                              },
+                              {}});
 }

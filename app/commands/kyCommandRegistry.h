@@ -10,6 +10,7 @@
 
 class CMainDoc;
 class kySteelDesignDialogs;
+class kySteelToolDialogs;
 
 // What a menu item, toolbar button or typed word of a document command shows. `handled` is false for ids
 // the document leaves to others; `checked` is -1 when the command has no check mark, and an empty `text`
@@ -58,3 +59,5 @@ void AddRunCommands(kyCommandRegistry& commands);
 void AddDesignRunCommands(kyCommandRegistry& commands);
 // The Steel Design menu's input commands, their dialogs shown through `dialogs` (none: each one cancelled).
 void AddSteelDesignCommands(kyCommandRegistry& commands, std::shared_ptr<kySteelDesignDialogs> dialogs = nullptr);
+// Design Result and the Steel Tools calculators, shown through `dialogs` (none: each one cancelled).
+void AddSteelToolCommands(kyCommandRegistry& commands, std::shared_ptr<kySteelToolDialogs> dialogs = nullptr);

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/commands/kySteelSectionUpdate.h"
+#include "app/commands/kySteelToolDialogs.h"
 #include "app/shell/CMainDoc.h"
 #include "dialogs/core/kyDialogPort.h"
 #include "dialogs/core/results/kySteelResultViewer.h"

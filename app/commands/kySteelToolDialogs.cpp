@@ -1,4 +1,4 @@
-#include "app/commands/kySteelSectionUpdate.h"
+#include "app/commands/kySteelToolDialogs.h"
 
 #include <algorithm>
 #include <fstream>
@@ -27,7 +27,53 @@ double InchesToModelDimension(const kyUnit& unit)
     return i < 0 || i >= kUnitCount || UnitFactors[i] == 0.0 ? 1.0 : 1.0 / UnitFactors[i];
 }
 
+bool SameLoads(const std::vector<kySteelLoad>& a, const std::vector<kySteelLoad>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].Pu != b[i].Pu || a[i].Mux != b[i].Mux || a[i].Muy != b[i].Muy || a[i].Cmx != b[i].Cmx ||
+            a[i].Cmy != b[i].Cmy || a[i].Vux != b[i].Vux || a[i].Vuy != b[i].Vuy)
+            return false;
+    return true;
+}
+
+bool SameMember(const kySteelMemberInput& a, const kySteelMemberInput& b)
+{
+    return a.code == b.code && a.bDirectDesign == b.bDirectDesign && a.bMomentMagnification == b.bMomentMagnification &&
+           a.length == b.length && a.Lux == b.Lux && a.Kx == b.Kx && a.Luy == b.Luy && a.Ky == b.Ky && a.Luz == b.Luz &&
+           a.Kz == b.Kz && a.Cb == b.Cb && a.connectorDistance == b.connectorDistance && a.Fy == b.Fy && a.Lb == b.Lb &&
+           SameLoads(a.loads, b.loads);
+}
+
 } // namespace
+
+int kySteelToolDialogs::ShowDesignResult(CMainDoc&, kySteelResultHandBack&)
+{
+    return kyIDCANCEL;
+}
+
+int kySteelToolDialogs::ShowSectionCheck(const CMainDoc&, kySteelBeamColumnCheckInput&)
+{
+    return kyIDCANCEL;
+}
+
+int kySteelToolDialogs::ShowSectionDesign(const CMainDoc&, kySteelBeamColumnDesignInput&)
+{
+    return kyIDCANCEL;
+}
+
+bool SameCalculatorInput(const kySteelBeamColumnCheckInput& a, const kySteelBeamColumnCheckInput& b)
+{
+    return SameMember(a, b) && a.section == b.section;
+}
+
+bool SameCalculatorInput(const kySteelBeamColumnDesignInput& a, const kySteelBeamColumnDesignInput& b)
+{
+    return SameMember(a, b) && a.prefixes == b.prefixes && a.minDepth == b.minDepth && a.maxDepth == b.maxDepth &&
+           a.minWidth == b.minWidth && a.maxWidth == b.maxWidth && a.maxCandidates == b.maxCandidates &&
+           a.shape == b.shape;
+}
 
 bool ApplySteelSectionUpdates(CMainDoc& doc, const std::map<int, std::string>& updated, bool addToPool)
 {

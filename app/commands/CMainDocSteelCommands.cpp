@@ -9,6 +9,7 @@
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 int kySteelDesignDialogs::ShowSteelMaterials(const CMainDoc&, std::vector<kyMat>&)
 {
@@ -181,7 +182,15 @@ void SteelMemberInput(CMainDoc& doc, kySteelDesignDialogs& dialogs)
 void DesignResult(CMainDoc& doc, kySteelToolDialogs& dialogs)
 {
     kySteelResultHandBack handBack;
-    if (dialogs.ShowDesignResult(doc, handBack) == kyIDOK)
+    int end = kyIDCANCEL;
+    try {
+        end = dialogs.ShowDesignResult(doc, handBack);
+    } catch (const kyException& e) {
+        // A result of a member the model no longer has: said, and the model left as it is.
+        GetHost().MessageBox(e.message, "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
+        return;
+    }
+    if (end == kyIDOK)
         ApplySteelSectionUpdates(doc, handBack.m_mapUpdatedSections, handBack.m_bAddToSectionPool != 0);
 }
 

@@ -11,6 +11,7 @@
 #include "app/shell/kvsCommandIds.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace {
 
@@ -100,5 +101,15 @@ TEST_F(SteelToolCommands, TheCheckCalculatorKeepsItsInputsAndLeavesTheResults)
         return int(kyIDCANCEL);
     };
     ASSERT_TRUE(doc.OnCmdMsg(kvsCmd::ID_qtally));
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(SteelToolCommands, AResultOfAMissingMemberIsSaidAndChangesNothing)
+{
+    dialogs->result = [](kySteelResultHandBack&) -> int { throw kyException("error finding member 7"); };
+    ASSERT_TRUE(doc.OnCmdMsg(kvsCmd::ID_sresult));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "error finding member 7");
+    EXPECT_EQ(doc.m_SteelResults.size(), 1u);
     EXPECT_FALSE(doc.IsModified());
 }

@@ -64,6 +64,8 @@ struct SteelCalculators : ::testing::Test {
     static double PhiVnx(const std::string& name)
     {
         CAiscDesign* d = CSteelDesignManager::Instance()->CreateAiscDesign(name);
+        if (!d)
+            return 0.0;
         d->SetPrint(false);
         d->SetMaterial(36);
         d->SetLoads(0, 0, 0, 1, 1, 1, 0);

@@ -11,6 +11,7 @@
 #include "steel/CSteelDesignManager.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
+#include "tools/kyException.h"
 
 namespace fs = std::filesystem;
 
@@ -140,6 +141,13 @@ TEST_F(SteelResultViewer, OnlySelectedMembersWhenTheModelShowsSelectedOnly)
     ASSERT_EQ(viewer.m_Grid.Rows(), 1);
     EXPECT_EQ(viewer.m_Grid.Text(1, 1), "2");
     EXPECT_EQ(viewer.m_Grid.Text(1, 3), "W14X22");
+}
+
+TEST_F(SteelResultViewer, AResultOfAMissingMemberIsRefusedWhenOnlySelectedOnesShow)
+{
+    doc.m_bShowSelected = 1;
+    doc.m_Members.pop_back();
+    EXPECT_THROW(viewer.Open(port), kyException);
 }
 
 TEST_F(SteelResultViewer, DeflectionControlledMembersAreToldOnce)

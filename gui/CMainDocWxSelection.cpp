@@ -1,13 +1,17 @@
 #include "gui/CMainDocWxSelection.h"
 
+#include <wx/docview.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "app/view/CMainViewCore.h"
+#include "app/view/kyViewInput.h"
+#include "dialogs/core/commands/kyEditCommands.h"
 #include "dialogs/core/commands/kySelectionCommands.h"
 #include "dialogs/wx/CSelectionDialogs.h"
+#include "gui/CMainView.h"
 #include "gui/kvsWxCommandIds.h"
 
 namespace {
@@ -42,6 +46,17 @@ public:
 
     void Beep() override { wxBell(); }
 
+    bool StartPointPick() override
+    {
+        wxDocManager* manager = wxDocManager::GetDocumentManager();
+        auto* view = manager ? dynamic_cast<CMainView*>(manager->GetCurrentView()) : nullptr;
+        if (!view)
+            return false;
+        view->m_MouseMode = ViewMouseMode::PointPick;
+        view->SetMessageText("Please pick a point");
+        return true;
+    }
+
 private:
     wxWindow* m_pParent;
 };
@@ -51,6 +66,7 @@ private:
 void AddSelectionDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent)
 {
     AddSelectionCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
+    AddEditCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
 }
 
 bool RunNamedViews(CMainViewCore& view, wxWindow* parent)
@@ -67,6 +83,22 @@ bool RunNamedViews(CMainViewCore& view, wxWindow* parent)
     v.m_dZoom = dialog.m_dView[5];
     view.Doc().SetModifiedFlag(true);
     return true;
+}
+
+void AppendEditMenus(wxMenu& edit)
+{
+    edit.AppendSeparator();
+    edit.Append(WxIdOf(ID_move), "&Move...");
+    edit.Append(WxIdOf(ID_rotate), "R&otate...");
+    edit.Append(WxIdOf(ID_scale), "&Scale...");
+    edit.Append(WxIdOf(ID_switch), "S&witch Coordinates...");
+    auto* numbers = new wxMenu;
+    numbers->Append(WxIdOf(ID_autonumbernode), "&Auto Number All Nodes...");
+    numbers->Append(WxIdOf(ID_renumbernode), "Re-Number Selected &Nodes...");
+    numbers->Append(WxIdOf(ID_renumbermember), "Re-Number Selected &Members...");
+    numbers->Append(WxIdOf(ID_renumbershell), "Re-Number Selected &Shell4s...");
+    numbers->Append(WxIdOf(ID_renumberbrick), "Re-Number Selected &Bricks...");
+    edit.AppendSubMenu(numbers, "Re-&Number");
 }
 
 void AppendSelectionMenus(wxMenu& view)

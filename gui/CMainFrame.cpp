@@ -321,6 +321,7 @@ void CMainFrame::BuildMenuBar()
     edit->AppendSeparator();
     edit->Append(WxIdOf(kvsCmd::ID_lock), "&Lock Model");
     edit->Append(WxIdOf(kvsCmd::ID_integrity), "Model &Integrity");
+    AppendEditMenus(*edit);
     edit->AppendSeparator();
     edit->Append(WxIdOf(kvsCmd::ID_clearundo), "Clear Undo/Redo");
     edit->Append(WxIdOf(kvsCmd::ID_clearresult), "Clear &Results");

@@ -151,11 +151,8 @@ struct kyLaterEdit {
     const char* name;
 };
 constexpr kyLaterEdit kLaterEdits[] = {
-    {ID_array, "Array Selected Items"},     {ID_mirror, "Mirror Selected Items"},
-    {ID_move, "Move Selected Items"},       {ID_scale, "Scale Selected Items"},
-    {ID_switch, "Switch Coordinates"},      {ID_autonumbernode, "Auto Renumber All Nodes"},
-    {ID_renumbernode, "Renumber Nodes"},    {ID_renumbermember, "Renumber Members"},
-    {ID_renumbershell, "Renumber Shell4s"}, {ID_renumberbrick, "Renumber Bricks"},
+    {ID_array, "Array Selected Items"},
+    {ID_mirror, "Mirror Selected Items"},
 };
 
 constexpr int kSelectionIds[] = {

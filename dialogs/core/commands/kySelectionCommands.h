@@ -27,6 +27,8 @@ public:
     // An OK box; the program's host by default.
     virtual void Message(const std::string& text);
     virtual void Beep() {}
+    // The active view waits for a picked point (its mouse mode and the status prompt); false without one.
+    virtual bool StartPointPick() { return false; }
 };
 
 void AddSelectionCommands(kyCommandRegistry& commands, std::function<std::unique_ptr<kySelectionCommandHost>()> host);

@@ -38,6 +38,8 @@ enum {
     IDC_COMMENT = 3236,
     IDC_RENUMBER_MODE = 3434,
     IDC_START = 3436,
+    IDC_ROTATE_AXIS = 3437,
+    IDC_ROTATE_ANGLE = 3438,
 };
 
 const std::vector<std::string> kAxes = {"X", "Y", "Z"};
@@ -166,6 +168,27 @@ kyFormDesc kyScaleCoordinateForm::Describe()
         RealField(IDC_SCALE_Y, "Y:", &m_dScaleY),
         RealField(IDC_SCALE_Z, "Z:", &m_dScaleZ),
         EndGroupField(),
+    };
+    return d;
+}
+
+kyFormDesc kyRotateForm::Describe()
+{
+    const std::string length = LengthUnitLabel(m_pUnit);
+    kyFormDesc d;
+    d.caption = "Rotate Selected Items";
+    kyFormField pick = ButtonField(IDC_PICK_POINT, "Pick Point...", nullptr);
+    pick.endCode = kPickPoint;
+    d.fields = {
+        GroupField("Base Point"),
+        RealField(IDC_BASE_X, "X:", &m_dX, length),
+        RealField(IDC_BASE_Y, "Y:", &m_dY, length),
+        RealField(IDC_BASE_Z, "Z:", &m_dZ, length),
+        pick,
+        EndGroupField(),
+        ChoiceField(IDC_ROTATE_AXIS, "Rotate about:", &m_nAxis, {"Global X", "Global Y", "Global Z"}),
+        RealField(IDC_ROTATE_ANGLE, "Angle:", &m_dAngle, "degrees"),
+        FlagField(IDC_MERGE, "Merge nodes and elements", &m_bMerge),
     };
     return d;
 }

@@ -66,6 +66,20 @@ public:
     kyFormDesc Describe() override;
 };
 
+// Kept by the document for its lifetime, so that the axis, angle and merge choice outlive a point pick.
+class kyRotateForm : public kyFormModel {
+public:
+    static constexpr int kPickPoint = 4;
+
+    const kyUnit* m_pUnit = nullptr;
+    double m_dX = 0.0, m_dY = 0.0, m_dZ = 0.0; // base point
+    int m_nAxis = 2;                           // 0 Global X, 1 Global Y, 2 Global Z
+    double m_dAngle = 0.0;                     // degrees
+    int m_bMerge = 1;
+
+    kyFormDesc Describe() override;
+};
+
 class kyRenumberForm : public kyFormModel {
 public:
     int m_nEntity = 0; // 0 nodes, 1 members, 2 shell4s, 3 bricks

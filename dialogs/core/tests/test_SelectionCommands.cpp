@@ -194,9 +194,8 @@ TEST_F(SelectionCommands, FreezeExceptLevelNeedsLevelsAndUsesTheVerticalAxis)
 
 TEST_F(SelectionCommands, EditsStillToComeSaySo)
 {
-    for (const auto& [id, text] :
-         {std::pair{ID_array, "Array Selected Items is not available in this version."},
-          std::pair{ID_renumbermember, "Renumber Members is not available in this version."}}) {
+    for (const auto& [id, text] : {std::pair{ID_array, "Array Selected Items is not available in this version."},
+                                   std::pair{ID_mirror, "Mirror Selected Items is not available in this version."}}) {
         dialogs.notices.clear();
         Run(id);
         ASSERT_EQ(dialogs.notices.size(), 1u);

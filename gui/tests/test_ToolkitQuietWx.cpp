@@ -104,7 +104,7 @@ wxDialog* topmost_modal()
 }
 
 // The buttons of a dialog that open a form of the program ("Generate.." too); those that choose, write or
-// print a file open the desktop's own dialogs.
+// print a file open the desktop's own dialogs, and "Pick Point..." ends its dialog to pick in the view.
 std::vector<wxButton*> form_buttons(wxWindow& window)
 {
     std::vector<wxButton*> buttons;
@@ -113,7 +113,7 @@ std::vector<wxButton*> form_buttons(wxWindow& window)
             const wxString label = b->GetLabel();
             if (b->IsEnabled() && label.EndsWith("..") && label != "..." && !label.StartsWith("Save") &&
                 !label.StartsWith("Print") && !label.StartsWith("Export") && !label.StartsWith("Import") &&
-                !label.StartsWith("Open") && !label.StartsWith("Browse"))
+                !label.StartsWith("Open") && !label.StartsWith("Browse") && label != "Pick Point...")
                 buttons.push_back(b);
         }
         const std::vector<wxButton*> inner = form_buttons(*child);

@@ -44,6 +44,19 @@ enum {
 
 const std::vector<std::string> kAxes = {"X", "Y", "Z"};
 
+// The base point group of Rotate and Scale, whose "Pick Point..." ends the dialog to pick it in the view.
+std::vector<kyFormField> BasePointFields(const std::string& length, double* x, double* y, double* z)
+{
+    kyFormField pick = ButtonField(IDC_PICK_POINT, "Pick Point...", nullptr);
+    pick.endCode = kyScaleCoordinateForm::kPickPoint;
+    return {GroupField("Base Point"),
+            RealField(IDC_BASE_X, "X:", x, length),
+            RealField(IDC_BASE_Y, "Y:", y, length),
+            RealField(IDC_BASE_Z, "Z:", z, length),
+            pick,
+            EndGroupField()};
+}
+
 } // namespace
 
 kyFormDesc kyArrayForm::Describe()
@@ -154,21 +167,14 @@ kyFormDesc kyScaleCoordinateForm::Describe()
     const std::string length = LengthUnitLabel(m_pUnit);
     kyFormDesc d;
     d.caption = "Scale Selected Items";
-    kyFormField pick = ButtonField(IDC_PICK_POINT, "Pick Point...", nullptr);
-    pick.endCode = kPickPoint;
-    d.fields = {
-        GroupField("Base Point"),
-        RealField(IDC_BASE_X, "X:", &m_dX, length),
-        RealField(IDC_BASE_Y, "Y:", &m_dY, length),
-        RealField(IDC_BASE_Z, "Z:", &m_dZ, length),
-        pick,
-        EndGroupField(),
-        GroupField("Scales"),
-        RealField(IDC_SCALE_X, "X:", &m_dScaleX),
-        RealField(IDC_SCALE_Y, "Y:", &m_dScaleY),
-        RealField(IDC_SCALE_Z, "Z:", &m_dScaleZ),
-        EndGroupField(),
-    };
+    d.fields = BasePointFields(length, &m_dX, &m_dY, &m_dZ);
+    d.fields.insert(d.fields.end(), {
+                                        GroupField("Scales"),
+                                        RealField(IDC_SCALE_X, "X:", &m_dScaleX),
+                                        RealField(IDC_SCALE_Y, "Y:", &m_dScaleY),
+                                        RealField(IDC_SCALE_Z, "Z:", &m_dScaleZ),
+                                        EndGroupField(),
+                                    });
     return d;
 }
 
@@ -177,19 +183,13 @@ kyFormDesc kyRotateForm::Describe()
     const std::string length = LengthUnitLabel(m_pUnit);
     kyFormDesc d;
     d.caption = "Rotate Selected Items";
-    kyFormField pick = ButtonField(IDC_PICK_POINT, "Pick Point...", nullptr);
-    pick.endCode = kPickPoint;
-    d.fields = {
-        GroupField("Base Point"),
-        RealField(IDC_BASE_X, "X:", &m_dX, length),
-        RealField(IDC_BASE_Y, "Y:", &m_dY, length),
-        RealField(IDC_BASE_Z, "Z:", &m_dZ, length),
-        pick,
-        EndGroupField(),
-        ChoiceField(IDC_ROTATE_AXIS, "Rotate about:", &m_nAxis, {"Global X", "Global Y", "Global Z"}),
-        RealField(IDC_ROTATE_ANGLE, "Angle:", &m_dAngle, "degrees"),
-        FlagField(IDC_MERGE, "Merge nodes and elements", &m_bMerge),
-    };
+    d.fields = BasePointFields(length, &m_dX, &m_dY, &m_dZ);
+    d.fields.insert(d.fields.end(),
+                    {
+                        ChoiceField(IDC_ROTATE_AXIS, "Rotate about:", &m_nAxis, {"Global X", "Global Y", "Global Z"}),
+                        RealField(IDC_ROTATE_ANGLE, "Angle:", &m_dAngle, "degrees"),
+                        FlagField(IDC_MERGE, "Merge nodes and elements", &m_bMerge),
+                    });
     return d;
 }
 

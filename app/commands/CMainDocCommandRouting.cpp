@@ -23,6 +23,7 @@ void AddDocumentCommands(kyCommandRegistry& commands)
     AddResultCommands(commands);
     AddRunCommands(commands);
     AddDesignRunCommands(commands);
+    AddSelectionToggleCommands(commands);
     AddSteelDesignCommands(commands);
     AddSteelToolCommands(commands);
 }

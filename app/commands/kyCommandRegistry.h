@@ -57,6 +57,8 @@ void AddImportCommands(kyCommandRegistry& commands);
 void AddResultCommands(kyCommandRegistry& commands);
 void AddRunCommands(kyCommandRegistry& commands);
 void AddDesignRunCommands(kyCommandRegistry& commands);
+// Whole-model selection and freezing, which any view's menu, keys and typed words reach.
+void AddSelectionToggleCommands(kyCommandRegistry& commands);
 // The Steel Design menu's input commands, their dialogs shown through `dialogs` (none: each one cancelled).
 void AddSteelDesignCommands(kyCommandRegistry& commands, std::shared_ptr<kySteelDesignDialogs> dialogs = nullptr);
 // Design Result and the Steel Tools calculators, shown through `dialogs` (none: each one cancelled).

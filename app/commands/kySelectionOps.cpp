@@ -356,11 +356,7 @@ kySelectBox LevelSlab(const CkyStruct& model, double elevation)
 
 void FreezeAllExcept(CkyStruct& model, const kySelectBox& box)
 {
-    ClearFrozen(model.m_Nodes);
-    ClearFrozen(model.m_Members);
-    ClearFrozen(model.m_Shell3s);
-    ClearFrozen(model.m_Shell4s);
-    ClearFrozen(model.m_Bricks);
+    ThawAll(model);
     model.SelectAll(1, 0);
     for (kyNd& n : model.m_Nodes)
         if (Inside(box, n))
@@ -369,9 +365,23 @@ void FreezeAllExcept(CkyStruct& model, const kySelectBox& box)
     UnselectInside(model.m_Shell3s, model.m_Nodes, box);
     UnselectInside(model.m_Shell4s, model.m_Nodes, box);
     UnselectInside(model.m_Bricks, model.m_Nodes, box);
+    FreezeSelection(model);
+}
+
+void FreezeSelection(CkyStruct& model)
+{
     FreezeSelected(model.m_Nodes);
     FreezeSelected(model.m_Members);
     FreezeSelected(model.m_Shell3s);
     FreezeSelected(model.m_Shell4s);
     FreezeSelected(model.m_Bricks);
+}
+
+void ThawAll(CkyStruct& model)
+{
+    ClearFrozen(model.m_Nodes);
+    ClearFrozen(model.m_Members);
+    ClearFrozen(model.m_Shell3s);
+    ClearFrozen(model.m_Shell4s);
+    ClearFrozen(model.m_Bricks);
 }

@@ -73,3 +73,8 @@ kySelectBox PlaneSlab(int plane, double c, double tolerance);
 kySelectBox LevelSlab(const CkyStruct& model, double elevation);
 // What lies in the box stays editable; everything else is frozen; nothing stays selected.
 void FreezeAllExcept(CkyStruct& model, const kySelectBox& box);
+
+// Every selected node, member, shell and brick becomes frozen and unselected; what hangs on them keeps its flags.
+void FreezeSelection(CkyStruct& model);
+// Every node, member, shell and brick is unfrozen; the selection stays as it was.
+void ThawAll(CkyStruct& model);

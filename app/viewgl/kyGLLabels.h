@@ -28,7 +28,12 @@ public:
 
     // Keeps a label of the list of the slot; false when the text needs more than the font's 256 codes.
     bool Add(int slot, const kyFont2d* font, int flags, const kyPoint& p, const std::string& text, const State& s);
-    void Clear(int slot) { m_bFull = m_bFull && m_Labels.erase(slot) == 0; }
+    // The texture stays full unless the slot's labels go; they go even when it is not full.
+    void Clear(int slot)
+    {
+        if (m_Labels.erase(slot) != 0)
+            m_bFull = false;
+    }
     void ClearAll()
     {
         m_Labels.clear();

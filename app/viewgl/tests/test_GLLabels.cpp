@@ -68,4 +68,34 @@ TEST(GLLabels, TextsPastAFullTextureMatchTheBitmaps)
     Font2dDelete(font);
 }
 
+TEST(GLLabels, ARecompiledListDrawsOnlyItsNewLabels)
+{
+    kyOffscreenGL context(160, 48);
+    ASSERT_TRUE(context.IsCurrent());
+    kyFont2d* font = Font2dCreate("DejaVu Sans", 14, 0, 0);
+    ASSERT_NE(font, nullptr);
+    glDisable(GL_DEPTH_TEST);
+    kyGLLabels::State white;
+    white.depthTest = 0;
+    white.colorKnown = true;
+    white.color = {1, 1, 1, 1};
+    // A load label of 4.5 edited to 9: the list of slot 2 is cleared and compiled again.
+    kyGLLabels labels;
+    ASSERT_TRUE(labels.Add(2, font, 0, kyPoint(10, 20, 0), "4.5", white));
+    ASSERT_TRUE(labels.Add(5, font, 0, kyPoint(90, 20, 0), "N1", white));
+    labels.Clear(2);
+    EXPECT_FALSE(labels.Has(2));
+    EXPECT_TRUE(labels.Has(5)) << "another list's labels stay";
+    ASSERT_TRUE(labels.Add(2, font, 0, kyPoint(10, 20, 0), "9", white));
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    Font2dPrintf(font, 0, kyPoint(10, 20, 0), "9");
+    const std::vector<unsigned char> alone = frame(context);
+    glClear(GL_COLOR_BUFFER_BIT);
+    labels.Draw(2, font, {0, 0, 0, 1}, false);
+    EXPECT_EQ(frame(context), alone);
+    labels.Release();
+    Font2dDelete(font);
+}
+
 } // namespace

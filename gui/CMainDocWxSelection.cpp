@@ -7,7 +7,6 @@
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "app/view/CMainViewCore.h"
-#include "app/view/kyViewInput.h"
 #include "dialogs/core/commands/kyEditCommands.h"
 #include "dialogs/core/commands/kySelectionCommands.h"
 #include "dialogs/wx/CSelectionDialogs.h"
@@ -52,8 +51,7 @@ public:
         auto* view = manager ? dynamic_cast<CMainView*>(manager->GetCurrentView()) : nullptr;
         if (!view)
             return false;
-        view->m_MouseMode = ViewMouseMode::PointPick;
-        view->SetMessageText("Please pick a point");
+        view->StartPointPick();
         return true;
     }
 

@@ -98,6 +98,12 @@ kyFormField Ranged(kyFormField field, double low, double high)
     return field;
 }
 
+kyFormField ReadOnly(kyFormField field)
+{
+    field.readOnly = true;
+    return field;
+}
+
 namespace {
 
 std::optional<std::string> RangeFailure(const kyFormField& f, double value)
@@ -205,6 +211,19 @@ kyFormTexts kyFormModel::Texts()
 
 bool kyFormModel::Apply(const kyFormTexts& texts, kyDialogPort& port)
 {
+    if (!Exchange(texts, port))
+        return false;
+    if (auto failure = Check()) {
+        port.Message(failure->message, kyMB_OK, kyMB_ICONWARNING);
+        if (failure->controlId)
+            port.FocusItem(failure->controlId);
+        return false;
+    }
+    return true;
+}
+
+bool kyFormModel::Exchange(const kyFormTexts& texts, kyDialogPort& port)
+{
     const kyFormDesc desc = Describe();
     std::vector<const kyFormField*> order;
     for (int id : desc.exchangeOrder)
@@ -217,19 +236,14 @@ bool kyFormModel::Apply(const kyFormTexts& texts, kyDialogPort& port)
     for (const kyFormField* pf : order) {
         const kyFormField& f = *pf;
         const auto it = texts.find(f.controlId);
-        if (it == texts.end() || f.kind == kyFieldKind::Label || !(f.pReal || f.pInt || f.pUnsigned || f.pText))
+        if (it == texts.end() || f.kind == kyFieldKind::Label || f.readOnly ||
+            !(f.pReal || f.pInt || f.pUnsigned || f.pText))
             continue;
         if (auto failure = StoreFieldText(f, it->second)) {
             port.Message(*failure, kyMB_OK, kyMB_ICONWARNING);
             port.FocusItem(f.controlId);
             return false;
         }
-    }
-    if (auto failure = Check()) {
-        port.Message(failure->message, kyMB_OK, kyMB_ICONWARNING);
-        if (failure->controlId)
-            port.FocusItem(failure->controlId);
-        return false;
     }
     return true;
 }

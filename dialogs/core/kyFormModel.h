@@ -47,6 +47,7 @@ struct kyFormField {
     double low = 0.0, high = 0.0;
     std::size_t maxChars = 0; // 0: no limit
     bool multiLine = false;
+    bool readOnly = false;          // shown and rewritten by the form's buttons, never exchanged
     std::vector<std::string> items; // choices and radio buttons
     std::optional<kyFileRequest> browse;
     // Buttons; lists, radio groups and edits run theirs when their choice or text changes.
@@ -72,6 +73,7 @@ struct kyFormDesc {
     // False: OK only closes the dialog (a calculator's Close), without the exchange.
     bool okApplies = true;
     std::vector<kyFormGrid> grids;
+    std::string cancelLabel = "Cancel";
 };
 
 // Builders of fields.
@@ -89,6 +91,8 @@ kyFormField ColumnField();
 kyFormField ButtonField(int id, const std::string& label, std::function<void(kyFormTexts&, kyDialogPort&)> action);
 // A range of an edit field: low to high, both included.
 kyFormField Ranged(kyFormField field, double low, double high);
+// An edit that shows a result.
+kyFormField ReadOnly(kyFormField field);
 
 struct kyFormFailure {
     int controlId = 0;
@@ -119,6 +123,8 @@ public:
     // Exchange with validation, then Check(); false (message shown, focus on the field) on the first failure.
     // A text missing from `texts` keeps the member as it is.
     bool Apply(const kyFormTexts& texts, kyDialogPort& port);
+    // The exchange alone, as a button that computes from the fields does it.
+    bool Exchange(const kyFormTexts& texts, kyDialogPort& port);
 };
 
 // The text of a field's member, and its parse: the message of the framework's checks when it fails.

@@ -143,6 +143,8 @@ void CkvsFormDialog::Build()
                         WriteControls(texts);
                     });
                 }
+                if (f.readOnly)
+                    edit->SetEditable(false);
                 control = edit;
                 if (f.browse) {
                     auto* browse =
@@ -258,7 +260,7 @@ void CkvsFormDialog::Build()
     okCancel->AddButton(ok);
     m_Port.Register(kyIDC_OK, ok);
     if (m_Desc.hasCancel) {
-        auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
+        auto* cancel = new wxButton(this, wxID_CANCEL, wxString::FromUTF8(m_Desc.cancelLabel));
         okCancel->AddButton(cancel);
         m_Port.Register(kyIDC_CANCEL, cancel);
     } else {

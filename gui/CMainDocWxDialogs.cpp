@@ -10,6 +10,7 @@
 #include "dialogs/wx/CViewDialogs.h"
 #include "gui/CMainDocWx.h"
 #include "gui/CMainDocWxConcrete.h"
+#include "gui/CMainDocWxConcreteTools.h"
 #include "gui/CMainDocWxSelection.h"
 #include "gui/CMainDocWxSteel.h"
 #include "gui/CMainDocWxSteelTools.h"
@@ -111,6 +112,7 @@ void AddDocumentDialogs(CMainDocWx& wxDoc)
     AddConcreteDialogs(commands, main_frame);
     AddSteelDesignDialogs(commands);
     AddSteelToolDialogs(commands, main_frame);
+    AddConcreteToolDialogs(commands, main_frame);
     commands.Add(kvsCmd::ID_dataoption, {[&wxDoc](CMainDoc&) { RunDataOptions(wxDoc, main_frame()); }, {}});
     commands.Add(kvsCmd::ID_generalinfo, {[](CMainDoc& doc) { RunGeneralInfo(doc, main_frame()); }, {}});
     commands.Add(kvsCmd::ID_report, {[](CMainDoc& doc) { RunTextReport(doc, main_frame()); }, {}});

@@ -7,6 +7,8 @@
 
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsReplaceFile.h"
+#include "app/shell/kvsStartup.h"
+#include "app/shell/kyProfileFile.h"
 #include "tools/kvsPlainFile.h"
 #include "tools/kvsText.h"
 
@@ -51,6 +53,12 @@ int kyBatchHost::MessageBox(const std::string& text, const std::string&, int, in
     return nonInteractive;
 }
 
+void kyBatchHost::LoadPreferences(const std::filesystem::path& profile)
+{
+    for (const auto& [key, value] : ReadProfileGroup(profile, "Preferences"))
+        m_Profile["Preferences/" + key] = value;
+}
+
 void kyBatchHost::ListMessage(const std::string& message, const std::string& status)
 {
     if (status == "WARNING")
@@ -74,6 +82,7 @@ bool CMainAppCore::RunCommandLineBatch(const std::string& commandLine)
 
     // Installed before the document exists: its construction may already have something to say.
     kyBatchHost host;
+    host.LoadPreferences(ProfileFilePath());
     kyScopedHost scope(host);
 
     // Results of an earlier run must not pass for this one's, whatever happens next. A FIFO in their place

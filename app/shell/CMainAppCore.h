@@ -2,6 +2,7 @@
 // exit code. A batch run needs no window, so it is complete here without any toolkit.
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 
@@ -27,6 +28,9 @@ class kyBatchHost : public kyHeadlessHost {
 public:
     explicit kyBatchHost(std::ofstream* log = nullptr) : m_pLog(log) {}
     void SetLog(std::ofstream* log) { m_pLog = log; }
+    // The interactive program's "Preferences" (the solver's threads above all), read from its profile file and
+    // never written back: what the run changes stays in memory.
+    void LoadPreferences(const std::filesystem::path& profile);
     int MessageBox(const std::string& text, const std::string& caption, int buttons, int icon,
                    int nonInteractive) override;
     // No window shows the rows of a batch run: its warnings go to stderr.

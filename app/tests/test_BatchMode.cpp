@@ -6,12 +6,16 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/shell/CMainAppCore.h"
+#include "app/shell/kyProfileFile.h"
+#include "fem/model/CkyStruct.h"
 #include "testsupport/app/kyBatchModels.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
@@ -194,6 +198,85 @@ TEST_F(BatchMode, TheNextRunRemovesTheResultsAKilledRunLeft)
     EXPECT_TRUE(std::filesystem::is_directory(beam + ".txt.Folder"));
     EXPECT_TRUE(std::filesystem::is_symlink(beam + ".txt.Link01"));
     EXPECT_EQ(kyTestFolder::read(busy), "being written");
+}
+
+// The toolkit's profile form as the interactive program writes it: groups, blanks around the "=", quoted
+// values with escapes, escaped names, comments, nested groups that are other groups.
+TEST(ProfileFile, ReadsOneGroupAsTheProgramWroteIt)
+{
+    kyTestFolder folder;
+    const std::filesystem::path conf = folder.path() / "ostrel.conf";
+    std::ofstream(conf) << "Top=1\n[Preferences]\nSolverCPUs = 3\r\nData\\ Folder=\"  /a \\\"b\\\"\\\\c  \"\n"
+                           "; SolverCPUs=9\n# SolverCPUs=9\nnot an entry\nLockModel=0\nLockModel=1\n"
+                           "[Preferences/Grid]\nSolverCPUs=7\n[Units]\nUnit0=2\n";
+    const std::map<std::string, std::string> want = {
+        {"SolverCPUs", "3"}, {"Data Folder", "  /a \"b\"\\c  "}, {"LockModel", "1"}};
+    EXPECT_EQ(ReadProfileGroup(conf, "Preferences"), want);
+    EXPECT_TRUE(ReadProfileGroup(folder.path() / "none.conf", "Preferences").empty());
+}
+
+// "SolverCPUs" of the interactive program's profile binds a batch run of either solver, and the log says how
+// many threads ran; the profile is read, never written.
+struct BatchProfile : BatchMode {
+    std::string oldConfig;
+    bool hadConfig = false;
+    BatchProfile()
+    {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
+            oldConfig = old, hadConfig = true;
+        ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+        std::filesystem::create_directories(folder.path() / "ostrel");
+    }
+    ~BatchProfile() override
+    {
+        if (hadConfig)
+            ::setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+    }
+};
+
+TEST_F(BatchProfile, SolverCPUsBindsBothSolversAndTheLogSaysSo)
+{
+    const int cpus = CkyStruct::GetNumberOfCPUs();
+    const std::string many = std::to_string(cpus) + " thread" + (cpus == 1 ? "" : "s");
+    const std::string outOf = " (out of " + std::to_string(cpus) + ")";
+    struct Case {
+        const char* name;
+        const char* profile; // nullptr: no profile file
+        int solver;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"sparse, one thread", "[Preferences]\nSolverCPUs=1\n", 2, "Solver: 64-bit sparse, 1 thread" + outOf},
+        {"skyline, one thread", "[Preferences]\nSolverCPUs=1\n", 0, "Solver: 64-bit skyline, up to 1 thread" + outOf},
+        {"128-bit", "[Preferences]\nSolverCPUs = 1\n", 1, "Solver: 128-bit skyline, up to 1 thread" + outOf},
+        {"no profile: every processor", nullptr, 2, "Solver: 64-bit sparse, " + many + outOf},
+        {"another group's value", "[Units]\nSolverCPUs=1\n[Preferences/X]\nSolverCPUs=1\n", 2,
+         "Solver: 64-bit sparse, " + many + outOf},
+        {"more than there are", "[Preferences]\nSolverCPUs=100000\n", 2, "Solver: 64-bit sparse, " + many + outOf},
+        {"none is one", "[Preferences]\nSolverCPUs=0\n", 2, "Solver: 64-bit sparse, 1 thread" + outOf},
+    };
+    const std::filesystem::path conf = folder.path() / "ostrel" / "ostrel.conf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(conf);
+        if (c.profile)
+            std::ofstream(conf) << c.profile;
+        batch_models::Doc d = batch_models::cantilever();
+        d->m_nSolver = c.solver;
+        const std::string path = model("beam.kxm", std::move(d));
+        ASSERT_EQ(run("/[batch] /[file] " + path), 0);
+        const std::string log = kyTestFolder::read(folder.path() / "beam.log");
+        EXPECT_NE(log.find(c.want + "\n"), std::string::npos) << log;
+        if (c.solver == 2) { // the rows of the solver window, which a batch run has not
+            EXPECT_NE(log.find("\nPeak memory usage;  "), std::string::npos) << log;
+        }
+        if (c.profile)
+            EXPECT_EQ(kyTestFolder::read(conf), c.profile);
+        else
+            EXPECT_FALSE(std::filesystem::exists(conf));
+    }
 }
 
 } // namespace

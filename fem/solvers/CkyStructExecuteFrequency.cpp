@@ -10,10 +10,12 @@
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kyInternalUnitsScope.h"
 #include "fem/solvers/ModalResults.h"
+#include "fem/solvers/SkylineKernels.h"
 #include "fem/solvers/kvsFiniteResults.h"
 #include "fem/solvers/kvsRunSteps.h"
 #include "fem/solvers/kyGlobalSystem.h"
 #include "fem/solvers/kySolutionData.h"
+#include "fem/solvers/kySolverThreads.h"
 #include "tools/kvsGeneralTools.h"
 #include "tools/kvsHost.h"
 #include "tools/kyException.h"
@@ -70,6 +72,12 @@ int CkyStruct::ExecuteFrequency(bool massesOnly)
         return 0;
     }
     log_line(*this, "\nSolving...\n");
+    {
+        const int cpus = GetNumberOfCPUs(), threads = ProfileSolverThreads(cpus);
+        kySkylineKernels::LimitThreads(threads);
+        log_line(*this, kyFormat("Solver: %s eigen, up to %d thread%s (out of %d)", wide(*this) ? "128-bit" : "64-bit",
+                                 threads, threads == 1 ? "" : "s", cpus));
+    }
     ClearSolverData();
     if (!massesOnly) {
         m_EigenResults.clear();

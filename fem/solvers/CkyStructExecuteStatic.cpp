@@ -11,6 +11,7 @@
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kyInternalUnitsScope.h"
 #include "fem/solvers/CModalCombination.h"
+#include "fem/solvers/SkylineKernels.h"
 #include "fem/solvers/kvsFiniteResults.h"
 #include "fem/solvers/kvsRunSteps.h"
 #include "fem/solvers/kyGlobalSystem.h"
@@ -142,12 +143,32 @@ void report_loads_on_inactive(CkyStruct& m)
         m.list_msg("Loads on inactive elements are ignored, see log file for details", "WARNING");
 }
 
-// The sparse run's solver set-up: its threads, and in core whatever the model asks.
-void configure_sparse_solver(CkyStruct& m)
+// A row of the sparse run. With no window to show it (a batch run) it goes to the log, which is then the only
+// record of the solver's memory and phases.
+void sparse_row(CkyStruct& m, const std::string& message, const std::string& status, bool overwrite = false)
+{
+    if (overwrite)
+        m.list_msg0(message, status);
+    else
+        m.list_msg(message, status);
+    if (!GetHost().HasSolverWindow())
+        log_line(m, message + ";  " + status);
+}
+
+// Which solver runs, on how many threads: "SolverCPUs" of the profile binds both solvers.
+void configure_solver(CkyStruct& m, bool sparse)
 {
     const int cpus = CkyStruct::GetNumberOfCPUs();
-    const int threads = SolverThreadCount(GetHost().GetProfileInt("Preferences", "SolverCPUs", cpus), cpus);
-    m.list_msg("CPUs available for parallel computing", kyFormat("%d (out of %d)", threads, cpus));
+    const int threads = ProfileSolverThreads(cpus);
+    kySkylineKernels::LimitThreads(threads);
+    if (!sparse) {
+        const char* name = SolverKind(m) == kySolverKind::Skyline64 ? "64-bit skyline" : "128-bit skyline";
+        log_line(m,
+                 kyFormat("Solver: %s, up to %d thread%s (out of %d)", name, threads, threads == 1 ? "" : "s", cpus));
+        return;
+    }
+    log_line(m, kyFormat("Solver: 64-bit sparse, %d thread%s (out of %d)", threads, threads == 1 ? "" : "s", cpus));
+    sparse_row(m, "CPUs available for parallel computing", kyFormat("%d (out of %d)", threads, cpus));
     SetSolverThreads(threads);
     if (m.m_bOutOfCore) {
         const char* text = "Out-of-core solution is not available: the sparse solver runs in core";
@@ -159,14 +180,14 @@ void configure_sparse_solver(CkyStruct& m)
 // What the sparse solver is given, before the boundary conditions.
 void prepare_sparse(CkyStruct& m, kyGlobalSystem& system)
 {
-    m.list_msg("preparing for sparse solver", "...");
+    sparse_row(m, "preparing for sparse solver", "...");
     const std::string stars(101, '*');
-    m.list_msg(stars, "");
-    m.list_msg("RUNNING 64-BIT FLOATING POINT SPARSE SOLVER ******************************** ", "");
-    m.list_msg(stars, "");
+    sparse_row(m, stars, "");
+    sparse_row(m, "RUNNING 64-BIT FLOATING POINT SPARSE SOLVER ******************************** ", "");
+    sparse_row(m, stars, "");
     const auto& sparse = static_cast<const kySparseSystem&>(system);
     const long long terms = static_cast<long long>(sparse.Terms());
-    m.list_msg("The number of nonzero terms in global stiffness matrix", kyFormat("%lld", terms));
+    sparse_row(m, "The number of nonzero terms in global stiffness matrix", kyFormat("%lld", terms));
     m.memcheck(m.m_Log, (24 * terms + 4LL * system.Equations()) / 1024);
 }
 
@@ -175,9 +196,10 @@ void list_sparse_memory(CkyStruct& m, kyGlobalSystem& system)
     const kySparseSolver* solver = static_cast<const kySparseSystem&>(system).Solver();
     if (!solver)
         return;
-    m.list_msg("Peak memory usage", kyFormat("%lld KB [In-Core]", static_cast<long long>(solver->peak_bytes() / 1024)));
-    m.list_msg("Terms in the factor", kyFormat("%.0f", solver->factor_terms()));
-    m.list_msg("Floating-point operations of the factorization", kyFormat("%.3e", solver->factor_flops()));
+    sparse_row(m, "Peak memory usage",
+               kyFormat("%lld KB [In-Core]", static_cast<long long>(solver->peak_bytes() / 1024)));
+    sparse_row(m, "Terms in the factor", kyFormat("%.0f", solver->factor_terms()));
+    sparse_row(m, "Floating-point operations of the factorization", kyFormat("%.3e", solver->factor_flops()));
 }
 
 } // namespace
@@ -227,16 +249,15 @@ int CkyStruct::RunStatic(bool sparse)
     kySolutionData data;
     data.bSkylineRequired = 0;
     const int terms = ProcessElementConnectivity(data);
-    if (sparse)
-        configure_sparse_solver(*this);
-    else
+    configure_solver(*this, sparse);
+    if (!sparse)
         AllocateStiffnessMemory(data, 0, terms);
     kyGlobalSystem& system = GlobalSystem(*this, data);
     const int n = m_nEquations;
-    // The sparse run lists these rows without logging them.
+    // The sparse run lists these rows without logging them, unless no window shows them.
     auto heading = [this, sparse](const std::string& text, const char* status) {
         if (sparse)
-            list_msg(text, status);
+            sparse_row(*this, text, status);
         else
             list_msg_and_log(text, status);
     };
@@ -265,7 +286,10 @@ int CkyStruct::RunStatic(bool sparse)
 
         list_msg("FACTORIZATION", "...");
         factorize(*this, data, -1, false);
-        list_msg0("FACTORIZATION", "OK");
+        if (sparse)
+            sparse_row(*this, "FACTORIZATION", "OK", true);
+        else
+            list_msg0("FACTORIZATION", "OK");
         if (sparse)
             list_sparse_memory(*this, system);
         log_seconds(*this, "FACTORIZATION");

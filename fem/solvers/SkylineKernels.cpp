@@ -32,12 +32,24 @@ using std::ptrdiff_t;
 
 // Independent pieces of work (columns of R, groups of load vectors) on threads of their own. Each piece's
 // arithmetic is what it is on one thread, so the results do not depend on the count.
+int& thread_limit()
+{
+    static int threads = 0; // 0: every processor
+    return threads;
+}
+
+int processors()
+{
+    const unsigned hw = std::thread::hardware_concurrency();
+    const int all = static_cast<int>(hw ? hw : 1);
+    return thread_limit() > 0 ? std::min(all, thread_limit()) : all;
+}
+
 int threads_for(double operations, int pieces, int most = 8)
 {
     if (operations < 4e6 || pieces < 2)
         return 1;
-    const unsigned hw = std::thread::hardware_concurrency();
-    return std::max(1, std::min({pieces, static_cast<int>(hw ? hw : 1), most}));
+    return std::max(1, std::min({pieces, processors(), most}));
 }
 
 template <typename F> void run_parts(int parts, const F& f)
@@ -1182,7 +1194,8 @@ template <typename T> void substitute(const T* K, double128* const* V, int count
     if (count >= shared || short_columns) {
         // Up to twice as many vectors as threads get a thread each: the system shares the cores among threads
         // that never wait, where two vectors on some threads would leave the others idle half the time.
-        const int split = (forced == 0 && parts > 1 && count <= 2 * parts) ? count : std::min(parts, count);
+        const int split =
+            (forced == 0 && parts > 1 && count <= 2 * parts) ? std::min(count, processors()) : std::min(parts, count);
         run_parts(split, [&](int p) {
             const int from = count * p / split, to = count * (p + 1) / split;
             solve_vectors(K, V + from, to - from, maxa, n);
@@ -1674,6 +1687,11 @@ void UseReference(bool on)
 void ForceThreads(int threads)
 {
     forced_threads() = threads;
+}
+
+void LimitThreads(int threads)
+{
+    thread_limit() = std::max(threads, 0);
 }
 
 void Decomp(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH)

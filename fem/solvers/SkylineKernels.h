@@ -39,6 +39,8 @@ void UseReference(bool on);
 // Tests share every substitution and 128-bit factorization among this many threads, whatever its size; 0
 // restores the automatic choice.
 void ForceThreads(int threads);
+// The run's "SolverCPUs": no kernel takes more threads than this; 0 lets them take every processor.
+void LimitThreads(int threads);
 
 // The eigen solver's factorization (sequential dot products, its own multiplier and pivot tests, rows and
 // messages), as DECOMP documents it.

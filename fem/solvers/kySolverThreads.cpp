@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "fem/solvers/kySparseSolver.h"
+#include "tools/kvsHost.h"
 #include "tools/kvsText.h"
 
 namespace {
@@ -33,6 +34,11 @@ int blas_threads()
 int SolverThreadCount(int requested, int cpus)
 {
     return std::clamp(requested, 1, std::max(cpus, 1));
+}
+
+int ProfileSolverThreads(int cpus)
+{
+    return SolverThreadCount(GetHost().GetProfileInt("Preferences", "SolverCPUs", cpus), cpus);
 }
 
 int SetSolverThreads(int threads)

@@ -6,6 +6,8 @@
 
 // The thread count asked for ("SolverCPUs"), kept within 1..cpus.
 int SolverThreadCount(int requested, int cpus);
+// The count of the profile's "Preferences"/"SolverCPUs" (every processor when it has none), kept within 1..cpus.
+int ProfileSolverThreads(int cpus);
 // Loads the solver, sets the threads of the BLAS and of OpenMP; returns the BLAS's count afterwards (1 when it
 // has none).
 int SetSolverThreads(int threads);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/kvsBenchFrames.h"
+#include "bench/kvsBenchHost.h"
 #include "fem/model/CkyStruct.h"
 #include "fem/solvers/kySolverThreads.h"
 #include "tools/kvsHost.h"
@@ -19,150 +20,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Times the rows of the run; the figures the sparse solver lists.
-class kyTimingHost : public kyRecordingHost {
-public:
-    struct Mark {
-        std::string message, status;
-        Clock::time_point at;
-        int progress = -1;
-    };
-    std::vector<Mark> marks;
-
-    void ListMessage(const std::string& message, const std::string& status) override
-    {
-        marks.push_back({message, status, Clock::now()});
-        kyRecordingHost::ListMessage(message, status);
-    }
-    void ListMessage0(const std::string& message, const std::string& status) override
-    {
-        marks.push_back({message, status, Clock::now()});
-        kyRecordingHost::ListMessage0(message, status);
-    }
-    void FactorizationProgress(int percent) override
-    {
-        marks.push_back({"", "", Clock::now(), percent});
-        kyRecordingHost::FactorizationProgress(percent);
-    }
-
-    // Seconds from the first mark of `from` to the first later mark of `to`, summed over every occurrence.
-    double between(const std::string& from, const std::string& fromStatus, const std::string& to,
-                   const std::string& toStatus) const
-    {
-        double total = 0.0;
-        for (std::size_t i = 0; i < marks.size(); ++i) {
-            if (marks[i].message != from || marks[i].status != fromStatus)
-                continue;
-            for (std::size_t j = i + 1; j < marks.size(); ++j)
-                if (marks[j].message == to && marks[j].status == toStatus) {
-                    total += std::chrono::duration<double>(marks[j].at - marks[i].at).count();
-                    break;
-                }
-        }
-        return total;
-    }
-    // The sparse solver's ordering ends where it reports 5 %.
-    double ordering() const
-    {
-        for (std::size_t i = 0; i < marks.size(); ++i)
-            if (marks[i].message == "FACTORIZATION" && marks[i].status == "...")
-                for (std::size_t j = i + 1; j < marks.size(); ++j)
-                    if (marks[j].progress >= 5)
-                        return std::chrono::duration<double>(marks[j].at - marks[i].at).count();
-        return 0.0;
-    }
-    // Percentages shown between the start and the end of the factorisations.
-    int percentages() const
-    {
-        int count = 0;
-        for (const Mark& m : marks)
-            count += m.progress > 5 && m.progress < 100;
-        return count;
-    }
-    std::string status(const std::string& message) const
-    {
-        for (const Row& r : rows)
-            if (r.message == message)
-                return r.status;
-        return "";
-    }
-};
-
-void materials(CkyStruct& m)
-{
-    m.m_bInteractive = false;
-    kyMat mat(1);
-    mat.E = 2.9e7;
-    mat.Poisson = 0.3;
-    mat.Density = 0.0;
-    m.m_Materials = {mat};
-    kySect s(1);
-    s.A = 20.0;
-    s.Ay = s.Az = 10.0;
-    s.Iz = s.Iy = 800.0;
-    s.J = 50.0;
-    m.m_Sections = {s};
-    kyThick t(1);
-    t.fThick = 8.0;
-    m.m_Thicknesses = {t};
-    kyLoadCase lc(1);
-    lc.label = "L1";
-    m.m_LoadCases = {lc};
-    kyLoadComb c("C1");
-    c.items = {kyLoadCombItem{"L1", 1.0}};
-    m.m_LoadCombs = {c};
-    m.m_CaseLoads.assign(1, kyCaseLoad());
-}
-
-void frame(CkyStruct& m, int bays, int storeys)
-{
-    materials(m);
-    kvsBenchFrames::add_frame(m, bays, storeys);
-    const int side = bays + 1;
-    for (int j = 0; j < side; ++j)
-        for (int i = 0; i < side; ++i) {
-            kyNdLoad l(kvsBenchFrames::frame_node(bays, i, j, storeys));
-            l.direction = 0;
-            l.value = 1000.0;
-            m.m_CaseLoads[0].ndLoads.push_back(l);
-        }
-}
-
-// n x n shells, 48 apart, clamped along one edge, under a load out of the plane at every free node.
-void plate(CkyStruct& m, int n)
-{
-    materials(m);
-    auto id = [n](int i, int j) { return j * (n + 1) + i + 1; };
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) {
-            kyNd node(id(i, j));
-            node.x = 48.0 * i;
-            node.y = 48.0 * j;
-            m.m_Nodes.push_back(node);
-            if (i == 0) {
-                kySupt s(id(i, j));
-                s.dofFlags = "111111";
-                m.m_Supports.push_back(s);
-            } else {
-                kyNdLoad l(id(i, j));
-                l.direction = 2;
-                l.value = -100.0;
-                m.m_CaseLoads[0].ndLoads.push_back(l);
-            }
-        }
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            kyShell4 s(j * n + i + 1);
-            s.node1 = id(i, j);
-            s.node2 = id(i + 1, j);
-            s.node3 = id(i + 1, j + 1);
-            s.node4 = id(i, j + 1);
-            s.thickness = 1;
-            s.mat = 1;
-            m.m_Shell4s.push_back(s);
-        }
-}
+using kvsBenchFrames::kyTimingHost;
 
 struct Case {
     std::string name;
@@ -178,9 +36,9 @@ void run(benchmark::State& state, const Case& c, int solver, int threads)
         host.WriteProfileInt("Preferences", "SolverCPUs", threads);
         CkyStruct m(kyNoFileInput);
         if (c.shells)
-            plate(m, c.a);
+            kvsBenchFrames::plate(m, c.a);
         else
-            frame(m, c.a, c.b);
+            kvsBenchFrames::frame(m, c.a, c.b);
         m.m_nSolver = solver;
         m.set_solver_wnds();
         const Clock::time_point start = Clock::now();
@@ -193,17 +51,8 @@ void run(benchmark::State& state, const Case& c, int solver, int threads)
         const double assembly = host.between(stiffness, "...", stiffness, "OK");
         const double ordering = host.ordering();
         const double factor = host.between("FACTORIZATION", "...", "FACTORIZATION", "OK") - ordering;
-        // The linear combinations are solved together before their rows are listed: the solution ends at the
-        // first combination row after the factorization, and recovery runs from there to the end.
         double solve = 0.0, recovery = 0.0;
-        for (std::size_t i = 0; i < host.marks.size(); ++i)
-            if (host.marks[i].message.rfind("LOAD COMBINATION", 0) == 0 && i > 0) {
-                solve = std::chrono::duration<double>(host.marks[i].at - host.marks[i - 1].at).count();
-                for (std::size_t j = i; j < host.marks.size(); ++j)
-                    if (host.marks[j].message.rfind("total time spent", 0) == 0)
-                        recovery = std::chrono::duration<double>(host.marks[j].at - host.marks[i].at).count();
-                break;
-            }
+        host.solve_and_recovery(solve, recovery);
         const double flops = std::atof(host.status("Floating-point operations of the factorization").c_str());
         const double terms = std::atof(host.status("Terms in the factor").c_str());
         const double peak = kvsBenchFrames::peak_mb();

@@ -59,6 +59,82 @@ inline void add_frame(CkyStruct& m, int bays, int storeys)
         }
 }
 
+// One material, section and thickness, one load case and its combination.
+inline void materials(CkyStruct& m)
+{
+    m.m_bInteractive = false;
+    kyMat mat(1);
+    mat.E = 2.9e7;
+    mat.Poisson = 0.3;
+    mat.Density = 0.0;
+    m.m_Materials = {mat};
+    kySect s(1);
+    s.A = 20.0;
+    s.Ay = s.Az = 10.0;
+    s.Iz = s.Iy = 800.0;
+    s.J = 50.0;
+    m.m_Sections = {s};
+    kyThick t(1);
+    t.fThick = 8.0;
+    m.m_Thicknesses = {t};
+    kyLoadCase lc(1);
+    lc.label = "L1";
+    m.m_LoadCases = {lc};
+    kyLoadComb c("C1");
+    c.items = {kyLoadCombItem{"L1", 1.0}};
+    m.m_LoadCombs = {c};
+    m.m_CaseLoads.assign(1, kyCaseLoad());
+}
+
+inline void frame(CkyStruct& m, int bays, int storeys)
+{
+    materials(m);
+    add_frame(m, bays, storeys);
+    const int side = bays + 1;
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            kyNdLoad l(frame_node(bays, i, j, storeys));
+            l.direction = 0;
+            l.value = 1000.0;
+            m.m_CaseLoads[0].ndLoads.push_back(l);
+        }
+}
+
+// n x n shells, 48 apart, clamped along one edge, under a load out of the plane at every free node.
+inline void plate(CkyStruct& m, int n)
+{
+    materials(m);
+    auto id = [n](int i, int j) { return j * (n + 1) + i + 1; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            kyNd node(id(i, j));
+            node.x = 48.0 * i;
+            node.y = 48.0 * j;
+            m.m_Nodes.push_back(node);
+            if (i == 0) {
+                kySupt s(id(i, j));
+                s.dofFlags = "111111";
+                m.m_Supports.push_back(s);
+            } else {
+                kyNdLoad l(id(i, j));
+                l.direction = 2;
+                l.value = -100.0;
+                m.m_CaseLoads[0].ndLoads.push_back(l);
+            }
+        }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            kyShell4 s(j * n + i + 1);
+            s.node1 = id(i, j);
+            s.node2 = id(i + 1, j);
+            s.node3 = id(i + 1, j + 1);
+            s.node4 = id(i, j + 1);
+            s.thickness = 1;
+            s.mat = 1;
+            m.m_Shell4s.push_back(s);
+        }
+}
+
 // A private folder for the files a benchmark writes, removed when the program ends.
 inline const std::filesystem::path& bench_folder()
 {

@@ -187,6 +187,64 @@ TEST_F(TextResults, StaticFileHoldsEveryListInItsOrderAndFormat)
     EXPECT_NE(text().find("0.000000e+00"), std::string::npos);
 }
 
+// Lists long enough to be written in many pieces on several threads: every record once, in its order, each
+// list under its own count, the combinations one after the other.
+TEST_F(TextResults, LongListsKeepEveryRecordInOrderOnAnyThreadCount)
+{
+    const int nodes = 20001, shells = 1100, members = 1030;
+    doc.m_CombResults.resize(2);
+    for (kyCombResult& r : doc.m_CombResults) {
+        for (int k = 1; k <= nodes; ++k)
+            r.displacements.push_back(result(k, {k * 1e-3, 0, 0, 0, 0, -k * 1.0}));
+        for (int k = 1; k <= shells; ++k)
+            r.shell4Stresses.push_back(numberedShell(k));
+        for (int k = 1; k <= members; ++k) {
+            kyBmVMD d(k);
+            d.stations = {{0.0, 1.0 * k, 0, 0, 0, 0, 0, 0, 0}};
+            r.memberDiagrams.push_back(d);
+        }
+    }
+    std::string want = "2, [Number of load combinations]\n\n";
+    for (int i = 0; i < 2; ++i) {
+        const std::string comb = " under load combination " + std::to_string(i) + "]\n";
+        want += std::to_string(nodes) + ", [number of nodes for nodal displacements" + comb;
+        for (int k = 1; k <= nodes; ++k)
+            want += six(k, {k * 1e-3, 0, 0, 0, 0, -k * 1.0}) + "\n";
+        for (const char* what :
+             {"number of nodes for support reactions", "number of multi-dof constraint forces",
+              "number of nodes for nodal spring reactions", "number of nodes for nodal coupled spring reactions",
+              "number of members for member spring reactions", "number of shells for shell spring reactions"})
+            want += "0, [" + std::string(what) + comb;
+        want += std::to_string(shells) + ", [number of shells for shell stress" + comb;
+        for (int k = 1; k <= shells; ++k) {
+            want += std::to_string(k) + ",[shell id]\n";
+            for (int line = 0; line < 5; ++line)
+                want += numberedRange(1 + 3 * line, 3);
+            for (int line = 0; line < 5; ++line)
+                want += numberedRange(16 + 5 * line, 5);
+            for (int line = 0; line < 10; ++line)
+                want += numberedRange(41 + 6 * line, 6);
+            want += numberedLine({101, 102, 109, 110, 111}) + numberedLine({103, 104, 112, 113, 114}) +
+                    numberedLine({105, 106, 115, 116, 117}) + numberedLine({107, 108, 118, 119, 120});
+        }
+        want += "0, [number of bricks for brick stress" + comb;
+        want += std::to_string(members) +
+                ",[number of members for member segmental forces, moments and local deflection under load "
+                "combination " +
+                std::to_string(i) + "]\n";
+        for (int k = 1; k <= members; ++k)
+            want += std::to_string(k) + ",1, [member id, number of segmental points]\n" + sci(0.0) + ", " +
+                    join({1.0 * k, 0, 0, 0, 0, 0, 0, 0}) + "\n";
+        want += "\n";
+    }
+    for (int threads : {1, 3, 8}) {
+        SCOPED_TRACE(threads);
+        host.WriteProfileInt("Preferences", "SolverCPUs", threads);
+        ASSERT_TRUE(doc.WriteStaticResultsText(file));
+        EXPECT_TRUE(text() == want); // not printed: megabytes
+    }
+}
+
 TEST_F(TextResults, StaticFileWithoutSolutionOrCombinations)
 {
     // No combination at all: the count line and an empty line.

@@ -1,0 +1,206 @@
+// The whole batch run of four-node-shell plates, phase by phase, on 1 and 8 threads: reading the model file,
+// assembly, ordering, factorization, solution, recovery and the text results. Beside the text results of the
+// program, the same results through the stream formatting they replaced, in the same process, with the two
+// texts compared byte for byte. The phases of the analysis are timed at the solver window's rows.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/shell/CMainDoc.h"
+#include "bench/kvsBenchFrames.h"
+#include "bench/kvsBenchHost.h"
+#include "fem/solvers/kySolverThreads.h"
+#include "tools/kvsHost.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using kvsBenchFrames::kyTimingHost;
+
+double since(Clock::time_point t)
+{
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// The text results as the stream formatting wrote them before: the reference of the writer.
+void reference_values(std::ostream& os, std::span<const double> values)
+{
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (k)
+            os << ',';
+        os << values[k];
+    }
+    os << '\n';
+}
+
+void reference_six_list(std::ostream& os, const std::vector<kyResult6Val>& list, const char* what, std::size_t comb)
+{
+    os << list.size() << ", [" << what << " under load combination " << comb << "]\n";
+    for (const kyResult6Val& r : list) {
+        os << r.number << ',';
+        reference_values(os, r.values);
+    }
+}
+
+void reference_static_text(const CMainDoc& doc, std::ostream& os)
+{
+    os << std::scientific;
+    os.precision(6);
+    os << doc.m_CombResults.size() << ", [Number of load combinations]\n\n";
+    for (std::size_t i = 0; i < doc.m_CombResults.size(); ++i) {
+        const kyCombResult& r = doc.m_CombResults[i];
+        reference_six_list(os, r.displacements, "number of nodes for nodal displacements", i);
+        reference_six_list(os, r.reactions, "number of nodes for support reactions", i);
+        os << r.constraintForces.size() << ", [number of multi-dof constraint forces under load combination " << i
+           << "]\n";
+        for (const kyMultiDofConstraintForce& f : r.constraintForces)
+            os << f.number << ',' << f.node1 << ',' << f.dof1 << ',' << f.value1 << ',' << f.node2 << ',' << f.dof2
+               << ',' << f.value2 << '\n';
+        reference_six_list(os, r.nodalSpringReactions, "number of nodes for nodal spring reactions", i);
+        reference_six_list(os, r.coupledSpringReactions, "number of nodes for nodal coupled spring reactions", i);
+        reference_six_list(os, r.lineSpringReactions, "number of members for member spring reactions", i);
+        reference_six_list(os, r.shell4SpringReactions, "number of shells for shell spring reactions", i);
+        os << r.shell4Stresses.size() << ", [number of shells for shell stress under load combination " << i << "]\n";
+        for (const kyShellStress& s : r.shell4Stresses) {
+            os << s.number << ",[shell id]\n";
+            for (const auto& row : s.membrane)
+                reference_values(os, row);
+            for (const auto& row : s.plate)
+                reference_values(os, row);
+            for (const auto& surface : s.stress)
+                for (const auto& row : surface)
+                    reference_values(os, row);
+            for (int node = 0; node < 4; ++node) {
+                const double corner[5] = {s.membraneNodal[node][0], s.membraneNodal[node][1], s.plateNodal[node][0],
+                                          s.plateNodal[node][1], s.plateNodal[node][2]};
+                reference_values(os, corner);
+            }
+        }
+        os << r.brickStresses.size() << ", [number of bricks for brick stress under load combination " << i << "]\n";
+        for (const kyBrickStress& b : r.brickStresses) {
+            os << b.number << ",[brick id]\n";
+            for (const auto& row : b.stress)
+                reference_values(os, row);
+        }
+        os << r.memberDiagrams.size()
+           << ",[number of members for member segmental forces, moments and local deflection under load "
+              "combination "
+           << i << "]\n";
+        for (const kyBmVMD& d : r.memberDiagrams) {
+            os << d.number << ',' << d.stations.size() << ", [member id, number of segmental points]\n";
+            for (const kyVMD& p : d.stations)
+                os << p.position << ", " << p.Fx << ',' << p.Fy << ',' << p.Fz << ',' << p.Mx << ',' << p.My << ','
+                   << p.Mz << ',' << p.Dy << ',' << p.Dz << '\n';
+        }
+        os << '\n';
+    }
+}
+
+std::string read_all(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The model file of an n x n plate, written once per size.
+std::filesystem::path plate_file(int n)
+{
+    const std::filesystem::path path = kvsBenchFrames::bench_folder() / ("plate" + std::to_string(n) + ".kxm");
+    if (!std::filesystem::exists(path)) {
+        CMainDoc doc;
+        kvsBenchFrames::plate(doc, n);
+        doc.m_nSolver = 2;
+        std::ofstream os(path, std::ios::binary);
+        os.imbue(std::locale::classic());
+        if (doc.WriteModelFile(os) != 1 || (os.close(), os.fail()))
+            std::abort();
+    }
+    return path;
+}
+
+void run(benchmark::State& state, int n, int threads)
+{
+    const std::filesystem::path model = plate_file(n);
+    for (auto _ : state) {
+        kyTimingHost host;
+        kyScopedHost scoped(host);
+        host.WriteProfileInt("Preferences", "SolverCPUs", threads);
+        const Clock::time_point start = Clock::now();
+
+        auto doc = std::make_unique<CMainDoc>();
+        doc->m_bBatchMode = 1;
+        Clock::time_point t = Clock::now();
+        if (!doc->OpenModelFile(model.string()))
+            std::abort();
+        const double read = since(t);
+        doc->ClearResult();
+        doc->RunStaticAnalysis(false);
+        const double analysis = since(t) - read;
+
+        const std::string output = model.string() + ".txt";
+        t = Clock::now();
+        const bool written = doc->WriteStaticResultsText(output);
+        const double write = since(t);
+        const double total = since(start);
+        state.SetIterationTime(total);
+
+        // The stream formatting on the same results, into a file beside it, and the two texts compared.
+        const std::filesystem::path old = model.string() + ".old.txt";
+        t = Clock::now();
+        {
+            std::ofstream os(old, std::ios::binary);
+            os.imbue(std::locale::classic());
+            reference_static_text(*doc, os);
+        }
+        const double writeOld = since(t);
+        const std::string a = read_all(output), b = read_all(old);
+        const bool same = written && a == b;
+        std::filesystem::remove(old);
+        std::filesystem::remove(output);
+
+        const double assembly =
+            host.between("Calculating shell4 elements stiffness", "...", "Calculating shell4 elements stiffness", "OK");
+        const double ordering = host.ordering();
+        const double factor = host.between("FACTORIZATION", "...", "FACTORIZATION", "OK") - ordering;
+        double solve = 0.0, recovery = 0.0;
+        host.solve_and_recovery(solve, recovery);
+        const double flops = std::atof(host.status("Floating-point operations of the factorization").c_str());
+        state.counters["equations"] = doc->m_nEquations;
+        std::printf("plate%-4d t=%d: %7d equations; read %.2f s, assembly %.2f s, ordering %.2f s, factor %.2f s "
+                    "(%.1f GFLOP/s), solve %.2f s, recovery %.2f s, analysis %.2f s, write %.2f s (stream "
+                    "formatting %.2f s, %.1fx, %s, %.0f MB); whole run %.2f s, peak %.0f MB\n",
+                    n, threads, doc->m_nEquations, read, assembly, ordering, factor,
+                    factor > 0 ? flops / factor * 1e-9 : 0.0, solve, recovery, analysis, write, writeOld,
+                    write > 0 ? writeOld / write : 0.0, same ? "same bytes" : "TEXTS DIFFER", a.size() / 1e6, total,
+                    kvsBenchFrames::peak_mb());
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::printf("BLAS: %s; %d logical processors\n", SolverBlasDescription().c_str(), CkyStruct::GetNumberOfCPUs());
+    for (int n : {100, 200, 300})
+        for (int threads : {1, 8})
+            benchmark::RegisterBenchmark(("batch/plate" + std::to_string(n) + "/t" + std::to_string(threads)).c_str(),
+                                         [n, threads](benchmark::State& st) { run(st, n, threads); })
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -11,6 +11,7 @@
 #include "gui/CMainDocWx.h"
 #include "gui/CMainDocWxConcrete.h"
 #include "gui/CMainDocWxConcreteTools.h"
+#include "gui/CMainDocWxProperties.h"
 #include "gui/CMainDocWxSelection.h"
 #include "gui/CMainDocWxSteel.h"
 #include "gui/CMainDocWxSteelTools.h"
@@ -109,6 +110,7 @@ void AddDocumentDialogs(CMainDocWx& wxDoc)
     kyCommandRegistry& commands = wxDoc.Model().Commands();
     AddTableDialogs(commands, main_frame);
     AddSelectionDialogs(commands, main_frame);
+    AddPropertyDialogs(commands, main_frame);
     AddConcreteDialogs(commands, main_frame);
     AddSteelDesignDialogs(commands);
     AddSteelToolDialogs(commands, main_frame);

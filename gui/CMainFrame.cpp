@@ -25,6 +25,7 @@
 #include "dialogs/wx/CFormDialogs.h"
 #include "gui/CMainApp.h"
 #include "gui/CMainDocWx.h"
+#include "gui/CMainDocWxProperties.h"
 #include "gui/CMainDocWxSelection.h"
 #include "gui/CMainDocWxSteel.h"
 #include "gui/CMainView.h"
@@ -322,6 +323,7 @@ void CMainFrame::BuildMenuBar()
     edit->Append(WxIdOf(kvsCmd::ID_lock), "&Lock Model");
     edit->Append(WxIdOf(kvsCmd::ID_integrity), "Model &Integrity");
     AppendEditMenus(*edit);
+    AppendEditPropertyItems(*edit);
     edit->AppendSeparator();
     edit->Append(WxIdOf(kvsCmd::ID_clearundo), "Clear Undo/Redo");
     edit->Append(WxIdOf(kvsCmd::ID_clearresult), "Clear &Results");

@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 
 #include "app/shell/kvsCommandIds.h"
+#include "gui/CMainDocWxProperties.h"
 #include "gui/CMainViewInput.h"
 #include "gui/kvsWxCommandIds.h"
 
@@ -16,6 +17,7 @@ wxMenu* BuildGeometryMenu()
     geometry->Append(WxIdOf(ID_thickness), "&Thicknesses...");
     geometry->AppendSeparator();
     geometry->Append(WxIdOf(ID_levels), "&Levels...");
+    AppendGeometryPropertyItems(*geometry);
     AppendDrawingItems(*geometry);
     return geometry;
 }
@@ -25,6 +27,7 @@ wxMenu* BuildLoadsMenu()
     auto* loads = new wxMenu;
     loads->Append(WxIdOf(ID_loadcase), "Load &Cases...");
     loads->Append(WxIdOf(ID_loadcomb), "Load C&ombinations...");
+    AppendLoadsPropertyItems(*loads);
     return loads;
 }
 

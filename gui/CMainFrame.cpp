@@ -29,6 +29,7 @@
 #include "gui/CMainDocWxSelection.h"
 #include "gui/CMainDocWxSteel.h"
 #include "gui/CMainView.h"
+#include "gui/CMainViewAssign.h"
 #include "gui/CMainViewInput.h"
 #include "gui/CSplashWnd.h"
 #include "gui/CkvsResizableDlgBar.h"
@@ -396,6 +397,8 @@ void CMainFrame::BuildMenuBar()
 
     wxMenu* concrete = BuildConcreteDesignMenu();
     wxMenu* steel = BuildSteelDesignMenu();
+    AppendConcreteAssignMenu(*concrete);
+    AppendSteelAssignItem(*steel);
 
     auto* settings = new wxMenu;
     settings->Append(WxIdOf(ID_PREFERENCES), "&Preferences...");
@@ -426,6 +429,7 @@ void CMainFrame::BuildMenuBar()
     bar->Append(view, "&View");
     bar->Append(BuildGeometryMenu(), "&Geometry");
     bar->Append(BuildLoadsMenu(), "&Loads");
+    bar->Append(BuildAssignMenu(), "A&ssign");
     bar->Append(input, "&Input Data");
     bar->Append(analysis, "&Analysis");
     bar->Append(BuildAnalysisResultMenu(), "Analysis &Result");

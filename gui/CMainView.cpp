@@ -13,6 +13,7 @@
 #include "gui/CMainDocWx.h"
 #include "gui/CMainDocWxSelection.h"
 #include "gui/CMainFrame.h"
+#include "gui/CMainViewAssign.h"
 #include "gui/CMainViewInput.h"
 #include "gui/CkvsResizableDlgBar.h"
 #include "gui/kvsWxCommandIds.h"
@@ -341,6 +342,8 @@ void CMainView::SetModeCursor()
         c = wxCURSOR_QUESTION_ARROW;
         break;
     default:
+        if (m_MouseMode >= 16 && m_MouseMode <= 29)
+            c = wxCURSOR_BULLSEYE;
         break;
     }
     m_pCanvas->SetCursor(wxCursor(c));
@@ -652,7 +655,7 @@ bool CMainView::TryBefore(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && m_pCore) {
         const int id = CommandIdOf(event.GetId());
-        if (!m_pCore->Doc().IsRunning() && (RunTypedInput(event) || RunInputCommand(event)))
+        if (!m_pCore->Doc().IsRunning() && (RunTypedInput(event) || RunInputCommand(event) || RunAssignCommand(event)))
             return true;
         if (IsViewCommand(id) && !m_pCore->Doc().IsRunning()) {
             if (type == wxEVT_UPDATE_UI) {

@@ -13,9 +13,11 @@
 #include "shared/gl/kyglContext.h"
 
 class kyglWxDevice;
+class CMainViewAssign;
 class CMainViewCanvas;
 class CMainViewInputWindow;
 class kyTracker;
+struct kyTrackRect;
 class kyViewInput;
 struct kyFont2d;
 struct kyFont3d;
@@ -78,6 +80,11 @@ public:
     kyViewInput* Input();
     // The point-pick mode, with its cursor and "Please pick a point".
     void StartPointPick();
+    // The Assign commands and the pick-assign modes (CMainViewAssign.cpp): true when theirs.
+    bool RunAssignCommand(wxEvent& event);
+    bool BeginAssignPick(int x, int y);
+    void EndAssignPick(bool dragged, const kyTrackRect& rect);
+    CMainViewAssign& Assign();
 
 protected:
     bool TryBefore(wxEvent& event) override;
@@ -113,6 +120,8 @@ private:
     std::unique_ptr<kyTracker> m_pTracker;
     std::vector<kyNd> m_Projected; // the nodes where the gesture began
     bool m_bTrackControl = false;
+    int m_nTrackAssignMode = 0; // the pick-assign mode whose band is being dragged
+    std::unique_ptr<CMainViewAssign> m_pAssign;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(CMainView);
 };

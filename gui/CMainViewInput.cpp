@@ -114,7 +114,9 @@ bool CMainView::OnInputMouse(wxMouseEvent& event)
         const std::unique_ptr<kyTracker> tracker = std::move(m_pTracker);
         const kyTrackRect r = tracker->GetTrackRect();
         try {
-            if (tracker->GetShape() == kyTracker::Shape::Line) {
+            if (m_nTrackAssignMode != 0) {
+                EndAssignPick(tracker->Result() != 0, r);
+            } else if (tracker->GetShape() == kyTracker::Shape::Line) {
                 CPoint a, b;
                 tracker->GetLinePoint(a, b);
                 LineSelectGesture(m_pCore->Doc(), m_Projected, tracker->Result() != 0, a, b, m_bTrackControl);
@@ -150,6 +152,8 @@ bool CMainView::OnInputMouse(wxMouseEvent& event)
                     Canvas()->CaptureMouse();
                 return true;
             }
+            if (BeginAssignPick(x, y))
+                return true;
             input->OnLButtonDown(x, y);
         } catch (const kyException& ex) {
             show_error(ex);

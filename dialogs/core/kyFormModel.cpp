@@ -55,6 +55,13 @@ kyFormField RadioField(int id, const std::string& label, int* value, std::vector
     return f;
 }
 
+kyFormField CheckListField(int id, const std::string& label, int* flags, std::vector<std::string> items)
+{
+    kyFormField f = ChoiceField(id, label, flags, std::move(items));
+    f.kind = kyFieldKind::CheckList;
+    return f;
+}
+
 kyFormField LabelField(const std::string& text, int id)
 {
     kyFormField f;
@@ -129,6 +136,12 @@ std::string FieldText(const kyFormField& f)
         return f.pInt ? kyFormat("%d", *f.pInt) : std::string();
     case kyFieldKind::Unsigned:
         return f.pUnsigned ? kyFormat("%u", *f.pUnsigned) : std::string();
+    case kyFieldKind::CheckList: {
+        std::string checks;
+        for (std::size_t i = 0; f.pInt && i < f.items.size(); ++i)
+            checks += f.pInt[i] ? '1' : '0';
+        return checks;
+    }
     case kyFieldKind::Text:
     case kyFieldKind::Font:
     case kyFieldKind::Label:
@@ -188,6 +201,12 @@ std::optional<std::string> StoreFieldText(const kyFormField& f, const std::strin
             *f.pInt = *v;
         return std::nullopt;
     }
+    case kyFieldKind::CheckList:
+        if (text.size() != f.items.size() || text.find_first_not_of("01") != std::string::npos)
+            return std::string("Please check or clear the items.");
+        for (std::size_t i = 0; f.pInt && i < f.items.size(); ++i)
+            f.pInt[i] = text[i] == '1';
+        return std::nullopt;
     case kyFieldKind::Text:
     case kyFieldKind::Font:
         if (f.maxChars > 0 && utf8_length(text) > f.maxChars)

@@ -26,8 +26,9 @@ enum class kyFieldKind {
     Label,    // static text
     Group,    // starts a labelled box; EndGroup closes it
     EndGroup,
-    Column, // starts a new column of the layout
-    Button, // runs its action over the fields' texts, or ends the dialog with endCode after the exchange
+    Column,    // starts a new column of the layout
+    Button,    // runs its action over the fields' texts, or ends the dialog with endCode after the exchange
+    CheckList, // one int 0/1 per item from pInt on; its text is a '0'/'1' character per item
 };
 
 using kyFormTexts = std::map<int, std::string>; // control id -> text ("0"/"1" for flags, index for lists)
@@ -84,6 +85,8 @@ kyFormField TextField(int id, const std::string& label, std::string* value, std:
 kyFormField FlagField(int id, const std::string& label, int* value);
 kyFormField ChoiceField(int id, const std::string& label, int* value, std::vector<std::string> items);
 kyFormField RadioField(int id, const std::string& label, int* value, std::vector<std::string> items);
+// `flags` holds one int per item.
+kyFormField CheckListField(int id, const std::string& label, int* flags, std::vector<std::string> items);
 kyFormField LabelField(const std::string& text, int id = 0);
 kyFormField GroupField(const std::string& label);
 kyFormField EndGroupField();

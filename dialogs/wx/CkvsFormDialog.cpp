@@ -5,6 +5,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/fontenum.h>
@@ -214,6 +215,15 @@ void CkvsFormDialog::Build()
                         WriteControls(texts);
                     });
                 }
+            } else if (f.kind == kyFieldKind::CheckList) {
+                if (!f.label.empty())
+                    here().sizer->Add(new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(f.label)), 0,
+                                      wxLEFT | wxRIGHT | wxTOP, gap);
+                auto* list = new wxCheckListBox(parent, wxID_ANY, wxDefaultPosition,
+                                                FromDIP(wxSize(300, std::min<int>(420, 22 * f.items.size() + 8))));
+                for (const std::string& item : f.items)
+                    list->Append(wxString::FromUTF8(item));
+                control = list;
             } else if (f.kind == kyFieldKind::Text) { // multi-line
                 if (!f.label.empty())
                     here().sizer->Add(new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(f.label)), 0,
@@ -226,7 +236,8 @@ void CkvsFormDialog::Build()
                 text->Wrap(FromDIP(440));
                 control = text;
             }
-            here().sizer->Add(control, f.kind == kyFieldKind::Text ? 1 : 0, wxEXPAND | wxALL, gap);
+            here().sizer->Add(control, f.kind == kyFieldKind::Text || f.kind == kyFieldKind::CheckList ? 1 : 0,
+                              wxEXPAND | wxALL, gap);
         }
         if (control && f.controlId != 0) {
             m_Port.Register(f.controlId, control);
@@ -239,6 +250,11 @@ void CkvsFormDialog::Build()
                 });
             else if (f.kind == kyFieldKind::Flag)
                 control->Bind(wxEVT_CHECKBOX, [this, id](wxCommandEvent& e) {
+                    e.Skip();
+                    ControlChanged(id);
+                });
+            else if (f.kind == kyFieldKind::CheckList)
+                control->Bind(wxEVT_CHECKLISTBOX, [this, id](wxCommandEvent& e) {
                     e.Skip();
                     ControlChanged(id);
                 });
@@ -286,7 +302,12 @@ kyFormTexts CkvsFormDialog::ReadControls() const
         wxWindow* w = m_Port.Control(f.controlId);
         if (!w || f.kind == kyFieldKind::Label || f.kind == kyFieldKind::Button)
             continue;
-        if (auto* edit = dynamic_cast<wxTextCtrl*>(w))
+        if (auto* list = dynamic_cast<wxCheckListBox*>(w)) {
+            std::string checks;
+            for (unsigned i = 0; i < list->GetCount(); ++i)
+                checks += list->IsChecked(i) ? '1' : '0';
+            texts[f.controlId] = checks;
+        } else if (auto* edit = dynamic_cast<wxTextCtrl*>(w))
             texts[f.controlId] = edit->GetValue().utf8_string();
         else if (auto* box = dynamic_cast<wxCheckBox*>(w))
             texts[f.controlId] = std::string(1, box->GetValue() ? '1' : '0');
@@ -312,6 +333,11 @@ void CkvsFormDialog::WriteControls(const kyFormTexts& texts)
         wxWindow* w = m_Port.Control(id);
         if (!w)
             continue;
+        if (auto* list = dynamic_cast<wxCheckListBox*>(w)) {
+            for (unsigned i = 0; i < list->GetCount() && i < text.size(); ++i)
+                list->Check(i, text[i] == '1');
+            continue;
+        }
         const long index = read_whole_int(text).value_or(0);
         if (auto* edit = dynamic_cast<wxTextCtrl*>(w))
             edit->ChangeValue(wxString::FromUTF8(text));

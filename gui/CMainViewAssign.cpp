@@ -1,0 +1,127 @@
+#include "gui/CMainViewAssign.h"
+
+#include <wx/app.h>
+
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "app/view/kyPicking.h"
+#include "dialogs/wx/CkvsFormDialog.h"
+#include "gui/CMainFrame.h"
+#include "gui/CMainView.h"
+#include "gui/kvsWxCommandIds.h"
+#include "shared/kyTracker.h"
+#include "tools/kvsHost.h"
+#include "tools/kyException.h"
+
+int CMainViewAssign::ShowAssignForm(int, kyFormModel& form)
+{
+    // Built for each opening over the entries the view keeps.
+    CkvsFormDialog dlg(m_pParent, form);
+    return dlg.DoModal();
+}
+
+wxMenu* BuildAssignMenu()
+{
+    using namespace kvsCmd;
+    auto* menu = new wxMenu;
+    menu->Append(WxIdOf(ID_asupport), "Suppor&ts...");
+    menu->Append(WxIdOf(ID_aspring), "Sprin&gs...");
+    menu->AppendSeparator();
+    menu->Append(WxIdOf(ID_amember), "&Member Properties...");
+    menu->Append(WxIdOf(ID_ashell), "&Shell Properties...");
+    menu->AppendSeparator();
+    menu->Append(WxIdOf(ID_anodalload), "&Nodal Loads...");
+    menu->Append(WxIdOf(ID_apointload), "&Point Loads...");
+    menu->Append(WxIdOf(ID_alineload), "&Line Loads...");
+    menu->Append(WxIdOf(ID_asurfaceload), "Sur&face Loads...");
+    menu->Append(WxIdOf(ID_amass), "Additional M&asses...");
+    menu->AppendSeparator();
+    menu->Append(WxIdOf(ID_adelete), "&Deletion...");
+    return menu;
+}
+
+void AppendSteelAssignItem(wxMenu& steel)
+{
+    steel.Insert(2, WxIdOf(kvsCmd::ID_asmember), "&Assign Member Design Properties...");
+}
+
+void AppendConcreteAssignMenu(wxMenu& concrete)
+{
+    using namespace kvsCmd;
+    auto* assign = new wxMenu;
+    assign->Append(WxIdOf(ID_acbeam), "&Beam Design Properties...");
+    assign->Append(WxIdOf(ID_accolumn), "&Column Design Properties...");
+    assign->Append(WxIdOf(ID_acplate), "&Plate Design Properties");
+    concrete.Insert(3, wxID_ANY, "&Assign", assign);
+}
+
+CMainViewAssign& CMainView::Assign()
+{
+    if (!m_pAssign)
+        m_pAssign = std::make_unique<CMainViewAssign>(GetFrame());
+    return *m_pAssign;
+}
+
+bool CMainView::RunAssignCommand(wxEvent& event)
+{
+    const int mode = AssignModeOfCommand(CommandIdOf(event.GetId()));
+    if (mode == 0 || !m_pCore)
+        return false;
+    CMainDoc& doc = m_pCore->Doc();
+    if (event.GetEventType() == wxEVT_UPDATE_UI) {
+        // The deletion has no procedure to run yet.
+        static_cast<wxUpdateUIEvent&>(event).Enable(!doc.IsLocked() && mode != ViewMouseMode::AssignDeletion);
+        return true;
+    }
+    if (event.GetEventType() != wxEVT_MENU)
+        return false;
+    auto* frame = wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+    if (frame && !frame->FirstRouting(event, "CMainView.assign"))
+        return true;
+    if (doc.IsLocked() || mode == ViewMouseMode::AssignDeletion)
+        return true;
+    try {
+        if (::RunAssignCommand(mode, Assign().m_Templates, doc, m_pCore->m_ViewSetting, Assign())) {
+            m_MouseMode = mode;
+            SetMessageText("Pick entities to assign, Esc to end");
+        }
+    } catch (const kyException& e) {
+        GetHost().MessageBox(e.what(), "Ostrel", kyMB_OK, kyMB_ICONERROR, kyIDOK);
+    }
+    SetModeCursor();
+    Repaint();
+    return true;
+}
+
+bool CMainView::BeginAssignPick(int x, int y)
+{
+    if (!IsPickAssignMode(m_MouseMode))
+        return false;
+    CMainDoc& doc = m_pCore->Doc();
+    doc.SelectAll(0, 0);
+    m_Projected = ProjectNodes(*m_pCore);
+    const bool traditional = GetHost().GetProfileInt("Preferences", "UseTraditionalSelectionRectangle", 0);
+    m_pTracker = std::make_unique<kyTracker>(kyTracker::Shape::Rectangle, traditional);
+    wxWindow* holder = wxWindow::GetCapture();
+    if (!m_pTracker->Begin(CPoint(x, y), holder && holder != Canvas())) {
+        m_pTracker.reset();
+        return true;
+    }
+    m_nTrackAssignMode = m_MouseMode;
+    if (!Canvas()->HasCapture())
+        Canvas()->CaptureMouse();
+    return true;
+}
+
+void CMainView::EndAssignPick(bool dragged, const kyTrackRect& r)
+{
+    const int mode = m_nTrackAssignMode;
+    m_nTrackAssignMode = 0;
+    CMainDoc& doc = m_pCore->Doc();
+    kyAssignTemplates& t = Assign().m_Templates;
+    const kyPickRect rect{r.left, r.top, r.right, r.bottom};
+    const int hint = PickForAssign(doc, m_Projected, dragged, rect, PickAssignMask(mode, t.springs.m_nSpringKind));
+    AddHistoryLine(SelectionCountsText(doc));
+    if (hint != 0)
+        ApplyPickAssign(mode, t, doc, m_pCore->m_ViewSetting);
+}

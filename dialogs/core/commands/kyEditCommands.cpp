@@ -1,10 +1,14 @@
 #include "dialogs/core/commands/kyEditCommands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
+#include <tuple>
+#include <utility>
 
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "dialogs/core/commands/kyEditOnCopy.h"
 #include "dialogs/core/forms/kyEditForms.h"
 #include "tools/kyException.h"
 
@@ -61,6 +65,31 @@ double Coordinate(const kyNd& n, int axis)
     return axis == 0 ? n.x : axis == 1 ? n.y : n.z;
 }
 
+// Each node's rank along one axis. A coordinate within the tolerance of the first of its run shares that
+// rank, so that nodes apart by rounding only sort as equal; one that is not a number ranks last.
+std::vector<int> CoordinateRanks(const std::vector<kyNd>& nodes, int axis, double tolerance)
+{
+    std::vector<size_t> order(nodes.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    const auto key = [&](size_t k) {
+        const double v = Coordinate(nodes[k], axis);
+        return std::pair(std::isnan(v), std::isnan(v) ? 0.0 : v);
+    };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    std::vector<int> ranks(nodes.size());
+    int rank = -1;
+    std::pair<bool, double> start;
+    for (size_t k : order) {
+        const auto v = key(k);
+        if (rank < 0 || v.first != start.first || v.second - start.second > tolerance) {
+            ++rank;
+            start = v;
+        }
+        ranks[k] = rank;
+    }
+    return ranks;
+}
+
 // The picked point's command runs again through the document, so the lock rule still applies to it.
 void StartPick(CMainDoc& doc, int id, kySelectionCommandHost& host)
 {
@@ -69,19 +98,21 @@ void StartPick(CMainDoc& doc, int id, kySelectionCommandHost& host)
         doc.m_fnPointPicked = nullptr;
 }
 
-// Clearing the selection, merging and the notice: a failure there repairs the model and says nothing.
-bool FinishTransform(CMainDoc& doc, bool merge)
+// The selection is cleared and the nodes merged after the transform, all on a copy of the model: a failure
+// is said and leaves the model as it was. False when it failed.
+bool Transform(CMainDoc& doc, kySelectionCommandHost& host, const std::function<int(CkyStruct&)>& transform, bool merge)
 {
-    try {
-        doc.SelectAll(0, 0);
-        if (merge)
-            doc.Merge(1);
-        doc.NotifyModelEdited(-1);
-        return true;
-    } catch (...) {
-        doc.RepairAfterTableError();
-        return false;
-    }
+    return EditOnCopy(
+               doc, host,
+               [&](CkyStruct& model) {
+                   if (transform(model) == 0)
+                       return false;
+                   model.SelectAll(0, 0);
+                   if (merge)
+                       model.Merge(1);
+                   return true;
+               },
+               -1) != kyEditOutcome::Failed;
 }
 
 void Move(CMainDoc& doc, kySelectionCommandHost& host)
@@ -90,8 +121,9 @@ void Move(CMainDoc& doc, kySelectionCommandHost& host)
     form.m_pUnit = &doc.m_Unit;
     if (host.ShowForm(form) != kyIDOK)
         return;
-    if (MoveSelectedNodes(doc, kyPoint(form.m_dX, form.m_dY, form.m_dZ)) > 0)
-        FinishTransform(doc, form.m_bMerge != 0);
+    const kyPoint delta(form.m_dX, form.m_dY, form.m_dZ);
+    Transform(
+        doc, host, [delta](CkyStruct& model) { return MoveSelectedNodes(model, delta); }, form.m_bMerge != 0);
 }
 
 void Rotate(CMainDoc& doc, kySelectionCommandHost& host, kyRotateForm& form)
@@ -105,8 +137,12 @@ void Rotate(CMainDoc& doc, kySelectionCommandHost& host, kyRotateForm& form)
         StartPick(doc, ID_rotate, host);
         return;
     }
-    if (RotateSelectedNodes(doc, kyPoint(form.m_dX, form.m_dY, form.m_dZ), form.m_nAxis, form.m_dAngle) > 0 &&
-        !FinishTransform(doc, form.m_bMerge != 0))
+    const kyPoint base(form.m_dX, form.m_dY, form.m_dZ);
+    const int axis = form.m_nAxis;
+    const double angle = form.m_dAngle;
+    if (!Transform(
+            doc, host, [&](CkyStruct& model) { return RotateSelectedNodes(model, base, axis, angle); },
+            form.m_bMerge != 0))
         return;
     doc.m_ptBasePoint = {};
     form.m_dAngle = 0.0;
@@ -126,7 +162,8 @@ void Scale(CMainDoc& doc, kySelectionCommandHost& host)
         return;
     }
     const kyPoint base(form.m_dX, form.m_dY, form.m_dZ), scale(form.m_dScaleX, form.m_dScaleY, form.m_dScaleZ);
-    if (ScaleSelectedNodes(doc, base, scale) > 0 && !FinishTransform(doc, false))
+    if (!Transform(
+            doc, host, [&](CkyStruct& model) { return ScaleSelectedNodes(model, base, scale); }, false))
         return;
     doc.m_ptBasePoint = {};
 }
@@ -145,12 +182,13 @@ void AutoNumber(CMainDoc& doc, kySelectionCommandHost& host)
     kyAutoRenumberNodeForm form;
     if (host.ShowForm(form) != kyIDOK || doc.m_Nodes.empty())
         return;
-    try {
-        AutoNumberNodes(doc, form.m_nFirstAxis, form.m_nThenAxis, form.m_nLastAxis);
-        doc.NotifyModelEdited(kNodeHint);
-    } catch (...) {
-        doc.RepairAfterTableError();
-    }
+    EditOnCopy(
+        doc, host,
+        [&form](CkyStruct& model) {
+            AutoNumberNodes(model, form.m_nFirstAxis, form.m_nThenAxis, form.m_nLastAxis);
+            return true;
+        },
+        kNodeHint);
 }
 
 template <typename Record>
@@ -176,6 +214,7 @@ void Renumber(CMainDoc& doc, kySelectionCommandHost& host, std::vector<Record>& 
         host.Message(e.message);
         return;
     } catch (...) {
+        host.Message(EditFailureText(std::current_exception()));
         doc.RepairAfterTableError();
         return;
     }
@@ -278,17 +317,15 @@ std::vector<kyBrick> RenumberSelectedBricks(const std::vector<kyBrick>& records,
 void AutoNumberNodes(CkyStruct& model, int firstAxis, int thenAxis, int lastAxis)
 {
     std::vector<kyNd>& nodes = model.m_Nodes;
+    const double tolerance = model.m_dTolerance > 0.0 ? model.m_dTolerance : 0.0;
+    const std::vector<int> first = CoordinateRanks(nodes, firstAxis, tolerance);
+    const std::vector<int> then = CoordinateRanks(nodes, thenAxis, tolerance);
+    const std::vector<int> last = CoordinateRanks(nodes, lastAxis, tolerance);
     std::vector<size_t> order(nodes.size());
     std::iota(order.begin(), order.end(), size_t{0});
     // Ties keep the vector's order, which is by ascending number.
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return Coordinate(nodes[a], lastAxis) < Coordinate(nodes[b], lastAxis);
-    });
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return Coordinate(nodes[a], thenAxis) < Coordinate(nodes[b], thenAxis);
-    });
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return Coordinate(nodes[a], firstAxis) < Coordinate(nodes[b], firstAxis);
+        return std::tie(first[a], then[a], last[a]) < std::tie(first[b], then[b], last[b]);
     });
     for (size_t k = 0; k < order.size(); ++k)
         nodes[order[k]].newNumber = static_cast<int>(k + 1);

@@ -34,7 +34,8 @@ std::vector<kyShell4> RenumberSelectedShell4s(const std::vector<kyShell4>& recor
 std::vector<kyBrick> RenumberSelectedBricks(const std::vector<kyBrick>& records, int how, int increment, int start,
                                             int step);
 // All nodes numbered 1..N by their coordinates: by the first axis, ties by the second, then the third
-// (0 x, 1 y, else z), exactly; full ties by ascending old number. Applies the numbers through the model.
+// (0 x, 1 y, else z), coordinates within the model's merge tolerance counting as equal; full ties by ascending
+// old number. Applies the numbers through the model.
 void AutoNumberNodes(CkyStruct& model, int firstAxis, int thenAxis, int lastAxis);
 
 void AddEditCommands(kyCommandRegistry& commands, std::function<std::unique_ptr<kySelectionCommandHost>()> host);

@@ -10,6 +10,7 @@
 #include "app/shell/kvsCommandIds.h"
 #include "dialogs/core/commands/kyEditCommands.h"
 #include "dialogs/core/forms/kyEditForms.h"
+#include "dialogs/core/tests/kyEditCommandTesting.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
@@ -19,69 +20,8 @@ namespace {
 
 using namespace kvsCmd;
 
-struct RecordingFrame : CMainDocFrame {
-    std::vector<int> hints;
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
-};
-
-// Each dialog takes the next step of the script: it fills the form and gives the answer.
-struct Script {
-    std::deque<std::function<int(kyFormModel&)>> steps;
-    std::vector<std::string> notices;
-    int forms = 0;
-    int picks = 0;
-};
-
-struct ScriptedHost : kySelectionCommandHost {
-    explicit ScriptedHost(Script& s) : script(s) {}
-    Script& script;
-    int ShowForm(kyFormModel& f) override
-    {
-        ++script.forms;
-        if (script.steps.empty())
-            return kyIDCANCEL;
-        auto step = std::move(script.steps.front());
-        script.steps.pop_front();
-        return step(f);
-    }
-    int ShowProperties(kySelectByPropertiesModel&) override { return kyIDCANCEL; }
-    int ShowNamedSelections(kyNamedSelectionModel&) override { return kyIDCANCEL; }
-    void Message(const std::string& text) override { script.notices.push_back(text); }
-    bool StartPointPick() override
-    {
-        ++script.picks;
-        return true;
-    }
-};
-
-template <typename Form> std::function<int(kyFormModel&)> Fill(std::function<void(Form&)> fill, int answer = kyIDOK)
-{
-    return [fill, answer](kyFormModel& f) {
-        fill(dynamic_cast<Form&>(f));
-        return answer;
-    };
-}
-
-class EditCommands : public ::testing::Test {
+class EditCommands : public EditCommandTest {
 protected:
-    kyRecordingHost host;
-    kyScopedHost scoped{host};
-    kyTestFolder folder;
-    RecordingFrame frame;
-    std::unique_ptr<CMainDoc> doc;
-    Script script;
-
-    void SetUp() override
-    {
-        host.userData = folder.path() / "user";
-        doc = std::make_unique<CMainDoc>();
-        ASSERT_TRUE(doc->OnNewDocument());
-        doc->SetFrame(&frame);
-        AddEditCommands(doc->Commands(), [this] { return std::make_unique<ScriptedHost>(script); });
-    }
     // A two-member frame 1-2-3 with 2 and 3 selected, saved as the model's state.
     void TwoMembers()
     {
@@ -91,7 +31,6 @@ protected:
         doc->CheckPoint();
         doc->SetModifiedFlag(false);
     }
-    void Run(int id) { doc->OnCmdMsg(id); }
 };
 
 void ExpectAt(const kyNd& n, double x, double y, double z)
@@ -381,4 +320,41 @@ TEST_F(EditCommands, AutoNumberOrdersTheNodesByTheChosenAxes)
     EXPECT_EQ(doc->m_Members[1].node2, 3);
     EXPECT_EQ(doc->m_Supports[0].number, 5);
     EXPECT_EQ(frame.hints, (std::vector<int>{0x4EA21}));
+}
+
+TEST_F(EditCommands, AutoNumberTakesCoordinatesApartByRoundingAsEqual)
+{
+    // 0.1 + 0.2 lies 5.6e-17 above 0.3: node 2 must still come before node 4, by its old number. Node 5 lies
+    // 1e-12 short of x = 1 and so ties with node 6 in x; y then puts 6 first.
+    doc->m_dTolerance = 0.001;
+    doc->m_Nodes = {node(2, 0.1 + 0.2, 0, 0), node(4, 0.3, 0, 0), node(5, 1.0 - 1e-12, 1, 0), node(6, 1.0, 0, 0)};
+    doc->m_Members = {member(1, 4, 5)};
+    script.steps.push_back(Fill<kyAutoRenumberNodeForm>([](kyAutoRenumberNodeForm&) {})); // X, Y, Z
+    Run(ID_autonumbernode);
+    std::vector<double> xs, ys;
+    for (const kyNd& n : doc->m_Nodes)
+        xs.push_back(n.x), ys.push_back(n.y);
+    EXPECT_EQ(xs, (std::vector<double>{0.1 + 0.2, 0.3, 1.0, 1.0 - 1e-12}));
+    EXPECT_EQ(ys, (std::vector<double>{0, 0, 0, 1}));
+    EXPECT_EQ(doc->m_Members[0].node1, 2);
+    EXPECT_EQ(doc->m_Members[0].node2, 4);
+}
+
+TEST_F(EditCommands, ATransformWhoseNoticeFailsSaysSoAndDropsTheResults)
+{
+    TwoMembers();
+    doc->m_CombResults.resize(1);
+    doc->m_CombResults[0].displacements = {kyResult6Val(1)};
+    frame.failingUpdates = 1;
+    script.steps.push_back(Fill<kyMoveForm>([](kyMoveForm& f) {
+        f.m_dZ = 1.0;
+        f.m_bMerge = 0;
+    }));
+    Run(ID_move);
+    ASSERT_EQ(script.notices.size(), 1u);
+    EXPECT_EQ(script.notices[0].rfind("*ERROR*: view update failed\n", 0), 0u) << script.notices[0];
+    EXPECT_EQ(doc->m_Nodes[1].z, 1.0) << "the move itself is in";
+    EXPECT_TRUE(doc->m_CombResults.empty() || doc->m_CombResults[0].displacements.empty())
+        << "no result of the model before the move stays";
+    EXPECT_TRUE(doc->IsModified());
 }

@@ -8,6 +8,7 @@
 #include "app/shell/kvsCommandIds.h"
 #include "app/view/CMainViewCore.h"
 #include "dialogs/core/commands/kyEditCommands.h"
+#include "dialogs/core/commands/kyMeshEditCommands.h"
 #include "dialogs/core/commands/kySelectionCommands.h"
 #include "dialogs/wx/CSelectionDialogs.h"
 #include "gui/CMainView.h"
@@ -65,6 +66,7 @@ void AddSelectionDialogs(kyCommandRegistry& commands, std::function<wxWindow*()>
 {
     AddSelectionCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
     AddEditCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
+    AddMeshEditCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
 }
 
 bool RunNamedViews(CMainViewCore& view, wxWindow* parent)
@@ -90,6 +92,13 @@ void AppendEditMenus(wxMenu& edit)
     edit.Append(WxIdOf(ID_rotate), "R&otate...");
     edit.Append(WxIdOf(ID_scale), "&Scale...");
     edit.Append(WxIdOf(ID_switch), "S&witch Coordinates...");
+    edit.AppendSeparator();
+    edit.Append(WxIdOf(ID_split), "Spli&t Members...");
+    edit.Append(WxIdOf(ID_submesh), "Sub-Mes&h Shell4s...");
+    edit.Append(WxIdOf(ID_explode), "E&xplode Selected Members at Nodes");
+    edit.Append(WxIdOf(ID_merge), "Mer&ge All Nodes && Elements");
+    edit.Append(WxIdOf(ID_removeorphan), "Remove All Or&phaned Nodes");
+    edit.Append(WxIdOf(ID_reversenode), "Re&verse Node Order for Selected Elements");
     auto* numbers = new wxMenu;
     numbers->Append(WxIdOf(ID_autonumbernode), "&Auto Number All Nodes...");
     numbers->Append(WxIdOf(ID_renumbernode), "Re-Number Selected &Nodes...");

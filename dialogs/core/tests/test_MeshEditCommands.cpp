@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <tuple>
 
@@ -328,4 +329,30 @@ TEST(MeshEditForms, SplitDistanceListDisablesTheCountAndKeepsItInRange)
     texts[segments] = "1";
     texts[method.controlId] = "0";
     EXPECT_FALSE(form.Apply(texts, port)) << "fewer than 2 segments";
+}
+
+TEST_F(MeshEdits, ASubMeshedPlateCarriesTheWholePressureToItsSupports)
+{
+    // Fixed at its corners, the 4 x 2 plate under a pressure gives vertical reactions summing to the pressure
+    // times the area, whatever the mesh; a load left on the first quarter only would give a quarter of it.
+    OneShell();
+    doc->m_dSelfWeightFactor = 0.0;
+    doc->SetPathName((folder.path() / "plate.kxm").string());
+    for (int n = 1; n <= 4; ++n)
+        doc->m_Supports.push_back(support(n, "111111"));
+    doc->m_Shell4Springs.clear();
+    auto verticalReaction = [this] {
+        doc->RunStaticAnalysis(false);
+        EXPECT_TRUE(doc->HasStaticSolution());
+        double sum = 0.0;
+        for (const kyResult6Val& r : doc->m_CombResults.at(0).reactions)
+            sum += r.values[2];
+        return sum;
+    };
+    const double whole = verticalReaction();
+    ASSERT_NE(whole, 0.0);
+    SubMesh(2, 2, 1);
+    ASSERT_EQ(doc->m_Shell4s.size(), 4u);
+    EXPECT_FALSE(doc->HasStaticSolution()) << "the edit clears the results";
+    EXPECT_NEAR(verticalReaction(), whole, 1e-9 * std::fabs(whole));
 }

@@ -7,6 +7,7 @@
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "app/view/CMainViewCore.h"
+#include "dialogs/core/commands/kyCopyCommands.h"
 #include "dialogs/core/commands/kyEditCommands.h"
 #include "dialogs/core/commands/kyMeshEditCommands.h"
 #include "dialogs/core/commands/kySelectionCommands.h"
@@ -67,6 +68,7 @@ void AddSelectionDialogs(kyCommandRegistry& commands, std::function<wxWindow*()>
     AddSelectionCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
     AddEditCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
     AddMeshEditCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
+    AddCopyCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
 }
 
 bool RunNamedViews(CMainViewCore& view, wxWindow* parent)
@@ -87,6 +89,19 @@ bool RunNamedViews(CMainViewCore& view, wxWindow* parent)
 
 void AppendEditMenus(wxMenu& edit)
 {
+    edit.AppendSeparator();
+    edit.Append(WxIdOf(ID_duplicate), "&Duplicate...\tCtrl+C");
+    edit.Append(WxIdOf(ID_array), "&Array...");
+    edit.Append(WxIdOf(ID_mirror), "M&irror...");
+    auto* extrude = new wxMenu;
+    extrude->Append(WxIdOf(ID_extrudenode), "Extrude &Nodes to Members...");
+    extrude->Append(WxIdOf(ID_extrudemember), "Extrude &Members to Shell4s...");
+    extrude->Append(WxIdOf(ID_extrudeshell), "Extrude &Shell4s to Bricks...");
+    edit.AppendSubMenu(extrude, "E&xtrude");
+    auto* revolve = new wxMenu;
+    revolve->Append(WxIdOf(ID_revolvemember), "Revolve &Members to Shell4s...");
+    revolve->Append(WxIdOf(ID_revolveshell), "Revolve &Shell4s to Bricks...");
+    edit.AppendSubMenu(revolve, "Re&volve");
     edit.AppendSeparator();
     edit.Append(WxIdOf(ID_move), "&Move...");
     edit.Append(WxIdOf(ID_rotate), "R&otate...");

@@ -15,5 +15,6 @@ void AddSelectionDialogs(kyCommandRegistry& commands, std::function<wxWindow*()>
 bool RunNamedViews(CMainViewCore& view, wxWindow* parent);
 // Select by IDs, Select by Properties, Named Selections and Freeze, appended to the View menu.
 void AppendSelectionMenus(wxMenu& view);
-// Move, Rotate, Scale, Switch Coordinates and Re-Number, appended to the Edit menu.
+// Duplicate, Array, Mirror, Extrude, Revolve, Move, Rotate, Scale, Switch Coordinates and Re-Number, appended
+// to the Edit menu.
 void AppendEditMenus(wxMenu& edit);

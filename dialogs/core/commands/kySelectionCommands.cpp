@@ -145,16 +145,6 @@ void FreezeExceptLevel(CMainDoc& doc, kySelectionCommandHost& host)
     Changed(doc, kAll, true);
 }
 
-// The editing commands whose edit comes later, by the caption of their dialog.
-struct kyLaterEdit {
-    int id;
-    const char* name;
-};
-constexpr kyLaterEdit kLaterEdits[] = {
-    {ID_array, "Array Selected Items"},
-    {ID_mirror, "Mirror Selected Items"},
-};
-
 constexpr int kSelectionIds[] = {
     ID_selectnode,
     ID_selectmember,
@@ -197,12 +187,6 @@ void AddSelectionCommands(kyCommandRegistry& commands, std::function<std::unique
                               RunSelectionCommand(doc, id, *h);
                           },
                           enabled});
-    for (const kyLaterEdit& e : kLaterEdits)
-        commands.Add(e.id, {[e, host](CMainDoc& doc) {
-                                const std::unique_ptr<kySelectionCommandHost> h = host();
-                                RunSelectionCommand(doc, e.id, *h);
-                            },
-                            {}});
 }
 
 bool RunSelectionCommand(CMainDoc& doc, int id, kySelectionCommandHost& host)
@@ -281,10 +265,5 @@ bool RunSelectionCommand(CMainDoc& doc, int id, kySelectionCommandHost& host)
     default:
         break;
     }
-    for (const kyLaterEdit& e : kLaterEdits)
-        if (e.id == id) {
-            host.Message(kyFormat("%s is not available in this version.", e.name));
-            return true;
-        }
     return false;
 }

@@ -1,7 +1,7 @@
 // The View menu's selection commands (by ids, coordinates, property lists, flags, unity check ratios and
-// connection to the selected nodes), the named selections and the two freeze commands; and the editing
-// commands whose edit is not built yet, which say so. Each opens its dialog through the host, changes only the
-// selected and frozen flags of the records on OK, and refreshes the views with the layers that changed.
+// connection to the selected nodes), the named selections and the two freeze commands. Each opens its dialog through
+// the host, changes only the selected and frozen flags of the records on OK, and refreshes the views with the layers
+// that changed.
 #pragma once
 
 #include <functional>

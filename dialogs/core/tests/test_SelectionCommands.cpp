@@ -191,15 +191,3 @@ TEST_F(SelectionCommands, FreezeExceptLevelNeedsLevelsAndUsesTheVerticalAxis)
     EXPECT_EQ(frame.hints, (std::vector<int>{-1}));
     EXPECT_TRUE(doc->IsModified());
 }
-
-TEST_F(SelectionCommands, EditsStillToComeSaySo)
-{
-    for (const auto& [id, text] : {std::pair{ID_array, "Array Selected Items is not available in this version."},
-                                   std::pair{ID_mirror, "Mirror Selected Items is not available in this version."}}) {
-        dialogs.notices.clear();
-        Run(id);
-        ASSERT_EQ(dialogs.notices.size(), 1u);
-        EXPECT_EQ(dialogs.notices[0], text);
-    }
-    EXPECT_FALSE(RunSelectionCommand(*doc, ID_run, dialogs));
-}

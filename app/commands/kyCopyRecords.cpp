@@ -1,0 +1,496 @@
+#include "app/commands/kyCopyRecords.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <set>
+#include <type_traits>
+#include <utility>
+
+#include "app/commands/kyDependentRecords.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
+
+namespace {
+
+template <typename R> bool Marked(const R& r)
+{
+    return (r.status & 1) != 0;
+}
+
+template <typename R> int LastNumber(const std::vector<R>& records)
+{
+    return records.empty() ? 0 : records.back().number;
+}
+
+// The copies of a kind start right after its last number: last + 1 - the smallest selected number.
+template <typename R> int NumberOffset(const std::vector<R>& records)
+{
+    int first = 0;
+    bool any = false;
+    for (const R& r : records)
+        if (Marked(r) && (!any || r.number < first))
+            first = r.number, any = true;
+    return LastNumber(records) + 1 - first;
+}
+
+// The node numbers a record names, writable when the record is.
+template <typename R> auto NodeFields(R& r)
+{
+    using T = std::remove_const_t<R>;
+    using P = decltype(&r.node1);
+    if constexpr (std::is_same_v<T, kyBm> || std::is_same_v<T, kyMultiDofConstraint>)
+        return std::array<P, 2>{&r.node1, &r.node2};
+    else if constexpr (std::is_same_v<T, kyShell3>)
+        return std::array<P, 3>{&r.node1, &r.node2, &r.node3};
+    else if constexpr (std::is_same_v<T, kyBrick>)
+        return std::array<P, 8>{&r.node1, &r.node2, &r.node3, &r.node4, &r.node5, &r.node6, &r.node7, &r.node8};
+    else
+        return std::array<P, 4>{&r.node1, &r.node2, &r.node3, &r.node4};
+}
+
+template <typename R> void SetNewNumber(R& r)
+{
+    if constexpr (requires { r.newNumber; })
+        r.newNumber = r.number;
+}
+
+// ownOffset shifts the record's number, nodeOffset every node it names.
+template <bool HasNodes, typename R>
+void CopyMarked(std::vector<R>& to, const std::vector<R>& from, int ownOffset, int nodeOffset = 0)
+{
+    for (const R& r : from) {
+        if (!Marked(r))
+            continue;
+        R c = r;
+        c.number += ownOffset;
+        SetNewNumber(c);
+        if constexpr (HasNodes)
+            for (int* n : NodeFields(c))
+                *n += nodeOffset;
+        to.push_back(c);
+    }
+}
+
+template <typename R> void SelectNodesOf(std::vector<kyNd>& nodes, const std::vector<R>& elements)
+{
+    for (const R& e : elements) {
+        if (!Marked(e))
+            continue;
+        for (const int* n : NodeFields(e)) {
+            const auto it = std::lower_bound(nodes.begin(), nodes.end(), *n,
+                                             [](const kyNd& node, int number) { return node.number < number; });
+            if (it != nodes.end() && it->number == *n)
+                it->status |= 1;
+        }
+    }
+}
+
+// A copy on a node that is never added would point at whatever takes that number later.
+template <typename R> void RequireNodesOf(const std::vector<R>& elements, const std::vector<kyNd>& nodes)
+{
+    kyNd found;
+    for (const R& e : elements) {
+        if (!Marked(e))
+            continue;
+        for (const int* n : NodeFields(e))
+            if (!FindRecordById(found, nodes, *n, false))
+                throw kyException(kyFormat("%s %d: error finding node %d", R::name(), e.number, *n));
+    }
+}
+
+// Seen from the same side, a reflection runs the corners the other way; turning them back keeps the
+// normal, the local-z loads and the volume the mirror image of the source's.
+void Reverse(kyShell3& s)
+{
+    std::swap(s.node1, s.node2);
+}
+void Reverse(kyShell4& s)
+{
+    std::swap(s.node1, s.node2);
+    std::swap(s.node3, s.node4);
+}
+void Reverse(kyBrick& b)
+{
+    std::swap(b.node1, b.node5);
+    std::swap(b.node2, b.node6);
+    std::swap(b.node3, b.node7);
+    std::swap(b.node4, b.node8);
+}
+
+template <typename R> void Append(std::vector<R>& to, const std::vector<R>& copies)
+{
+    to.insert(to.end(), copies.begin(), copies.end());
+}
+
+void MarkDependents(CkyStruct& m, bool copyLoads)
+{
+    SelectSupportsOfSelectedNodes(m.m_Supports, m.m_Nodes);
+    SelectDiaphragmsWithinSelectedNodes(m.m_Diaphragms, m.m_Nodes);
+    SelectConstraintsWithinSelectedNodes(m.m_MultiDofConstraints, m.m_Nodes);
+    SelectNodalSpringsOfSelectedNodes(m.m_NodalSprings, m.m_Nodes);
+    SelectCoupledSpringsOfSelectedNodes(m.m_CoupledSprings, m.m_Nodes);
+    SelectLineSpringsOfSelectedMembers(m.m_LineSprings, m.m_Members);
+    SelectReleasesOfSelectedMembers(m.m_Releases, m.m_Members);
+    SelectShell3SpringsOfSelectedShell3s(m.m_Shell3Springs, m.m_Shell3s);
+    SelectShell4SpringsOfSelectedShell4s(m.m_Shell4Springs, m.m_Shell4s);
+    if (!copyLoads)
+        return;
+    for (kyCaseLoad& c : m.m_CaseLoads) {
+        SelectNodalLoadsOfSelectedNodes(c.ndLoads, m.m_Nodes);
+        SelectPointLoadsOfSelectedMembers(c.ptLoads, m.m_Members);
+        SelectLineLoadsOfSelectedMembers(c.lnLoads, m.m_Members);
+        SelectMemberThermalLoadsOfSelectedMembers(c.memberThermalLoads, m.m_Members);
+        SelectShell3LoadsOfSelectedShell3s(c.shell3Loads, m.m_Shell3s);
+        SelectShell4LoadsOfSelectedShell4s(c.shell4Loads, m.m_Shell4s);
+        SelectShell4ThermalLoadsOfSelectedShell4s(c.shell4ThermalLoads, m.m_Shell4s);
+        SelectBrickThermalLoadsOfSelectedBricks(c.brickThermalLoads, m.m_Bricks);
+        SelectAreaLoadsWithinSelectedNodes(c.areaLoads, m.m_Nodes);
+    }
+    SelectNodalLoadsOfSelectedNodes(m.m_Masses, m.m_Nodes);
+}
+
+void CopyEngine(CkyStruct& m, const std::function<void(kyNd&)>& place, bool mirror, bool copyLoads)
+{
+    MarkDependents(m, copyLoads);
+    SelectNodesOfSelectedMembers(m.m_Nodes, m.m_Members);
+    SelectNodesOfSelectedShell3s(m.m_Nodes, m.m_Shell3s);
+    SelectNodesOfSelectedShell4s(m.m_Nodes, m.m_Shell4s);
+    SelectNodesOfSelectedBricks(m.m_Nodes, m.m_Bricks);
+    RequireNodesOf(m.m_Members, m.m_Nodes);
+    RequireNodesOf(m.m_Shell3s, m.m_Nodes);
+    RequireNodesOf(m.m_Shell4s, m.m_Nodes);
+    RequireNodesOf(m.m_Bricks, m.m_Nodes);
+
+    const int N = NumberOffset(m.m_Nodes), M = NumberOffset(m.m_Members), S3 = NumberOffset(m.m_Shell3s),
+              S4 = NumberOffset(m.m_Shell4s), B = NumberOffset(m.m_Bricks);
+
+    // Every copy is built from the vectors as they stand before any is appended, so none is copied twice.
+    std::vector<kyNd> nodes;
+    for (const kyNd& n : m.m_Nodes)
+        if (Marked(n)) {
+            kyNd c = n;
+            c.number = c.newNumber = n.number + N;
+            place(c);
+            nodes.push_back(c);
+        }
+    std::vector<kyBm> members;
+    std::vector<kyShell3> shell3s;
+    std::vector<kyShell4> shell4s;
+    std::vector<kyBrick> bricks;
+    CopySelectedMembers(members, m.m_Members, M, N);
+    CopySelectedShell3s(shell3s, m.m_Shell3s, S3, N);
+    CopySelectedShell4s(shell4s, m.m_Shell4s, S4, N);
+    CopySelectedBricks(bricks, m.m_Bricks, B, N);
+    if (mirror) {
+        std::for_each(shell3s.begin(), shell3s.end(), [](kyShell3& s) { Reverse(s); });
+        std::for_each(shell4s.begin(), shell4s.end(), [](kyShell4& s) { Reverse(s); });
+        std::for_each(bricks.begin(), bricks.end(), [](kyBrick& b) { Reverse(b); });
+    }
+    std::vector<kySupt> supports;
+    std::vector<kyDiaphragm> diaphragms;
+    std::vector<kyMultiDofConstraint> constraints;
+    std::vector<kySpring> nodalSprings, lineSprings, shell3Springs, shell4Springs;
+    std::vector<kyCoupledSpring> coupled;
+    std::vector<kyRels> releases;
+    CopyMarkedSupports(supports, m.m_Supports, N);
+    CopyMarkedDiaphragms(diaphragms, m.m_Diaphragms, N);
+    CopyMarkedConstraints(constraints, m.m_MultiDofConstraints, N);
+    CopyMarkedSprings(nodalSprings, m.m_NodalSprings, N);
+    CopyMarkedCoupledSprings(coupled, m.m_CoupledSprings, N);
+    CopyMarkedSprings(lineSprings, m.m_LineSprings, M);
+    CopyMarkedReleases(releases, m.m_Releases, M);
+    CopyMarkedSprings(shell3Springs, m.m_Shell3Springs, S3);
+    CopyMarkedSprings(shell4Springs, m.m_Shell4Springs, S4);
+    std::vector<kyCaseLoad> loads(copyLoads ? m.m_CaseLoads.size() : 0);
+    std::vector<kyNdLoad> masses;
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+        const kyCaseLoad& c = m.m_CaseLoads[i];
+        kyCaseLoad& out = loads[i];
+        CopyMarkedNodalLoads(out.ndLoads, c.ndLoads, N);
+        CopyMarkedPointLoads(out.ptLoads, c.ptLoads, M);
+        CopyMarkedLineLoads(out.lnLoads, c.lnLoads, M);
+        CopyMarkedThermalLoads(out.memberThermalLoads, c.memberThermalLoads, M);
+        CopyMarkedNodalLoads(out.shell3Loads, c.shell3Loads, S3);
+        CopyMarkedNodalLoads(out.shell4Loads, c.shell4Loads, S4);
+        CopyMarkedThermalLoads(out.shell4ThermalLoads, c.shell4ThermalLoads, S4);
+        CopyMarkedThermalLoads(out.brickThermalLoads, c.brickThermalLoads, B);
+        CopyMarkedAreaLoads(out.areaLoads, c.areaLoads, N);
+    }
+    if (copyLoads)
+        CopyMarkedNodalLoads(masses, m.m_Masses, N);
+
+    Append(m.m_Nodes, nodes);
+    Append(m.m_Members, members);
+    Append(m.m_Shell3s, shell3s);
+    Append(m.m_Shell4s, shell4s);
+    Append(m.m_Bricks, bricks);
+    Append(m.m_Supports, supports);
+    Append(m.m_Diaphragms, diaphragms);
+    Append(m.m_MultiDofConstraints, constraints);
+    Append(m.m_NodalSprings, nodalSprings);
+    Append(m.m_CoupledSprings, coupled);
+    Append(m.m_LineSprings, lineSprings);
+    Append(m.m_Releases, releases);
+    Append(m.m_Shell3Springs, shell3Springs);
+    Append(m.m_Shell4Springs, shell4Springs);
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+        kyCaseLoad& c = m.m_CaseLoads[i];
+        Append(c.ndLoads, loads[i].ndLoads);
+        Append(c.ptLoads, loads[i].ptLoads);
+        Append(c.lnLoads, loads[i].lnLoads);
+        Append(c.memberThermalLoads, loads[i].memberThermalLoads);
+        Append(c.shell3Loads, loads[i].shell3Loads);
+        Append(c.shell4Loads, loads[i].shell4Loads);
+        Append(c.shell4ThermalLoads, loads[i].shell4ThermalLoads);
+        Append(c.brickThermalLoads, loads[i].brickThermalLoads);
+        Append(c.areaLoads, loads[i].areaLoads);
+    }
+    Append(m.m_Masses, masses);
+}
+
+template <typename R> std::set<int> SelectedNumbers(const std::vector<R>& records)
+{
+    std::set<int> numbers;
+    for (const R& r : records)
+        if (Marked(r))
+            numbers.insert(r.number);
+    return numbers;
+}
+
+template <typename R> void Reselect(std::vector<R>& records, const std::set<int>& numbers)
+{
+    for (R& r : records)
+        if (numbers.count(r.number))
+            r.status |= 1;
+}
+
+// The sweep's nodes: each end or corner of the selected elements once, in the order first met.
+template <typename R> std::vector<kyNd> CornersOf(const std::vector<R>& elements, const std::vector<kyNd>& nodes)
+{
+    std::vector<kyNd> corners;
+    std::set<int> seen;
+    kyNd n;
+    for (const R& e : elements)
+        if (Marked(e))
+            for (const int* number : NodeFields(e))
+                if (seen.insert(*number).second) {
+                    FindRecordById(n, nodes, *number, true);
+                    corners.push_back(n);
+                }
+    return corners;
+}
+
+template <typename R> std::vector<R> SelectedOf(const std::vector<R>& records)
+{
+    std::vector<R> out;
+    std::copy_if(records.begin(), records.end(), std::back_inserter(out), Marked<R>);
+    return out;
+}
+
+// The smallest swept node number is taken from the sweep's nodes, so each level lies above the one before.
+int NodeStep(const CkyStruct& m, const std::vector<kyNd>& swept)
+{
+    int first = swept.front().number;
+    for (const kyNd& n : swept)
+        first = std::min(first, n.number);
+    return LastNumber(m.m_Nodes) - first + 1;
+}
+
+void RemoveSweptMembers(CkyStruct& m)
+{
+    // The selection of nodes must not take the members' own records: only what hangs on the members.
+    SelectReleasesOfSelectedMembers(m.m_Releases, m.m_Members);
+    SelectLineSpringsOfSelectedMembers(m.m_LineSprings, m.m_Members);
+    RemoveSelectedReleases(m.m_Releases);
+    RemoveSelectedSprings(m.m_LineSprings);
+    for (kyCaseLoad& c : m.m_CaseLoads) {
+        SelectPointLoadsOfSelectedMembers(c.ptLoads, m.m_Members);
+        SelectLineLoadsOfSelectedMembers(c.lnLoads, m.m_Members);
+        SelectMemberThermalLoadsOfSelectedMembers(c.memberThermalLoads, m.m_Members);
+        RemoveSelectedPointLoads(c.ptLoads);
+        RemoveSelectedLineLoads(c.lnLoads);
+        RemoveSelectedThermalLoads(c.memberThermalLoads);
+    }
+    RemoveSelectedMembers(m.m_Members);
+}
+
+void RemoveSweptShell4s(CkyStruct& m)
+{
+    SelectShell4SpringsOfSelectedShell4s(m.m_Shell4Springs, m.m_Shell4s);
+    RemoveSelectedSprings(m.m_Shell4Springs);
+    for (kyCaseLoad& c : m.m_CaseLoads) {
+        SelectShell4LoadsOfSelectedShell4s(c.shell4Loads, m.m_Shell4s);
+        SelectShell4ThermalLoadsOfSelectedShell4s(c.shell4ThermalLoads, m.m_Shell4s);
+        RemoveSelectedNodalLoads(c.shell4Loads);
+        RemoveSelectedThermalLoads(c.shell4ThermalLoads);
+    }
+    RemoveSelectedShell4s(m.m_Shell4s);
+}
+
+} // namespace
+
+void SelectNodesOfSelectedMembers(std::vector<kyNd>& nodes, const std::vector<kyBm>& members)
+{
+    SelectNodesOf(nodes, members);
+}
+void SelectNodesOfSelectedShell3s(std::vector<kyNd>& nodes, const std::vector<kyShell3>& shells)
+{
+    SelectNodesOf(nodes, shells);
+}
+void SelectNodesOfSelectedShell4s(std::vector<kyNd>& nodes, const std::vector<kyShell4>& shells)
+{
+    SelectNodesOf(nodes, shells);
+}
+void SelectNodesOfSelectedBricks(std::vector<kyNd>& nodes, const std::vector<kyBrick>& bricks)
+{
+    SelectNodesOf(nodes, bricks);
+}
+
+void CopySelectedMembers(std::vector<kyBm>& to, const std::vector<kyBm>& from, int memberOffset, int nodeOffset)
+{
+    CopyMarked<true>(to, from, memberOffset, nodeOffset);
+}
+void CopySelectedShell3s(std::vector<kyShell3>& to, const std::vector<kyShell3>& from, int shellOffset, int nodeOffset)
+{
+    CopyMarked<true>(to, from, shellOffset, nodeOffset);
+}
+void CopySelectedShell4s(std::vector<kyShell4>& to, const std::vector<kyShell4>& from, int shellOffset, int nodeOffset)
+{
+    CopyMarked<true>(to, from, shellOffset, nodeOffset);
+}
+void CopySelectedBricks(std::vector<kyBrick>& to, const std::vector<kyBrick>& from, int brickOffset, int nodeOffset)
+{
+    CopyMarked<true>(to, from, brickOffset, nodeOffset);
+}
+void CopyMarkedDiaphragms(std::vector<kyDiaphragm>& to, const std::vector<kyDiaphragm>& from, int nodeOffset)
+{
+    CopyMarked<true>(to, from, 0, nodeOffset);
+}
+void CopyMarkedConstraints(std::vector<kyMultiDofConstraint>& to, const std::vector<kyMultiDofConstraint>& from,
+                           int nodeOffset)
+{
+    CopyMarked<true>(to, from, 0, nodeOffset);
+}
+void CopyMarkedAreaLoads(std::vector<kyAreaload>& to, const std::vector<kyAreaload>& from, int nodeOffset)
+{
+    CopyMarked<true>(to, from, 0, nodeOffset);
+}
+void CopyMarkedCoupledSprings(std::vector<kyCoupledSpring>& to, const std::vector<kyCoupledSpring>& from,
+                              int nodeOffset)
+{
+    CopyMarked<false>(to, from, nodeOffset);
+}
+void CopyMarkedReleases(std::vector<kyRels>& to, const std::vector<kyRels>& from, int memberOffset)
+{
+    CopyMarked<false>(to, from, memberOffset);
+}
+void CopyMarkedNodalLoads(std::vector<kyNdLoad>& to, const std::vector<kyNdLoad>& from, int offset)
+{
+    CopyMarked<false>(to, from, offset);
+}
+void CopyMarkedNodalLoads(std::vector<kyShellLoad>& to, const std::vector<kyShellLoad>& from, int offset)
+{
+    CopyMarked<false>(to, from, offset);
+}
+void CopyMarkedPointLoads(std::vector<kyPtLoad>& to, const std::vector<kyPtLoad>& from, int memberOffset)
+{
+    CopyMarked<false>(to, from, memberOffset);
+}
+void CopyMarkedLineLoads(std::vector<kyLnLoad>& to, const std::vector<kyLnLoad>& from, int memberOffset)
+{
+    CopyMarked<false>(to, from, memberOffset);
+}
+void CopyMarkedThermalLoads(std::vector<kyThermalLoad>& to, const std::vector<kyThermalLoad>& from, int offset)
+{
+    CopyMarked<false>(to, from, offset);
+}
+void CopyMarkedSupports(std::vector<kySupt>& to, const std::vector<kySupt>& from, int nodeOffset)
+{
+    CopyMarked<false>(to, from, nodeOffset);
+}
+void CopyMarkedSprings(std::vector<kySpring>& to, const std::vector<kySpring>& from, int offset)
+{
+    CopyMarked<false>(to, from, offset);
+}
+
+void CopySelectedEntities(CkyStruct& model, kyPoint d, bool copyLoads)
+{
+    CopyEngine(
+        model, [d](kyNd& n) { n.x += d.x, n.y += d.y, n.z += d.z; }, false, copyLoads);
+}
+
+void MirrorSelectedEntities(CkyStruct& model, int plane, double c, bool copyLoads)
+{
+    CopyEngine(
+        model,
+        [plane, c](kyNd& n) {
+            double& v = plane == 0 ? n.z : plane == 1 ? n.x : n.y;
+            v = 2.0 * c - v;
+        },
+        true, copyLoads);
+}
+
+void ArraySelectedEntities(CkyStruct& model, int steps, kyPoint step, bool copyLoads)
+{
+    const std::set<int> nodes = SelectedNumbers(model.m_Nodes), members = SelectedNumbers(model.m_Members),
+                        shells = SelectedNumbers(model.m_Shell4s), bricks = SelectedNumbers(model.m_Bricks);
+    for (int i = 1; i <= steps; ++i) {
+        model.SelectAll(0, 0);
+        Reselect(model.m_Nodes, nodes);
+        Reselect(model.m_Members, members);
+        Reselect(model.m_Shell4s, shells);
+        Reselect(model.m_Bricks, bricks);
+        const double k = static_cast<double>(i);
+        CopySelectedEntities(model, kyPoint(k * step.x, k * step.y, k * step.z), copyLoads);
+    }
+    model.SelectAll(0, 0);
+}
+
+bool ExtrudeSelected(CkyStruct& m, int kind, const std::vector<double>& distances, kyPoint direction,
+                     bool deleteSelected)
+{
+    std::vector<kyNd> swept;
+    if (kind == 0)
+        swept = SelectedOf(m.m_Nodes);
+    else if (kind == 1)
+        swept = CornersOf(m.m_Members, m.m_Nodes);
+    else
+        swept = CornersOf(m.m_Shell4s, m.m_Nodes);
+    if (!swept.empty() && !distances.empty()) {
+        const int step = NodeStep(m, swept);
+        if (kind == 0) {
+            m.ExtrudeNodes(swept, distances, direction, step, LastNumber(m.m_Members) + 1);
+        } else if (kind == 1) {
+            m.ExtrudeBeams(swept, SelectedOf(m.m_Members), distances, direction, step, NumberOffset(m.m_Members),
+                           LastNumber(m.m_Shell4s) + 1);
+        } else {
+            m.ExtrudeShell4s(swept, SelectedOf(m.m_Shell4s), distances, direction, step, NumberOffset(m.m_Shell4s),
+                             LastNumber(m.m_Bricks) + 1);
+        }
+    }
+    if (deleteSelected && kind == 1)
+        RemoveSweptMembers(m);
+    else if (deleteSelected && kind == 2)
+        RemoveSweptShell4s(m);
+    return !swept.empty();
+}
+
+bool RevolveSelected(CkyStruct& m, int kind, double startAngle, double endAngle, int segments, bool deleteSelected)
+{
+    const std::vector<kyNd> swept = kind == 0 ? CornersOf(m.m_Members, m.m_Nodes) : CornersOf(m.m_Shell4s, m.m_Nodes);
+    if (!swept.empty()) {
+        const int step = NodeStep(m, swept);
+        if (kind == 0)
+            m.RevolveBeams(swept, SelectedOf(m.m_Members), startAngle, endAngle, segments, step,
+                           NumberOffset(m.m_Members), LastNumber(m.m_Shell4s) + 1);
+        else
+            m.RevolveShell4s(swept, SelectedOf(m.m_Shell4s), startAngle, endAngle, segments, step,
+                             NumberOffset(m.m_Shell4s), LastNumber(m.m_Bricks) + 1);
+    }
+    if (deleteSelected)
+        kind == 0 ? RemoveSweptMembers(m) : RemoveSweptShell4s(m);
+    return !swept.empty();
+}

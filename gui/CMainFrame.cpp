@@ -30,6 +30,7 @@
 #include "gui/CMainDocWxSteel.h"
 #include "gui/CMainView.h"
 #include "gui/CMainViewAssign.h"
+#include "gui/CMainViewDisplay.h"
 #include "gui/CMainViewInput.h"
 #include "gui/CSplashWnd.h"
 #include "gui/CkvsResizableDlgBar.h"
@@ -381,6 +382,7 @@ void CMainFrame::BuildMenuBar()
     view->Append(WxIdOf(kvsCmd::ID_restore), "&Restore Model");
     AppendPickingItems(*view);
     AppendSelectionMenus(*view);
+    AppendResultDisplayItems(*view);
 
     auto* input = new wxMenu;
     AppendInputDataTables(input);
@@ -398,6 +400,7 @@ void CMainFrame::BuildMenuBar()
     wxMenu* concrete = BuildConcreteDesignMenu();
     wxMenu* steel = BuildSteelDesignMenu();
     AppendConcreteAssignMenu(*concrete);
+    AppendRcDiagramItems(*concrete);
     AppendSteelAssignItem(*steel);
 
     auto* settings = new wxMenu;

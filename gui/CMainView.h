@@ -85,6 +85,8 @@ public:
     bool BeginAssignPick(int x, int y);
     void EndAssignPick(bool dragged, const kyTrackRect& rect);
     CMainViewAssign& Assign();
+    // The result and load display commands (CMainViewDisplay.cpp): true when theirs.
+    bool RunDisplayCommand(wxEvent& event);
 
 protected:
     bool TryBefore(wxEvent& event) override;

@@ -1,0 +1,77 @@
+#include "gui/CMainViewDisplay.h"
+
+#include <wx/app.h>
+
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "dialogs/core/commands/kyDisplayCommands.h"
+#include "dialogs/wx/CkvsFormDialog.h"
+#include "gui/CMainFrame.h"
+#include "gui/CMainView.h"
+#include "gui/kvsWxCommandIds.h"
+
+namespace {
+
+class DisplayHost : public kyDisplayCommandHost {
+public:
+    explicit DisplayHost(CMainView& view) : m_View(view) {}
+    int ShowForm(kyFormModel& form) override
+    {
+        CkvsFormDialog dlg(m_View.GetFrame(), form);
+        return dlg.DoModal();
+    }
+    void Repaint() override
+    {
+        if (m_View.IsActiveView())
+            m_View.FillLoadCombinationBox();
+        m_View.Repaint();
+    }
+
+private:
+    CMainView& m_View;
+};
+
+} // namespace
+
+void AppendResultDisplayItems(wxMenu& view)
+{
+    using namespace kvsCmd;
+    view.AppendSeparator();
+    view.Append(WxIdOf(ID_annotate), "&Annotate...");
+    view.Append(WxIdOf(ID_loaddiagram), "Load Dia&gram...");
+    auto* diagrams = new wxMenu;
+    diagrams->Append(WxIdOf(ID_momentshear), "&Shear && Moment Diagram...");
+    diagrams->Append(WxIdOf(ID_deflection), "&Deflection Diagram...");
+    diagrams->Append(WxIdOf(ID_contour), "&Contour Diagram...");
+    diagrams->Append(WxIdOf(ID_modeshape), "&Mode Shape...");
+    diagrams->AppendSeparator();
+    diagrams->Append(WxIdOf(ID_qcontour), "Fast C&ontours", "Show or hide contours");
+    diagrams->Append(WxIdOf(ID_qm_and_v), "Fast &V && M Diagrams", "Show or hide member shear or moment diagram");
+    view.AppendSubMenu(diagrams, "Result D&iagrams");
+}
+
+void AppendRcDiagramItems(wxMenu& concrete)
+{
+    auto* diagrams = new wxMenu;
+    diagrams->Append(WxIdOf(kvsCmd::ID_rcenvelopediagram), "RC &Member Envelope Diagram...");
+    concrete.AppendSubMenu(diagrams, "&Diagrams");
+}
+
+bool CMainView::RunDisplayCommand(wxEvent& event)
+{
+    const int id = CommandIdOf(event.GetId());
+    if (!IsDisplayCommand(id) || !m_pCore)
+        return false;
+    if (event.GetEventType() == wxEVT_UPDATE_UI) {
+        static_cast<wxUpdateUIEvent&>(event).Enable(true);
+        return true;
+    }
+    if (event.GetEventType() != wxEVT_MENU)
+        return false;
+    auto* frame = wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
+    if (frame && !frame->FirstRouting(event, "CMainView.display"))
+        return true;
+    DisplayHost host(*this);
+    ::RunDisplayCommand(id, *m_pCore, host);
+    return true;
+}

@@ -2,6 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
+#include <cstring>
+#include <functional>
+
 namespace {
 
 GLenum mode_of(kyGLVertexBatch::Kind k)
@@ -25,6 +29,17 @@ bool has_normals(kyGLVertexBatch::Kind k)
 
 } // namespace
 
+std::size_t kyGLVertexBatch::LineHash::operator()(const LineKey& k) const
+{
+    std::size_t h = 0;
+    for (const double d : k.v) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        h = (h ^ std::hash<std::uint64_t>()(bits)) * 0x100000001b3ull;
+    }
+    return h;
+}
+
 void kyGLVertexBatch::Start(Kind kind)
 {
     if (kind != m_Kind)
@@ -35,7 +50,19 @@ void kyGLVertexBatch::Start(Kind kind)
 void kyGLVertexBatch::Vertex(const kyPoint& p)
 {
     if (m_Kind == Kind::Lines) {
-        m_Lines[m_fLineWidth].insert(m_Lines[m_fLineWidth].end(), {p.x, p.y, p.z});
+        if (!m_bLineStarted) {
+            m_LineStart = p;
+            m_bLineStarted = true;
+            return;
+        }
+        m_bLineStarted = false;
+        const kyPoint& a = m_LineStart;
+        std::array<double, 6> ends = {a.x, a.y, a.z, p.x, p.y, p.z};
+        if (std::array<double, 3>{p.x, p.y, p.z} < std::array<double, 3>{a.x, a.y, a.z})
+            ends = {p.x, p.y, p.z, a.x, a.y, a.z};
+        const LineKey key{{m_fLineWidth, ends[0], ends[1], ends[2], ends[3], ends[4], ends[5]}};
+        if (m_LinesHeld.insert(key).second)
+            m_Lines[m_fLineWidth].insert(m_Lines[m_fLineWidth].end(), {a.x, a.y, a.z, p.x, p.y, p.z});
         return;
     }
     m_Xyz.insert(m_Xyz.end(), {p.x, p.y, p.z});
@@ -48,9 +75,7 @@ void kyGLVertexBatch::Vertex(const kyPoint& p)
 void kyGLVertexBatch::DropLast()
 {
     if (m_Kind == Kind::Lines) {
-        const auto it = m_Lines.find(m_fLineWidth);
-        if (it != m_Lines.end() && !it->second.empty())
-            it->second.resize(it->second.size() - 3);
+        m_bLineStarted = false;
         return;
     }
     if (m_Xyz.empty())
@@ -82,6 +107,8 @@ void kyGLVertexBatch::Flush(float widthAfter)
         if (widths && widthAfter >= 0.0f)
             glLineWidth(widthAfter);
         m_Lines.clear();
+        m_LinesHeld.clear();
+        m_bLineStarted = false;
         m_Kind = Kind::None;
         return;
     }

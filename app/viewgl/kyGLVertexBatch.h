@@ -1,10 +1,15 @@
 // Geometry gathered while a display list compiles and handed to OpenGL as one vertex array per run of like
 // primitives: a software renderer pays for every glBegin and every change of line width, so thousands of small
 // primitives cost far more than the same vertices in one draw. A run ends at the first state change; nothing
-// is reordered but the lines of a run, which are drawn width by width (the inherited width first).
+// is reordered but the lines of a run, which are drawn width by width (the inherited width first). A line that a
+// run already holds is not drawn again: neighbouring shells share their edges and the arrows at their corners,
+// and a second smoothed line over the first costs as much and only darkens its fringe.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "tools/kyPoint.h"
@@ -29,7 +34,20 @@ public:
     bool Empty() const { return m_Xyz.empty() && m_Lines.empty(); }
 
 private:
+    // A line by its width and ends, the lesser end first, so that either direction is the same line.
+    struct LineKey {
+        std::array<double, 7> v;
+        bool operator==(const LineKey& o) const { return v == o.v; }
+    };
+    struct LineHash {
+        std::size_t operator()(const LineKey& k) const;
+    };
+
     Kind m_Kind = Kind::None;
+    // The first end of a line until its second comes.
+    kyPoint m_LineStart;
+    bool m_bLineStarted = false;
+    std::unordered_set<LineKey, LineHash> m_LinesHeld;
     std::vector<double> m_Xyz, m_Normals, m_Tex;
     std::map<float, std::vector<double>> m_Lines;
     float m_fLineWidth = -1.0f;

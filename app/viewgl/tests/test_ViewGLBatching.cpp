@@ -1,6 +1,9 @@
 // The lists compiled as vertex arrays, with their labels drawn from a glyph texture, draw the picture that the
 // drawing library draws element by element and bitmap by bitmap: every bundled example, and plates with
-// surface loads and their values, solids and contours, painted both ways off screen.
+// surface loads and their values, solids and contours, painted both ways off screen. The batched lists draw a
+// line that neighbours share once where the library draws it for each: with smoothing, the second pass
+// darkens only the line's fringe, so the pictures are also compared unsmoothed, where a line drawn twice
+// leaves the very pixels of one drawn once.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -21,6 +24,15 @@ namespace {
 
 constexpr int W = 640, H = 480;
 
+struct UnsmoothedSink : kyGLDrawSink {
+    void SetupState() override
+    {
+        kyGLDrawSink::SetupState();
+        glDisable(GL_LINE_SMOOTH);
+        glDisable(GL_POINT_SMOOTH);
+    }
+};
+
 struct GLWindow : kyTestViewWindow {
     kyDrawSink* gl = nullptr;
     kyDrawSink* BeginDrawing() override { return gl; }
@@ -28,10 +40,12 @@ struct GLWindow : kyTestViewWindow {
 
 // The picture of the document with the lists compiled one way or the other.
 std::vector<unsigned char> picture(kyOffscreenGL& context, CMainDoc& doc, bool batching,
-                                   void (*settings)(CViewSetting&))
+                                   void (*settings)(CViewSetting&), bool smooth)
 {
     kyFont2d* font = Font2dCreate("DejaVu Sans", 14, 0, 0);
-    kyGLDrawSink sink;
+    kyGLDrawSink smoothed;
+    UnsmoothedSink unsmoothed;
+    kyGLDrawSink& sink = smooth ? smoothed : unsmoothed;
     sink.SetBatching(batching);
     EXPECT_TRUE(sink.Create());
     sink.SetFont(font);
@@ -60,38 +74,61 @@ bool same_pixel(const std::vector<unsigned char>& a, int i, const std::vector<un
     return a[4 * i] == b[4 * j] && a[4 * i + 1] == b[4 * j + 1] && a[4 * i + 2] == b[4 * j + 2];
 }
 
-// The labels are drawn after the rest of their list and the arrow heads width by width, so where a smoothed
-// line's fringe crosses a label or another line the two blend the other way round and that pixel differs; a
-// label, a line or a width out of place would change thousands. DUMP_PICTURES names a folder to write both
+// Whether the pixel has a neighbour of another colour: it lies on an edge of what is drawn.
+bool on_edge(const std::vector<unsigned char>& px, int i)
+{
+    const int x = i % W, y = i / W;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int u = x + dx, v = y + dy;
+            if (u >= 0 && v >= 0 && u < W && v < H && !same_pixel(px, i, px, v * W + u))
+                return true;
+        }
+    return false;
+}
+
+void dump(const std::vector<unsigned char>& reference, const std::vector<unsigned char>& batched)
+{
+    const char* folder = std::getenv("DUMP_PICTURES");
+    if (!folder)
+        return;
+    static int n = 0;
+    for (int k = 0; k < 2; ++k) {
+        FILE* f = std::fopen((std::string(folder) + "/" + std::to_string(n) + (k ? "b" : "a") + ".ppm").c_str(), "wb");
+        std::fprintf(f, "P6 %d %d 255\n", W, H);
+        const auto& px = k ? batched : reference;
+        for (int y = H - 1; y >= 0; --y)
+            for (int x = 0; x < W; ++x)
+                std::fwrite(&px[4 * (y * W + x)], 1, 3, f);
+        std::fclose(f);
+    }
+    ++n;
+}
+
+// The labels are drawn after the rest of their list and the arrow heads width by width, so where a line crosses
+// a label or another line the two are drawn the other way round and that pixel differs; a label, a line or a
+// width out of place would change thousands. Smoothed, the fringes of the lines drawn once differ too: only the
+// pixels off every edge of the unsmoothed picture count there. DUMP_PICTURES names a folder to write both
 // pictures of every comparison to.
 void expect_same_picture(CMainDoc& doc, void (*settings)(CViewSetting&) = nullptr)
 {
     kyOffscreenGL context(W, H);
     ASSERT_TRUE(context.IsCurrent());
-    const std::vector<unsigned char> reference = picture(context, doc, false, settings);
-    const std::vector<unsigned char> batched = picture(context, doc, true, settings);
-    int differing = 0, drawn = 0;
+    const std::vector<unsigned char> reference = picture(context, doc, false, settings, false);
+    const std::vector<unsigned char> batched = picture(context, doc, true, settings, false);
+    const std::vector<unsigned char> smoothReference = picture(context, doc, false, settings, true);
+    const std::vector<unsigned char> smoothBatched = picture(context, doc, true, settings, true);
+    dump(reference, batched);
+    dump(smoothReference, smoothBatched);
+    int differing = 0, drawn = 0, smoothDiffering = 0;
     for (int i = 0; i < W * H; ++i) {
         drawn += same_pixel(reference, i, reference, 0) ? 0 : 1;
         differing += same_pixel(reference, i, batched, i) ? 0 : 1;
-    }
-    if (const char* dump = std::getenv("DUMP_PICTURES")) {
-        static int n = 0;
-        for (int k = 0; k < 2; ++k) {
-            FILE* f =
-                std::fopen((std::string(dump) + "/" + std::to_string(n) + (k ? "b" : "a") + ".ppm").c_str(), "wb");
-            std::fprintf(f, "P6 %d %d 255\n", W, H);
-            const auto& px = k ? batched : reference;
-            for (int y = H - 1; y >= 0; --y)
-                for (int x = 0; x < W; ++x)
-                    std::fwrite(&px[4 * (y * W + x)], 1, 3, f);
-            std::fclose(f);
-        }
-        std::fprintf(stderr, "picture %d: %d differing\n", n, differing);
-        ++n;
+        smoothDiffering += same_pixel(smoothReference, i, smoothBatched, i) || on_edge(reference, i) ? 0 : 1;
     }
     EXPECT_GT(drawn, 500) << "the model must show";
     EXPECT_LE(differing, drawn / 200);
+    EXPECT_LE(smoothDiffering, drawn / 200) << "smoothed, off the edges";
 }
 
 TEST(ViewGLBatching, EveryExampleLooksTheSame)

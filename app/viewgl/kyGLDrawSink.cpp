@@ -109,7 +109,7 @@ void kyGLDrawSink::Begin(kyPrimitive p)
     m_Begun = p;
     m_nBegun = 0;
     if (Batching()) {
-        m_Batch.Start(p == kyPrimitive::Points ? kyGLVertexBatch::Kind::Points : kyGLVertexBatch::Kind::Lines);
+        StartRun(p == kyPrimitive::Points ? kyGLVertexBatch::Kind::Points : kyGLVertexBatch::Kind::Lines);
         m_Batch.LineWidth(m_fWidth);
     } else
         glBegin(p == kyPrimitive::Points ? GL_POINTS : GL_LINES);
@@ -212,7 +212,7 @@ void kyGLDrawSink::BatchedQuad(const kyPoint (&corners)[4], double shrink)
     kyglShrink(p, 4, shrink);
     kyPoint n;
     normal(n, p[0], p[1], p[2]);
-    m_Batch.Start(kyGLVertexBatch::Kind::Quads);
+    StartRun(kyGLVertexBatch::Kind::Quads);
     m_Batch.Normal(n);
     for (const kyPoint& q : p)
         m_Batch.Vertex(q);
@@ -249,6 +249,14 @@ void kyGLDrawSink::Brick(const kyPoint (&points)[8], const std::array<kyRGBA, 3>
 void kyGLDrawSink::Support(const kyPoint& p, const std::string& restraints, const std::array<int, 6>& suppressed,
                            double size, const std::array<kyRGBA, 3>& faces, const kyRGB& line)
 {
+    if (Batching()) {
+        m_Batch.Flush(m_fWidth);
+        if (m_Supports.Add(p, restraints, suppressed.data(), size, faces)) {
+            m_nListLighting = 1;
+            m_bMaterialKnown[0] = m_bMaterialKnown[1] = false;
+            return;
+        }
+    }
     Library();
     // The support solids colour their back faces from entries 3 and 4 as well; they take the front colours.
     kyglColor table[5];
@@ -331,7 +339,7 @@ void kyGLDrawSink::Text(int flags, const kyPoint& p, const std::string& text)
 
 void kyGLDrawSink::BatchedLine(const kyPoint& a, const kyPoint& b, float w)
 {
-    m_Batch.Start(kyGLVertexBatch::Kind::Lines);
+    StartRun(kyGLVertexBatch::Kind::Lines);
     m_Batch.LineWidth(w);
     m_Batch.Vertex(a);
     m_Batch.Vertex(b);
@@ -466,7 +474,7 @@ void kyGLDrawSink::BatchedContour3(const kyPoint& a, const kyPoint& b, const kyP
 {
     kyPoint n;
     normal(n, a, b, c);
-    m_Batch.Start(kyGLVertexBatch::Kind::Triangles);
+    StartRun(kyGLVertexBatch::Kind::Triangles);
     m_Batch.Normal(n);
     m_Batch.TexCoord(kyglContourCoord(va, upper, lower));
     m_Batch.Vertex(a);

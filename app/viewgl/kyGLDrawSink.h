@@ -4,6 +4,7 @@
 
 #include "app/view/kyDrawSink.h"
 #include "app/viewgl/kyGLLabels.h"
+#include "app/viewgl/kyGLSupportBatch.h"
 #include "app/viewgl/kyGLVertexBatch.h"
 
 struct kyFont2d;
@@ -31,7 +32,17 @@ public:
 private:
     bool Batching() const { return m_bBatching && m_bCompiling; }
     // Before any call that changes state or draws through the drawing library.
-    void Flush() { m_Batch.Flush(m_fWidth); }
+    void Flush()
+    {
+        m_Batch.Flush(m_fWidth);
+        m_Supports.Flush();
+    }
+    // A run of the vertex batch begins: the supports kept go first.
+    void StartRun(kyGLVertexBatch::Kind kind)
+    {
+        m_Supports.Flush();
+        m_Batch.Start(kind);
+    }
     // Before a drawing-library call, which may set the materials itself.
     void Library();
     // The corners less their shrink and the normal, as the library's quad has them.
@@ -46,6 +57,7 @@ private:
 
     unsigned m_nBase = 0;
     kyGLVertexBatch m_Batch;
+    kyGLSupportBatch m_Supports;
     bool m_bCompiling = false;
     // The line width in the list being compiled, -1 while it is the one the list inherits; the widths pushed.
     float m_fWidth = -1.0f;

@@ -103,6 +103,9 @@ void make_frame(CMainDoc& doc)
     kvsBenchFrames::add_frame(doc, 15, 20);
     for (kySupt& s : doc.m_Supports)
         s.dofFlags = "111111";
+    // The example's sections carry three storeys: under twenty, P-delta buckles the frame.
+    for (kyLoadComb& c : doc.m_LoadCombs)
+        c.pDelta = 0;
     for (kyBm& b : doc.m_Members) {
         b.sect = old.front().sect;
         b.mat = old.front().mat;
@@ -183,6 +186,24 @@ struct Context {
     ~Context() { OSMesaDestroyContext(ctx); }
 };
 
+// With BENCH_PICTURES naming a folder, the first frame of each case is written there as a PPM file.
+void dump_picture(const Context& context, const std::string& name, bool results, bool batching)
+{
+    const char* folder = std::getenv("BENCH_PICTURES");
+    if (!folder)
+        return;
+    const std::string path = std::string(folder) + "/" + name + (results ? "-results" : "-model") +
+                             (batching ? "-arrays" : "-elementwise") + ".ppm";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return;
+    std::fprintf(f, "P6 %d %d 255\n", kWidth, kHeight);
+    for (int y = kHeight - 1; y >= 0; --y)
+        for (int x = 0; x < kWidth; ++x)
+            std::fwrite(&context.pixels[4u * (y * kWidth + x)], 1, 3, f);
+    std::fclose(f);
+}
+
 // The result layers of the loads-and-results issue turned on over a solved model.
 void show_results(CMainDoc& doc, CMainViewCore& view, bool frame)
 {
@@ -246,6 +267,7 @@ void view_frames(benchmark::State& state, const std::string& name, bool results,
         view.Paint(sink);
         glFinish();
         auto t1 = std::chrono::steady_clock::now();
+        dump_picture(context, name, results, batching);
         const std::clock_t c1 = std::clock();
         open += std::chrono::duration<double>(t1 - t0).count();
         read += std::chrono::duration<double>(tRead - t0).count();

@@ -3,8 +3,8 @@
 // ([S -S; -S S], S symmetric positive definite) so that the matrix is positive definite with the frame's
 // profile. Prints equations, terms, the factorization's time and GFLOP/s (flops = sum of squared column
 // heights) and the solve times of one and of 20 right-hand sides, for the reference loops and the fast
-// kernels side by side in one run, and whether the fast results are the reference's bits. --threads=N fixes the
-// kernels' thread count.
+// kernels (on one thread and on their own choice of threads) side by side in one run, and whether the fast
+// results are the reference's bits. --threads=N fixes the kernels' thread count.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -99,9 +99,16 @@ template <typename T> void run(benchmark::State& state, int bays, int storeys, i
             factorPortable = factor_time(Kp, data, n, false);
             kySkylineKernels::ForceIsa(kySkylineKernels::DetectedIsa());
         }
+        // One thread beside the kernels' own choice (or --threads).
+        const int forced = kySkylineKernels::ForcedThreads();
+        kySkylineKernels::ForceThreads(1);
+        std::vector<T> K1 = K0;
+        const double factorOne = factor_time(K1, data, n, false);
+        kySkylineKernels::ForceThreads(forced);
         std::vector<T> K = K0;
         const double factor = factor_time(K, data, n, false);
-        const bool sameFactor = std::memcmp(K.data(), Kref.data(), K.size() * sizeof(T)) == 0;
+        const bool sameFactor = std::memcmp(K.data(), Kref.data(), K.size() * sizeof(T)) == 0 &&
+                                std::memcmp(K1.data(), Kref.data(), K.size() * sizeof(T)) == 0;
 
         std::vector<double128> vref = load_vector(n, 0);
         auto t = std::chrono::steady_clock::now();
@@ -137,10 +144,11 @@ template <typename T> void run(benchmark::State& state, int bays, int storeys, i
                     flops / factorRef * 1e-9);
         if (factorPortable > 0.0)
             std::printf(", portable %7.3f s (%5.2f)", factorPortable, flops / factorPortable * 1e-9);
-        std::printf(", fast %7.3f s (%5.2f GFLOP/s) | solve 1 rhs ref %7.3f s, fast %7.3f s (%.3f of factor);"
+        std::printf(", fast 1 thread %7.3f s (%5.2f), fast %7.3f s (%5.2f GFLOP/s, %.2f x one thread) | solve 1 rhs "
+                    "ref %7.3f s, fast %7.3f s (%.3f of factor);"
                     " %d rhs in one pass %7.3f s (%.2f x one, %.3f s each) | peak %.0f MB%s\n",
-                    factor, flops / factor * 1e-9, solveRef, solve1, solve1 / factor, rhs, solveMany,
-                    solveMany / solve1, solveMany / rhs, peak,
+                    factorOne, flops / factorOne * 1e-9, factor, flops / factor * 1e-9, factorOne / factor, solveRef,
+                    solve1, solve1 / factor, rhs, solveMany, solveMany / solve1, solveMany / rhs, peak,
                     sameFactor && sameSolve ? "" : "  RESULTS DIFFER FROM THE REFERENCE");
         std::fflush(stdout);
     }
@@ -154,7 +162,7 @@ struct Size {
 
 int main(int argc, char** argv)
 {
-    // --threads=N shares the 128-bit factorization and the solves among N threads whatever their size (1: one
+    // --threads=N shares the factorizations and the solves among N threads whatever their size (1: one
     // core); without it the kernels choose.
     for (int a = 1; a < argc; ++a)
         if (std::strncmp(argv[a], "--threads=", 10) == 0) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <barrier>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -35,6 +35,13 @@ using std::ptrdiff_t;
 int& thread_limit()
 {
     static int threads = 0; // 0: every processor
+    return threads;
+}
+
+// Tests fix the thread count of every shared kernel; 0 lets the sizes decide.
+int& forced_threads()
+{
+    static int threads = 0;
     return threads;
 }
 
@@ -311,11 +318,11 @@ inline int top_of(const int* maxa, int c)
     return c - (maxa[c + 1] - maxa[c] - 1);
 }
 
-// The off-diagonal reduction of columns i0..i0+nb-1 (nb <= B) by the rows above rowEnd (at most i0), which
-// are final. Each column's rows still go in ascending order, so every term sees the values it sees column by
-// column.
+// The off-diagonal reduction of columns i0..i0+nb-1 (nb <= B) by the rows from rowBegin up to rowEnd (at most
+// i0), which are final; the rows before rowBegin are done. Each column's rows still go in ascending order, so
+// every term sees the values it sees column by column.
 template <Kind kind, int B, typename W, typename T>
-KY_KERNEL void reduce_by_final_rows(T* K, const int* maxa, int i0, int nb, int rowEnd)
+KY_KERNEL void reduce_by_final_rows(T* K, const int* maxa, int i0, int nb, int rowEnd, int rowBegin = 0)
 {
     int top[B];
     T* col[B];
@@ -326,7 +333,7 @@ KY_KERNEL void reduce_by_final_rows(T* K, const int* maxa, int i0, int nb, int r
         col[k] = K + maxa[i] + i;
         rmin = std::min(rmin, top[k]);
     }
-    for (int r = rmin + 1; r < rowEnd; ++r) {
+    for (int r = std::max(rmin + 1, rowBegin); r < rowEnd; ++r) {
         const int topr = top_of(maxa, r);
         const T* a = K + maxa[r] + 1;
         const T* c[B];
@@ -471,85 +478,125 @@ KY_WORDS int factorize_words(CkyStruct* model, double128* K, const int* maxa, in
     return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
 }
 
-struct Steps128 {
-    void (*block)(double128* K, const int* maxa, int c0, int nb, int rowEnd);
-    void (*column)(double128* K, const int* maxa, int i, int from);
+// One thread's pieces of the shared factorization: a block of columns reduced by the final rows from rowBegin
+// to rowEnd, and one column by the rows from `from` on.
+template <typename T> struct Steps {
+    void (*block)(T* K, const int* maxa, int c0, int nb, int rowEnd, int rowBegin);
+    void (*column)(T* K, const int* maxa, int i, int from);
 };
 
-KY_WORDS void block_words(double128* K, const int* maxa, int c0, int nb, int rowEnd)
+KY_WORDS void block_words(double128* K, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
 {
-    reduce_by_final_rows<Kind::statics, 4, p4d>(K, maxa, c0, nb, rowEnd);
+    reduce_by_final_rows<Kind::statics, 4, p4d>(K, maxa, c0, nb, rowEnd, rowBegin);
 }
 KY_WORDS void column_words(double128* K, const int* maxa, int i, int from)
 {
     reduce_column<Kind::statics, p4d>(K, maxa, i, from);
 }
-void block_plain(double128* K, const int* maxa, int c0, int nb, int rowEnd)
+void block_plain(double128* K, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
 {
-    reduce_by_final_rows<Kind::statics, 4, p4d>(K, maxa, c0, nb, rowEnd);
+    reduce_by_final_rows<Kind::statics, 4, p4d>(K, maxa, c0, nb, rowEnd, rowBegin);
 }
 void column_plain(double128* K, const int* maxa, int i, int from)
 {
     reduce_column<Kind::statics, p4d>(K, maxa, i, from);
 }
-
-// The 128-bit factorization on `parts` threads, in blocks of four columns a thread: each thread reduces its
-// four by the rows above the block, which are final; then the calling thread reduces the block's columns by
-// the block's own rows and takes their pivots, one column after another as alone. A pivot's exception or
-// Escape stops every thread at the next block and is raised again by the caller.
-int factorize_shared(CkyStruct* model, double128* K, const int* maxa, int n, bool tolerate, int parts)
+__attribute__((target("avx2"))) void block_avx2(double* K, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
 {
-    constexpr int B = 4;
-    const int width = B * parts;
+    reduce_by_final_rows<Kind::statics, 8, v4d>(K, maxa, c0, nb, rowEnd, rowBegin);
+}
+__attribute__((target("avx2"))) void column_avx2(double* K, const int* maxa, int i, int from)
+{
+    reduce_column<Kind::statics, v4d>(K, maxa, i, from);
+}
+void block_portable(double* K, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
+{
+    reduce_by_final_rows<Kind::statics, 4, p4d>(K, maxa, c0, nb, rowEnd, rowBegin);
+}
+void column_portable(double* K, const int* maxa, int i, int from)
+{
+    reduce_column<Kind::statics, p4d>(K, maxa, i, from);
+}
+
+// The factorization on `parts` threads, blocks of B columns dealt to the threads in turn. A thread reduces
+// its block by each row as soon as that row is final, then by the block's own rows, takes the block's pivots one
+// column after another as alone, and makes the block final for the threads behind it: no thread waits for
+// more than the rows its block needs. Each term is the dot product it is on one thread, so the factors are the
+// same bits. Only the calling thread polls Escape and shows the percentage; a pivot's exception or Escape stops
+// every thread and is raised again by the caller, and the equation named is the first one in order.
+template <typename T>
+int factorize_shared(CkyStruct* model, T* K, const int* maxa, int n, bool tolerate, int parts, int B,
+                     const Steps<T>& steps)
+{
     int result = 1;
     if (n >= 1 && !positive(K[maxa[1]])) {
         if (!tolerate)
             throw 1;
         result = 0;
     }
-    const Steps128 steps = use_bmi() ? Steps128{block_words, column_words} : Steps128{block_plain, column_plain};
-    std::barrier sync(parts);
+    std::atomic<int> final{2}; // the columns before it are final
+    std::atomic<bool> stop{false}, tolerated{false};
+    std::mutex failing;
     std::exception_ptr failure;
-    bool stop = false;
     int shown = -1;
     run_parts(parts, [&](int p) {
-        for (int b0 = 2; b0 <= n; b0 += width) {
-            const int end = std::min(n + 1, b0 + width);
-            const int c0 = b0 + B * p;
-            if (c0 < end)
-                steps.block(K, maxa, c0, std::min(B, end - c0), b0);
-            sync.arrive_and_wait();
-            if (p == 0) {
-                try {
-                    for (int i = b0; i < end; ++i) {
-                        if (model) {
-                            model->peek_msg();
-                            const int percent = static_cast<int>(100LL * i / n);
-                            if (percent != shown) {
-                                shown = percent;
-                                show_progress(model, percent);
-                            }
-                        }
-                        steps.column(K, maxa, i, b0);
-                        if (!positive(static_pivot(K, maxa, i))) {
-                            if (!tolerate)
-                                throw i;
-                            result = 0;
-                        }
+        try {
+            for (int c0 = 2 + B * p; c0 <= n && !stop.load(std::memory_order_relaxed); c0 += B * parts) {
+                const int nb = std::min(B, n - c0 + 1);
+                if (p == 0 && model) {
+                    model->peek_msg();
+                    const int percent = static_cast<int>(100LL * c0 / n);
+                    if (percent != shown) {
+                        shown = percent;
+                        show_progress(model, percent);
                     }
-                } catch (...) {
-                    failure = std::current_exception();
-                    stop = true;
                 }
+                for (int done = 0;;) {
+                    const int f = final.load(std::memory_order_acquire);
+                    if (f > done) {
+                        steps.block(K, maxa, c0, nb, std::min(f, c0), done);
+                        done = f;
+                    }
+                    if (done >= c0 || stop.load(std::memory_order_relaxed))
+                        break;
+                    std::this_thread::yield();
+                }
+                if (stop.load(std::memory_order_relaxed))
+                    break;
+                for (int i = c0; i < c0 + nb; ++i) {
+                    steps.column(K, maxa, i, c0);
+                    if (!positive(static_pivot(K, maxa, i))) {
+                        if (!tolerate)
+                            throw i;
+                        tolerated.store(true, std::memory_order_relaxed);
+                    }
+                }
+                final.store(c0 + nb, std::memory_order_release);
             }
-            sync.arrive_and_wait();
-            if (stop)
-                return;
+        } catch (...) {
+            // Every block before this one is final, so no other thread fails at an earlier equation; Escape on
+            // the calling thread may come at the same time.
+            const std::lock_guard lock(failing);
+            if (!failure)
+                failure = std::current_exception();
+            stop.store(true);
         }
     });
     if (failure)
         std::rethrow_exception(failure);
-    return result;
+    return tolerated.load() ? 0 : result;
+}
+
+// Threads for a factorization of this profile: the work is the sum of the squared column heights, weighted
+// by the cost of one multiply-add.
+int factor_parts(const int* maxa, int n, double weight)
+{
+    if (forced_threads() > 0)
+        return forced_threads();
+    double work = 0.0;
+    for (int c = 1; c <= n; ++c)
+        work += static_cast<double>(maxa[c + 1] - maxa[c] - 1) * (maxa[c + 1] - maxa[c] - 1);
+    return threads_for(weight * work, n / 64, 8);
 }
 
 // ---- solution with the static factors
@@ -1141,15 +1188,6 @@ void back_shared(const T* K, S* const* V, int count, const int* maxa, int n, int
     });
 }
 
-// Load vectors are independent of one another: with enough of them, each thread takes its own. With fewer
-// vectors than threads, each vector's reduction (a sequence of sums) runs on a thread of its own and the
-// threads share the back-substitution's rows.
-int& forced_threads()
-{
-    static int threads = 0;
-    return threads;
-}
-
 // Several vectors on the 64-bit factors: each reduction (a sequence of sums) on a thread of its own, then the
 // back-substitution four vectors to a group of lanes, the groups split among teams of threads that share
 // their rows. At most four vectors a thread at a time, which bounds the unpacked copies.
@@ -1174,6 +1212,9 @@ void substitute_in_lanes(const double* K, double128* const* V, int count, const 
     }
 }
 
+// Load vectors are independent of one another: with enough of them, each thread takes its own. With fewer
+// vectors than threads, each vector's reduction (a sequence of sums) runs on a thread of its own and the
+// threads share the back-substitution's rows.
 template <typename T> void substitute(const T* K, double128* const* V, int count, const int* maxa, int n)
 {
     const double terms = maxa[n + 1] - 1;
@@ -1640,20 +1681,22 @@ int Factorize(CkyStruct* model, double* K, const int* maxa, int n, bool tolerate
 {
     if (reference())
         return kySkylineReference::Factorize(K, maxa, n, tolerate);
-    return ActiveIsa() == Isa::avx2 ? factorize_avx2(model, K, maxa, n, tolerate)
-                                    : factorize_portable(model, K, maxa, n, tolerate);
+    const bool avx2 = ActiveIsa() == Isa::avx2;
+    if (const int parts = factor_parts(maxa, n, 1.0); parts > 1)
+        return avx2
+                   ? factorize_shared<double>(model, K, maxa, n, tolerate, parts, 8, {block_avx2, column_avx2})
+                   : factorize_shared<double>(model, K, maxa, n, tolerate, parts, 4, {block_portable, column_portable});
+    return avx2 ? factorize_avx2(model, K, maxa, n, tolerate) : factorize_portable(model, K, maxa, n, tolerate);
 }
 
 int Factorize(CkyStruct* model, double128* K, const int* maxa, int n, bool tolerate)
 {
     if (reference())
         return kySkylineReference::Factorize(K, maxa, n, tolerate);
-    double work = 0.0;
-    for (int c = 1; c <= n; ++c)
-        work += static_cast<double>(maxa[c + 1] - maxa[c] - 1) * (maxa[c + 1] - maxa[c] - 1);
-    const int parts = forced_threads() > 0 ? forced_threads() : threads_for(40.0 * work, n / 64, 8);
-    if (parts > 1)
-        return factorize_shared(model, K, maxa, n, tolerate, parts);
+    if (const int parts = factor_parts(maxa, n, 40.0); parts > 1)
+        return factorize_shared<double128>(model, K, maxa, n, tolerate, parts, 4,
+                                           use_bmi() ? Steps<double128>{block_words, column_words}
+                                                     : Steps<double128>{block_plain, column_plain});
     if (use_bmi())
         return factorize_words(model, K, maxa, n, tolerate);
     return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
@@ -1687,6 +1730,11 @@ void UseReference(bool on)
 void ForceThreads(int threads)
 {
     forced_threads() = threads;
+}
+
+int ForcedThreads()
+{
+    return forced_threads();
 }
 
 void LimitThreads(int threads)

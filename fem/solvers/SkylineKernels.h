@@ -20,8 +20,8 @@ Isa DetectedIsa();
 void ForceIsa(Isa isa);
 Isa ActiveIsa();
 
-// The static factorization (columns 2..n, four partial sums in the 64-bit dot product); a long 128-bit one
-// shares each block of columns among threads, with the same bits. model, when not null,
+// The static factorization (columns 2..n, four partial sums in the 64-bit dot product); a long one shares each
+// block of columns among threads, with the same bits. model, when not null,
 // is polled for Escape and shown the percentage per column. A non-positive pivot at equation e throws int e,
 // or with `tolerate` the factorization goes on and the result is 0; else 1.
 int Factorize(CkyStruct* model, double* K, const int* maxa, int n, bool tolerate);
@@ -36,9 +36,10 @@ void Substitute(const double128* K, double128* const* V, int count, const int* m
 // both ways in one process.
 void UseReference(bool on);
 
-// Tests share every substitution and 128-bit factorization among this many threads, whatever its size; 0
-// restores the automatic choice.
+// Tests share every substitution and factorization among this many threads, whatever its size; 0 restores the
+// automatic choice.
 void ForceThreads(int threads);
+int ForcedThreads();
 // The run's "SolverCPUs": no kernel takes more threads than this; 0 lets them take every processor.
 void LimitThreads(int threads);
 

@@ -495,38 +495,53 @@ TEST(SkylineKernels, ForwardProductsInRunsRoundAsTheReference)
 
 namespace {
 
-// The 128-bit factorization shared among threads by blocks of columns: the reference factors, and a pivot that
-// is not positive stops it at the same equation, or, tolerated, leaves the reference's factors.
-TEST(SkylineKernels, SharedFactorizationGivesTheReferenceBits)
+// The factorization shared among threads by blocks of columns, in both precisions and every vector width: the
+// reference factors, and a pivot that is not positive stops it at the same equation, or, tolerated, leaves the
+// reference's factors.
+template <typename T> void checkSharedFactor(const Size& s, unsigned seed)
 {
+    System sys(s.n, s.height, seed);
+    const std::vector<T> K0(sys.K.begin(), sys.K.end());
+    std::vector<T> want = K0;
+    ASSERT_EQ(ref::Factorize(want.data(), sys.maxa.data(), sys.n, false), 1);
+    sys.at(s.n - 5, s.n - 5) = -sys.at(s.n - 5, s.n - 5);
+    const std::vector<T> bad0(sys.K.begin(), sys.K.end());
+    std::vector<T> badWant = bad0;
+    ASSERT_EQ(ref::Factorize(badWant.data(), sys.maxa.data(), sys.n, true), 0);
     ThreadsGuard guard;
-    unsigned seed = 61;
-    for (const Size& s : {Size{37, 36}, Size{611, 80}}) {
-        System sys(s.n, s.height, seed++);
-        const std::vector<double128> K0(sys.K.begin(), sys.K.end());
-        std::vector<double128> want = K0;
-        ASSERT_EQ(ref::Factorize(want.data(), sys.maxa.data(), sys.n, false), 1);
-        sys.at(s.n - 5, s.n - 5) = -sys.at(s.n - 5, s.n - 5);
-        const std::vector<double128> bad0(sys.K.begin(), sys.K.end());
-        std::vector<double128> badWant = bad0;
-        ASSERT_EQ(ref::Factorize(badWant.data(), sys.maxa.data(), sys.n, true), 0);
-        for (int threads : {2, 3, 5}) {
+    IsaGuard isaGuard;
+    for (fast::Isa isa : widths()) {
+        fast::ForceIsa(isa);
+        for (int threads : {2, 3, 5, 8}) {
+            SCOPED_TRACE(std::to_string(sizeof(T) * 8) + "-bit, n=" + std::to_string(s.n) + ", width " +
+                         std::to_string(static_cast<int>(isa)) + ", " + std::to_string(threads) + " threads");
             fast::ForceThreads(threads);
-            std::vector<double128> K = K0;
+            std::vector<T> K = K0;
             ASSERT_EQ(fast::Factorize(nullptr, K.data(), sys.maxa.data(), sys.n, false), 1);
-            EXPECT_TRUE(sameBits(K, want)) << "n=" << s.n << ", " << threads << " threads";
-            std::vector<double128> bad = bad0;
+            EXPECT_TRUE(sameBits(K, want));
+            std::vector<T> bad = bad0;
             int thrown = 0;
             try {
                 fast::Factorize(nullptr, bad.data(), sys.maxa.data(), sys.n, false);
             } catch (int e) {
                 thrown = e;
             }
-            EXPECT_EQ(thrown, s.n - 5) << threads << " threads";
+            EXPECT_EQ(thrown, s.n - 5);
             bad = bad0;
             EXPECT_EQ(fast::Factorize(nullptr, bad.data(), sys.maxa.data(), sys.n, true), 0);
-            EXPECT_TRUE(sameBits(bad, badWant)) << "tolerated, " << threads << " threads";
+            EXPECT_TRUE(sameBits(bad, badWant)) << "tolerated";
         }
+    }
+}
+
+TEST(SkylineKernels, SharedFactorizationGivesTheReferenceBits)
+{
+    unsigned seed = 61;
+    for (const Size& s : {Size{37, 36}, Size{611, 80}, Size{2000, 400}}) {
+        checkSharedFactor<double>(s, seed);
+        if (s.n < 2000) // binary128 in software: the smaller sizes show it
+            checkSharedFactor<double128>(s, seed);
+        ++seed;
     }
 }
 

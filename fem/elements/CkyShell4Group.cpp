@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <vector>
 
 #include "fem/elements/Shell4Bending.h"
 #include "fem/elements/Shell4Membrane.h"
@@ -11,8 +13,10 @@
 #include "fem/solvers/kyGlobalSystem.h"
 #include "fem/solvers/kyMatrix.h"
 #include "fem/solvers/kySolutionData.h"
+#include "fem/solvers/kySolverThreads.h"
 #include "tools/kvsGeneralTools.h"
 #include "tools/kvsHost.h"
+#include "tools/kvsParallel.h"
 #include "tools/kvsPolygon.h"
 #include "tools/kyException.h"
 #include "tools/kyLocalAxes.h"
@@ -107,6 +111,19 @@ void bending_stiffness(double Kb[12][12], const CkyModelData& s, const kyShell4&
         MIT4BendingStiffness(Kb, p.Db, p.k, f.local);
 }
 
+struct ShellMatrix {
+    double K[24][24];
+};
+
+// The model's factor of the drilling stiffness, put back to its default where it is out of range.
+double drilling_factor(CkyModelData& s)
+{
+    double& r = s.m_dDrillingFactor;
+    if (r > 0.001 || !(r > 0.0))
+        r = 1e-7;
+    return r;
+}
+
 // The 24 x 24 block-diagonal of eight T blocks.
 void rotation24(double R[24][24], const double T[3][3])
 {
@@ -154,9 +171,7 @@ void CkyShell4Group::ElemStiffness(double K[24][24], const double Km[8][8], cons
     for (int n = 0; n < 4; ++n)
         for (int k = 0; k < 5; ++k)
             d = std::min(d, K[6 * n + k][6 * n + k]);
-    double& r = m_pStruct->m_dDrillingFactor;
-    if (r > 0.001 || !(r > 0.0))
-        r = 1e-7;
+    const double r = drilling_factor(*m_pStruct);
     for (int n = 0; n < 4; ++n)
         K[6 * n + 5][6 * n + 5] = d * r;
 }
@@ -186,34 +201,60 @@ void CkyShell4Group::ProcessStiffness(kySolutionData& data)
     CkyModelData& s = *m_pStruct;
     const int n = static_cast<int>(s.m_Shell4s.size());
     kyGlobalSystem& system = GlobalSystem(s, data);
+    // Set once here, so that the threads below only read it.
+    drilling_factor(s);
+    // The shells' matrices are independent: a run of them is computed on the threads, then added in the order
+    // of the shells, so that every term of the global matrix is the same sum as on one thread.
+    const int threads = ProfileSolverThreads();
+    const int run = 128 * threads;
+    std::vector<ShellMatrix> matrices(static_cast<std::size_t>(std::min(n, run)));
+    std::vector<std::exception_ptr> failures(matrices.size());
     int shown = 0;
-    double K[24][24];
-    for (int e = 0; e < n; ++e) {
-        const int p = static_cast<int>(100LL * e / n);
-        if (p != shown) {
-            shown = p;
-            s.peek_msg();
-            if (s.has_solver_wnds())
-                GetHost().Progress(p);
-        }
-        const kyShell4& shell = s.m_Shell4s[static_cast<std::size_t>(e)];
-        if (shell.inactive)
-            continue;
-        ShellStiffness(K, shell);
+    for (int first = 0; first < n; first += run) {
+        const int count = std::min(run, n - first);
+        ParallelRanges(static_cast<std::size_t>(count), threads, [&](std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to; ++k) {
+                failures[k] = nullptr;
+                const kyShell4& shell = s.m_Shell4s[static_cast<std::size_t>(first) + k];
+                if (shell.inactive)
+                    continue;
+                try {
+                    ShellStiffness(matrices[k].K, shell);
+                } catch (...) {
+                    failures[k] = std::current_exception();
+                }
+            }
+        });
+        for (int e = first; e < first + count; ++e) {
+            const int p = static_cast<int>(100LL * e / n);
+            if (p != shown) {
+                shown = p;
+                s.peek_msg();
+                if (s.has_solver_wnds())
+                    GetHost().Progress(p);
+            }
+            const std::size_t k = static_cast<std::size_t>(e - first);
+            if (s.m_Shell4s[static_cast<std::size_t>(e)].inactive)
+                continue;
+            if (failures[k])
+                std::rethrow_exception(failures[k]);
+            const double(&K)[24][24] = matrices[k].K;
 
-        int lv[25] = {};
-        for (int j = 1; j <= 24; ++j)
-            lv[j] = data.shell4LM[e + 1][j];
-        // The rotated matrix is symmetric only to its last bits. The 128-bit skyline has always taken its
-        // lower part and the other forms its upper part; each keeps its own, so that results stay as they were.
-        if (system.Wide()) {
-            double Kt[24][24];
-            for (int i = 0; i < 24; ++i)
-                for (int j = 0; j < 24; ++j)
-                    Kt[i][j] = K[j][i];
-            system.AddElementMatrix(lv, &Kt[0][0], 24);
-        } else {
-            system.AddElementMatrix(lv, &K[0][0], 24);
+            int lv[25] = {};
+            for (int j = 1; j <= 24; ++j)
+                lv[j] = data.shell4LM[e + 1][j];
+            // The rotated matrix is symmetric only to its last bits. The 128-bit skyline has always taken its
+            // lower part and the other forms its upper part; each keeps its own, so that results stay as they
+            // were.
+            if (system.Wide()) {
+                double Kt[24][24];
+                for (int i = 0; i < 24; ++i)
+                    for (int j = 0; j < 24; ++j)
+                        Kt[i][j] = K[j][i];
+                system.AddElementMatrix(lv, &Kt[0][0], 24);
+            } else {
+                system.AddElementMatrix(lv, &K[0][0], 24);
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <thread>
 
 #include "fem/solvers/kySparseSolver.h"
 #include "tools/kvsHost.h"
@@ -39,6 +40,12 @@ int SolverThreadCount(int requested, int cpus)
 int ProfileSolverThreads(int cpus)
 {
     return SolverThreadCount(GetHost().GetProfileInt("Preferences", "SolverCPUs", cpus), cpus);
+}
+
+int ProfileSolverThreads()
+{
+    const unsigned cpus = std::thread::hardware_concurrency();
+    return ProfileSolverThreads(cpus ? static_cast<int>(cpus) : 1);
 }
 
 int SetSolverThreads(int threads)

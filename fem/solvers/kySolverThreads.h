@@ -8,6 +8,8 @@
 int SolverThreadCount(int requested, int cpus);
 // The count of the profile's "Preferences"/"SolverCPUs" (every processor when it has none), kept within 1..cpus.
 int ProfileSolverThreads(int cpus);
+// The same out of every processor of the machine.
+int ProfileSolverThreads();
 // Loads the solver, sets the threads of the BLAS and of OpenMP; returns the BLAS's count afterwards (1 when it
 // has none).
 int SetSolverThreads(int threads);

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fem/elements/CkyShell4Group.h"
@@ -535,4 +538,92 @@ TEST(CkyShell4Group, InactiveShellCarriesNeitherItsWeightNorItsLoads)
     EXPECT_TRUE(std::any_of(host.rows.begin(), host.rows.end(), [](const kyRecordingHost::Row& row) {
         return row.status == "WARNING" && row.message.find("inactive") != std::string::npos;
     }));
+}
+
+// The shells' stiffness and stresses are found on the threads of "SolverCPUs": a skewed plate, each shell a
+// different quadrilateral, solves to the same bits on any count, and a damaged shell is reported as on one
+// thread, the first one in order.
+TEST(CkyShell4Group, ThreadsGiveTheBitsOfOneThread)
+{
+    // 1,600 shells, 400 in 128 bits: several runs of them on every count below
+    auto make = [](int solver) {
+        const int n = solver == 1 ? 20 : 40;
+        Model m = shell_model(0.5);
+        m->m_nSolver = solver;
+        auto id = [n](int i, int j) { return j * (n + 1) + i + 1; };
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i)
+                m->m_Nodes.push_back(node(id(i, j), 10.0 * i + 1.5 * j + 0.01 * (i * j % 7), 10.0 * j, 0.1 * i));
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const int e = j * n + i + 1;
+                m->m_Shell4s.push_back(shell4(e, id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)));
+                kyShellLoad l(e);
+                l.coordinate_type = 1;
+                l.direction = 2;
+                l.value = -1.0 - 0.001 * e;
+                m->m_CaseLoads[0].shell4Loads.push_back(l);
+            }
+        for (int j = 0; j <= n; ++j)
+            m->m_Supports.push_back(support(id(0, j), "111111"));
+        return m;
+    };
+    auto solve = [&](int solver, int threads) {
+        Model m = make(solver);
+        kyRecordingHost host;
+        kyScopedHost scoped(host);
+        host.WriteProfileInt("Preferences", "SolverCPUs", threads);
+        EXPECT_EQ(m->ExecuteStatic(), 1);
+        return m;
+    };
+    // Number by number and bit by bit; the records' padding is no part of them.
+    auto same = [](const auto& a, const auto& b, auto values) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            const auto [pa, na] = values(a[k]);
+            const auto [pb, nb] = values(b[k]);
+            if (a[k].number != b[k].number || std::memcmp(pa, pb, na) != 0)
+                return false;
+        }
+        return true;
+    };
+    auto six = [](const kyResult6Val& r) { return std::pair(r.values, sizeof r.values); };
+    auto shell = [](const kyShellStress& r) {
+        return std::pair(&r.membrane[0][0], sizeof r - offsetof(kyShellStress, membrane));
+    };
+    for (int solver : {0, 1, 2}) {
+        SCOPED_TRACE(solver);
+        const Model one = solve(solver, 1);
+        ASSERT_FALSE(one->m_CombResults.empty());
+        const kyCombResult& want = one->m_CombResults[0];
+        for (int threads : {2, 3, 8}) {
+            SCOPED_TRACE(threads);
+            const Model many = solve(solver, threads);
+            const kyCombResult& got = many->m_CombResults[0];
+            EXPECT_TRUE(same(got.displacements, want.displacements, six));
+            EXPECT_TRUE(same(got.reactions, want.reactions, six));
+            EXPECT_TRUE(same(got.shell4Stresses, want.shell4Stresses, shell));
+        }
+    }
+
+    for (int threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        Model m = make(0);
+        m->m_Shell4s[300].mat = 7; // no such material; neither has a later shell
+        m->m_Shell4s[1200].mat = 8;
+        kyRecordingHost host;
+        kyScopedHost scoped(host);
+        host.WriteProfileInt("Preferences", "SolverCPUs", threads);
+        std::string text;
+        try {
+            m->ExecuteStatic();
+        } catch (const kyException& e) {
+            text = e.message;
+        }
+        for (const auto& msg : host.messages)
+            text += msg.text;
+        EXPECT_NE(text.find(" 7"), std::string::npos) << text;
+        EXPECT_EQ(text.find(" 8"), std::string::npos) << text;
+    }
 }

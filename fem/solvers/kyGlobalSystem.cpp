@@ -3,6 +3,7 @@
 #include "fem/solvers/kyGlobalSystem.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -67,6 +68,10 @@ public:
         }
     }
     void AddElementMatrix(const int* lv, const double128* ke, int count) override { add(lv, ke, count); }
+    void AddElementMatrixRows(const int* lv, const double* ke, int count, int rowFrom, int rowTo) override
+    {
+        add(lv, ke, count, rowFrom, rowTo);
+    }
     void AddDiagonal(int e, const double128& value) override { K()[address(e, e)] += static_cast<T>(value); }
     double128 Diagonal(int e) const override { return double128(K()[address(e, e)]); }
     double Term(int r, int c) const override
@@ -139,17 +144,17 @@ private:
     const int* maxa() const { return m_Data.maxa.data(); }
     std::size_t address(int r, int c) const { return static_cast<std::size_t>(maxa()[c] + c - r); }
 
-    template <typename S> void add(const int* lv, const S* ke, int count)
+    template <typename S> void add(const int* lv, const S* ke, int count, int rowFrom = 1, int rowTo = INT_MAX)
     {
         std::vector<T>& k = K();
         const int* a = maxa();
         for (int i = 1; i <= count; ++i) {
             const int c = lv[i];
-            if (c <= 0)
+            if (c < rowFrom)
                 continue;
             for (int j = 1; j <= count; ++j) {
                 const int r = lv[j];
-                if (r <= 0 || r > c)
+                if (r <= 0 || r > c || r < rowFrom || r >= rowTo)
                     continue;
                 k[static_cast<std::size_t>(a[c] + c - r)] += static_cast<T>(ke[(j - 1) * count + (i - 1)]);
             }

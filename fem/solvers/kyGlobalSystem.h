@@ -37,6 +37,9 @@ public:
     // ke is count x count by rows and only its upper part is read: for lv[j] <= lv[i], ke[j][i].
     virtual void AddElementMatrix(const int* lv, const double* ke, int count) = 0;
     virtual void AddElementMatrix(const int* lv, const double128* ke, int count) = 0;
+    // The same, only the terms of rows rowFrom..rowTo-1 (the lower equation of each term's pair): threads that
+    // own disjoint rows add elements side by side, each term still summed in the order of the elements.
+    virtual void AddElementMatrixRows(const int* lv, const double* ke, int count, int rowFrom, int rowTo) = 0;
     virtual void AddDiagonal(int equation, const double128& value) = 0;
     virtual double128 Diagonal(int equation) const = 0;
     // The term of row r, column c (1-based, either order); 0 outside the profile or pattern.

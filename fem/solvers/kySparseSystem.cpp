@@ -194,16 +194,16 @@ std::size_t kySparseSystem::position(int r, int c) const
     return static_cast<std::size_t>(at - A.rowIndices.begin());
 }
 
-template <typename S> void kySparseSystem::add(const int* lv, const S* ke, int count)
+template <typename S> void kySparseSystem::add(const int* lv, const S* ke, int count, int rowFrom, int rowTo)
 {
     std::vector<double>& values = m_Data.sparseMatrix.values;
     for (int i = 1; i <= count; ++i) {
         const int c = lv[i];
-        if (c <= 0 || c > m_nEquations)
+        if (c <= 0 || c > m_nEquations || c < rowFrom)
             continue;
         for (int j = 1; j <= count; ++j) {
             const int r = lv[j];
-            if (r <= 0 || r > c)
+            if (r <= 0 || r > c || r < rowFrom || r >= rowTo)
                 continue;
             values[position(r, c)] += static_cast<double>(ke[(j - 1) * count + (i - 1)]);
         }
@@ -218,6 +218,11 @@ void kySparseSystem::AddElementMatrix(const int* lv, const double* ke, int count
 void kySparseSystem::AddElementMatrix(const int* lv, const double128* ke, int count)
 {
     add(lv, ke, count);
+}
+
+void kySparseSystem::AddElementMatrixRows(const int* lv, const double* ke, int count, int rowFrom, int rowTo)
+{
+    add(lv, ke, count, rowFrom, rowTo);
 }
 
 void kySparseSystem::AddDiagonal(int e, const double128& value)

@@ -4,6 +4,7 @@
 // to a kySparseSolver.
 #pragma once
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ public:
     void Zero() override;
     void AddElementMatrix(const int* lv, const double* ke, int count) override;
     void AddElementMatrix(const int* lv, const double128* ke, int count) override;
+    void AddElementMatrixRows(const int* lv, const double* ke, int count, int rowFrom, int rowTo) override;
     void AddDiagonal(int equation, const double128& value) override;
     double128 Diagonal(int equation) const override;
     double Term(int r, int c) const override;
@@ -51,5 +53,5 @@ private:
     std::string m_Error;
 
     std::size_t position(int r, int c) const; // 1-based, r <= c; throws when outside the pattern
-    template <typename S> void add(const int* lv, const S* ke, int count);
+    template <typename S> void add(const int* lv, const S* ke, int count, int rowFrom = 1, int rowTo = INT_MAX);
 };

@@ -17,6 +17,7 @@
 #include "gui/CMainDocWxSteelTools.h"
 #include "gui/CMainDocWxTables.h"
 #include "gui/CMainFrame.h"
+#include "gui/CMainViewEditing.h"
 #include "tools/kvsHost.h"
 
 namespace {
@@ -111,6 +112,7 @@ void AddDocumentDialogs(CMainDocWx& wxDoc)
     AddTableDialogs(commands, main_frame);
     AddSelectionDialogs(commands, main_frame);
     AddPropertyDialogs(commands, main_frame);
+    AddCaseLoadDialogs(commands, main_frame);
     AddConcreteDialogs(commands, main_frame);
     AddSteelDesignDialogs(commands);
     AddSteelToolDialogs(commands, main_frame);

@@ -13,6 +13,7 @@
 #include "dialogs/core/commands/kySelectionCommands.h"
 #include "dialogs/wx/CSelectionDialogs.h"
 #include "gui/CMainView.h"
+#include "gui/CMainViewEditing.h"
 #include "gui/kvsWxCommandIds.h"
 
 namespace {
@@ -152,6 +153,7 @@ void AppendSelectionMenus(wxMenu& view)
     properties->Append(WxIdOf(ID_selectinactive), "&Inactive Elements");
     properties->Append(WxIdOf(ID_selectbyunitcheckratios), "&Unity Check Ratios...");
     properties->Append(WxIdOf(ID_selectconnectedelements), "Elements Connected to Selected No&des...");
+    AppendOrphanedNodesItem(*properties);
     view.AppendSubMenu(properties, "Select by &Properties");
     view.Append(WxIdOf(ID_namedselection), "Named Se&lections...");
     view.Append(WxIdOf(ID_namedview), "Named &Views...");

@@ -31,6 +31,7 @@
 #include "gui/CMainView.h"
 #include "gui/CMainViewAssign.h"
 #include "gui/CMainViewDisplay.h"
+#include "gui/CMainViewEditing.h"
 #include "gui/CMainViewInput.h"
 #include "gui/CSplashWnd.h"
 #include "gui/CkvsResizableDlgBar.h"
@@ -326,6 +327,7 @@ void CMainFrame::BuildMenuBar()
     edit->Append(WxIdOf(kvsCmd::ID_integrity), "Model &Integrity");
     AppendEditMenus(*edit);
     AppendEditPropertyItems(*edit);
+    AppendDeleteItems(*edit);
     edit->AppendSeparator();
     edit->Append(WxIdOf(kvsCmd::ID_clearundo), "Clear Undo/Redo");
     edit->Append(WxIdOf(kvsCmd::ID_clearresult), "Clear &Results");

@@ -655,8 +655,8 @@ bool CMainView::TryBefore(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && m_pCore) {
         const int id = CommandIdOf(event.GetId());
-        if (!m_pCore->Doc().IsRunning() &&
-            (RunTypedInput(event) || RunInputCommand(event) || RunAssignCommand(event) || RunDisplayCommand(event)))
+        if (!m_pCore->Doc().IsRunning() && (RunTypedInput(event) || RunInputCommand(event) || RunAssignCommand(event) ||
+                                            RunDisplayCommand(event) || RunEditCommand(event)))
             return true;
         if (IsViewCommand(id) && !m_pCore->Doc().IsRunning()) {
             if (type == wxEVT_UPDATE_UI) {

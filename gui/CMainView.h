@@ -76,6 +76,8 @@ public:
     bool OnInputMouse(wxMouseEvent& event);
     bool OnInputKey(wxKeyEvent& event);
     bool RunInputCommand(wxEvent& event);
+    // Loads, masses and fluid on the selection, Delete and the orphaned nodes (CMainViewEditing.cpp).
+    bool RunEditCommand(wxEvent& event);
     void DrawInputOverlay();
     kyViewInput* Input();
     // The point-pick mode, with its cursor and "Please pick a point".

@@ -4,6 +4,7 @@
 
 #include "app/shell/kvsCommandIds.h"
 #include "gui/CMainDocWxProperties.h"
+#include "gui/CMainViewEditing.h"
 #include "gui/CMainViewInput.h"
 #include "gui/kvsWxCommandIds.h"
 
@@ -28,6 +29,7 @@ wxMenu* BuildLoadsMenu()
     loads->Append(WxIdOf(ID_loadcase), "Load &Cases...");
     loads->Append(WxIdOf(ID_loadcomb), "Load C&ombinations...");
     AppendLoadsPropertyItems(*loads);
+    AppendLoadItems(*loads);
     return loads;
 }
 

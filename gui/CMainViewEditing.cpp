@@ -1,0 +1,115 @@
+#include "gui/CMainViewEditing.h"
+
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/menu.h>
+
+#include "app/commands/kvsDocCommandIds.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "dialogs/core/commands/kyViewEditCommands.h"
+#include "dialogs/wx/CEntryDialogs.h"
+#include "dialogs/wx/CGeometryEditDialogs.h"
+#include "gui/CMainFrame.h"
+#include "gui/CMainView.h"
+#include "gui/kvsWxCommandIds.h"
+
+using namespace kvsCmd;
+
+namespace {
+
+// The wx dialog of a form type, with the form copied in and back.
+template <typename Dialog, typename Form> int ShowAs(wxWindow* parent, Form& form)
+{
+    Dialog dialog(parent);
+    static_cast<Form&>(dialog) = form;
+    const int answer = dialog.DoModal();
+    form = dialog;
+    return answer;
+}
+
+class kyWxViewEditHost : public kyViewEditHost {
+public:
+    explicit kyWxViewEditHost(wxWindow* parent) : m_pParent(parent) {}
+
+    int ShowForm(kyFormModel& form) override
+    {
+        CkvsFormDialog dialog(m_pParent, form);
+        return dialog.DoModal();
+    }
+    int ShowNodalLoad(kyNodalLoadForm& form) override { return ShowAs<CNodalLoadDlg>(m_pParent, form); }
+    int ShowPointLoad(kyPointLoadForm& form) override { return ShowAs<CPtLoadDlg>(m_pParent, form); }
+    int ShowLineLoad(kyLineLoadForm& form) override { return ShowAs<CLnLoadDlg>(m_pParent, form); }
+    int ShowDeleteList(kyDeleteListModel& model) override { return ShowAs<CDeleteDlg>(m_pParent, model); }
+    int ShowProperties(kySelectByPropertiesModel&) override { return kyIDCANCEL; }
+    int ShowNamedSelections(kyNamedSelectionModel&) override { return kyIDCANCEL; }
+
+private:
+    wxWindow* m_pParent;
+};
+
+wxWindow* top_window()
+{
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+} // namespace
+
+bool CMainView::RunEditCommand(wxEvent& event)
+{
+    const int id = CommandIdOf(event.GetId());
+    if (!m_pCore || !IsViewEditCommand(id))
+        return false;
+    CMainDoc& doc = m_pCore->Doc();
+    // Delete All Selected has no keyword, so no row of the lock list; it edits like Delete.
+    const bool enabled = IsCommandEnabled(id == ID_DeleteAllSelected ? ID_delete : id, doc.IsLocked());
+    if (event.GetEventType() == wxEVT_UPDATE_UI) {
+        static_cast<wxUpdateUIEvent&>(event).Enable(enabled);
+        return true;
+    }
+    if (event.GetEventType() != wxEVT_MENU)
+        return false;
+    if (CMainFrame* frame = dynamic_cast<CMainFrame*>(top_window());
+        frame && !frame->FirstRouting(event, "CMainView.edit"))
+        return true;
+    if (!enabled)
+        return true;
+    kyWxViewEditHost host(top_window());
+    RunViewEditCommand(doc, m_pCore->m_ViewSetting, id, host);
+    return true;
+}
+
+void AddCaseLoadDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent)
+{
+    AddCaseLoadCommands(commands, [parent] { return std::make_unique<kyWxViewEditHost>(parent()); });
+}
+
+void AppendLoadItems(wxMenu& loads)
+{
+    loads.AppendSeparator();
+    loads.Append(WxIdOf(ID_nodalload), "&Nodal Loads...");
+    loads.Append(WxIdOf(ID_pointload), "&Point Loads...");
+    loads.Append(WxIdOf(ID_lineload), "L&ine Loads...");
+    loads.Append(WxIdOf(ID_surfaceload), "&Surface Loads...");
+    loads.Append(WxIdOf(ID_thermal), "&Thermal Loads...");
+    loads.Append(WxIdOf(ID_mass), "Additional &Masses...");
+    auto* generate = new wxMenu;
+    generate->Append(WxIdOf(ID_fluidload), "&Fluid Loads...");
+    loads.AppendSubMenu(generate, "&Generate Loads");
+    loads.AppendSeparator();
+    loads.Append(WxIdOf(ID_casecopy), "Case-Cop&y Loads...");
+    loads.Append(WxIdOf(ID_selfweight), "Sel&f Weights...");
+}
+
+void AppendDeleteItems(wxMenu& edit)
+{
+    edit.AppendSeparator();
+    edit.Append(WxIdOf(ID_delete), "&Delete...");
+    edit.Append(WxIdOf(ID_DeleteAllSelected), "Delete &All Selected...");
+}
+
+void AppendOrphanedNodesItem(wxMenu& properties)
+{
+    properties.Append(WxIdOf(ID_selectorphan), "Or&phaned Nodes");
+}

@@ -40,6 +40,82 @@ template <typename R> void UnselectShown(std::vector<R>& records)
             r.status &= ~1;
 }
 
+// Each drops the records of one kind that hang on the selected nodes or elements.
+void DropSupports(CkyStruct& m)
+{
+    SelectSupportsOfSelectedNodes(m.m_Supports, m.m_Nodes);
+    RemoveSelectedSupports(m.m_Supports);
+}
+void DropNodalSprings(CkyStruct& m)
+{
+    SelectNodalSpringsOfSelectedNodes(m.m_NodalSprings, m.m_Nodes);
+    RemoveSelectedSprings(m.m_NodalSprings);
+}
+void DropCoupledSprings(CkyStruct& m)
+{
+    SelectCoupledSpringsOfSelectedNodes(m.m_CoupledSprings, m.m_Nodes);
+    RemoveSelectedCoupledSprings(m.m_CoupledSprings);
+}
+void DropMasses(CkyStruct& m)
+{
+    SelectNodalLoadsOfSelectedNodes(m.m_Masses, m.m_Nodes);
+    RemoveSelectedNodalLoads(m.m_Masses);
+}
+void DropReleases(CkyStruct& m)
+{
+    SelectReleasesOfSelectedMembers(m.m_Releases, m.m_Members);
+    RemoveSelectedReleases(m.m_Releases);
+}
+void DropLineSprings(CkyStruct& m)
+{
+    SelectLineSpringsOfSelectedMembers(m.m_LineSprings, m.m_Members);
+    RemoveSelectedSprings(m.m_LineSprings);
+}
+void DropShellSprings(CkyStruct& m)
+{
+    SelectShell3SpringsOfSelectedShell3s(m.m_Shell3Springs, m.m_Shell3s);
+    RemoveSelectedSprings(m.m_Shell3Springs);
+    SelectShell4SpringsOfSelectedShell4s(m.m_Shell4Springs, m.m_Shell4s);
+    RemoveSelectedSprings(m.m_Shell4Springs);
+}
+void DropNodalLoads(kyCaseLoad& c, const CkyStruct& m)
+{
+    SelectNodalLoadsOfSelectedNodes(c.ndLoads, m.m_Nodes);
+    RemoveSelectedNodalLoads(c.ndLoads);
+}
+void DropPointLoads(kyCaseLoad& c, const CkyStruct& m)
+{
+    SelectPointLoadsOfSelectedMembers(c.ptLoads, m.m_Members);
+    RemoveSelectedPointLoads(c.ptLoads);
+}
+void DropLineLoads(kyCaseLoad& c, const CkyStruct& m)
+{
+    SelectLineLoadsOfSelectedMembers(c.lnLoads, m.m_Members);
+    RemoveSelectedLineLoads(c.lnLoads);
+}
+void DropMemberThermalLoads(kyCaseLoad& c, const CkyStruct& m)
+{
+    SelectMemberThermalLoadsOfSelectedMembers(c.memberThermalLoads, m.m_Members);
+    RemoveSelectedThermalLoads(c.memberThermalLoads);
+}
+void DropSurfaceLoads(kyCaseLoad& c, const CkyStruct& m)
+{
+    SelectShell3LoadsOfSelectedShell3s(c.shell3Loads, m.m_Shell3s);
+    RemoveSelectedNodalLoads(c.shell3Loads);
+    SelectShell4LoadsOfSelectedShell4s(c.shell4Loads, m.m_Shell4s);
+    RemoveSelectedNodalLoads(c.shell4Loads);
+}
+void DropShell4ThermalLoads(kyCaseLoad& c, const CkyStruct& m)
+{
+    SelectShell4ThermalLoadsOfSelectedShell4s(c.shell4ThermalLoads, m.m_Shell4s);
+    RemoveSelectedThermalLoads(c.shell4ThermalLoads);
+}
+void DropBrickThermalLoads(kyCaseLoad& c, const CkyStruct& m)
+{
+    SelectBrickThermalLoadsOfSelectedBricks(c.brickThermalLoads, m.m_Bricks);
+    RemoveSelectedThermalLoads(c.brickThermalLoads);
+}
+
 // Every element on a selected node goes, with all it carries and all the nodes carry, in every case.
 void DeleteNodesWithDependents(CkyStruct& m)
 {
@@ -48,47 +124,28 @@ void DeleteNodesWithDependents(CkyStruct& m)
     SelectShell4sOfSelectedNodes(m.m_Shell4s, m.m_Nodes);
     SelectBricksOfSelectedNodes(m.m_Bricks, m.m_Nodes);
     for (kyCaseLoad& c : m.m_CaseLoads) {
-        SelectPointLoadsOfSelectedMembers(c.ptLoads, m.m_Members);
-        RemoveSelectedPointLoads(c.ptLoads);
-        SelectLineLoadsOfSelectedMembers(c.lnLoads, m.m_Members);
-        RemoveSelectedLineLoads(c.lnLoads);
-        SelectMemberThermalLoadsOfSelectedMembers(c.memberThermalLoads, m.m_Members);
-        RemoveSelectedThermalLoads(c.memberThermalLoads);
+        DropPointLoads(c, m);
+        DropLineLoads(c, m);
+        DropMemberThermalLoads(c, m);
     }
-    SelectReleasesOfSelectedMembers(m.m_Releases, m.m_Members);
-    RemoveSelectedReleases(m.m_Releases);
-    SelectLineSpringsOfSelectedMembers(m.m_LineSprings, m.m_Members);
-    RemoveSelectedSprings(m.m_LineSprings);
+    DropReleases(m);
+    DropLineSprings(m);
     for (kyCaseLoad& c : m.m_CaseLoads) {
-        SelectShell3LoadsOfSelectedShell3s(c.shell3Loads, m.m_Shell3s);
-        RemoveSelectedNodalLoads(c.shell3Loads);
-        SelectShell4LoadsOfSelectedShell4s(c.shell4Loads, m.m_Shell4s);
-        RemoveSelectedNodalLoads(c.shell4Loads);
-        SelectShell4ThermalLoadsOfSelectedShell4s(c.shell4ThermalLoads, m.m_Shell4s);
-        RemoveSelectedThermalLoads(c.shell4ThermalLoads);
+        DropSurfaceLoads(c, m);
+        DropShell4ThermalLoads(c, m);
     }
-    SelectShell3SpringsOfSelectedShell3s(m.m_Shell3Springs, m.m_Shell3s);
-    RemoveSelectedSprings(m.m_Shell3Springs);
-    SelectShell4SpringsOfSelectedShell4s(m.m_Shell4Springs, m.m_Shell4s);
-    RemoveSelectedSprings(m.m_Shell4Springs);
+    DropShellSprings(m);
+    for (kyCaseLoad& c : m.m_CaseLoads)
+        DropBrickThermalLoads(c, m);
+    DropSupports(m);
+    DropNodalSprings(m);
+    DropCoupledSprings(m);
     for (kyCaseLoad& c : m.m_CaseLoads) {
-        SelectBrickThermalLoadsOfSelectedBricks(c.brickThermalLoads, m.m_Bricks);
-        RemoveSelectedThermalLoads(c.brickThermalLoads);
-    }
-    SelectSupportsOfSelectedNodes(m.m_Supports, m.m_Nodes);
-    RemoveSelectedSupports(m.m_Supports);
-    SelectNodalSpringsOfSelectedNodes(m.m_NodalSprings, m.m_Nodes);
-    RemoveSelectedSprings(m.m_NodalSprings);
-    SelectCoupledSpringsOfSelectedNodes(m.m_CoupledSprings, m.m_Nodes);
-    RemoveSelectedCoupledSprings(m.m_CoupledSprings);
-    for (kyCaseLoad& c : m.m_CaseLoads) {
-        SelectNodalLoadsOfSelectedNodes(c.ndLoads, m.m_Nodes);
-        RemoveSelectedNodalLoads(c.ndLoads);
+        DropNodalLoads(c, m);
         SelectAreaLoadsTouchingSelectedNodes(c.areaLoads, m.m_Nodes);
         RemoveSelectedAreaLoads(c.areaLoads);
     }
-    SelectNodalLoadsOfSelectedNodes(m.m_Masses, m.m_Nodes);
-    RemoveSelectedNodalLoads(m.m_Masses);
+    DropMasses(m);
     SelectDiaphragmsTouchingSelectedNodes(m.m_Diaphragms, m.m_Nodes);
     RemoveSelectedDiaphragms(m.m_Diaphragms);
     SelectConstraintsTouchingSelectedNodes(m.m_MultiDofConstraints, m.m_Nodes);
@@ -106,11 +163,12 @@ void DeleteSelectedItems(CkyStruct& m, const kyDeleteItems& items, const CViewSe
 {
     const auto on = [&items](kyDeleteItem i) { return items[static_cast<std::size_t>(i)] != 0; };
     const bool nodes = on(kyDelNodes), members = on(kyDelMembers), shells = on(kyDelShells), bricks = on(kyDelBricks);
+    const auto inCases = [&](bool everyCase, LoadType t, void (*drop)(kyCaseLoad&, const CkyStruct&)) {
+        InCases(m, v, everyCase, t, [&](kyCaseLoad& c) { drop(c, m); });
+    };
 
-    if (on(kyDelSupports)) {
-        SelectSupportsOfSelectedNodes(m.m_Supports, m.m_Nodes);
-        RemoveSelectedSupports(m.m_Supports);
-    }
+    if (on(kyDelSupports))
+        DropSupports(m);
     if (on(kyDelDiaphragms)) {
         if (nodes)
             SelectDiaphragmsTouchingSelectedNodes(m.m_Diaphragms, m.m_Nodes);
@@ -124,19 +182,12 @@ void DeleteSelectedItems(CkyStruct& m, const kyDeleteItems& items, const CViewSe
         SelectConstraintsWithinSelectedNodes(m.m_MultiDofConstraints, m.m_Nodes);
         RemoveSelectedConstraints(m.m_MultiDofConstraints);
     }
-    if (on(kyDelNodalSprings)) {
-        SelectNodalSpringsOfSelectedNodes(m.m_NodalSprings, m.m_Nodes);
-        RemoveSelectedSprings(m.m_NodalSprings);
-    }
-    if (on(kyDelCoupledSprings)) {
-        SelectCoupledSpringsOfSelectedNodes(m.m_CoupledSprings, m.m_Nodes);
-        RemoveSelectedCoupledSprings(m.m_CoupledSprings);
-    }
+    if (on(kyDelNodalSprings))
+        DropNodalSprings(m);
+    if (on(kyDelCoupledSprings))
+        DropCoupledSprings(m);
     if (on(kyDelNodalLoads))
-        InCases(m, v, nodes, NodalLoads, [&](kyCaseLoad& c) {
-            SelectNodalLoadsOfSelectedNodes(c.ndLoads, m.m_Nodes);
-            RemoveSelectedNodalLoads(c.ndLoads);
-        });
+        inCases(nodes, NodalLoads, DropNodalLoads);
     if (on(kyDelAreaLoads))
         for (std::size_t c = 0; c < m.m_CaseLoads.size(); ++c) {
             std::vector<kyAreaload>& loads = m.m_CaseLoads[c].areaLoads;
@@ -146,56 +197,26 @@ void DeleteSelectedItems(CkyStruct& m, const kyDeleteItems& items, const CViewSe
                 SelectAreaLoadsWithinSelectedNodes(loads, m.m_Nodes);
             RemoveSelectedAreaLoads(loads);
         }
-    if (on(kyDelMasses)) {
-        SelectNodalLoadsOfSelectedNodes(m.m_Masses, m.m_Nodes);
-        RemoveSelectedNodalLoads(m.m_Masses);
-    }
+    if (on(kyDelMasses))
+        DropMasses(m);
     if (on(kyDelPointLoads))
-        InCases(m, v, members, PointLoads, [&](kyCaseLoad& c) {
-            SelectPointLoadsOfSelectedMembers(c.ptLoads, m.m_Members);
-            RemoveSelectedPointLoads(c.ptLoads);
-        });
+        inCases(members, PointLoads, DropPointLoads);
     if (on(kyDelLineLoads))
-        InCases(m, v, members, LineLoads, [&](kyCaseLoad& c) {
-            SelectLineLoadsOfSelectedMembers(c.lnLoads, m.m_Members);
-            RemoveSelectedLineLoads(c.lnLoads);
-        });
+        inCases(members, LineLoads, DropLineLoads);
     if (on(kyDelMemberThermalLoads))
-        InCases(m, v, members, ThermalLoads, [&](kyCaseLoad& c) {
-            SelectMemberThermalLoadsOfSelectedMembers(c.memberThermalLoads, m.m_Members);
-            RemoveSelectedThermalLoads(c.memberThermalLoads);
-        });
-    if (on(kyDelReleases)) {
-        SelectReleasesOfSelectedMembers(m.m_Releases, m.m_Members);
-        RemoveSelectedReleases(m.m_Releases);
-    }
-    if (on(kyDelLineSprings)) {
-        SelectLineSpringsOfSelectedMembers(m.m_LineSprings, m.m_Members);
-        RemoveSelectedSprings(m.m_LineSprings);
-    }
+        inCases(members, ThermalLoads, DropMemberThermalLoads);
+    if (on(kyDelReleases))
+        DropReleases(m);
+    if (on(kyDelLineSprings))
+        DropLineSprings(m);
     if (on(kyDelSurfaceLoads))
-        InCases(m, v, shells, SurfaceLoads, [&](kyCaseLoad& c) {
-            SelectShell3LoadsOfSelectedShell3s(c.shell3Loads, m.m_Shell3s);
-            RemoveSelectedNodalLoads(c.shell3Loads);
-            SelectShell4LoadsOfSelectedShell4s(c.shell4Loads, m.m_Shell4s);
-            RemoveSelectedNodalLoads(c.shell4Loads);
-        });
+        inCases(shells, SurfaceLoads, DropSurfaceLoads);
     if (on(kyDelShell4ThermalLoads))
-        InCases(m, v, shells, ThermalLoads, [&](kyCaseLoad& c) {
-            SelectShell4ThermalLoadsOfSelectedShell4s(c.shell4ThermalLoads, m.m_Shell4s);
-            RemoveSelectedThermalLoads(c.shell4ThermalLoads);
-        });
-    if (on(kyDelSurfaceSprings)) {
-        SelectShell3SpringsOfSelectedShell3s(m.m_Shell3Springs, m.m_Shell3s);
-        RemoveSelectedSprings(m.m_Shell3Springs);
-        SelectShell4SpringsOfSelectedShell4s(m.m_Shell4Springs, m.m_Shell4s);
-        RemoveSelectedSprings(m.m_Shell4Springs);
-    }
+        inCases(shells, ThermalLoads, DropShell4ThermalLoads);
+    if (on(kyDelSurfaceSprings))
+        DropShellSprings(m);
     if (on(kyDelBrickThermalLoads))
-        InCases(m, v, bricks, ThermalLoads, [&](kyCaseLoad& c) {
-            SelectBrickThermalLoadsOfSelectedBricks(c.brickThermalLoads, m.m_Bricks);
-            RemoveSelectedThermalLoads(c.brickThermalLoads);
-        });
+        inCases(bricks, ThermalLoads, DropBrickThermalLoads);
     if (members)
         RemoveSelectedMembers(m.m_Members);
     if (shells) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/commands/kyDeleteSelected.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "tools/kvsHost.h"
@@ -567,8 +568,6 @@ void ApplyConcretePlateDesignToSelection(const kyAssignConcretePlateForm& f, CMa
 
 void ApplyDeletionToSelection(const kyAssignDeleteForm& f, CMainDoc& doc, const CViewSetting& view)
 {
-    (void)f, (void)view;
-    // The view's delete procedure comes with the Delete command; until then nothing is removed.
-    doc.SelectAll(0, 0);
-    doc.UpdateAllViews(-1);
+    const kyDeleteItems items = f.m_bDelete;
+    RunDeletion(doc, [&] { DeleteSelectedItems(doc, items, view); });
 }

@@ -4,10 +4,13 @@
 
 #include <functional>
 
+#include "app/commands/kyDeleteSelected.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/CViewSetting.h"
 #include "app/shell/kvsCommandIds.h"
+#include "dialogs/core/commands/kyPickAssignCommands.h"
 #include "dialogs/core/commands/kyViewEditCommands.h"
+#include "dialogs/core/forms/kyAssignForms.h"
 #include "dialogs/core/forms/kyGeometryEditForms.h"
 #include "dialogs/core/forms/kyLoadEntryForms.h"
 #include "dialogs/core/kyDialogPort.h"
@@ -200,4 +203,20 @@ TEST_F(ViewEditCommands, ASelfWeightCasePastTheLastIsResetBeforeTheDialog)
     EXPECT_EQ(doc->m_dSelfWeightFactor, -1.0);
     EXPECT_EQ(doc->m_nGravityAxis, 1);
     EXPECT_EQ(frame.hints.back(), 0x3F80000);
+}
+
+// The assign-delete mode runs the same deletion with the items its own list ticks.
+TEST_F(ViewEditCommands, AssignDeletionTakesWhatItsListTicks)
+{
+    doc->m_Nodes[2].status = 1;
+    doc->m_Members[0].status = 1;
+    kyAssignDeleteForm form;
+    form.m_bDelete[kyDelSupports] = 1;
+    form.m_bDelete[kyDelMembers] = 1;
+    ApplyDeletionToSelection(form, *doc, view);
+    EXPECT_EQ(numbers(doc->m_Members), (std::vector<int>{2}));
+    EXPECT_EQ(doc->m_Nodes.size(), 3u);
+    EXPECT_EQ(numbers(doc->m_Supports), (std::vector<int>{1}));
+    EXPECT_EQ(doc->m_Nodes[2].status & 1, 0);
+    EXPECT_EQ(frame.hints, (std::vector<int>{-1}));
 }

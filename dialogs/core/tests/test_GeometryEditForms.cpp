@@ -4,6 +4,7 @@
 
 #include "dialogs/core/forms/kyCaseLoadForms.h"
 #include "dialogs/core/forms/kyGeometryEditForms.h"
+#include "dialogs/core/forms/kyMeshEditForms.h"
 #include "dialogs/core/kyDialogPort.h"
 #include "testsupport/kyModelFixtures.h"
 
@@ -132,4 +133,19 @@ TEST(GeometryEditForms, CopyCaseLoadsRefusesOneCaseTwiceAndAZeroFactor)
     EXPECT_EQ(form.m_dFactor, -1.5);
     EXPECT_EQ(form.m_bDeleteExisting, 1);
     EXPECT_EQ(LoadCaseItems(&cases)[2], "3: Default");
+}
+
+TEST(GeometryEditForms, SplitSegmentsRunFromTwoToOneHundredThousand)
+{
+    struct Case {
+        const char* segments;
+        bool passes;
+    };
+    for (const Case& c : {Case{"1", false}, Case{"100001", false}, Case{"2", true}, Case{"100000", true}}) {
+        SCOPED_TRACE(c.segments);
+        kyExplodeBmForm form;
+        const std::string message = Apply(form, {{3312, c.segments}});
+        EXPECT_EQ(message.empty(), c.passes) << message;
+        EXPECT_EQ(form.m_nSegments, c.passes ? std::stoul(c.segments) : 2u);
+    }
 }

@@ -235,6 +235,9 @@ bool RunAssignCommand(int mode, kyAssignTemplates& t, CMainDoc& doc, const CView
 
 void ApplyPickAssign(int mode, kyAssignTemplates& t, CMainDoc& doc, const CViewSetting& view)
 {
+    // The pick mode outlives a lock taken while it is on.
+    if (doc.IsLocked())
+        return;
     switch (mode) {
     case M::AssignSupports:
         ApplySupportsToSelection(t.supports, doc);

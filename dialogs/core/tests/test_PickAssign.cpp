@@ -402,3 +402,22 @@ TEST(AssignDeleteList, AClickInTheListFollowsTheRuleAndOkKeepsTheChecks)
 }
 
 } // namespace
+
+// The view stays in its pick mode while the model is locked (by the lock command or after a run), so a pick
+// there must not edit.
+TEST_F(PickAssign, LockedModelTakesNoPickedAssignment)
+{
+    dialogs.edit = [](kyFormModel&, kyFormTexts& t) {
+        t[kyIDC_ASSIGN_SELECTED] = "0";
+        t[kyIDC_FIX_X] = "1";
+    };
+    Command(kvsCmd::ID_asupport);
+    doc->m_bLocked = 1;
+    doc->SetModifiedFlag(false);
+    frame.hints.clear();
+    Click(200, 100);
+    Drag(50, 50, 250, 250);
+    EXPECT_TRUE(doc->m_Supports.empty());
+    EXPECT_TRUE(frame.hints.empty());
+    EXPECT_FALSE(doc->IsModified());
+}

@@ -459,38 +459,40 @@ bool ExtrudeSelected(CkyStruct& m, int kind, const std::vector<double>& distance
         swept = CornersOf(m.m_Members, m.m_Nodes);
     else
         swept = CornersOf(m.m_Shell4s, m.m_Nodes);
-    if (!swept.empty() && !distances.empty()) {
-        const int step = NodeStep(m, swept);
-        if (kind == 0) {
-            m.ExtrudeNodes(swept, distances, direction, step, LastNumber(m.m_Members) + 1);
-        } else if (kind == 1) {
-            m.ExtrudeBeams(swept, SelectedOf(m.m_Members), distances, direction, step, NumberOffset(m.m_Members),
-                           LastNumber(m.m_Shell4s) + 1);
-        } else {
-            m.ExtrudeShell4s(swept, SelectedOf(m.m_Shell4s), distances, direction, step, NumberOffset(m.m_Shell4s),
-                             LastNumber(m.m_Bricks) + 1);
-        }
+    // A list that goes nowhere sweeps nothing, and then the selection may not be deleted either.
+    if (swept.empty() || std::none_of(distances.begin(), distances.end(), [](double d) { return d != 0.0; }))
+        return false;
+    const int step = NodeStep(m, swept);
+    if (kind == 0) {
+        m.ExtrudeNodes(swept, distances, direction, step, LastNumber(m.m_Members) + 1);
+    } else if (kind == 1) {
+        m.ExtrudeBeams(swept, SelectedOf(m.m_Members), distances, direction, step, NumberOffset(m.m_Members),
+                       LastNumber(m.m_Shell4s) + 1);
+    } else {
+        m.ExtrudeShell4s(swept, SelectedOf(m.m_Shell4s), distances, direction, step, NumberOffset(m.m_Shell4s),
+                         LastNumber(m.m_Bricks) + 1);
     }
     if (deleteSelected && kind == 1)
         RemoveSweptMembers(m);
     else if (deleteSelected && kind == 2)
         RemoveSweptShell4s(m);
-    return !swept.empty();
+    return true;
 }
 
 bool RevolveSelected(CkyStruct& m, int kind, double startAngle, double endAngle, int segments, bool deleteSelected)
 {
     const std::vector<kyNd> swept = kind == 0 ? CornersOf(m.m_Members, m.m_Nodes) : CornersOf(m.m_Shell4s, m.m_Nodes);
-    if (!swept.empty()) {
-        const int step = NodeStep(m, swept);
-        if (kind == 0)
-            m.RevolveBeams(swept, SelectedOf(m.m_Members), startAngle, endAngle, segments, step,
-                           NumberOffset(m.m_Members), LastNumber(m.m_Shell4s) + 1);
-        else
-            m.RevolveShell4s(swept, SelectedOf(m.m_Shell4s), startAngle, endAngle, segments, step,
-                             NumberOffset(m.m_Shell4s), LastNumber(m.m_Bricks) + 1);
-    }
+    // No turn at all would leave flat elements on the swept ones, and those deleted.
+    if (swept.empty() || startAngle == endAngle)
+        return false;
+    const int step = NodeStep(m, swept);
+    if (kind == 0)
+        m.RevolveBeams(swept, SelectedOf(m.m_Members), startAngle, endAngle, segments, step, NumberOffset(m.m_Members),
+                       LastNumber(m.m_Shell4s) + 1);
+    else
+        m.RevolveShell4s(swept, SelectedOf(m.m_Shell4s), startAngle, endAngle, segments, step,
+                         NumberOffset(m.m_Shell4s), LastNumber(m.m_Bricks) + 1);
     if (deleteSelected)
         kind == 0 ? RemoveSweptMembers(m) : RemoveSweptShell4s(m);
-    return !swept.empty();
+    return true;
 }

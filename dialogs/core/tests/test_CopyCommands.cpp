@@ -231,3 +231,34 @@ TEST(CopyForms, ExtrudeOffersDeletingOnlyForElements)
     kyRevolveForm revolve;
     EXPECT_EQ(revolve.Describe().caption, "Revolve Selected Members to Shells");
 }
+
+// With "Delete selected" on by default, a list that sweeps nowhere would take the members away and put
+// nothing in their place.
+TEST_F(CopyCommands, ExtrudeThatSweepsNowhereKeepsTheSelectedMembers)
+{
+    for (const char* list : {"", "0", "0, 0"}) {
+        SCOPED_TRACE(list);
+        OneMember();
+        doc->m_CaseLoads.resize(1);
+        doc->m_CaseLoads[0].ptLoads = {kyPtLoad(1)};
+        doc->CheckPoint();
+        doc->SetModifiedFlag(false);
+        frame.hints.clear();
+        const std::size_t undo = doc->UndoCount();
+        script.steps.push_back(Fill<kyExtrudeForm>([list](kyExtrudeForm& f) { f.m_strDistanceList = list; }));
+        Run(ID_extrudemember);
+        EXPECT_EQ(numbers(doc->m_Members), (std::vector<int>{1}));
+        EXPECT_EQ(doc->m_CaseLoads[0].ptLoads.size(), 1u);
+        EXPECT_TRUE(doc->m_Shell4s.empty());
+        EXPECT_TRUE(frame.hints.empty());
+        EXPECT_EQ(doc->UndoCount(), undo);
+    }
+
+    // A turn from an angle to itself puts every layer on the members.
+    OneMember();
+    doc->m_Nodes = {node(1, 1), node(2, 1, 5)};
+    script.steps.push_back(Fill<kyRevolveForm>([](kyRevolveForm& f) { f.m_dStartAngle = f.m_dEndAngle = 0.0; }));
+    Run(ID_revolvemember);
+    EXPECT_EQ(numbers(doc->m_Members), (std::vector<int>{1}));
+    EXPECT_TRUE(doc->m_Shell4s.empty());
+}

@@ -7,6 +7,7 @@
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "app/view/CMainViewCore.h"
+#include "dialogs/core/commands/kyCommentCommand.h"
 #include "dialogs/core/commands/kyCopyCommands.h"
 #include "dialogs/core/commands/kyEditCommands.h"
 #include "dialogs/core/commands/kyMeshEditCommands.h"
@@ -70,6 +71,7 @@ void AddSelectionDialogs(kyCommandRegistry& commands, std::function<wxWindow*()>
     AddEditCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
     AddMeshEditCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
     AddCopyCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
+    AddCommentCommand(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
 }
 
 bool RunNamedViews(CMainViewCore& view, wxWindow* parent)

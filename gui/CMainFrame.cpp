@@ -382,6 +382,9 @@ void CMainFrame::BuildMenuBar()
     preset->Append(WxIdOf(kvsCmd::ID_isometric), "&Isometric");
     view->AppendSubMenu(preset, "Preset &Views");
     view->Append(WxIdOf(kvsCmd::ID_restore), "&Restore Model");
+    auto* options = new wxMenu;
+    options->Append(WxIdOf(kvsCmd::ID_comment), "&Comment...");
+    view->AppendSubMenu(options, "Op&tions");
     AppendPickingItems(*view);
     AppendSelectionMenus(*view);
     AppendResultDisplayItems(*view);

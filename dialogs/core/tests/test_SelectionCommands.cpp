@@ -6,7 +6,9 @@
 
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "dialogs/core/commands/kyCommentCommand.h"
 #include "dialogs/core/commands/kySelectionCommands.h"
+#include "dialogs/core/forms/kyEditForms.h"
 #include "dialogs/core/forms/kyNamedLists.h"
 #include "dialogs/core/forms/kySelectionForms.h"
 #include "dialogs/core/kyDialogPort.h"
@@ -190,4 +192,49 @@ TEST_F(SelectionCommands, FreezeExceptLevelNeedsLevelsAndUsesTheVerticalAxis)
     EXPECT_EQ(doc->m_Nodes[3].status, 2) << "node 4 stands at y = 0, z = 0: below the level";
     EXPECT_EQ(frame.hints, (std::vector<int>{-1}));
     EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(SelectionCommands, ACommentGoesWhereTypedWithItsAlignmentAndMarksTheModel)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        std::string text;
+        int alignment;
+        std::size_t kept; // characters of the comment added; 0: none added
+    };
+    const Case cases[] = {
+        {"left", kyIDOK, "Roof level", 0, 10}, {"right", kyIDOK, "Grid A", 1, 6},
+        {"center", kyIDOK, "Core", 2, 4},      {"too long", kyIDOK, std::string(300, 'x'), 0, 255},
+        {"blank", kyIDOK, "   ", 0, 0},        {"cancelled", kyIDCANCEL, "Never", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->m_Comments.clear();
+        doc->SetModifiedFlag(false);
+        frame.hints.clear();
+        dialogs.answer = c.answer;
+        dialogs.form = [&](kyFormModel& f) {
+            auto& comment = dynamic_cast<kyCommentForm&>(f);
+            EXPECT_EQ(comment.m_pUnit, &doc->m_Unit);
+            comment.m_dX = 12.0, comment.m_dY = 144.0, comment.m_dZ = -6.0;
+            comment.m_strComment = c.text;
+            comment.m_nAlignment = c.alignment;
+        };
+        RunCommentCommand(*doc, dialogs);
+        if (c.kept == 0) {
+            EXPECT_TRUE(doc->m_Comments.empty());
+            EXPECT_FALSE(doc->IsModified());
+            EXPECT_TRUE(frame.hints.empty());
+            continue;
+        }
+        ASSERT_EQ(doc->m_Comments.size(), 1u);
+        const CommentEntry& e = doc->m_Comments[0];
+        EXPECT_EQ(e.text, c.text.substr(0, c.kept));
+        EXPECT_EQ(e.alignment, c.alignment);
+        EXPECT_EQ((std::array<double, 3>{e.x, e.y, e.z}), (std::array<double, 3>{12.0, 144.0, -6.0}));
+        // Saved with the model, so closing it asks first; only the annotations are redrawn.
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(frame.hints, std::vector<int>{0x40000});
+    }
 }

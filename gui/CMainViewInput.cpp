@@ -8,7 +8,9 @@
 #include "app/shell/kvsCommandIds.h"
 #include "app/view/kyPicking.h"
 #include "app/view/kyTypedCommand.h"
+#include "dialogs/wx/CEntryDialogs.h"
 #include "dialogs/wx/CResultsDlg.h"
+#include "gui/CMainDocWx.h"
 #include "gui/CMainFrame.h"
 #include "gui/CMainView.h"
 #include "gui/CkvsResizableDlgBar.h"
@@ -80,6 +82,37 @@ void CMainViewInputWindow::Repaint()
     m_View.Repaint();
 }
 
+bool CMainViewInputWindow::AskAreaLoad(kyAreaload& load, int& loadCase)
+{
+    auto* doc = dynamic_cast<CMainDocWx*>(m_View.GetDocument());
+    if (!doc)
+        return false;
+    // The document's form keeps the last values; only the case follows the document.
+    kyAreaLoadForm& form = doc->m_dlgAreaLoad;
+    form.m_pUnit = &doc->Model().m_Unit;
+    form.m_pLoadCases = &doc->Model().m_LoadCases;
+    form.m_nLoadCase = loadCase;
+    CAreaLoadDlg dlg(main_frame(), form);
+    if (dlg.DoModal() != kyIDOK)
+        return false;
+    load.coordinate_type = form.m_nSystem;
+    load.direction = form.m_nDirection;
+    load.distribution = form.m_nDistribution;
+    load.value = form.m_dValue;
+    loadCase = form.m_nLoadCase;
+    return true;
+}
+
+bool CMainViewInputWindow::AskDiaphragm(bool& picked, int& plane)
+{
+    CDiaphragmDlg dlg(main_frame());
+    if (dlg.DoModal() != kyIDOK)
+        return false;
+    picked = dlg.m_bGeneric != 0;
+    plane = dlg.m_nPlane;
+    return true;
+}
+
 kyViewInput* CMainView::Input()
 {
     if (!m_pInput && m_pCore) {
@@ -127,6 +160,8 @@ bool CMainView::OnInputMouse(wxMouseEvent& event)
         } catch (const kyException& ex) {
             show_error(ex);
         }
+        // What the gesture left selected, also when a damaged record stopped it part way.
+        AddHistoryLine(SelectionCountsText(m_pCore->Doc()));
         m_Projected.clear();
         Repaint();
         return true;
@@ -219,8 +254,8 @@ bool CMainView::RunInputCommand(wxEvent& event)
     kyViewInput* input = Input();
     if (!input || !kyViewInput::IsInputCommand(id))
         return false;
-    const bool draws =
-        id == kvsCmd::ID_node || id == kvsCmd::ID_member || id == kvsCmd::ID_shell || id == kvsCmd::ID_brick;
+    const bool draws = id == kvsCmd::ID_node || id == kvsCmd::ID_member || id == kvsCmd::ID_shell ||
+                       id == kvsCmd::ID_brick || id == kvsCmd::ID_areaload || id == kvsCmd::ID_diaphragm;
     if (event.GetEventType() == wxEVT_UPDATE_UI) {
         auto& ui = static_cast<wxUpdateUIEvent&>(event);
         ui.Enable(!(draws && m_pCore->Doc().IsLocked()));
@@ -289,6 +324,7 @@ void AppendDrawingItems(wxMenu& geometry)
     quick->Append(WxIdOf(ID_qshell), "&Shell4");
     quick->Append(WxIdOf(ID_qbrick), "&Brick");
     geometry.AppendSubMenu(quick, "&Quick Draw");
+    geometry.Append(WxIdOf(ID_diaphragm), "D&iaphragms...");
     auto* snap = new wxMenu;
     for (int n = 2; n <= 9; ++n)
         snap->AppendCheckItem(WxIdOf(ID_snap2 + n - 2),

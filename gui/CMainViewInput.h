@@ -18,6 +18,8 @@ public:
     void PostCommand(int id) override;
     void ShowQuery(int code, int entity) override;
     void Repaint() override;
+    bool AskAreaLoad(kyAreaload& load, int& loadCase) override;
+    bool AskDiaphragm(bool& picked, int& plane) override;
 
 private:
     CMainView& m_View;

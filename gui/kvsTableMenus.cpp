@@ -28,6 +28,8 @@ wxMenu* BuildLoadsMenu()
     auto* loads = new wxMenu;
     loads->Append(WxIdOf(ID_loadcase), "Load &Cases...");
     loads->Append(WxIdOf(ID_loadcomb), "Load C&ombinations...");
+    loads->AppendSeparator();
+    loads->Append(WxIdOf(ID_areaload), "&Area Loads...");
     AppendLoadsPropertyItems(*loads);
     AppendLoadItems(*loads);
     return loads;

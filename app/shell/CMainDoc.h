@@ -283,6 +283,9 @@ public:
     std::string m_strPrompt = "Command: ";
     std::vector<std::string> m_CommandHistory;
     std::vector<kyNd> m_EnteredNodes;
+    // What each area drawn in the area-load mode gets from the area-load dialog: system, direction,
+    // distribution and value. It goes to the current load case.
+    kyAreaload m_AreaLoadEntry;
     std::array<double, 3> m_ptLastPoint{};
     std::string m_strCreator;
     std::array<double, 2> m_dUnityRange{0.0, 1.0};

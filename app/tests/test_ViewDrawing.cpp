@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/shell/kvsCommandIds.h"
 #include "app/tests/kyViewTesting.h"
 #include "app/view/kyViewInput.h"
+#include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
 
 namespace {
@@ -31,6 +33,11 @@ struct InputWindow : kyViewInputWindow {
             selectedDuringQuery = doc->m_Members[0].status;
     }
     void Repaint() override {}
+    // The dialogs, scripted; none: cancelled.
+    std::function<bool(kyAreaload&, int&)> areaLoad;
+    std::function<bool(bool&, int&)> diaphragm;
+    bool AskAreaLoad(kyAreaload& load, int& loadCase) override { return areaLoad && areaLoad(load, loadCase); }
+    bool AskDiaphragm(bool& picked, int& plane) override { return diaphragm && diaphragm(picked, plane); }
 };
 
 // A portal in the X-Y plane, 40 wide and 20 high, with no members yet, seen from the front.
@@ -214,6 +221,139 @@ TEST_F(ViewDrawing, AQueryShowsTheEntityAndGivesItsSelectionBack)
     EXPECT_EQ(t.doc->m_Nodes[2].status, 0);
     input.RunCommand(kvsCmd::ID_query);
     EXPECT_EQ(mode, ViewMouseMode::Select);
+}
+
+TEST_F(ViewDrawing, FourClickedCornersMakeTheDialogsAreaLoadAndTheRunCarriesItAll)
+{
+    // The 40 x 20 panel framed by four members and fixed at its corners, loaded downwards along Z.
+    const double q = -0.05;
+    t.doc->m_Members = {member(1, 1, 2), member(2, 2, 3), member(3, 3, 4), member(4, 4, 1)};
+    t.doc->m_Supports = {support(1, "111111"), support(2, "111111"), support(3, "111111"), support(4, "111111")};
+    window.areaLoad = [&](kyAreaload& load, int& loadCase) {
+        load.coordinate_type = 1;
+        load.direction = 2;
+        load.distribution = 5;
+        load.value = q;
+        loadCase = 0;
+        return true;
+    };
+    ASSERT_TRUE(input.RunCommand(kvsCmd::ID_areaload));
+    EXPECT_EQ(mode, ViewMouseMode::DrawAreaLoad);
+    EXPECT_EQ(t.doc->m_strPrompt, kPointPrompt);
+    click(0, 0);
+    click(0, 20);
+    click(40, 20);
+    EXPECT_TRUE(t.doc->m_CaseLoads[0].areaLoads.empty());
+    click(40, 0);
+    const std::vector<kyAreaload>& loads = t.doc->m_CaseLoads[0].areaLoads;
+    ASSERT_EQ(loads.size(), 1u);
+    const kyAreaload& a = loads[0];
+    EXPECT_EQ((std::array<int, 4>{a.node1, a.node2, a.node3, a.node4}), (std::array<int, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(a.coordinate_type, 1);
+    EXPECT_EQ(a.direction, 2);
+    EXPECT_EQ(a.distribution, 5);
+    EXPECT_EQ(a.value, q);
+    // The mode stays for the next area.
+    EXPECT_EQ(mode, ViewMouseMode::DrawAreaLoad);
+    EXPECT_TRUE(t.doc->m_EnteredNodes.empty());
+    EXPECT_EQ(t.doc->m_strLastCommand, "areaload");
+    EXPECT_TRUE(t.doc->IsModified());
+
+    kyTestFolder folder;
+    t.doc->m_strPath = (folder.path() / "panel").string(); // the run's log goes there
+    t.doc->RunStaticAnalysis(true);
+    ASSERT_TRUE(t.doc->HasStaticSolution()) << (host.messages.empty() ? "" : host.messages.front().text);
+    double sum = 0.0;
+    for (const kyResult6Val& r : t.doc->m_CombResults[0].reactions)
+        sum += r.values[2];
+    EXPECT_NEAR(sum, -q * 40.0 * 20.0, 1e-6 * 40.0);
+}
+
+TEST_F(ViewDrawing, TheAreaLoadDialogChoosesTheCaseAndAnAreaWithoutACaseIsDropped)
+{
+    t.doc->m_LoadCases.push_back(kyLoadCase(2));
+    t.doc->m_CaseLoads.resize(2);
+    struct Case {
+        const char* name;
+        bool ok;
+        int chosen;
+        int expectedMode;
+        std::size_t inCase1, inCase2;
+    };
+    const Case cases[] = {
+        {"cancelled", false, 1, ViewMouseMode::Select, 0, 0},
+        {"second case", true, 1, ViewMouseMode::DrawAreaLoad, 0, 1},
+        {"no such case", true, 5, ViewMouseMode::DrawAreaLoad, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mode = ViewMouseMode::Select;
+        t.doc->m_nCurrentLoadCase = 0;
+        for (kyCaseLoad& l : t.doc->m_CaseLoads)
+            l.areaLoads.clear();
+        window.areaLoad = [&](kyAreaload& load, int& loadCase) {
+            load.value = 1.0;
+            loadCase = c.chosen;
+            return c.ok;
+        };
+        input.RunCommand(kvsCmd::ID_areaload);
+        EXPECT_EQ(mode, c.expectedMode);
+        EXPECT_EQ(t.doc->m_nCurrentLoadCase, c.ok ? c.chosen : 0);
+        click(0, 0);
+        click(0, 20);
+        click(40, 20);
+        click(40, 0);
+        EXPECT_EQ(t.doc->m_CaseLoads[0].areaLoads.size(), c.inCase1);
+        EXPECT_EQ(t.doc->m_CaseLoads[1].areaLoads.size(), c.inCase2);
+        // The points are used up either way.
+        EXPECT_TRUE(t.doc->m_EnteredNodes.empty());
+    }
+}
+
+TEST_F(ViewDrawing, DiaphragmsArePickedFourNodesAtATimeOrMadeOnTheSelectedNodes)
+{
+    window.diaphragm = [](bool& picked, int&) {
+        picked = true;
+        return true;
+    };
+    input.RunCommand(kvsCmd::ID_diaphragm);
+    EXPECT_EQ(mode, ViewMouseMode::DrawDiaphragm);
+    click(0, 0);
+    click(40, 0);
+    click(40, 20);
+    click(0, 20);
+    ASSERT_EQ(t.doc->m_Diaphragms.size(), 1u);
+    const kyDiaphragm& d = t.doc->m_Diaphragms[0];
+    EXPECT_EQ(d.type, 0);
+    EXPECT_EQ((std::array<int, 4>{d.node1, d.node2, d.node3, d.node4}), (std::array<int, 4>{1, 4, 3, 2}));
+
+    // The XY plane (list index 2) on nodes 2 and 3: level diaphragms of type 3, the nodes let go.
+    mode = ViewMouseMode::Select;
+    t.doc->SetModifiedFlag(false);
+    window.diaphragm = [](bool& picked, int& plane) {
+        picked = false;
+        plane = 2;
+        return true;
+    };
+    input.RunCommand(kvsCmd::ID_diaphragm);
+    EXPECT_EQ(t.doc->m_Diaphragms.size(), 1u);
+    EXPECT_FALSE(t.doc->IsModified()); // nothing selected: nothing made, nothing cleared
+    t.doc->m_Nodes[1].status = 1;
+    t.doc->m_Nodes[2].status = 1;
+    input.RunCommand(kvsCmd::ID_diaphragm);
+    EXPECT_EQ(mode, ViewMouseMode::Select);
+    ASSERT_EQ(t.doc->m_Diaphragms.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const kyDiaphragm& r = t.doc->m_Diaphragms[i + 1];
+        const int n = static_cast<int>(i) + 2;
+        EXPECT_EQ(r.number, -1);
+        EXPECT_EQ(r.type, 3);
+        EXPECT_EQ((std::array<int, 4>{r.node1, r.node2, r.node3, r.node4}), (std::array<int, 4>{n, n, n, n}));
+        EXPECT_EQ(t.doc->m_Nodes[i + 1].status, 0);
+    }
+    EXPECT_TRUE(t.doc->IsModified());
+    t.doc->OnUndo();
+    EXPECT_EQ(t.doc->m_Diaphragms.size(), 1u);
 }
 
 TEST(DrawStep, DistanceBetweenTwoNodesGivesLengthAndAngles)

@@ -144,6 +144,25 @@ void CompleteDrawStep(CMainDoc& doc, int mode, bool created, const std::function
             completed = true;
         }
         break;
+    case M::DrawAreaLoad:
+        if (e.size() == 4) {
+            kyAreaload a = doc.m_AreaLoadEntry;
+            a.number = -1;
+            a.status = 0;
+            a.node1 = e[0].number;
+            a.node2 = e[1].number;
+            a.node3 = e[2].number;
+            a.node4 = e[3].number;
+            e.clear();
+            const int c = doc.m_nCurrentLoadCase;
+            if (c >= 0 && c < static_cast<int>(doc.m_LoadCases.size()) &&
+                c < static_cast<int>(doc.m_CaseLoads.size())) {
+                doc.m_CaseLoads[static_cast<std::size_t>(c)].areaLoads.push_back(a);
+                hint = 0x5EA21;
+                completed = true;
+            }
+        }
+        break;
     case M::DrawDiaphragm:
         if (e.size() == 4) {
             kyDiaphragm d(-1);
@@ -177,6 +196,22 @@ void CompleteDrawStep(CMainDoc& doc, int mode, bool created, const std::function
         doc.NotifyModelEdited(hint);
     else if (pathChanged)
         doc.UpdateAllViews(hint);
+}
+
+int AddLevelDiaphragms(CMainDoc& doc, int type)
+{
+    int added = 0;
+    for (kyNd& n : doc.m_Nodes) {
+        if ((n.status & 1) == 0)
+            continue;
+        kyDiaphragm d(-1);
+        d.type = type;
+        d.node1 = d.node2 = d.node3 = d.node4 = n.number;
+        doc.m_Diaphragms.push_back(d);
+        n.status &= ~1;
+        ++added;
+    }
+    return added;
 }
 
 kyViewInput::kyViewInput(CMainViewCore& view, kyViewInputWindow& window, int& mouseMode)
@@ -217,6 +252,8 @@ bool kyViewInput::IsInputCommand(int id)
     case ID_select:
     case ID_lineselect:
     case ID_distance:
+    case ID_areaload:
+    case ID_diaphragm:
     case ID_command:
     case ID_perpendicular:
     case ID_clearsnap:
@@ -256,6 +293,27 @@ bool kyViewInput::RunCommand(int id)
     case ID_brick:
         draw(M::DrawBrick, "brick", kPointPrompt);
         return true;
+    case ID_areaload: {
+        kyAreaload load = doc.m_AreaLoadEntry;
+        int loadCase = doc.m_nCurrentLoadCase;
+        if (!m_Window.AskAreaLoad(load, loadCase))
+            return true;
+        doc.m_AreaLoadEntry = load;
+        doc.m_nCurrentLoadCase = loadCase;
+        draw(M::DrawAreaLoad, "areaload", kPointPrompt);
+        return true;
+    }
+    case ID_diaphragm: {
+        bool picked = false;
+        int plane = 0;
+        if (!m_Window.AskDiaphragm(picked, plane))
+            return true;
+        if (picked)
+            draw(M::DrawDiaphragm, "diaphragm", kPointPrompt);
+        else if (AddLevelDiaphragms(doc, plane + 1) > 0)
+            doc.NotifyModelEdited(0x4001);
+        return true;
+    }
     case ID_query:
         toggle(M::Query);
         return true;

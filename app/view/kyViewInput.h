@@ -50,6 +50,20 @@ public:
     // The results grid's information lines of one entity (code 29 node, 30 member, 31 shell4, 32 brick).
     virtual void ShowQuery(int code, int entity) = 0;
     virtual void Repaint() = 0;
+    // The area-load dialog: the load each area drawn gets (system, direction, distribution, value) and the
+    // index of its load case. False when cancelled.
+    virtual bool AskAreaLoad(kyAreaload& load, int& loadCase)
+    {
+        (void)load, (void)loadCase;
+        return false;
+    }
+    // The diaphragm dialog: four picked nodes per diaphragm, or one level diaphragm per selected node in the
+    // plane (0 XZ, 1 YZ, 2 XY). False when cancelled.
+    virtual bool AskDiaphragm(bool& picked, int& plane)
+    {
+        (void)picked, (void)plane;
+        return false;
+    }
 };
 
 // A point the pointer snaps to.
@@ -72,6 +86,9 @@ struct kyInputOverlay {
 kyBm DrawnMember(const CMainDoc& doc, int number, const std::vector<kyNd>& nodes);
 kyShell4 DrawnShell4(const CMainDoc& doc, int number, const std::vector<kyNd>& nodes);
 kyBrick DrawnBrick(const CMainDoc& doc, int number, const std::vector<kyNd>& nodes);
+
+// One level diaphragm of the type (1 XZ, 2 YZ, 3 XY) for each selected node, which is unselected; how many.
+int AddLevelDiaphragms(CMainDoc& doc, int type);
 
 // The element made, or the distance measured, when the entered points are enough for the mode.
 // The created flag says that the last point made a new node.

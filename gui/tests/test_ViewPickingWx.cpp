@@ -1,18 +1,27 @@
 // The model window answering the mouse: members drawn by clicks on the portal frame's nodes, a crossing
-// rectangle that selects the brace it cuts, and Escape that ends the drawing.
+// rectangle that selects the brace it cuts and says so in the history, Escape that ends the drawing, and the
+// area loads, diaphragms and comments that the menus start.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
+#include <wx/timer.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include "app/shell/kvsCommandIds.h"
 #include "app/view/kyViewInput.h"
+#include "dialogs/wx/CEntryDialogs.h"
+#include "dialogs/wx/CkvsFormDialog.h"
 #include "gui/CMainApp.h"
 #include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
 #include "gui/CMainView.h"
+#include "gui/CkvsResizableDlgBar.h"
+#include "gui/kvsWxCommandIds.h"
 #include "gui/tests/kyWxProgramTest.h"
 
 namespace {
@@ -46,6 +55,45 @@ struct ViewPickingWx : kyWxProgramTest {
         e.SetPosition(p);
         e.SetLeftDown(left);
         v.OnMouse(e);
+    }
+    void click(CMainView& v, int node) { mouse(v, wxEVT_LEFT_DOWN, at(v, node), true); }
+    CMainView* open_portal()
+    {
+        const std::filesystem::path model = folder.path() / "portal-frame.kxm";
+        const char* source = std::getenv("OSTREL_SOURCE_DIR");
+        std::filesystem::copy_file(std::filesystem::path(source ? source : ".") / "examples" / "portal-frame.kxm",
+                                   model);
+        if (!app.StartUp({model.string()}, false))
+            return nullptr;
+        settle();
+        return view();
+    }
+    // The menu command through the frame; `drive` gets the dialog it opened, inside its modal loop.
+    template <typename Dialog> bool menu(int id, std::function<void(Dialog&)> drive)
+    {
+        bool reached = false;
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
+                    d->EndModal(wxID_CANCEL);
+        });
+        guard.StartOnce(10000);
+        app.Frame()->CallAfter([&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<Dialog*>(w); d && d->IsModal()) {
+                    reached = true;
+                    drive(*d);
+                }
+        });
+        wxCommandEvent e(wxEVT_MENU, WxIdOf(id));
+        app.Frame()->ProcessWindowEvent(e);
+        return reached;
+    }
+    std::string last_history_line()
+    {
+        const auto& lines = app.Frame()->CommandBar()->Model().GetHistoryList();
+        return lines.empty() ? std::string() : lines.back();
     }
 };
 
@@ -87,9 +135,52 @@ TEST_F(ViewPickingWx, ClicksDrawAMemberAndACrossingRectangleSelectsIt)
         EXPECT_EQ(doc.m_Members[i].status & 1, 0) << "member " << doc.m_Members[i].number;
     for (const kyNd& n : doc.m_Nodes)
         EXPECT_EQ(n.status & 1, 0) << "node " << n.number;
+    EXPECT_EQ(last_history_line(), "1 beams selected");
 
     doc.OnUndo();
     EXPECT_EQ(doc.m_Members.size(), members);
+}
+
+TEST_F(ViewPickingWx, AreaLoadsDiaphragmsAndCommentsFromTheMenus)
+{
+    CMainView* v = open_portal();
+    ASSERT_NE(v, nullptr);
+    CMainDoc& doc = v->Core()->Doc();
+    const std::size_t areas = doc.m_CaseLoads.at(0).areaLoads.size();
+
+    EXPECT_TRUE(menu<CAreaLoadDlg>(kvsCmd::ID_areaload, [](CAreaLoadDlg& dlg) {
+        dlg.WriteControls({{kyIDC_LOAD_VALUE, "-0.05"}});
+        EXPECT_TRUE(dlg.PressOK());
+    }));
+    EXPECT_EQ(v->m_MouseMode, ViewMouseMode::DrawAreaLoad);
+    for (int n : {1, 2, 3, 4})
+        click(*v, n);
+    ASSERT_EQ(doc.m_CaseLoads[0].areaLoads.size(), areas + 1);
+    const kyAreaload& a = doc.m_CaseLoads[0].areaLoads.back();
+    EXPECT_EQ((std::array<int, 4>{a.node1, a.node2, a.node3, a.node4}), (std::array<int, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(a.value, -0.05);
+    EXPECT_EQ(a.direction, 2); // a local area load acts normal to its area
+
+    wxKeyEvent escape(wxEVT_KEY_DOWN);
+    escape.m_keyCode = WXK_ESCAPE;
+    v->OnKey(escape);
+    const std::size_t diaphragms = doc.m_Diaphragms.size();
+    doc.m_Nodes[1].status = 1;
+    EXPECT_TRUE(menu<CDiaphragmDlg>(kvsCmd::ID_diaphragm, [](CDiaphragmDlg& dlg) { EXPECT_TRUE(dlg.PressOK()); }));
+    ASSERT_EQ(doc.m_Diaphragms.size(), diaphragms + 1);
+    EXPECT_EQ(doc.m_Diaphragms.back().type, 1);
+    EXPECT_EQ(doc.m_Diaphragms.back().node1, 2);
+    EXPECT_EQ(doc.m_Nodes[1].status & 1, 0);
+
+    const std::size_t comments = doc.m_Comments.size();
+    EXPECT_TRUE(menu<CkvsFormDialog>(kvsCmd::ID_comment, [](CkvsFormDialog& dlg) {
+        dlg.WriteControls({{3236, "Roof"}, {3233, "15"}});
+        EXPECT_TRUE(dlg.PressOK());
+    }));
+    ASSERT_EQ(doc.m_Comments.size(), comments + 1);
+    EXPECT_EQ(doc.m_Comments.back().text, "Roof");
+    EXPECT_EQ(doc.m_Comments.back().y, 15.0);
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 } // namespace

@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 
 #include "dialogs/wx/kyWxDialogPort.h"
 #include "gui/CMainApp.h"
 #include "gui/CMainDocWx.h"
+#include "gui/CMainFrame.h"
+#include "gui/kvsWxCommandIds.h"
 #include "gui/kyWxHost.h"
 #include "testsupport/kyTestFolder.h"
 
@@ -41,6 +45,29 @@ struct kyWxProgramTest : testing::Test {
             if (auto* m = dynamic_cast<CMainDocWx*>(d))
                 m->Model().SetModifiedFlag(false);
         app.ShutDown();
+    }
+    // The menu command through the frame; `drive` gets the dialog it opened, inside its modal loop. A dialog
+    // still open after ten seconds is cancelled, so that no test waits for a hand.
+    template <typename Dialog> bool RunCommand(int id, std::function<void(Dialog&)> drive)
+    {
+        bool reached = false;
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
+                    d->EndModal(wxID_CANCEL);
+        });
+        guard.StartOnce(10000);
+        app.Frame()->CallAfter([&] {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* d = dynamic_cast<Dialog*>(w); d && d->IsModal()) {
+                    reached = true;
+                    drive(*d);
+                }
+        });
+        wxCommandEvent e(wxEVT_MENU, WxIdOf(id));
+        app.Frame()->ProcessWindowEvent(e);
+        return reached;
     }
 };
 

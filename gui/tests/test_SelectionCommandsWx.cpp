@@ -27,28 +27,6 @@ struct SelectionCommandsWx : kyWxProgramTest {
                 return m->Model();
         throw std::runtime_error("no model");
     }
-    // The menu command; `drive` gets the dialog it opened, inside its modal loop.
-    template <typename Dialog> bool RunCommand(int id, std::function<void(Dialog&)> drive)
-    {
-        bool reached = false;
-        wxTimer guard;
-        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
-                    d->EndModal(wxID_CANCEL);
-        });
-        guard.StartOnce(10000);
-        app.Frame()->CallAfter([&] {
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<Dialog*>(w); d && d->IsModal()) {
-                    reached = true;
-                    drive(*d);
-                }
-        });
-        wxCommandEvent e(wxEVT_MENU, WxIdOf(id));
-        app.Frame()->ProcessWindowEvent(e);
-        return reached;
-    }
     std::vector<int> selectedNodes()
     {
         std::vector<int> out;

@@ -68,28 +68,6 @@ struct ViewPickingWx : kyWxProgramTest {
         settle();
         return view();
     }
-    // The menu command through the frame; `drive` gets the dialog it opened, inside its modal loop.
-    template <typename Dialog> bool menu(int id, std::function<void(Dialog&)> drive)
-    {
-        bool reached = false;
-        wxTimer guard;
-        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
-                    d->EndModal(wxID_CANCEL);
-        });
-        guard.StartOnce(10000);
-        app.Frame()->CallAfter([&] {
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<Dialog*>(w); d && d->IsModal()) {
-                    reached = true;
-                    drive(*d);
-                }
-        });
-        wxCommandEvent e(wxEVT_MENU, WxIdOf(id));
-        app.Frame()->ProcessWindowEvent(e);
-        return reached;
-    }
     std::string last_history_line()
     {
         const auto& lines = app.Frame()->CommandBar()->Model().GetHistoryList();
@@ -148,7 +126,7 @@ TEST_F(ViewPickingWx, AreaLoadsDiaphragmsAndCommentsFromTheMenus)
     CMainDoc& doc = v->Core()->Doc();
     const std::size_t areas = doc.m_CaseLoads.at(0).areaLoads.size();
 
-    EXPECT_TRUE(menu<CAreaLoadDlg>(kvsCmd::ID_areaload, [](CAreaLoadDlg& dlg) {
+    EXPECT_TRUE(RunCommand<CAreaLoadDlg>(kvsCmd::ID_areaload, [](CAreaLoadDlg& dlg) {
         dlg.WriteControls({{kyIDC_LOAD_VALUE, "-0.05"}});
         EXPECT_TRUE(dlg.PressOK());
     }));
@@ -166,14 +144,15 @@ TEST_F(ViewPickingWx, AreaLoadsDiaphragmsAndCommentsFromTheMenus)
     v->OnKey(escape);
     const std::size_t diaphragms = doc.m_Diaphragms.size();
     doc.m_Nodes[1].status = 1;
-    EXPECT_TRUE(menu<CDiaphragmDlg>(kvsCmd::ID_diaphragm, [](CDiaphragmDlg& dlg) { EXPECT_TRUE(dlg.PressOK()); }));
+    EXPECT_TRUE(
+        RunCommand<CDiaphragmDlg>(kvsCmd::ID_diaphragm, [](CDiaphragmDlg& dlg) { EXPECT_TRUE(dlg.PressOK()); }));
     ASSERT_EQ(doc.m_Diaphragms.size(), diaphragms + 1);
     EXPECT_EQ(doc.m_Diaphragms.back().type, 1);
     EXPECT_EQ(doc.m_Diaphragms.back().node1, 2);
     EXPECT_EQ(doc.m_Nodes[1].status & 1, 0);
 
     const std::size_t comments = doc.m_Comments.size();
-    EXPECT_TRUE(menu<CkvsFormDialog>(kvsCmd::ID_comment, [](CkvsFormDialog& dlg) {
+    EXPECT_TRUE(RunCommand<CkvsFormDialog>(kvsCmd::ID_comment, [](CkvsFormDialog& dlg) {
         dlg.WriteControls({{3236, "Roof"}, {3233, "15"}});
         EXPECT_TRUE(dlg.PressOK());
     }));

@@ -146,8 +146,10 @@ bool CMainView::OnInputMouse(wxMouseEvent& event)
             Canvas()->ReleaseMouse();
         const std::unique_ptr<kyTracker> tracker = std::move(m_pTracker);
         const kyTrackRect r = tracker->GetTrackRect();
+        // A pick-assign reports what it picked before it assigns.
+        const bool selecting = m_nTrackAssignMode == 0;
         try {
-            if (m_nTrackAssignMode != 0) {
+            if (!selecting) {
                 EndAssignPick(tracker->Result() != 0, r);
             } else if (tracker->GetShape() == kyTracker::Shape::Line) {
                 CPoint a, b;
@@ -161,7 +163,8 @@ bool CMainView::OnInputMouse(wxMouseEvent& event)
             show_error(ex);
         }
         // What the gesture left selected, also when a damaged record stopped it part way.
-        AddHistoryLine(SelectionCountsText(m_pCore->Doc()));
+        if (selecting)
+            AddHistoryLine(SelectionCountsText(m_pCore->Doc()));
         m_Projected.clear();
         Repaint();
         return true;

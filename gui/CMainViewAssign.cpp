@@ -81,10 +81,8 @@ bool CMainView::RunAssignCommand(wxEvent& event)
     if (doc.IsLocked() || mode == ViewMouseMode::AssignDeletion)
         return true;
     try {
-        if (::RunAssignCommand(mode, Assign().m_Templates, doc, m_pCore->m_ViewSetting, Assign())) {
+        if (::RunAssignCommand(mode, Assign().m_Templates, doc, m_pCore->m_ViewSetting, Assign()))
             m_MouseMode = mode;
-            SetMessageText("Pick entities to assign, Esc to end");
-        }
     } catch (const kyException& e) {
         GetHost().MessageBox(e.what(), "Ostrel", kyMB_OK, kyMB_ICONERROR, kyIDOK);
     }

@@ -48,6 +48,10 @@ void AppendResultDisplayItems(wxMenu& view)
     diagrams->Append(WxIdOf(ID_qcontour), "Fast C&ontours", "Show or hide contours");
     diagrams->Append(WxIdOf(ID_qm_and_v), "Fast &V && M Diagrams", "Show or hide member shear or moment diagram");
     view.AppendSubMenu(diagrams, "Result D&iagrams");
+    auto* options = new wxMenu;
+    options->AppendCheckItem(WxIdOf(ID_showaxis), "Global &Axes\tF5");
+    options->AppendCheckItem(WxIdOf(ID_showlegend), "Contour &Legend");
+    view.AppendSubMenu(options, "O&ptions");
 }
 
 void AppendRcDiagramItems(wxMenu& concrete)
@@ -63,7 +67,10 @@ bool CMainView::RunDisplayCommand(wxEvent& event)
     if (!IsDisplayCommand(id) || !m_pCore)
         return false;
     if (event.GetEventType() == wxEVT_UPDATE_UI) {
-        static_cast<wxUpdateUIEvent&>(event).Enable(true);
+        auto& ui = static_cast<wxUpdateUIEvent&>(event);
+        ui.Enable(true);
+        if (const int check = DisplayCommandCheck(id, *m_pCore); check >= 0 && ui.IsCheckable())
+            ui.Check(check != 0);
         return true;
     }
     if (event.GetEventType() != wxEVT_MENU)

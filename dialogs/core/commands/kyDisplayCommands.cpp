@@ -271,10 +271,21 @@ bool IsDisplayCommand(int id)
     case ID_qm_and_v:
     case ID_contour:
     case ID_annotate:
+    case ID_showaxis:
+    case ID_showlegend:
         return true;
     default:
         return false;
     }
+}
+
+int DisplayCommandCheck(int id, const CMainViewCore& view)
+{
+    if (id == ID_showaxis)
+        return view.m_ViewSetting.m_bGlobalAxes ? 1 : 0;
+    if (id == ID_showlegend)
+        return view.m_ViewSetting.m_bContourLegend ? 1 : 0;
+    return -1;
 }
 
 bool RunDisplayCommand(int id, CMainViewCore& view, kyDisplayCommandHost& host)
@@ -307,6 +318,14 @@ bool RunDisplayCommand(int id, CMainViewCore& view, kyDisplayCommandHost& host)
         view.BuildDisplayLists(DisplayLayer::ResultContours | DisplayLayer::RcPlateContours);
         host.Repaint();
         return true;
+    case ID_showaxis:
+    case ID_showlegend: {
+        bool& shown = id == ID_showaxis ? v.m_bGlobalAxes : v.m_bContourLegend;
+        view.Doc().SetModifiedFlag(true);
+        shown = !shown;
+        host.Repaint();
+        return true;
+    }
     case ID_qm_and_v:
         v.m_nDiagramMode = v.m_nDiagramMode == 2 ? 0 : 2;
         view.BuildDisplayLists(DisplayLayer::MemberDiagrams | DisplayLayer::RcEnvelopes);

@@ -24,3 +24,5 @@ public:
 bool IsDisplayCommand(int commandId);
 // Runs the command on the view; false when the id is none of these.
 bool RunDisplayCommand(int commandId, CMainViewCore& view, kyDisplayCommandHost& host);
+// The check mark of the command's menu item: -1 none, else 0 or 1.
+int DisplayCommandCheck(int commandId, const CMainViewCore& view);

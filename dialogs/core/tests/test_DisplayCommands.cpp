@@ -120,3 +120,27 @@ TEST_F(DisplayCommands, ContourOpensWithNothingChosenWhenTheViewHasNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DisplayCommands, AxesAndLegendToggleWithTheirCheckMarks)
+{
+    struct Case {
+        int id;
+        bool CViewSetting::*flag;
+    };
+    for (const Case& c :
+         {Case{ID_showaxis, &CViewSetting::m_bGlobalAxes}, Case{ID_showlegend, &CViewSetting::m_bContourLegend}}) {
+        SCOPED_TRACE(c.id);
+        t.doc->SetModifiedFlag(false);
+        const bool before = v.*c.flag;
+        EXPECT_EQ(DisplayCommandCheck(c.id, *t.view), before ? 1 : 0);
+        RunDisplayCommand(c.id, *t.view, dialogs);
+        EXPECT_EQ(v.*c.flag, !before);
+        EXPECT_EQ(DisplayCommandCheck(c.id, *t.view), before ? 0 : 1);
+        EXPECT_TRUE(t.doc->IsModified());
+    }
+    EXPECT_EQ(DisplayCommandCheck(ID_momentshear, *t.view), -1);
+}
+
+} // namespace

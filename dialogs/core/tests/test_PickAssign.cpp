@@ -362,6 +362,66 @@ TEST_F(PickAssign, MemberPropertiesRefuseNoUseAndBadOffsets)
     }
 }
 
+TEST_F(PickAssign, RigidOffsetsSplitTheMemberOnTheRigidLinkSection)
+{
+    doc->m_Sections = {kySect(1)};
+    kyAssignMemberPropertiesForm& p = templates.members;
+    p.m_bUseStartOffset = 1;
+    p.m_dStartOffset = 20.0;
+    doc->m_Members[0].status |= 1; // 100 long, 1 to 2
+    ApplyMemberPropertiesToSelection(p, *doc);
+    ASSERT_EQ(doc->m_Sections.size(), 2u);
+    const int link = doc->m_Sections.back().number;
+    int onLink = 0, rest = 0;
+    for (const kyBm& b : doc->m_Members)
+        if (b.sect == link)
+            ++onLink;
+        else
+            ++rest;
+    EXPECT_EQ(onLink, 1);
+    EXPECT_EQ(rest, 2);
+    // The new node lies a fifth of the way from node 1 to node 2.
+    ASSERT_EQ(doc->m_Nodes.size(), 5u);
+    EXPECT_DOUBLE_EQ(doc->m_Nodes.back().x, 120.0);
+    EXPECT_DOUBLE_EQ(doc->m_Nodes.back().y, 100.0);
+    ASSERT_FALSE(host.messages.empty());
+    EXPECT_NE(host.messages[0].text.find("'RIGID_LINK'"), std::string::npos);
+}
+
+TEST_F(PickAssign, ShellPropertiesReachSelectedShell3sButActivationOnlyShell4s)
+{
+    doc->m_Materials = {kyMat(1), kyMat(6)};
+    doc->m_Thicknesses = {kyThick(1), kyThick(8)};
+    kyAssignShellPropertiesForm& p = templates.shells;
+    p.m_bUseMaterial = p.m_bUseThickness = p.m_bUseActivation = 1;
+    p.m_nMaterial = p.m_nThickness = 1;
+    p.m_nActivation = 1;
+    doc->m_Shell3s[0].status |= 1;
+    doc->m_Shell4s[0].status |= 1;
+    ApplyShellPropertiesToSelection(p, *doc);
+    EXPECT_EQ(doc->m_Shell3s[0].mat, 6);
+    EXPECT_EQ(doc->m_Shell3s[0].thickness, 8);
+    EXPECT_EQ(doc->m_Shell4s[0].thickness, 8);
+    EXPECT_EQ(doc->m_Shell4s[0].inactive, 1);
+    EXPECT_EQ(doc->m_Shell4s[0].status & 1, 0);
+    EXPECT_EQ(frame.hints.back(), 0x4250C);
+}
+
+TEST_F(PickAssign, SteelDesignTakesCriteriaAndExclusionUnderTheirUseBoxes)
+{
+    doc->m_SteelCrits = {kySteelCrit(1), kySteelCrit(4)};
+    kyAssignSteelDesignForm& s = templates.steel;
+    s.m_nCriteria = 1;
+    s.m_bUseCriteria = 1;
+    s.m_nExclusion = 1; // not used
+    doc->m_Members[1].status |= 1;
+    ApplySteelDesignToSelection(s, *doc);
+    EXPECT_EQ(doc->m_Members[1].steelCriteria, 4);
+    EXPECT_EQ(doc->m_Members[1].steelExcluded, 0);
+    EXPECT_EQ(doc->m_Members[0].steelCriteria, 1);
+    EXPECT_EQ(doc->m_Members[1].status & 1, 0);
+}
+
 TEST(AssignDeleteList, HeadingsTickTheirGroups)
 {
     struct Case {

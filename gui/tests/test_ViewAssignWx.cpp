@@ -2,66 +2,20 @@
 // and each click on a node gives it the dialog's support, once however often it is clicked.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-
-#include <wx/utils.h>
-
 #include "app/shell/kvsCommandIds.h"
 #include "app/view/kyPickAssign.h"
 #include "dialogs/core/forms/kyAssignForms.h"
 #include "dialogs/wx/CkvsFormDialog.h"
-#include "gui/CMainApp.h"
-#include "gui/CMainDocWx.h"
 #include "gui/CMainView.h"
-#include "gui/tests/kyWxProgramTest.h"
+#include "gui/tests/kyModelWindowTest.h"
 
 namespace {
 
-struct ViewAssignWx : kyWxProgramTest {
-    static void settle()
-    {
-        for (int i = 0; i < 30; ++i) {
-            wxYield();
-            wxTheApp->ProcessIdle();
-            wxMilliSleep(10);
-        }
-    }
-    CMainView* view()
-    {
-        for (wxDocument* d : app.DocManager()->GetDocumentsVector())
-            for (wxView* v : d->GetViewsVector())
-                if (auto* mv = dynamic_cast<CMainView*>(v))
-                    return mv;
-        return nullptr;
-    }
-    wxPoint at(CMainView& v, int node)
-    {
-        const kyNd& n = v.Core()->Doc().m_Nodes[static_cast<std::size_t>(node - 1)];
-        const kyWinPoint w = v.Core()->Project(kyPoint(n.x, n.y, n.z));
-        return wxPoint(static_cast<int>(std::lround(w.x)), static_cast<int>(std::lround(w.y)));
-    }
-    static void click(CMainView& v, wxPoint p)
-    {
-        wxMouseEvent down(wxEVT_LEFT_DOWN);
-        down.SetPosition(p);
-        down.SetLeftDown(true);
-        v.OnMouse(down);
-        wxMouseEvent up(wxEVT_LEFT_UP);
-        up.SetPosition(p);
-        v.OnMouse(up);
-    }
-};
+using ViewAssignWx = kyModelWindowTest;
 
 TEST_F(ViewAssignWx, ClickedNodesTakeTheDialogsSupport)
 {
-    const std::filesystem::path model = folder.path() / "portal-frame.kxm";
-    const char* source = std::getenv("OSTREL_SOURCE_DIR");
-    std::filesystem::copy_file(std::filesystem::path(source ? source : ".") / "examples" / "portal-frame.kxm", model);
-    ASSERT_TRUE(app.StartUp({model.string()}, false));
-    settle();
-    CMainView* v = view();
+    CMainView* v = OpenExample("portal-frame.kxm");
     ASSERT_NE(v, nullptr);
     CMainDoc& doc = v->Core()->Doc();
     auto supportOf = [&](int node) -> const kySupt* {

@@ -3,46 +3,17 @@
 // flag per load case.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-
-#include <wx/utils.h>
 
 #include "app/shell/kvsCommandIds.h"
 #include "dialogs/core/forms/kyDisplayForms.h"
 #include "dialogs/wx/CkvsFormDialog.h"
-#include "gui/CMainApp.h"
-#include "gui/CMainDocWx.h"
 #include "gui/CMainView.h"
-#include "gui/tests/kyWxProgramTest.h"
+#include "gui/tests/kyModelWindowTest.h"
 
 namespace {
 
-struct ViewDisplayWx : kyWxProgramTest {
-    static void settle()
-    {
-        for (int i = 0; i < 30; ++i) {
-            wxYield();
-            wxTheApp->ProcessIdle();
-            wxMilliSleep(10);
-        }
-    }
-    CMainView* Open()
-    {
-        const std::filesystem::path model = folder.path() / "portal-frame.kxm";
-        const char* source = std::getenv("OSTREL_SOURCE_DIR");
-        std::filesystem::copy_file(std::filesystem::path(source ? source : ".") / "examples" / "portal-frame.kxm",
-                                   model);
-        if (!app.StartUp({model.string()}, false))
-            return nullptr;
-        settle();
-        for (wxDocument* d : app.DocManager()->GetDocumentsVector())
-            for (wxView* v : d->GetViewsVector())
-                if (auto* mv = dynamic_cast<CMainView*>(v))
-                    return mv;
-        return nullptr;
-    }
+struct ViewDisplayWx : kyModelWindowTest {
     // Runs the command; `steps` drive its dialog from inside its modal loop and must end it.
     static void Drive(CMainView& v, int command, std::function<void(CkvsFormDialog&)> steps)
     {
@@ -75,7 +46,7 @@ struct ViewDisplayWx : kyWxProgramTest {
 
 TEST_F(ViewDisplayWx, ShearMomentApplyThenCancelGivesTheViewBackApplyThenOkKeepsTheLast)
 {
-    CMainView* v = Open();
+    CMainView* v = OpenExample("portal-frame.kxm");
     ASSERT_NE(v, nullptr);
     CViewSetting& s = v->Core()->m_ViewSetting;
     CMainDoc& doc = v->Core()->Doc();
@@ -110,7 +81,7 @@ TEST_F(ViewDisplayWx, ShearMomentApplyThenCancelGivesTheViewBackApplyThenOkKeeps
 
 TEST_F(ViewDisplayWx, LoadDiagramDropsTheFlagsOfCasesThatAreGone)
 {
-    CMainView* v = Open();
+    CMainView* v = OpenExample("portal-frame.kxm");
     ASSERT_NE(v, nullptr);
     CViewSetting& s = v->Core()->m_ViewSetting;
     const std::size_t cases = v->Core()->Doc().m_LoadCases.size();

@@ -96,6 +96,9 @@ bool CMainView::BeginAssignPick(int x, int y)
     if (!IsPickAssignMode(m_MouseMode))
         return false;
     CMainDoc& doc = m_pCore->Doc();
+    // A model locked since the mode began takes no more entries.
+    if (doc.IsLocked())
+        return true;
     doc.SelectAll(0, 0);
     m_Projected = ProjectNodes(*m_pCore);
     const bool traditional = GetHost().GetProfileInt("Preferences", "UseTraditionalSelectionRectangle", 0);

@@ -51,6 +51,12 @@ TEST_F(ViewAssignWx, ClickedNodesTakeTheDialogsSupport)
     EXPECT_EQ(doc.m_Supports.size(), supports + 1);
     EXPECT_EQ(doc.m_Nodes[1].status & 1, 0);
 
+    // Locked (as after a run with the lock on): a click assigns nothing.
+    doc.m_bLocked = 1;
+    click(*v, at(*v, 3));
+    EXPECT_EQ(supportOf(3), nullptr);
+    doc.m_bLocked = 0;
+
     wxKeyEvent escape(wxEVT_KEY_DOWN);
     escape.m_keyCode = WXK_ESCAPE;
     v->OnKey(escape);

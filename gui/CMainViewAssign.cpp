@@ -69,8 +69,7 @@ bool CMainView::RunAssignCommand(wxEvent& event)
         return false;
     CMainDoc& doc = m_pCore->Doc();
     if (event.GetEventType() == wxEVT_UPDATE_UI) {
-        // The deletion has no procedure to run yet.
-        static_cast<wxUpdateUIEvent&>(event).Enable(!doc.IsLocked() && mode != ViewMouseMode::AssignDeletion);
+        static_cast<wxUpdateUIEvent&>(event).Enable(!doc.IsLocked());
         return true;
     }
     if (event.GetEventType() != wxEVT_MENU)
@@ -78,7 +77,7 @@ bool CMainView::RunAssignCommand(wxEvent& event)
     auto* frame = wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
     if (frame && !frame->FirstRouting(event, "CMainView.assign"))
         return true;
-    if (doc.IsLocked() || mode == ViewMouseMode::AssignDeletion)
+    if (doc.IsLocked())
         return true;
     try {
         if (::RunAssignCommand(mode, Assign().m_Templates, doc, m_pCore->m_ViewSetting, Assign()))

@@ -112,7 +112,7 @@ void AddDocumentDialogs(CMainDocWx& wxDoc)
     AddTableDialogs(commands, main_frame);
     AddSelectionDialogs(commands, main_frame);
     AddPropertyDialogs(commands, main_frame);
-    AddCaseLoadDialogs(commands, main_frame);
+    AddDocumentEditDialogs(commands, main_frame);
     AddConcreteDialogs(commands, main_frame);
     AddSteelDesignDialogs(commands);
     AddSteelToolDialogs(commands, main_frame);

@@ -413,6 +413,7 @@ void CMainFrame::BuildMenuBar()
     settings->Append(WxIdOf(kvsCmd::ID_dataoption), "&Data Options...");
     settings->Append(WxIdOf(kvsCmd::ID_acceleration), AccelerationMenuText(GetHost()));
     settings->Append(WxIdOf(kvsCmd::ID_verticalaxis), "&Vertical Axis...");
+    AppendNewOriginItem(*settings);
 
     auto* window = new wxMenu;
     window->Append(WxIdOf(kvsCmd::ID_windownew), "&New Window");

@@ -80,9 +80,9 @@ bool CMainView::RunEditCommand(wxEvent& event)
     return true;
 }
 
-void AddCaseLoadDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent)
+void AddDocumentEditDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent)
 {
-    AddCaseLoadCommands(commands, [parent] { return std::make_unique<kyWxViewEditHost>(parent()); });
+    AddDocumentEditCommands(commands, [parent] { return std::make_unique<kyWxViewEditHost>(parent()); });
 }
 
 void AppendLoadItems(wxMenu& loads)
@@ -107,6 +107,11 @@ void AppendDeleteItems(wxMenu& edit)
     edit.AppendSeparator();
     edit.Append(WxIdOf(ID_delete), "&Delete...");
     edit.Append(WxIdOf(ID_DeleteAllSelected), "Delete &All Selected...");
+}
+
+void AppendNewOriginItem(wxMenu& settings)
+{
+    settings.Append(WxIdOf(ID_neworigin), "New &Origin...");
 }
 
 void AppendOrphanedNodesItem(wxMenu& properties)

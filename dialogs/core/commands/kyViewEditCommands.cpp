@@ -4,6 +4,7 @@
 
 #include "app/commands/kyDeleteSelected.h"
 #include "app/commands/kyLoadsOnSelection.h"
+#include "app/commands/kyModelOrigin.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "dialogs/core/forms/kyCaseLoadForms.h"
@@ -176,6 +177,17 @@ void SelfWeight(CMainDoc& doc, kySelectionCommandHost& host)
     doc.NotifyModelEdited(0x3F80000);
 }
 
+void NewOrigin(CMainDoc& doc, kySelectionCommandHost& host)
+{
+    kyOriginForm form;
+    form.m_pUnit = &doc.m_Unit;
+    form.m_pNodes = &doc.m_Nodes;
+    if (host.ShowForm(form) != kyIDOK)
+        return;
+    MoveModelOrigin(doc, kyPoint(form.m_dX, form.m_dY, form.m_dZ));
+    doc.NotifyModelEdited(-1);
+}
+
 constexpr int kViewEditIds[] = {ID_nodalload,   ID_mass,      ID_pointload, ID_lineload,          ID_thermal,
                                 ID_surfaceload, ID_fluidload, ID_delete,    ID_DeleteAllSelected, ID_selectorphan};
 
@@ -225,22 +237,24 @@ bool RunViewEditCommand(CMainDoc& doc, const CViewSetting& view, int id, kyViewE
     }
 }
 
-void AddCaseLoadCommands(kyCommandRegistry& commands, std::function<std::unique_ptr<kySelectionCommandHost>()> host)
+void AddDocumentEditCommands(kyCommandRegistry& commands, std::function<std::unique_ptr<kySelectionCommandHost>()> host)
 {
-    for (int id : {ID_casecopy, ID_selfweight})
+    for (int id : {ID_casecopy, ID_selfweight, ID_neworigin})
         commands.Add(id, {[id, host](CMainDoc& doc) {
                               const std::unique_ptr<kySelectionCommandHost> h = host();
-                              RunCaseLoadCommand(doc, id, *h);
+                              RunDocumentEditCommand(doc, id, *h);
                           },
                           {}});
 }
 
-bool RunCaseLoadCommand(CMainDoc& doc, int id, kySelectionCommandHost& host)
+bool RunDocumentEditCommand(CMainDoc& doc, int id, kySelectionCommandHost& host)
 {
     if (id == ID_casecopy)
         CaseCopy(doc, host);
     else if (id == ID_selfweight)
         SelfWeight(doc, host);
+    else if (id == ID_neworigin)
+        NewOrigin(doc, host);
     else
         return false;
     return true;

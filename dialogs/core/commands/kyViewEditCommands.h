@@ -1,6 +1,6 @@
 // The model view's commands that edit the model on the selection: loads, masses and fluid pressure from the
 // Loads menu, Delete and Delete All Selected, and the orphaned-node selection; and the document's Case-Copy
-// Loads and Self Weights. The view's commands read what the view displays (its CViewSetting).
+// Loads and Self Weights and Settings > New Origin. The view's commands read what the view displays (its CViewSetting).
 #pragma once
 
 #include <functional>
@@ -33,6 +33,7 @@ bool IsViewEditCommand(int id);
 // Runs it on the document for the view; false when the id is none of them.
 bool RunViewEditCommand(CMainDoc& doc, const CViewSetting& view, int id, kyViewEditHost& host);
 
-// Case-Copy Loads and Self Weights.
-void AddCaseLoadCommands(kyCommandRegistry& commands, std::function<std::unique_ptr<kySelectionCommandHost>()> host);
-bool RunCaseLoadCommand(CMainDoc& doc, int id, kySelectionCommandHost& host);
+// Case-Copy Loads, Self Weights and New Origin.
+void AddDocumentEditCommands(kyCommandRegistry& commands,
+                             std::function<std::unique_ptr<kySelectionCommandHost>()> host);
+bool RunDocumentEditCommand(CMainDoc& doc, int id, kySelectionCommandHost& host);

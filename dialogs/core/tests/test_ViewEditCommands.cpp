@@ -165,20 +165,20 @@ TEST_F(ViewEditCommands, CaseCopyNeedsTwoCasesAndSortsTheCopies)
     doc->m_CaseLoads[0].ndLoads = {nodal(1, 1, -2.0), nodal(3, 1, -2.0)};
     doc->m_CaseLoads[1].ndLoads = {nodal(2, 1, -1.0)};
     dialogs.texts = {{3409, "0"}, {3214, "1"}, {3408, "2"}};
-    ASSERT_TRUE(RunCaseLoadCommand(*doc, ID_casecopy, dialogs));
+    ASSERT_TRUE(RunDocumentEditCommand(*doc, ID_casecopy, dialogs));
     EXPECT_EQ(numbers(doc->m_CaseLoads[1].ndLoads), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(doc->m_CaseLoads[1].ndLoads[0].value, -4.0);
     EXPECT_EQ(frame.hints, (std::vector<int>{0x7E0}));
 
     // The same case twice is refused in the dialog, which then stays open (here: gives up).
     dialogs.texts = {{3409, "1"}, {3214, "1"}, {3408, "2"}};
-    ASSERT_TRUE(RunCaseLoadCommand(*doc, ID_casecopy, dialogs));
+    ASSERT_TRUE(RunDocumentEditCommand(*doc, ID_casecopy, dialogs));
     EXPECT_EQ(dialogs.notices.back(), "Can not copy loads from the same load case.");
     EXPECT_EQ(doc->m_CaseLoads[1].ndLoads.size(), 3u);
 
     doc->m_LoadCases.resize(1);
     dialogs.shown.clear();
-    ASSERT_TRUE(RunCaseLoadCommand(*doc, ID_casecopy, dialogs));
+    ASSERT_TRUE(RunDocumentEditCommand(*doc, ID_casecopy, dialogs));
     EXPECT_EQ(dialogs.notices.back(), "You must have at least two load cases to run this command.");
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -189,7 +189,7 @@ TEST_F(ViewEditCommands, ASelfWeightCasePastTheLastIsResetBeforeTheDialog)
     doc->m_dSelfWeightFactor = 1.0;
     doc->m_nGravityAxis = 2;
     dialogs.answer = kyIDCANCEL;
-    ASSERT_TRUE(RunCaseLoadCommand(*doc, ID_selfweight, dialogs));
+    ASSERT_TRUE(RunDocumentEditCommand(*doc, ID_selfweight, dialogs));
     EXPECT_EQ(dialogs.notices,
               (std::vector<std::string>{"Load case for self weight is invalid.\nDefault values are reset."}));
     EXPECT_EQ(doc->m_nSelfWeightCase, 0);
@@ -198,7 +198,7 @@ TEST_F(ViewEditCommands, ASelfWeightCasePastTheLastIsResetBeforeTheDialog)
 
     dialogs.answer = kyIDOK;
     dialogs.texts = {{3069, "1"}, {3065, "-1"}, {3070, "1"}};
-    ASSERT_TRUE(RunCaseLoadCommand(*doc, ID_selfweight, dialogs));
+    ASSERT_TRUE(RunDocumentEditCommand(*doc, ID_selfweight, dialogs));
     EXPECT_EQ(doc->m_nSelfWeightCase, 1);
     EXPECT_EQ(doc->m_dSelfWeightFactor, -1.0);
     EXPECT_EQ(doc->m_nGravityAxis, 1);
@@ -218,5 +218,30 @@ TEST_F(ViewEditCommands, AssignDeletionTakesWhatItsListTicks)
     EXPECT_EQ(doc->m_Nodes.size(), 3u);
     EXPECT_EQ(numbers(doc->m_Supports), (std::vector<int>{1}));
     EXPECT_EQ(doc->m_Nodes[2].status & 1, 0);
+    EXPECT_EQ(frame.hints, (std::vector<int>{-1}));
+}
+
+// The model centre of (0, 0, 0) and (10, 4, -2) as the new origin: every node and auto-mesh point moves by it,
+// the drawing grid stays.
+TEST_F(ViewEditCommands, NewOriginAtTheModelCentreMovesNodesAndMeshPoints)
+{
+    doc->m_Nodes = {node(1, 0, 0, 0), node(2, 10, 4, -2)};
+    kyMeshPoint p(1);
+    p.x = 1, p.y = 1, p.z = 1;
+    doc->m_Mesh.points["P1"] = p;
+    kyMeshInternalPoint inside(1);
+    inside.x = 5;
+    doc->m_Mesh.regions[1].internalPoints = {inside};
+    doc->m_GridOrigin = kyPoint(3, 3, 3);
+    dialogs.texts = {{3173, "5"}, {3174, "2"}, {3175, "-1"}};
+    ASSERT_TRUE(RunDocumentEditCommand(*doc, ID_neworigin, dialogs));
+    EXPECT_EQ(doc->m_Nodes[0].x, -5.0);
+    EXPECT_EQ(doc->m_Nodes[0].y, -2.0);
+    EXPECT_EQ(doc->m_Nodes[0].z, 1.0);
+    EXPECT_EQ(doc->m_Nodes[1].x, 5.0);
+    EXPECT_EQ(doc->m_Nodes[1].z, -1.0);
+    EXPECT_EQ(doc->m_Mesh.points["P1"].y, -1.0);
+    EXPECT_EQ(doc->m_Mesh.regions[1].internalPoints[0].x, 0.0);
+    EXPECT_EQ(doc->m_GridOrigin.x, 3.0);
     EXPECT_EQ(frame.hints, (std::vector<int>{-1}));
 }

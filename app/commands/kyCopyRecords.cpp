@@ -112,6 +112,12 @@ void Reverse(kyShell4& s)
     std::swap(s.node1, s.node2);
     std::swap(s.node3, s.node4);
 }
+// An area load's local axes come from its corners as a shell's do.
+void Reverse(kyAreaload& a)
+{
+    std::swap(a.node1, a.node2);
+    std::swap(a.node3, a.node4);
+}
 void Reverse(kyBrick& b)
 {
     std::swap(b.node1, b.node5);
@@ -218,6 +224,8 @@ void CopyEngine(CkyStruct& m, const std::function<void(kyNd&)>& place, bool mirr
         CopyMarkedThermalLoads(out.shell4ThermalLoads, c.shell4ThermalLoads, S4);
         CopyMarkedThermalLoads(out.brickThermalLoads, c.brickThermalLoads, B);
         CopyMarkedAreaLoads(out.areaLoads, c.areaLoads, N);
+        if (mirror)
+            std::for_each(out.areaLoads.begin(), out.areaLoads.end(), [](kyAreaload& a) { Reverse(a); });
     }
     if (copyLoads)
         CopyMarkedNodalLoads(masses, m.m_Masses, N);

@@ -399,3 +399,42 @@ TEST(CopyRecords, RevolvedMemberClosesItsRingOnMerging)
     EXPECT_FALSE(RevolveSelected(*none, 0, 0.0, 90.0, 1, true)) << "nodes alone are not revolved";
     EXPECT_EQ(none->m_Nodes.size(), 1u);
 }
+
+// A floor's area load in local z, on four beams, mirrored in a vertical plane with them: turned into beam loads,
+// the copy must carry its pressure the same way up as the source, the whole of it, and not upwards.
+TEST(CopyRecords, MirroredAreaLoadPressesTheSameWayAsItsSource)
+{
+    kyRecordingHost host;
+    kyScopedHost scoped(host);
+    Model m = Empty();
+    const double xy[4][2] = {{0, 0}, {2, 0}, {2, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i)
+        m->m_Nodes.push_back(node(i + 1, xy[i][0], xy[i][1], 0.0));
+    m->m_Members = {member(1, 1, 2), member(2, 2, 3), member(3, 3, 4), member(4, 4, 1)};
+    kyAreaload a(1);
+    a.node1 = 1, a.node2 = 2, a.node3 = 3, a.node4 = 4;
+    a.coordinate_type = 0;
+    a.direction = 2;
+    a.value = -1.0;
+    m->m_CaseLoads[0].areaLoads = {a};
+    Select(m->m_Nodes, {1, 2, 3, 4});
+    Select(m->m_Members, {1, 2, 3, 4});
+    MirrorSelectedEntities(*m, 1, 5.0, true);
+    m->SelectAll(0, 0);
+    ASSERT_EQ(m->m_CaseLoads[0].areaLoads.size(), 2u);
+    ASSERT_TRUE(m->ConvertAreaLoads(0, true, false));
+
+    // The global Z force on the source's beams (1-4) and on the copy's (5-8).
+    double z[2] = {0.0, 0.0};
+    for (const kyLnLoad& l : m->m_CaseLoads[0].lnLoads) {
+        ASSERT_EQ(l.coordinate_type, 1);
+        if (l.direction != 2)
+            continue;
+        const kyBm& b = m->m_Members[static_cast<std::size_t>(l.number - 1)];
+        const kyPoint d = Minus(At(*m, b.node2), At(*m, b.node1));
+        const double length = std::sqrt(Dot(d, d));
+        z[l.number > 4 ? 1 : 0] += 0.5 * (l.value1 + l.value2) * (l.distance2 - l.distance1) * length;
+    }
+    EXPECT_NEAR(z[0], 2.0 * a.value, 1e-12) << "the pressure times the floor's area, downwards";
+    EXPECT_NEAR(z[1], z[0], 1e-12 * std::fabs(z[0]));
+}

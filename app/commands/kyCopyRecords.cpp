@@ -158,8 +158,19 @@ void MarkDependents(CkyStruct& m, bool copyLoads)
     SelectNodalLoadsOfSelectedNodes(m.m_Masses, m.m_Nodes);
 }
 
-void CopyEngine(CkyStruct& m, const std::function<void(kyNd&)>& place, bool mirror, bool copyLoads)
+// Under a reflection in the plane normal to `axis` the translation along it and the rotations about the other
+// two change sign; -1 for no reflection.
+double MirrorSign(int axis, int dof)
 {
+    if (axis < 0)
+        return 1.0;
+    return (dof < 3 ? dof == axis : dof - 3 != axis) ? -1.0 : 1.0;
+}
+
+// normalAxis: the axis normal to the mirror plane, -1 for a translated copy.
+void CopyEngine(CkyStruct& m, const std::function<void(kyNd&)>& place, int normalAxis, bool copyLoads)
+{
+    const bool mirror = normalAxis >= 0;
     MarkDependents(m, copyLoads);
     SelectNodesOfSelectedMembers(m.m_Nodes, m.m_Members);
     SelectNodesOfSelectedShell3s(m.m_Nodes, m.m_Shell3s);
@@ -204,6 +215,11 @@ void CopyEngine(CkyStruct& m, const std::function<void(kyNd&)>& place, bool mirr
     CopyMarkedSupports(supports, m.m_Supports, N);
     CopyMarkedDiaphragms(diaphragms, m.m_Diaphragms, N);
     CopyMarkedConstraints(constraints, m.m_MultiDofConstraints, N);
+    // The copy must allow the mirror image of what its source allows: an inclined roller leans the other way.
+    for (kyMultiDofConstraint& k : constraints) {
+        k.factor1 *= MirrorSign(normalAxis, k.dof1);
+        k.factor2 *= MirrorSign(normalAxis, k.dof2);
+    }
     CopyMarkedSprings(nodalSprings, m.m_NodalSprings, N);
     CopyMarkedCoupledSprings(coupled, m.m_CoupledSprings, N);
     CopyMarkedSprings(lineSprings, m.m_LineSprings, M);
@@ -427,7 +443,7 @@ void CopyMarkedSprings(std::vector<kySpring>& to, const std::vector<kySpring>& f
 void CopySelectedEntities(CkyStruct& model, kyPoint d, bool copyLoads)
 {
     CopyEngine(
-        model, [d](kyNd& n) { n.x += d.x, n.y += d.y, n.z += d.z; }, false, copyLoads);
+        model, [d](kyNd& n) { n.x += d.x, n.y += d.y, n.z += d.z; }, -1, copyLoads);
 }
 
 void MirrorSelectedEntities(CkyStruct& model, int plane, double c, bool copyLoads)
@@ -438,7 +454,10 @@ void MirrorSelectedEntities(CkyStruct& model, int plane, double c, bool copyLoad
             double& v = plane == 0 ? n.z : plane == 1 ? n.x : n.y;
             v = 2.0 * c - v;
         },
-        true, copyLoads);
+        plane == 0   ? 2
+        : plane == 1 ? 0
+                     : 1,
+        copyLoads);
 }
 
 void ArraySelectedEntities(CkyStruct& model, int steps, kyPoint step, bool copyLoads)

@@ -48,7 +48,8 @@ void CopyMarkedSprings(std::vector<kySpring>& to, const std::vector<kySpring>& f
 // the user selected and, with copyLoads, its loads and additional masses, copied once: translated by delta
 // (Copy) or reflected in the plane (Mirror: 0 XY at Z = c, 1 YZ at X = c, 2 XZ at Y = c). A mirrored shell,
 // brick or area load has its corners in the opposite order, so that its normal, its local-z loads and its
-// volume are the mirror image of its source's. Records that hang on a node count only for nodes selected directly, not
+// volume are the mirror image of its source's, and a multi-DOF constraint's factors take the signs the
+// reflection gives the components they tie. Records that hang on a node count only for nodes selected directly, not
 // for those an element brings. Throws kyException, before anything is added, when a selected element names a node the
 // model lacks.
 void CopySelectedEntities(CkyStruct& model, kyPoint delta, bool copyLoads);

@@ -438,3 +438,45 @@ TEST(CopyRecords, MirroredAreaLoadPressesTheSameWayAsItsSource)
     EXPECT_NEAR(z[0], 2.0 * a.value, 1e-12) << "the pressure times the floor's area, downwards";
     EXPECT_NEAR(z[1], z[0], 1e-12 * std::fabs(z[0]));
 }
+
+// A constraint ties components of the displacement, which the mirror turns like a vector (translations) and an
+// axial vector (rotations): the copy must hold exactly for the mirror image of what the source allows. An
+// inclined roller (X tied to Y on one node) copied unchanged would lean the wrong way.
+TEST(CopyRecords, MirroredConstraintHoldsForTheMirrorImageOfTheMotion)
+{
+    struct Case {
+        const char* name;
+        int plane, dof1, dof2;
+    };
+    const Case cases[] = {
+        {"roller in XY, mirrored in YZ", 1, 0, 1}, {"roller in XY, mirrored in XZ", 2, 0, 1},
+        {"roller in XY, mirrored in XY", 0, 0, 1}, {"rotations OX and OY, mirrored in YZ", 1, 3, 4},
+        {"roller in XZ, mirrored in XY", 0, 0, 2},
+    };
+    // A motion the source allows, and its mirror image in each plane (normal Z, X, Y).
+    const double u[6] = {0.6, 0.8, 0.3, 0.2, -0.5, 0.7};
+    const int normal[3] = {2, 0, 1};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model m = Empty();
+        m->m_Nodes = {node(1, 1, 2, 3)};
+        kyMultiDofConstraint k(1);
+        k.node1 = k.node2 = 1;
+        k.dof1 = c.dof1;
+        k.dof2 = c.dof2;
+        k.factor1 = 1.0;
+        k.factor2 = u[c.dof1] / u[c.dof2];
+        m->m_MultiDofConstraints = {k};
+        Select(m->m_Nodes, {1});
+        MirrorSelectedEntities(*m, c.plane, 5.0, false);
+        ASSERT_EQ(m->m_MultiDofConstraints.size(), 2u);
+        const kyMultiDofConstraint& copy = m->m_MultiDofConstraints[1];
+        EXPECT_EQ(copy.node1, 2);
+        double image[6];
+        for (int d = 0; d < 6; ++d) {
+            const bool flips = d < 3 ? d == normal[c.plane] : d - 3 != normal[c.plane];
+            image[d] = flips ? -u[d] : u[d];
+        }
+        EXPECT_NEAR(copy.factor1 * image[copy.dof1], copy.factor2 * image[copy.dof2], 1e-15);
+    }
+}

@@ -116,13 +116,10 @@ void DropBrickThermalLoads(kyCaseLoad& c, const CkyStruct& m)
     RemoveSelectedThermalLoads(c.brickThermalLoads);
 }
 
-// Every element on a selected node goes, with all it carries and all the nodes carry, in every case.
-void DeleteNodesWithDependents(CkyStruct& m)
+// Everything the selected elements carry, in every case: what stayed on a removed element's number would go
+// to the next element given it.
+void DropMemberDependents(CkyStruct& m)
 {
-    SelectMembersOfSelectedNodes(m.m_Members, m.m_Nodes);
-    SelectShell3sOfSelectedNodes(m.m_Shell3s, m.m_Nodes);
-    SelectShell4sOfSelectedNodes(m.m_Shell4s, m.m_Nodes);
-    SelectBricksOfSelectedNodes(m.m_Bricks, m.m_Nodes);
     for (kyCaseLoad& c : m.m_CaseLoads) {
         DropPointLoads(c, m);
         DropLineLoads(c, m);
@@ -130,13 +127,31 @@ void DeleteNodesWithDependents(CkyStruct& m)
     }
     DropReleases(m);
     DropLineSprings(m);
+}
+void DropShellDependents(CkyStruct& m)
+{
     for (kyCaseLoad& c : m.m_CaseLoads) {
         DropSurfaceLoads(c, m);
         DropShell4ThermalLoads(c, m);
     }
     DropShellSprings(m);
+}
+void DropBrickDependents(CkyStruct& m)
+{
     for (kyCaseLoad& c : m.m_CaseLoads)
         DropBrickThermalLoads(c, m);
+}
+
+// Every element on a selected node goes, with all it carries and all the nodes carry, in every case.
+void DeleteNodesWithDependents(CkyStruct& m)
+{
+    SelectMembersOfSelectedNodes(m.m_Members, m.m_Nodes);
+    SelectShell3sOfSelectedNodes(m.m_Shell3s, m.m_Nodes);
+    SelectShell4sOfSelectedNodes(m.m_Shell4s, m.m_Nodes);
+    SelectBricksOfSelectedNodes(m.m_Bricks, m.m_Nodes);
+    DropMemberDependents(m);
+    DropShellDependents(m);
+    DropBrickDependents(m);
     DropSupports(m);
     DropNodalSprings(m);
     DropCoupledSprings(m);
@@ -217,14 +232,19 @@ void DeleteSelectedItems(CkyStruct& m, const kyDeleteItems& items, const CViewSe
         DropShellSprings(m);
     if (on(kyDelBrickThermalLoads))
         inCases(bricks, ThermalLoads, DropBrickThermalLoads);
-    if (members)
+    if (members) {
+        DropMemberDependents(m);
         RemoveSelectedMembers(m.m_Members);
+    }
     if (shells) {
+        DropShellDependents(m);
         RemoveSelectedShell3s(m.m_Shell3s);
         RemoveSelectedShell4s(m.m_Shell4s);
     }
-    if (bricks)
+    if (bricks) {
+        DropBrickDependents(m);
         RemoveSelectedBricks(m.m_Bricks);
+    }
 
     // What is left selected and shown is not the nodes' to take along; a hidden element stays marked and goes
     // with the nodes only when it uses one of them or was selected itself.

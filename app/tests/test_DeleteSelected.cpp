@@ -260,3 +260,46 @@ TEST_F(DeleteSelected, OrphanedNodesAreThoseNoElementUses)
     for (const kyNd& n : doc->m_Nodes)
         EXPECT_EQ(n.status & 1, 0) << n.number;
 }
+
+// An element deleted with its loads' items left clear (the list leaves the thermal loads clear when the
+// members are ticked) must not leave records on its number: the next element drawn takes the last number + 1
+// and would carry them.
+TEST_F(DeleteSelected, DeletedElementsLeaveNothingOnTheirNumbers)
+{
+    const kyDeleteItems lists[] = {
+        Only({kyDelMembers, kyDelShells, kyDelBricks}),
+        Only(
+            {kyDelMembers, kyDelPointLoads, kyDelLineLoads, kyDelReleases, kyDelLineSprings, kyDelShells, kyDelBricks}),
+    };
+    for (const kyDeleteItems& items : lists) {
+        doc = std::make_unique<CMainDoc>();
+        SetUp();
+        doc->m_Bricks = {brick(1, {1, 2, 3, 4, 1, 2, 3, 4})};
+        doc->m_LineSprings = {kySpring(3)};
+        doc->m_Shell4Springs = {kySpring(1)};
+        for (kyCaseLoad& c : doc->m_CaseLoads) {
+            c.memberThermalLoads = {kyThermalLoad(3)};
+            c.lnLoads = {kyLnLoad(3)};
+            c.shell4ThermalLoads = {kyThermalLoad(1)};
+            c.brickThermalLoads = {kyThermalLoad(1)};
+        }
+        Select(doc->m_Members, {3});
+        Select(doc->m_Shell4s, {1});
+        Select(doc->m_Bricks, {1});
+        Delete(items);
+        ASSERT_EQ(numbers(doc->m_Members), (std::vector<int>{1, 2}));
+        ASSERT_TRUE(doc->m_Shell4s.empty());
+        ASSERT_TRUE(doc->m_Bricks.empty());
+        EXPECT_EQ(numbers(doc->m_Releases), (std::vector<int>{1}));
+        EXPECT_TRUE(doc->m_LineSprings.empty());
+        EXPECT_TRUE(doc->m_Shell4Springs.empty());
+        for (const kyCaseLoad& c : doc->m_CaseLoads) {
+            EXPECT_EQ(numbers(c.ptLoads), (std::vector<int>{1, 2}));
+            EXPECT_TRUE(c.lnLoads.empty());
+            EXPECT_TRUE(c.memberThermalLoads.empty());
+            EXPECT_TRUE(c.shell4Loads.empty());
+            EXPECT_TRUE(c.shell4ThermalLoads.empty());
+            EXPECT_TRUE(c.brickThermalLoads.empty());
+        }
+    }
+}

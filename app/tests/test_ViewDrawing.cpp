@@ -310,6 +310,28 @@ TEST_F(ViewDrawing, TheAreaLoadDialogChoosesTheCaseAndAnAreaWithoutACaseIsDroppe
     }
 }
 
+TEST_F(ViewDrawing, AModelLockedWhileADrawingModeIsOnTakesNoClickedPoint)
+{
+    t.doc->m_Members = {member(1, 1, 2), member(2, 2, 3), member(3, 3, 4), member(4, 4, 1)};
+    window.areaLoad = [](kyAreaload& load, int& loadCase) {
+        load.value = -1.0;
+        loadCase = 0;
+        return true;
+    };
+    ASSERT_TRUE(input.RunCommand(kvsCmd::ID_areaload));
+    t.doc->OnLockModel();
+    ASSERT_TRUE(t.doc->IsLocked());
+    t.doc->SetModifiedFlag(false);
+    click(0, 0);
+    click(0, 20);
+    click(40, 20);
+    click(40, 0);
+    click(20, 10); // off every node: a grid point would make one
+    EXPECT_TRUE(t.doc->m_CaseLoads[0].areaLoads.empty());
+    EXPECT_EQ(t.doc->m_Nodes.size(), 4u);
+    EXPECT_FALSE(t.doc->IsModified());
+}
+
 TEST_F(ViewDrawing, DiaphragmsArePickedFourNodesAtATimeOrMadeOnTheSelectedNodes)
 {
     window.diaphragm = [](bool& picked, int&) {

@@ -499,6 +499,9 @@ bool kyViewInput::OnLButtonDown(int x, int y)
 void kyViewInput::EnterPoint(int x, int y)
 {
     CMainDoc& doc = Doc();
+    // The drawing mode outlives a lock taken while it is on.
+    if (doc.IsLocked())
+        return;
     const std::optional<kySnap> snap = FindSnap(x, y);
     if (!snap)
         return;

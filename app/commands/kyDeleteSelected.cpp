@@ -214,23 +214,25 @@ void DeleteSelectedItems(CkyStruct& m, const kyDeleteItems& items, const CViewSe
         }
     if (on(kyDelMasses))
         DropMasses(m);
-    if (on(kyDelPointLoads))
+    // An element that goes takes every record on it, whatever its own items say: one left behind would name
+    // a number that the next new element takes.
+    if (on(kyDelPointLoads) || members)
         inCases(members, PointLoads, DropPointLoads);
-    if (on(kyDelLineLoads))
+    if (on(kyDelLineLoads) || members)
         inCases(members, LineLoads, DropLineLoads);
-    if (on(kyDelMemberThermalLoads))
+    if (on(kyDelMemberThermalLoads) || members)
         inCases(members, ThermalLoads, DropMemberThermalLoads);
-    if (on(kyDelReleases))
+    if (on(kyDelReleases) || members)
         DropReleases(m);
-    if (on(kyDelLineSprings))
+    if (on(kyDelLineSprings) || members)
         DropLineSprings(m);
-    if (on(kyDelSurfaceLoads))
+    if (on(kyDelSurfaceLoads) || shells)
         inCases(shells, SurfaceLoads, DropSurfaceLoads);
-    if (on(kyDelShell4ThermalLoads))
+    if (on(kyDelShell4ThermalLoads) || shells)
         inCases(shells, ThermalLoads, DropShell4ThermalLoads);
-    if (on(kyDelSurfaceSprings))
+    if (on(kyDelSurfaceSprings) || shells)
         DropShellSprings(m);
-    if (on(kyDelBrickThermalLoads))
+    if (on(kyDelBrickThermalLoads) || bricks)
         inCases(bricks, ThermalLoads, DropBrickThermalLoads);
     if (members) {
         DropMemberDependents(m);

@@ -9,26 +9,6 @@ bool Selected(int status)
     return (status & 1) != 0;
 }
 
-// The template copied onto every selected entity; the entities lose their selection.
-template <typename Entity, typename Record>
-int Assign(std::vector<Entity>& entities, std::vector<Record>& records, const Record& templ)
-{
-    std::vector<Record> fresh;
-    for (Entity& e : entities)
-        if (Selected(e.status)) {
-            Record r = templ;
-            r.number = e.number;
-            if constexpr (requires { r.newNumber; })
-                r.newNumber = e.number;
-            fresh.push_back(r);
-            e.status &= ~1;
-        }
-    const int count = static_cast<int>(fresh.size());
-    if (count > 0)
-        ReplaceOrInsert(records, std::move(fresh));
-    return count;
-}
-
 template <typename Entity, typename Edit> int ForSelected(std::vector<Entity>& entities, Edit edit)
 {
     int count = 0;
@@ -56,41 +36,6 @@ int SetSelectedFlag(CkyStruct& m, Flag kyBm::*bm, Flag kyShell4::*sh, Flag kyBri
 }
 
 } // namespace
-
-int AssignSupportToSelectedNodes(CkyStruct& model, const kySupt& templ)
-{
-    return Assign(model.m_Nodes, model.m_Supports, templ);
-}
-
-int AssignSpringToSelectedNodes(CkyStruct& model, const kySpring& templ)
-{
-    return Assign(model.m_Nodes, model.m_NodalSprings, templ);
-}
-
-int AssignSpringToSelectedMembers(CkyStruct& model, const kySpring& templ)
-{
-    return Assign(model.m_Members, model.m_LineSprings, templ);
-}
-
-int AssignSpringToSelectedShell3s(CkyStruct& model, const kySpring& templ)
-{
-    return Assign(model.m_Shell3s, model.m_Shell3Springs, templ);
-}
-
-int AssignSpringToSelectedShell4s(CkyStruct& model, const kySpring& templ)
-{
-    return Assign(model.m_Shell4s, model.m_Shell4Springs, templ);
-}
-
-int AssignCoupledSpringToSelectedNodes(CkyStruct& model, const kyCoupledSpring& templ)
-{
-    return Assign(model.m_Nodes, model.m_CoupledSprings, templ);
-}
-
-int AssignReleaseToSelectedMembers(CkyStruct& model, const kyRels& templ)
-{
-    return Assign(model.m_Members, model.m_Releases, templ);
-}
 
 kyRels ReleaseTemplate(bool majorStart, bool majorEnd, bool minorStart, bool minorEnd, bool torsionStart,
                        bool torsionEnd)

@@ -114,6 +114,12 @@ void AssignSpringToSelectedShell4s(std::vector<kySpring>& springs, std::vector<k
     merge_and_clear(springs, shells, spring);
 }
 
+void AssignCoupledSpringToSelectedNodes(std::vector<kyCoupledSpring>& springs, std::vector<kyNd>& nodes,
+                                        const kyCoupledSpring& spring)
+{
+    merge_and_clear(springs, nodes, spring);
+}
+
 void AssignReleaseToSelectedMembers(std::vector<kyRels>& releases, const std::vector<kyBm>& members,
                                     const kyRels& release)
 {

@@ -53,6 +53,8 @@ void AssignSpringToSelectedShell3s(std::vector<kySpring>& springs, std::vector<k
                                    const kySpring& spring);
 void AssignSpringToSelectedShell4s(std::vector<kySpring>& springs, std::vector<kyShell4>& shells,
                                    const kySpring& spring);
+void AssignCoupledSpringToSelectedNodes(std::vector<kyCoupledSpring>& springs, std::vector<kyNd>& nodes,
+                                        const kyCoupledSpring& spring);
 // The same merge for releases; the members stay selected.
 void AssignReleaseToSelectedMembers(std::vector<kyRels>& releases, const std::vector<kyBm>& members,
                                     const kyRels& release);

@@ -5,6 +5,7 @@
 #include "app/commands/kyAssignToSelected.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "app/view/kyPickAssign.h"
 #include "dialogs/core/forms/kyBoundaryEntryForms.h"
 #include "dialogs/core/forms/kyElementOptionForms.h"
 #include "tools/kvsText.h"
@@ -47,7 +48,7 @@ void Supports(CMainDoc& doc, kySelectionCommandHost& host)
     const double disp[6] = {form.m_dDispX,  form.m_dDispY,  form.m_dDispZ,
                             form.m_dDispOX, form.m_dDispOY, form.m_dDispOZ};
     std::copy(std::begin(disp), std::end(disp), templ.displacement);
-    AssignSupportToSelectedNodes(doc, templ);
+    AssignSupportToSelectedNodes(doc.m_Supports, doc.m_Nodes, templ);
     doc.NotifyModelEdited(kSupportHint);
 }
 
@@ -66,14 +67,14 @@ void Springs(CMainDoc& doc, kySelectionCommandHost& host)
     }
     switch (form.m_nSpringKind) {
     case kySPRING_KIND_NODES:
-        AssignSpringToSelectedNodes(doc, templ);
+        AssignSpringToSelectedNodes(doc.m_NodalSprings, doc.m_Nodes, templ);
         break;
     case kySPRING_KIND_MEMBERS:
-        AssignSpringToSelectedMembers(doc, templ);
+        AssignSpringToSelectedMembers(doc.m_LineSprings, doc.m_Members, templ);
         break;
     case kySPRING_KIND_SHELLS:
-        AssignSpringToSelectedShell3s(doc, templ);
-        AssignSpringToSelectedShell4s(doc, templ);
+        AssignSpringToSelectedShell3s(doc.m_Shell3Springs, doc.m_Shell3s, templ);
+        AssignSpringToSelectedShell4s(doc.m_Shell4Springs, doc.m_Shell4s, templ);
         break;
     default:
         break;
@@ -89,7 +90,7 @@ void CoupledSprings(CMainDoc& doc, kySelectionCommandHost& host)
         return;
     kyCoupledSpring templ(-1);
     std::copy(std::begin(form.m_dK), std::end(form.m_dK), templ.K);
-    AssignCoupledSpringToSelectedNodes(doc, templ);
+    AssignCoupledSpringToSelectedNodes(doc.m_CoupledSprings, doc.m_Nodes, templ);
     doc.NotifyModelEdited(kSpringHint);
 }
 
@@ -98,8 +99,11 @@ void Releases(CMainDoc& doc, kySelectionCommandHost& host)
     kyMomentReleasesForm form;
     if (host.ShowForm(form) != kyIDOK)
         return;
-    AssignReleaseToSelectedMembers(doc, ReleaseTemplate(form.m_bMajorStart, form.m_bMajorEnd, form.m_bMinorStart,
-                                                        form.m_bMinorEnd, form.m_bTorsionStart, form.m_bTorsionEnd));
+    AssignReleaseToSelectedMembers(doc.m_Releases, doc.m_Members,
+                                   ReleaseTemplate(form.m_bMajorStart, form.m_bMajorEnd, form.m_bMinorStart,
+                                                   form.m_bMinorEnd, form.m_bTorsionStart, form.m_bTorsionEnd));
+    for (kyBm& m : doc.m_Members)
+        m.status &= ~1;
     doc.NotifyModelEdited(kReleaseHint);
 }
 

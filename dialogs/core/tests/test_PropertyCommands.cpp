@@ -5,6 +5,7 @@
 
 #include "app/commands/kyAssignToSelected.h"
 #include "app/shell/kvsCommandIds.h"
+#include "app/view/kyPickAssign.h"
 #include "dialogs/core/commands/kyPropertyCommands.h"
 #include "dialogs/core/forms/kyBoundaryEntryForms.h"
 #include "dialogs/core/forms/kyElementOptionForms.h"
@@ -77,24 +78,23 @@ protected:
 
 TEST(AssignToSelected, NewRecordReplacesTheSelectedNodesOwnAndTheOthersStay)
 {
-    CkyStruct model;
-    model.m_Nodes = {node(1, 0), node(2, 1), node(3, 2), node(4, 3)};
-    model.m_Nodes[1].status = model.m_Nodes[2].status = 1;
-    model.m_Supports = {support(1, "111111"), support(2, "100000"), support(4, "000001")};
+    std::vector<kyNd> nodes = {node(1, 0), node(2, 1), node(3, 2), node(4, 3)};
+    nodes[1].status = nodes[2].status = 1;
+    std::vector<kySupt> supports = {support(1, "111111"), support(2, "100000"), support(4, "000001")};
     kySupt templ(-1);
     templ.dofFlags = "010000";
     templ.displacement[1] = -0.5;
 
-    EXPECT_EQ(AssignSupportToSelectedNodes(model, templ), 2);
-    EXPECT_EQ(Keyed(model.m_Supports),
+    AssignSupportToSelectedNodes(supports, nodes, templ);
+    EXPECT_EQ(Keyed(supports),
               (std::vector<std::pair<int, std::string>>{{1, "111111"}, {2, "010000"}, {3, "010000"}, {4, "000001"}}));
-    EXPECT_EQ(model.m_Supports[1].displacement[1], -0.5);
-    for (const kyNd& n : model.m_Nodes)
+    EXPECT_EQ(supports[1].displacement[1], -0.5);
+    for (const kyNd& n : nodes)
         EXPECT_EQ(n.status & 1, 0) << "node " << n.number;
 
     // Nothing selected: nothing changes.
-    EXPECT_EQ(AssignSupportToSelectedNodes(model, kySupt(-1)), 0);
-    EXPECT_EQ(model.m_Supports.size(), 4u);
+    AssignSupportToSelectedNodes(supports, nodes, kySupt(-1));
+    EXPECT_EQ(supports.size(), 4u);
 }
 
 TEST(AssignToSelected, ReleaseBoxesGiveTheirEndAndAxis)

@@ -76,11 +76,11 @@ void AppendGeometryPropertyItems(wxMenu& geometry)
 void AppendEditPropertyItems(wxMenu& edit)
 {
     edit.AppendSeparator();
-    edit.Append(WxIdOf(ID_elementangle), "Element Local &Angles...");
-    edit.Append(WxIdOf(ID_tensioncompressiononly), "&Tension/Compression Only...");
-    edit.Append(WxIdOf(ID_selfweightexclude), "Self Weight E&xclusion...");
+    edit.Append(WxIdOf(ID_elementangle), "Element Lo&cal Angles...");
+    edit.Append(WxIdOf(ID_tensioncompressiononly), "Tension/Compression Onl&y...");
+    edit.Append(WxIdOf(ID_selfweightexclude), "Sel&f Weight Exclusion...");
     edit.Append(WxIdOf(ID_elementactivate), "Element Acti&vation...");
-    edit.Append(WxIdOf(ID_rigidlink), "Convert Selected Members to Ri&gid Links");
+    edit.Append(WxIdOf(ID_rigidlink), "Convert Selected Members to Rigid Lin&ks");
 }
 
 void AppendLoadsPropertyItems(wxMenu& loads)

@@ -66,6 +66,7 @@ void AppendGeometryPropertyItems(wxMenu& geometry)
     geometry.Append(WxIdOf(ID_cspring), "&Coupled Springs...");
     geometry.Append(WxIdOf(ID_release), "Moment R&eleases...");
     geometry.Append(WxIdOf(ID_driftnodes), "Story &Drift Nodes");
+    geometry.Append(WxIdOf(ID_rigidoffset), "Rigid O&ffset...");
     geometry.AppendSeparator();
     geometry.Append(WxIdOf(ID_elementangle), "Element Local &Angles...");
     geometry.Append(WxIdOf(ID_tensioncompressiononly), "Tension/Compression &Only...");

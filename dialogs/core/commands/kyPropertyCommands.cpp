@@ -8,6 +8,7 @@
 #include "app/view/kyPickAssign.h"
 #include "dialogs/core/forms/kyBoundaryEntryForms.h"
 #include "dialogs/core/forms/kyElementOptionForms.h"
+#include "dialogs/core/forms/kyGeometryEditForms.h"
 #include "tools/kvsText.h"
 
 using namespace kvsCmd;
@@ -22,6 +23,7 @@ constexpr int kSpringHint = 0x200F;
 constexpr int kReleaseHint = 0x1003;
 constexpr int kMemberHint = 0x2;
 constexpr int kRigidLinkHint = 0x4434C2;
+constexpr int kRigidOffsetHint = 0x4434C3;
 
 std::string DofFlags(const int (&ticked)[6])
 {
@@ -176,6 +178,27 @@ void RigidLinks(CMainDoc& doc, kySelectionCommandHost& host)
     doc.NotifyModelEdited(kRigidLinkHint);
 }
 
+// The rigid end zones of the selected members become members of the rigid-link section.
+void RigidOffsets(CMainDoc& doc, kySelectionCommandHost& host)
+{
+    kyRigidOffsetForm form;
+    form.m_pUnit = &doc.m_Unit;
+    if (host.ShowForm(form) != kyIDOK)
+        return;
+    if (doc.SafeCreateRigidLinkSection())
+        host.Message("A new section called 'RIGID_LINK' will be created.\nYou should not modify its properties.\nThis "
+                     "section will then be assigned to the rigid offset members.");
+    try {
+        doc.CreateBeamRigidOffset(form.m_dStartOffset, form.m_dEndOffset, doc.GetRigidLinkSection().number);
+        if (form.m_bMerge)
+            doc.Merge(1);
+        doc.SelectAll(0, 0);
+        doc.NotifyModelEdited(kRigidOffsetHint);
+    } catch (...) {
+        doc.RepairAfterTableError();
+    }
+}
+
 constexpr int kPropertyIds[] = {ID_support,
                                 ID_spring,
                                 ID_cspring,
@@ -186,7 +209,8 @@ constexpr int kPropertyIds[] = {ID_support,
                                 ID_selfweightexclude,
                                 ID_elementactivate,
                                 ID_driftnodes,
-                                ID_rigidlink};
+                                ID_rigidlink,
+                                ID_rigidoffset};
 
 } // namespace
 
@@ -244,6 +268,9 @@ bool RunPropertyCommand(CMainDoc& doc, int id, kySelectionCommandHost& host)
         return true;
     case ID_rigidlink:
         RigidLinks(doc, host);
+        return true;
+    case ID_rigidoffset:
+        RigidOffsets(doc, host);
         return true;
     default:
         return false;

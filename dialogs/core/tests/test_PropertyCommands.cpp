@@ -9,6 +9,7 @@
 #include "dialogs/core/commands/kyPropertyCommands.h"
 #include "dialogs/core/forms/kyBoundaryEntryForms.h"
 #include "dialogs/core/forms/kyElementOptionForms.h"
+#include "dialogs/core/forms/kyGeometryEditForms.h"
 #include "dialogs/core/kyDialogPort.h"
 #include "dialogs/core/tests/kyScriptedCommandHost.h"
 #include "testsupport/app/kyBatchModels.h"
@@ -376,6 +377,38 @@ TEST_F(PropertyCommands, RigidLinksSpareFrozenMembersAndAskOnlyOnce)
     EXPECT_EQ(doc->m_Sections.size(), sections + 1);
 }
 
+TEST_F(PropertyCommands, RigidOffsetsCutRigidEndsOffTheSelectedMembers)
+{
+    doc->m_Nodes = {node(1, 0), node(2, 10), node(3, 20)};
+    doc->m_Members = {member(1, 1, 2), member(2, 2, 3)};
+    doc->m_Members[0].status = 1;
+    Saved();
+    Answer<kyRigidOffsetForm>([](kyRigidOffsetForm& f) {
+        f.m_dStartOffset = 1.0, f.m_dEndOffset = 2.0;
+        f.m_bMerge = 0;
+    });
+    Run(ID_rigidoffset);
+    ASSERT_EQ(doc->m_Sections.back().label, "RIGID_LINK");
+    const int rigid = doc->m_Sections.back().number;
+    // Member 1 from x = 0 to 10 in pieces of 1 (rigid), 7 and 2 (rigid); member 2 untouched.
+    std::vector<std::pair<double, bool>> pieces;
+    for (const kyBm& m : doc->m_Members) {
+        double x[2] = {};
+        for (const kyNd& n : doc->m_Nodes)
+            for (int k = 0; k < 2; ++k)
+                if (n.number == (k == 0 ? m.node1 : m.node2))
+                    x[k] = n.x;
+        pieces.emplace_back(std::abs(x[1] - x[0]), m.sect == rigid);
+        EXPECT_EQ(m.status & 1, 0);
+    }
+    std::sort(pieces.begin(), pieces.end());
+    EXPECT_EQ(pieces, (std::vector<std::pair<double, bool>>{{1.0, true}, {2.0, true}, {7.0, false}, {10.0, false}}));
+    ASSERT_FALSE(script.notices.empty());
+    EXPECT_NE(script.notices[0].find("assigned to the rigid offset members."), std::string::npos);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(frame.hints, (std::vector<int>{0x4434C3}));
+}
+
 TEST_F(PropertyCommands, CancelAndTheLockChangeNothing)
 {
     SmallModel();
@@ -388,7 +421,8 @@ TEST_F(PropertyCommands, CancelAndTheLockChangeNothing)
                        ID_elementangle,
                        ID_tensioncompressiononly,
                        ID_selfweightexclude,
-                       ID_elementactivate};
+                       ID_elementactivate,
+                       ID_rigidoffset};
     for (int id : ids)
         Run(id); // every dialog cancelled
     EXPECT_EQ(script.forms, static_cast<int>(std::size(ids)));

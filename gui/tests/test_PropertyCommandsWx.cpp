@@ -3,20 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include <wx/checkbox.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
-#include <wx/toplevel.h>
 
 #include "app/shell/kvsCommandIds.h"
 #include "dialogs/wx/CElementOptionDialogs.h"
 #include "dialogs/wx/CEntryDialogs.h"
-#include "gui/CMainApp.h"
-#include "gui/CMainDocWx.h"
-#include "gui/CMainFrame.h"
-#include "gui/kvsWxCommandIds.h"
 #include "gui/tests/kyWxProgramTest.h"
 #include "testsupport/kyModelFixtures.h"
 
@@ -29,28 +24,6 @@ struct PropertyCommandsWx : kyWxProgramTest {
             if (auto* m = dynamic_cast<CMainDocWx*>(d))
                 return m->Model();
         throw std::runtime_error("no model");
-    }
-    // The menu command; `drive` gets the dialog it opened, inside its modal loop.
-    template <typename Dialog> bool RunCommand(int id, std::function<void(Dialog&)> drive)
-    {
-        bool reached = false;
-        wxTimer guard;
-        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal())
-                    d->EndModal(wxID_CANCEL);
-        });
-        guard.StartOnce(10000);
-        app.Frame()->CallAfter([&] {
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<Dialog*>(w); d && d->IsModal()) {
-                    reached = true;
-                    drive(*d);
-                }
-        });
-        wxCommandEvent e(wxEVT_MENU, WxIdOf(id));
-        app.Frame()->ProcessWindowEvent(e);
-        return reached;
     }
 };
 

@@ -1,5 +1,7 @@
 #include "app/viewgl/kyGLVertexBatch.h"
 
+#include "app/viewgl/kyGLLineMerge.h"
+
 #include <GL/gl.h>
 
 #include <cstdint>
@@ -93,9 +95,10 @@ void kyGLVertexBatch::Flush(float widthAfter)
         bool widths = false;
         glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
         glEnableClientState(GL_VERTEX_ARRAY);
-        for (const auto& [width, xyz] : m_Lines) {
-            if (xyz.empty())
+        for (const auto& [width, lines] : m_Lines) {
+            if (lines.empty())
                 continue;
+            const std::vector<double> xyz = kyglMergeCollinearLines(lines);
             if (width >= 0.0f) {
                 glLineWidth(width);
                 widths = true;

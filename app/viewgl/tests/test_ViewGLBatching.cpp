@@ -74,6 +74,23 @@ bool same_pixel(const std::vector<unsigned char>& a, int i, const std::vector<un
     return a[4 * i] == b[4 * j] && a[4 * i + 1] == b[4 * j + 1] && a[4 * i + 2] == b[4 * j + 2];
 }
 
+// Whether each picture has the other's colour of the pixel within a pixel of it: the same line, one pixel aside
+// where one line was drawn for a row of them.
+bool shifted(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int i)
+{
+    const int x = i % W, y = i / W;
+    bool inA = false, inB = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int u = x + dx, v = y + dy;
+            if (u < 0 || v < 0 || u >= W || v >= H)
+                continue;
+            inA = inA || same_pixel(a, v * W + u, b, i);
+            inB = inB || same_pixel(b, v * W + u, a, i);
+        }
+    return inA && inB;
+}
+
 // Whether the pixel has a neighbour of another colour: it lies on an edge of what is drawn.
 bool on_edge(const std::vector<unsigned char>& px, int i)
 {
@@ -107,9 +124,10 @@ void dump(const std::vector<unsigned char>& reference, const std::vector<unsigne
 
 // The labels are drawn after the rest of their list and the arrow heads width by width, so where a line crosses
 // a label or another line the two are drawn the other way round and that pixel differs; a label, a line or a
-// width out of place would change thousands. Smoothed, the fringes of the lines drawn once differ too: only the
-// pixels off every edge of the unsmoothed picture count there. DUMP_PICTURES names a folder to write both
-// pictures of every comparison to.
+// width out of place would change thousands. A row of lines drawn as one may step a pixel aside where the
+// lines met: a pixel counts unless each picture has the other's colour within a pixel of it. Smoothed, the
+// fringes of the lines drawn once differ too: only the pixels off every edge of the unsmoothed picture count.
+// DUMP_PICTURES names a folder to write both pictures of every comparison to.
 void expect_same_picture(CMainDoc& doc, void (*settings)(CViewSetting&) = nullptr)
 {
     kyOffscreenGL context(W, H);
@@ -123,7 +141,7 @@ void expect_same_picture(CMainDoc& doc, void (*settings)(CViewSetting&) = nullpt
     int differing = 0, drawn = 0, smoothDiffering = 0;
     for (int i = 0; i < W * H; ++i) {
         drawn += same_pixel(reference, i, reference, 0) ? 0 : 1;
-        differing += same_pixel(reference, i, batched, i) ? 0 : 1;
+        differing += same_pixel(reference, i, batched, i) || shifted(reference, batched, i) ? 0 : 1;
         smoothDiffering += same_pixel(smoothReference, i, smoothBatched, i) || on_edge(reference, i) ? 0 : 1;
     }
     EXPECT_GT(drawn, 500) << "the model must show";

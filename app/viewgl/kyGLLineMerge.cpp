@@ -12,16 +12,7 @@ namespace {
 using Point = std::array<double, 3>;
 
 struct PointHash {
-    std::size_t operator()(const Point& p) const
-    {
-        std::size_t h = 0;
-        for (const double d : p) {
-            std::uint64_t bits = 0;
-            std::memcpy(&bits, &d, sizeof bits);
-            h = (h ^ std::hash<std::uint64_t>()(bits)) * 0x100000001b3ull;
-        }
-        return h;
-    }
+    std::size_t operator()(const Point& p) const { return kyglHashCoordinates(p.data(), p.size()); }
 };
 
 Point end_of(const std::vector<double>& xyz, std::size_t line, int end)
@@ -49,6 +40,17 @@ bool continues(const Point& a, const Point& b)
 }
 
 } // namespace
+
+std::size_t kyglHashCoordinates(const double* v, std::size_t n)
+{
+    std::size_t h = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v[i], sizeof bits);
+        h = (h ^ std::hash<std::uint64_t>()(bits)) * 0x100000001b3ull;
+    }
+    return h;
+}
 
 std::vector<double> kyglMergeCollinearLines(const std::vector<double>& xyz)
 {

@@ -4,7 +4,11 @@
 // smoothed ends overlapped, differ.
 #pragma once
 
+#include <cstddef>
 #include <vector>
+
+// A hash of the exact bits of n coordinates, for sets of points and lines.
+std::size_t kyglHashCoordinates(const double* v, std::size_t n);
 
 // The lines of xyz (two ends of three coordinates each) with every chain of collinear lines that meet end to
 // end replaced by one; a line meeting two others goes on along the straighter.

@@ -1,12 +1,8 @@
 #include "app/viewgl/kyGLVertexBatch.h"
 
-#include "app/viewgl/kyGLLineMerge.h"
-
 #include <GL/gl.h>
 
-#include <cstdint>
-#include <cstring>
-#include <functional>
+#include "app/viewgl/kyGLLineMerge.h"
 
 namespace {
 
@@ -33,13 +29,7 @@ bool has_normals(kyGLVertexBatch::Kind k)
 
 std::size_t kyGLVertexBatch::LineHash::operator()(const LineKey& k) const
 {
-    std::size_t h = 0;
-    for (const double d : k.v) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &d, sizeof bits);
-        h = (h ^ std::hash<std::uint64_t>()(bits)) * 0x100000001b3ull;
-    }
-    return h;
+    return kyglHashCoordinates(k.v.data(), k.v.size());
 }
 
 void kyGLVertexBatch::Start(Kind kind)

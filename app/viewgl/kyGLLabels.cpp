@@ -248,10 +248,21 @@ void kyGLLabels::Quad(float x0, float y0, float z, int w, int h, float s0, float
 {
     const float xs[4] = {x0, x0 + w, x0 + w, x0}, ys[4] = {y0, y0, y0 + h, y0 + h};
     const float ss[4] = {s0, s0 + sw, s0 + sw, s0}, ts[4] = {t0, t0, t0 + th, t0 + th};
+    // Written in place: tens of thousands of labels are laid out again at every camera change.
+    const std::size_t n = m_Xyz.size() / 3;
+    m_Xyz.resize(3 * (n + 4));
+    m_Tex.resize(2 * (n + 4));
+    m_Rgba.resize(4 * (n + 4));
+    float* xyz = &m_Xyz[3 * n];
+    float* tex = &m_Tex[2 * n];
+    float* rgba = &m_Rgba[4 * n];
     for (int k = 0; k < 4; ++k) {
-        m_Xyz.insert(m_Xyz.end(), {xs[k], ys[k], z});
-        m_Tex.insert(m_Tex.end(), {ss[k], ts[k]});
-        m_Rgba.insert(m_Rgba.end(), c.begin(), c.end());
+        xyz[3 * k] = xs[k];
+        xyz[3 * k + 1] = ys[k];
+        xyz[3 * k + 2] = z;
+        tex[2 * k] = ss[k];
+        tex[2 * k + 1] = ts[k];
+        std::copy(c.begin(), c.end(), rgba + 4 * k);
     }
 }
 

@@ -138,7 +138,8 @@ inline void plate(CkyStruct& m, int n)
 // A private folder for the files a benchmark writes, removed when the program ends.
 inline const std::filesystem::path& bench_folder()
 {
-    static const std::filesystem::path made = [] {
+    // Never destroyed: a static path would be gone before the exit handler that removes the folder runs.
+    static const std::filesystem::path& made = *new std::filesystem::path([] {
         std::string pattern = (std::filesystem::temp_directory_path() / "ostrel-bench-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
@@ -147,7 +148,7 @@ inline const std::filesystem::path& bench_folder()
             std::filesystem::remove_all(bench_folder(), ec);
         });
         return std::filesystem::path(pattern);
-    }();
+    }());
     return made;
 }
 

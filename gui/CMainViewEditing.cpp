@@ -62,8 +62,9 @@ bool CMainView::RunEditCommand(wxEvent& event)
     if (!m_pCore || !IsViewEditCommand(id))
         return false;
     CMainDoc& doc = m_pCore->Doc();
-    // Delete All Selected has no keyword, so no row of the lock list; it edits like Delete.
-    const bool enabled = IsCommandEnabled(id == ID_DeleteAllSelected ? ID_delete : id, doc.IsLocked());
+    // Delete All Selected and Thermal Loads have no row of the lock list, but they edit like Delete.
+    const bool enabled =
+        IsCommandEnabled(id == ID_DeleteAllSelected || id == ID_thermal ? ID_delete : id, doc.IsLocked());
     if (event.GetEventType() == wxEVT_UPDATE_UI) {
         static_cast<wxUpdateUIEvent&>(event).Enable(enabled);
         return true;

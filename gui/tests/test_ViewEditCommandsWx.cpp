@@ -10,6 +10,7 @@
 #include <wx/toplevel.h>
 
 #include "app/shell/kvsCommandIds.h"
+#include "dialogs/core/commands/kyViewEditCommands.h"
 #include "dialogs/wx/CEntryDialogs.h"
 #include "dialogs/wx/CGeometryEditDialogs.h"
 #include "gui/CMainApp.h"
@@ -100,4 +101,21 @@ TEST_F(ViewEditCommandsWx, PointLoadsFromTheMenuAndALockedModelRefusesThem)
     EXPECT_FALSE(RunCommand<CDeleteDlg>(kvsCmd::ID_delete, [](CDeleteDlg& dlg) { dlg.EndModal(wxID_CANCEL); }));
     EXPECT_EQ(model().m_Nodes.size(), 3u);
     EXPECT_TRUE(messages.empty());
+}
+
+// Thermal Loads and Delete All Selected have no row of the lock list, yet they edit like the loads and Delete.
+TEST_F(ViewEditCommandsWx, ALockedModelRefusesThermalLoadsAndDeleteAllSelected)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    TwoMembers();
+    wxCommandEvent lock(wxEVT_MENU, WxIdOf(kvsCmd::ID_lock));
+    app.Frame()->ProcessWindowEvent(lock);
+    ASSERT_TRUE(model().IsLocked());
+    model().m_Members[0].status = 1;
+    model().m_Nodes[1].status = 1;
+    EXPECT_FALSE(RunCommand<wxDialog>(kvsCmd::ID_thermal, [](wxDialog& d) { d.EndModal(wxID_OK); }));
+    EXPECT_FALSE(RunCommand<wxDialog>(ID_DeleteAllSelected, [](wxDialog& d) { d.EndModal(wxID_CANCEL); }));
+    EXPECT_TRUE(model().m_CaseLoads[0].memberThermalLoads.empty());
+    EXPECT_EQ(model().m_Nodes.size(), 3u);
+    EXPECT_EQ(model().m_Members.size(), 2u);
 }

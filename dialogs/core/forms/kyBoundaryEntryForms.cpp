@@ -65,9 +65,13 @@ void kySupportForm::FixityChosen(kyFormTexts& texts, kyDialogPort& port, int pre
     // X Y Z OX OY OZ of Pinned, Fixed and Roller.
     static const char* const kPresets[3] = {"111000", "111111", "011000"};
     const bool others = preset < 0 || preset > 2;
+    // A preset's displacement boxes are locked: a settlement left in them from Others would still be applied
+    // to every support, unseen.
     if (!others)
-        for (int k = 0; k < 6; ++k)
+        for (int k = 0; k < 6; ++k) {
             texts[kFixIds[k]] = std::string(1, kPresets[preset][k]);
+            texts[kValueIds[k]] = "0";
+        }
     for (int k = 0; k < 6; ++k) {
         port.EnableItem(kFixIds[k], others);
         port.EnableItem(kValueIds[k], others);

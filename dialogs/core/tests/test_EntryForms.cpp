@@ -183,6 +183,7 @@ TEST(EntryForms, SupportPresets)
         kySupportForm form;
         kyFormTexts texts = form.Texts();
         texts[kyIDC_FIX_OZ] = "1";
+        texts[kyIDC_K_Y] = "-0.5"; // a settlement typed under Others
         kyScriptedDialogPort port = PortOf(form);
         kySupportForm::FixityChosen(texts, port, c.preset);
         std::string flags;
@@ -199,6 +200,7 @@ TEST(EntryForms, SupportPresets)
         ASSERT_EQ(form.Apply(texts, port), true);
         EXPECT_EQ(form.m_bY, 1);
         EXPECT_EQ(form.m_bX, c.flags[0] == '1' ? 1 : 0);
+        EXPECT_EQ(form.m_dDispY, 0.0);
     }
     kySupportForm none;
     EXPECT_EQ(Apply(none, {{kyIDC_K_X, "0.5"}}), "Invalid support is specified");

@@ -214,25 +214,23 @@ void DeleteSelectedItems(CkyStruct& m, const kyDeleteItems& items, const CViewSe
         }
     if (on(kyDelMasses))
         DropMasses(m);
-    // An element that goes takes every record on it, whatever its own items say: one left behind would name
-    // a number that the next new element takes.
-    if (on(kyDelPointLoads) || members)
+    if (on(kyDelPointLoads))
         inCases(members, PointLoads, DropPointLoads);
-    if (on(kyDelLineLoads) || members)
+    if (on(kyDelLineLoads))
         inCases(members, LineLoads, DropLineLoads);
-    if (on(kyDelMemberThermalLoads) || members)
+    if (on(kyDelMemberThermalLoads))
         inCases(members, ThermalLoads, DropMemberThermalLoads);
-    if (on(kyDelReleases) || members)
+    if (on(kyDelReleases))
         DropReleases(m);
-    if (on(kyDelLineSprings) || members)
+    if (on(kyDelLineSprings))
         DropLineSprings(m);
-    if (on(kyDelSurfaceLoads) || shells)
+    if (on(kyDelSurfaceLoads))
         inCases(shells, SurfaceLoads, DropSurfaceLoads);
-    if (on(kyDelShell4ThermalLoads) || shells)
+    if (on(kyDelShell4ThermalLoads))
         inCases(shells, ThermalLoads, DropShell4ThermalLoads);
-    if (on(kyDelSurfaceSprings) || shells)
+    if (on(kyDelSurfaceSprings))
         DropShellSprings(m);
-    if (on(kyDelBrickThermalLoads) || bricks)
+    if (on(kyDelBrickThermalLoads))
         inCases(bricks, ThermalLoads, DropBrickThermalLoads);
     if (members) {
         DropMemberDependents(m);

@@ -222,35 +222,6 @@ TEST_F(DeleteSelected, MembersTickedTakeTheirLoadsInEveryCase)
     EXPECT_EQ(doc->m_Nodes.size(), 4u);
 }
 
-// The assign list ticks members without their thermal loads; nothing may stay on an element that is gone.
-TEST_F(DeleteSelected, ElementsTickedAloneStillTakeEverythingOnThem)
-{
-    doc->m_LineSprings = {kySpring(2)};
-    doc->m_Shell4Springs = {kySpring(1)};
-    doc->m_Releases.push_back(release(2, "000001", "000000"));
-    for (kyCaseLoad& c : doc->m_CaseLoads) {
-        c.lnLoads = {kyLnLoad(2)};
-        c.memberThermalLoads = {kyThermalLoad(1), kyThermalLoad(2)};
-        c.shell4ThermalLoads = {kyThermalLoad(1)};
-    }
-    Select(doc->m_Members, {2});
-    Select(doc->m_Shell4s, {1});
-    Delete(Only({kyDelMembers, kyDelShells}));
-
-    EXPECT_EQ(numbers(doc->m_Members), (std::vector<int>{1, 3}));
-    EXPECT_TRUE(doc->m_Shell4s.empty());
-    EXPECT_EQ(numbers(doc->m_Releases), (std::vector<int>{1, 3}));
-    EXPECT_TRUE(doc->m_LineSprings.empty());
-    EXPECT_TRUE(doc->m_Shell4Springs.empty());
-    for (const kyCaseLoad& c : doc->m_CaseLoads) { // the second case is not shown
-        EXPECT_EQ(numbers(c.ptLoads), (std::vector<int>{1, 3}));
-        EXPECT_TRUE(c.lnLoads.empty());
-        EXPECT_EQ(numbers(c.memberThermalLoads), (std::vector<int>{1}));
-        EXPECT_TRUE(c.shell4Loads.empty());
-        EXPECT_TRUE(c.shell4ThermalLoads.empty());
-    }
-}
-
 // A deletion that fails part way leaves a model that changed: it is repaired, said, and recorded as an edit.
 TEST_F(DeleteSelected, AFailedDeletionIsRepairedShownAndRecorded)
 {

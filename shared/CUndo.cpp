@@ -17,6 +17,9 @@ CUndo::~CUndo()
 
 void CUndo::CheckPoint()
 {
+    // Asked for after an edit, so the owner no longer holds the restored state even when none is taken.
+    m_bRestored = false;
+    ++m_nSerial;
     if (m_nDisable > 0)
         return;
     std::string error;
@@ -46,6 +49,8 @@ void CUndo::Undo()
         m_Undo.splice(m_Undo.begin(), m_Redo, m_Redo.begin());
         throw;
     }
+    m_bRestored = true;
+    ++m_nSerial;
 }
 
 void CUndo::Redo()
@@ -59,6 +64,8 @@ void CUndo::Redo()
         m_Redo.splice(m_Redo.begin(), m_Undo, m_Undo.begin());
         throw;
     }
+    m_bRestored = true;
+    ++m_nSerial;
     TrimUndoList();
 }
 

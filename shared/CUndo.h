@@ -35,6 +35,11 @@ public:
     }
     std::size_t UndoCount() const { return m_Undo.size(); }
     std::size_t RedoCount() const { return m_Redo.size(); }
+    // From an Undo or Redo until the next checkpoint: the owner holds a state the user stepped back or forward
+    // to, which nothing may re-edit behind the user's back without cutting off the redo list.
+    bool IsRestoredState() const { return m_bRestored; }
+    // Changes with every checkpoint, Undo and Redo, so that what was said of one state is not said again.
+    unsigned long StateSerial() const { return m_nSerial; }
 
     // A new snapshot of the owner's current input; throws when it cannot be made.
     virtual std::unique_ptr<CUndoSnapshot> MakeSnapshot() = 0;
@@ -53,4 +58,6 @@ private:
     std::list<std::unique_ptr<CUndoSnapshot>> m_Redo; // front: the state undone last
     int m_nLevels;
     int m_nDisable = 0;
+    bool m_bRestored = false;
+    unsigned long m_nSerial = 0;
 };

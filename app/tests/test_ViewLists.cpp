@@ -318,6 +318,75 @@ TEST(ViewLists, AMissingRecordIsReportedAndMendedWithoutUndoingTheLastEdit)
     }
 }
 
+// The document's windows as the program has them: each update rebuilds the view's lists.
+struct ViewFrame : CMainDocFrame {
+    CMainViewCore* view = nullptr;
+    void SetTitle(const std::string&) override {}
+    void UpdateAllViews(int hint) override { view->BuildDisplayLists(hint); }
+    const CViewSetting* FirstViewSetting() override { return &view->m_ViewSetting; }
+    void OnLoadCasesChanged() override {}
+};
+
+TEST(ViewLists, UndoAndRedoStayOnADamagedStateAndOnlyReportIt)
+{
+    kyRecordingHost host;
+    kyScopedHost scoped(host);
+    kyTestView t = frame();
+    CMainDoc& d = *t.doc;
+    ViewFrame windows;
+    windows.view = t.view.get();
+    d.SetFrame(&windows);
+    // A model without sections; the edit adds a member on section 1, which the repair creates.
+    d.m_Sections.clear();
+    d.m_Members.clear();
+    d.CheckPoint();
+    d.m_Members = {member(1, 1, 5)};
+    d.NotifyModelEdited(L::Members);
+    const std::string said = "error finding section 1 of member 1";
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, said);
+    ASSERT_EQ(d.m_Sections.size(), 1u) << "the edit's damage is mended as an edit of its own";
+    EXPECT_EQ(t.sink().Segments(S::MemberLines).size(), 1u);
+
+    struct Step {
+        const char* name;
+        bool undo;
+        std::size_t members, sections;
+        bool canRedo;
+        std::size_t messages; // said once for each state that has the damage
+    };
+    const Step steps[] = {
+        {"undo to the damage", true, 1, 0, true, 2},
+        {"undo before it", true, 0, 0, true, 2},
+        {"redo to the damage", false, 1, 0, true, 3},
+        {"redo to the mend", false, 1, 1, false, 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.undo ? d.OnUndo() : d.OnRedo();
+        // A redraw of the same state neither mends nor says it again.
+        t.view->BuildDisplayLists(L::All);
+        EXPECT_EQ(d.m_Members.size(), step.members);
+        EXPECT_EQ(d.m_Sections.size(), step.sections);
+        EXPECT_EQ(d.CanRedo() != 0, step.canRedo);
+        ASSERT_EQ(host.messages.size(), step.messages);
+        EXPECT_EQ(host.messages.back().text, said);
+    }
+
+    // A new edit on the damage is the user's: it is mended again, one undo step after the edit.
+    d.OnUndo();
+    ASSERT_TRUE(d.m_Sections.empty());
+    const std::size_t undo = d.UndoCount();
+    d.m_Nodes.push_back(node(9, 20, 0, 0));
+    d.NotifyModelEdited(L::Nodes | L::Members);
+    EXPECT_EQ(d.m_Sections.size(), 1u);
+    EXPECT_EQ(d.UndoCount(), undo + 2);
+    EXPECT_FALSE(d.CanRedo());
+    d.OnUndo();
+    EXPECT_EQ(d.m_Nodes.size(), 9u) << "the edit stays, only its mend is undone";
+    EXPECT_TRUE(d.m_Sections.empty());
+}
+
 TEST(ViewLists, BoundaryListsDrawAtTheDisplayedNodes)
 {
     kyTestView t = frame();

@@ -247,6 +247,8 @@ private:
     bool m_bMiddlePan = false;
     // A failed build is being mended: another failure only reports.
     bool m_bRepairing = false;
-    std::string m_strRepairFailure;
+    // The failure said last, and of which state of the model's undo history.
+    std::string m_strSaidFailure;
+    unsigned long m_nSaidState = 0;
     int m_nBuilds = 0;
 };

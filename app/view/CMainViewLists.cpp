@@ -145,14 +145,19 @@ void CMainViewCore::BuildDisplayLists(int mask)
         m_pWindow->FillLoadCombinationBox();
     if (sink)
         m_pWindow->EndDrawing();
-    // The same failure again while it is being mended was said already.
-    if (!failure.text.empty() && !(m_bRepairing && failure.text == m_strRepairFailure))
+    // The same failure again while it is being mended, or at a redraw of the same model, was said already.
+    const unsigned long state = m_Doc.StateSerial();
+    if (!failure.text.empty() && !(failure.text == m_strSaidFailure && (m_bRepairing || state == m_nSaidState))) {
+        m_strSaidFailure = failure.text;
+        m_nSaidState = state;
         show(failure.text);
+    }
     // A record that names a missing one: the model's references are mended as Model Integrity mends them,
     // as an edit of its own that can be undone, and the lists are built again. The user's last edit stays.
-    if (modelError && !m_bRepairing) {
+    // A state the user undid or redid to is only reported: mending it would cut off the redo list, and as
+    // every Undo would land on the damage again and mend it again, the user could never get past it.
+    if (modelError && !m_bRepairing && !m_Doc.IsRestoredState()) {
         m_bRepairing = true;
-        m_strRepairFailure = failure.text;
         const int before = m_nBuilds;
         m_Doc.OnModelIntegrity();
         if (m_nBuilds == before)

@@ -323,6 +323,35 @@ int NodeStep(const CkyStruct& m, const std::vector<kyNd>& swept)
     return LastNumber(m.m_Nodes) - first + 1;
 }
 
+// A sweep's elements take the properties of a new record of their kind; the model must have them, or the
+// sweep would make elements that name a material, section or thickness that does not exist.
+template <typename P>
+void RequireProperty(const std::vector<P>& table, int number, const char* elements, const char* property,
+                     const char* menu)
+{
+    if (std::none_of(table.begin(), table.end(), [number](const P& p) { return p.number == number; }))
+        throw kyException(kyFormat("The new %s would take %s %d, which the model does not have.\n"
+                                   "Add %s %d with Geometry > %s first.",
+                                   elements, property, number, property, number, menu));
+}
+
+// Members (kind 0), shell4s (1) or bricks (2).
+void RequireNewElementProperties(const CkyStruct& m, int kind)
+{
+    if (kind == 0) {
+        const kyBm made;
+        RequireProperty(m.m_Materials, made.mat, "members", "material", "Materials");
+        RequireProperty(m.m_Sections, made.sect, "members", "section", "Sections");
+    } else if (kind == 1) {
+        const kyShell4 made;
+        RequireProperty(m.m_Materials, made.mat, "shell4s", "material", "Materials");
+        RequireProperty(m.m_Thicknesses, made.thickness, "shell4s", "thickness", "Thicknesses");
+    } else {
+        const kyBrick made;
+        RequireProperty(m.m_Materials, made.mat, "bricks", "material", "Materials");
+    }
+}
+
 void RemoveSweptMembers(CkyStruct& m)
 {
     // The selection of nodes must not take the members' own records: only what hangs on the members.
@@ -489,6 +518,7 @@ bool ExtrudeSelected(CkyStruct& m, int kind, const std::vector<double>& distance
     // A list that goes nowhere sweeps nothing, and then the selection may not be deleted either.
     if (swept.empty() || std::none_of(distances.begin(), distances.end(), [](double d) { return d != 0.0; }))
         return false;
+    RequireNewElementProperties(m, kind);
     const int step = NodeStep(m, swept);
     if (kind == 0) {
         m.ExtrudeNodes(swept, distances, direction, step, LastNumber(m.m_Members) + 1);
@@ -512,6 +542,7 @@ bool RevolveSelected(CkyStruct& m, int kind, double startAngle, double endAngle,
     // No turn at all would leave flat elements on the swept ones, and those deleted.
     if (swept.empty() || startAngle == endAngle)
         return false;
+    RequireNewElementProperties(m, kind + 1);
     const int step = NodeStep(m, swept);
     if (kind == 0)
         m.RevolveBeams(swept, SelectedOf(m.m_Members), startAngle, endAngle, segments, step, NumberOffset(m.m_Members),

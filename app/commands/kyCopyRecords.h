@@ -60,7 +60,8 @@ void ArraySelectedEntities(CkyStruct& model, int steps, kyPoint step, bool copyL
 
 // The sweeps add new nodes and default elements only; the swept elements are removed with their releases,
 // springs and loads when asked. Each returns true when something was swept. Throws kyException, having
-// added nothing, when a swept element names a node the model lacks.
+// added nothing, when a swept element names a node the model lacks, or when the model lacks the material,
+// section or thickness that a new element takes.
 // Nodes to members (kind 0), members to shell4s (1), shell4s to bricks (2), by the running sums of the
 // distances along the unit direction.
 bool ExtrudeSelected(CkyStruct& model, int kind, const std::vector<double>& distances, kyPoint direction,

@@ -24,6 +24,10 @@ Model Empty()
     SetOneCase(*m);
     ClearLinksAndElements(*m);
     m->m_Supports.clear();
+    // What the sweeps' new elements take.
+    m->m_Materials = {kyMat(1)};
+    m->m_Sections = {kySect(1)};
+    m->m_Thicknesses = {kyThick(1)};
     return m;
 }
 

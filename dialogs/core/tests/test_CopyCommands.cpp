@@ -207,6 +207,65 @@ TEST_F(CopyCommands, ExtrudeAndRevolveGiveTheirHintsAndNothingSelectedDoesNothin
     EXPECT_FALSE(doc->IsModified());
 }
 
+// New elements take material 1 and section or thickness 1: a model without them gets no elements that name
+// what is not there, but a refusal that says what to add.
+TEST_F(CopyCommands, ASweepIntoPropertiesTheModelLacksIsRefused)
+{
+    struct Case {
+        const char* name;
+        int id;
+        std::function<void(CMainDoc&)> strip;
+        const char* notice;
+    };
+    const auto section2 = [](CMainDoc& d) {
+        d.m_Sections.clear();
+        d.m_Sections.emplace_back(2);
+    };
+    const Case cases[] = {
+        {"no section table", ID_extrudenode, [](CMainDoc& d) { d.m_Sections.clear(); },
+         "The new members would take section 1, which the model does not have.\nAdd section 1 with Geometry > "
+         "Sections first.\nThe model is left as it was."},
+        {"sections, but not section 1", ID_extrudenode, section2,
+         "The new members would take section 1, which the model does not have.\nAdd section 1 with Geometry > "
+         "Sections first.\nThe model is left as it was."},
+        {"no material for the shells", ID_revolvemember, [](CMainDoc& d) { d.m_Materials.clear(); },
+         "The new shell4s would take material 1, which the model does not have.\nAdd material 1 with Geometry > "
+         "Materials first.\nThe model is left as it was."},
+        {"no thickness", ID_extrudemember, [](CMainDoc& d) { d.m_Thicknesses.clear(); },
+         "The new shell4s would take thickness 1, which the model does not have.\nAdd thickness 1 with Geometry > "
+         "Thicknesses first.\nThe model is left as it was."},
+    };
+    const auto materials = doc->m_Materials;
+    const auto sections = doc->m_Sections;
+    const auto thicknesses = doc->m_Thicknesses;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OneMember();
+        doc->m_Nodes[0].status = doc->m_Nodes[1].status = 1;
+        doc->m_Materials = materials;
+        doc->m_Sections = sections;
+        doc->m_Thicknesses = thicknesses;
+        c.strip(*doc);
+        doc->CheckPoint();
+        const std::size_t undo = doc->UndoCount();
+        frame.hints.clear();
+        script.notices.clear();
+        if (c.id == ID_revolvemember)
+            script.steps.push_back(Fill<kyRevolveForm>([](kyRevolveForm&) {}));
+        else
+            script.steps.push_back(Fill<kyExtrudeForm>([](kyExtrudeForm& f) { f.m_strDistanceList = "3"; }));
+        Run(c.id);
+        EXPECT_EQ(numbers(doc->m_Nodes), (std::vector<int>{1, 2}));
+        EXPECT_EQ(numbers(doc->m_Members), (std::vector<int>{1}));
+        EXPECT_TRUE(doc->m_Shell4s.empty());
+        ASSERT_EQ(script.notices.size(), 1u);
+        EXPECT_EQ(script.notices[0], c.notice);
+        EXPECT_TRUE(frame.hints.empty());
+        EXPECT_EQ(doc->UndoCount(), undo);
+        EXPECT_FALSE(doc->IsModified());
+    }
+}
+
 TEST_F(CopyCommands, LockedModelRefusesThem)
 {
     OneMember();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include <wx/config.h>
+#include <wx/dnd.h>
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
@@ -16,6 +17,23 @@
 #include "gui/CSplashWnd.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CMainApp);
+
+namespace {
+
+class kyModelDropTarget : public wxFileDropTarget {
+public:
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& paths) override
+    {
+        // After the drop: a model's message box must not run inside the toolkit's drag and drop.
+        wxTheApp->CallAfter([paths] {
+            if (auto* manager = dynamic_cast<CMainDocManager*>(wxGetApp().DocManager()))
+                manager->OpenFiles(paths);
+        });
+        return true;
+    }
+};
+
+} // namespace
 
 CMainDocManager::CMainDocManager()
 {
@@ -31,6 +49,12 @@ void CMainDocManager::OnOpenFiles(wxCommandEvent&)
         return;
     wxArrayString paths;
     dialog.GetPaths(paths);
+    OpenFiles(paths);
+}
+
+void CMainDocManager::OpenFiles(const wxArrayString& paths)
+{
+    CMainApp& app = wxGetApp();
     bool lastOpened = false;
     for (const wxString& path : paths)
         lastOpened = CreateDocument(path, wxDOC_SILENT) != nullptr;
@@ -55,6 +79,16 @@ wxDocument* CMainDocManager::CreateDocument(const wxString& path, long flags)
             CloseDocument(front, true);
     }
     return doc;
+}
+
+wxDocTemplate* CMainDocManager::FindTemplateForPath(const wxString& path)
+{
+    if (wxDocTemplate* t = wxDocManager::FindTemplateForPath(path))
+        return t;
+    for (wxDocTemplate* t : GetTemplatesVector())
+        if (t->IsVisible())
+            return t;
+    return nullptr;
 }
 
 wxFileHistory* CMainDocManager::OnCreateFileHistory()
@@ -119,6 +153,7 @@ bool CMainApp::StartUp(const std::vector<std::string>& args, bool showSplash)
 
     m_pFrame = new CMainFrame(m_pDocManager.get());
     SetTopWindow(m_pFrame);
+    m_pFrame->SetDropTarget(new kyModelDropTarget);
     m_pFrame->Maximize(true);
     m_pFrame->Show(true);
     if (showSplash)

@@ -22,8 +22,12 @@ public:
     // File > Open: "Open Ostrel Files", several at once, from the current data folder; the data folder
     // follows the last file only when that one opened.
     void OnOpenFiles(wxCommandEvent& event);
+    // Opens each model as File > Open does: File > Open's choice and files dropped on the main window.
+    void OpenFiles(const wxArrayString& paths);
 
     wxDocument* CreateDocument(const wxString& path, long flags = 0) override;
+    // Whatever its name, a file is the model reader's to take or refuse with its own message.
+    wxDocTemplate* FindTemplateForPath(const wxString& path) override;
     wxFileHistory* OnCreateFileHistory() override;
 };
 

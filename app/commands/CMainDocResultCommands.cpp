@@ -33,6 +33,7 @@ const kyResultCommand kResultCommands[] = {
     {ID_supportreaction, 1, kyNeeds::Nothing},
     {ID_nodalspringreaction, 2, kyNeeds::Nothing},
     {ID_linespringreaction, 3, kyNeeds::Nothing},
+    {ID_shell3springreaction, 4, kyNeeds::Nothing},
     {ID_surfacespringreaction, 5, kyNeeds::Nothing},
     {ID_memberendforcemoment, 6, kyNeeds::Nothing},
     {ID_msegmentalforcemoment, 7, kyNeeds::Nothing},
@@ -153,6 +154,8 @@ const char* entities_of(const CkyStruct& m, int code, bool& present)
     case 3:
     case 44:
         return need(!m.m_LineSprings.empty(), "line springs");
+    case 4:
+        return need(!m.m_Shell3Springs.empty(), "shell3 surface springs");
     case 5:
     case 46:
         return need(!m.m_Shell4Springs.empty(), "surface springs");

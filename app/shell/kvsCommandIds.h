@@ -340,6 +340,7 @@ inline constexpr int ID_nodalspringreaction = 32940;             // "nodalspring
 inline constexpr int ID_cspringreaction = 33469;                 // "cspringreaction"
 inline constexpr int ID_linespringreaction = 32941;              // "linespringreaction"
 inline constexpr int ID_surfacespringreaction = 32943;           // "surfacespringreaction"
+inline constexpr int ID_shell3springreaction = 32942;            // no menu item or keyword
 inline constexpr int ID_constraintforce = 33458;                 // "constraintforce"
 inline constexpr int ID_memberendforcemoment = 32945;            // "memberendforcemoment"
 inline constexpr int ID_msegmentalforcemoment = 32944;           // "msegmentalforcemoment"

@@ -80,6 +80,7 @@ protected:
         d.m_Supports = {kySupt(1)};
         d.m_NodalSprings = {kySpring(2)};
         d.m_LineSprings = {kySpring(1)};
+        d.m_Shell3Springs = {kySpring(1)};
         d.m_Shell4Springs = {kySpring(1)};
         d.m_CoupledSprings = {kyCoupledSpring(1)};
         d.m_MultiDofConstraints = {kyMultiDofConstraint(1)};
@@ -107,11 +108,12 @@ TEST_F(ResultCommands, EachCommandOpensItsTableAndOnlyAChangedSettingModifies)
     const struct {
         int id, code;
     } cases[] = {{kvsCmd::ID_nodaldisplacement, 0},     {kvsCmd::ID_supportreaction, 1},
-                 {kvsCmd::ID_surfacespringreaction, 5}, {kvsCmd::ID_msegmentalforcemoment, 7},
-                 {kvsCmd::ID_shellprincipalstress, 17}, {kvsCmd::ID_eigenvector, 21},
-                 {kvsCmd::ID_rcplateresult, 27},        {kvsCmd::ID_statistics, 28},
-                 {kvsCmd::ID_storydrift, 33},           {kvsCmd::ID_inertiaforcesy, 39},
-                 {kvsCmd::ID_constraintforce, 51},      {kvsCmd::ID_cspringreaction, 53}};
+                 {kvsCmd::ID_shell3springreaction, 4},  {kvsCmd::ID_surfacespringreaction, 5},
+                 {kvsCmd::ID_msegmentalforcemoment, 7}, {kvsCmd::ID_shellprincipalstress, 17},
+                 {kvsCmd::ID_eigenvector, 21},          {kvsCmd::ID_rcplateresult, 27},
+                 {kvsCmd::ID_statistics, 28},           {kvsCmd::ID_storydrift, 33},
+                 {kvsCmd::ID_inertiaforcesy, 39},       {kvsCmd::ID_constraintforce, 51},
+                 {kvsCmd::ID_cspringreaction, 53}};
     giveEveryTableARow();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -177,6 +179,7 @@ TEST_F(ResultCommands, ATableWithNothingToShowSaysWhyAndDoesNotOpen)
     d.m_Nodes[2].nodeTag = 0;
     d.m_MultiDofConstraints.clear();
     d.m_CoupledSprings.clear();
+    d.m_Shell3Springs.clear();
     check({
         {kvsCmd::ID_supportreaction, "The model has no supports"},
         {kvsCmd::ID_supportreactionenvelope, "The model has no supports"},
@@ -186,6 +189,7 @@ TEST_F(ResultCommands, ATableWithNothingToShowSaysWhyAndDoesNotOpen)
         {kvsCmd::ID_brickprincipalstress, "The model has no bricks"},
         {kvsCmd::ID_constraintforce, "The model has no multi-DOF constraints"},
         {kvsCmd::ID_cspringreaction, "The model has no coupled springs"},
+        {kvsCmd::ID_shell3springreaction, "The model has no shell3 surface springs"},
         {kvsCmd::ID_storydrift, "The model has no story drift nodes"},
         {kvsCmd::ID_statistics, "(opened)"},
     });

@@ -107,7 +107,7 @@ kyResultTable Spring_Reactions(const CkyStruct& m, int comb, int code)
     const kyCombResult* r = comb_result(m, comb);
     if (!r)
         return t;
-    enum Kind { Nodal, Coupled, Line, Surface } kind;
+    enum Kind { Nodal, Coupled, Line, Surface3, Surface } kind;
     switch (code) {
     case 2:
     case 43:
@@ -121,6 +121,9 @@ kyResultTable Spring_Reactions(const CkyStruct& m, int comb, int code)
     case 44:
         kind = Line;
         break;
+    case 4:
+        kind = Surface3;
+        break;
     case 5:
     case 46:
         kind = Surface;
@@ -128,18 +131,23 @@ kyResultTable Spring_Reactions(const CkyStruct& m, int comb, int code)
     default:
         return t;
     }
-    const std::vector<kyResult6Val>& values = kind == Nodal     ? r->nodalSpringReactions
-                                              : kind == Coupled ? r->coupledSpringReactions
-                                              : kind == Line    ? r->lineSpringReactions
-                                                                : r->shell4SpringReactions;
+    const std::vector<kyResult6Val>& values = kind == Nodal      ? r->nodalSpringReactions
+                                              : kind == Coupled  ? r->coupledSpringReactions
+                                              : kind == Line     ? r->lineSpringReactions
+                                              : kind == Surface3 ? r->shell3SpringReactions
+                                                                 : r->shell4SpringReactions;
     if (values.empty())
         return t;
     const kyUnit& u = m.m_Unit;
     static const char* const names[6] = {"SRx", "SRy", "SRz", "SRox", "SRoy", "SRoz"};
     const bool six = kind == Nodal || kind == Coupled;
-    const int translation = kind == Line ? UC_LINEAR_FORCE : kind == Surface ? UC_SURFACE_PRESSURE : UC_FORCE;
+    const bool surface = kind == Surface || kind == Surface3;
+    const int translation = kind == Line ? UC_LINEAR_FORCE : surface ? UC_SURFACE_PRESSURE : UC_FORCE;
     auto category = [&](int k) { return k < 3 ? translation : UC_MOMENT; };
-    std::vector<std::string> headers{kind == Line ? "Member Id" : kind == Surface ? "Shell4 Id" : "Node Id"};
+    std::vector<std::string> headers{kind == Line       ? "Member Id"
+                                     : kind == Surface3 ? "Shell3 Id"
+                                     : kind == Surface  ? "Shell4 Id"
+                                                        : "Node Id"};
     for (int k = 0; k < (six ? 6 : 3); ++k)
         headers.push_back(WithUnit(names[k], u, category(k)));
     const int columns = static_cast<int>(headers.size());
@@ -152,6 +160,11 @@ kyResultTable Spring_Reactions(const CkyStruct& m, int comb, int code)
             kyBm b;
             FindRecordById(b, m.m_Members, number, true);
             return Selected(b.status);
+        }
+        if (kind == Surface3) {
+            kyShell3 s;
+            FindRecordById(s, m.m_Shell3s, number, true);
+            return Selected(s.status);
         }
         if (kind == Surface) {
             kyShell4 s;

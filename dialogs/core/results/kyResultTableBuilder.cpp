@@ -76,6 +76,7 @@ std::string ResultCaption(const CkyStruct& m, int code, int comb)
         return with("Support Reactions");
     case 2:
     case 3:
+    case 4:
     case 5:
         return with("Spring Reactions");
     case 6:
@@ -194,6 +195,7 @@ kyResultTable BuildResultTable(const CkyStruct& m, int code, int comb, int entit
         return Support_Reactions(m, comb);
     case 2:
     case 3:
+    case 4:
     case 5:
     case 53:
         return Spring_Reactions(m, comb, code);
@@ -285,7 +287,7 @@ kyResultTable BuildResultTable(const CkyStruct& m, int code, int comb, int entit
     case 57:
         return Beam_VMD_Envelope(m);
     default:
-        return kyResultTable(); // 4 and 45 are reserved, 8 to 11 unused
+        return kyResultTable(); // 45 is reserved, 8 to 11 unused
     }
 }
 

@@ -271,7 +271,7 @@ TEST(ResultGrid, FrameCaptionsAndGridOfATable)
     EXPECT_EQ(ResultCaption(*m, 0, 0), "Nodal Displacements - [Dead+Live]");
     EXPECT_EQ(ResultCaption(*m, 52, 0),
               "Multi-DOF Constraint Forces and Moments -  Response Spectrum Modal Combinations");
-    for (int code : {8, 9, 10, 11, 4, 45}) {
+    for (int code : {8, 9, 10, 11, 45}) {
         EXPECT_EQ(ResultCaption(*m, code, 0), "") << code;
         EXPECT_FALSE(BuildResultTable(*m, code, 0).built) << code;
     }

@@ -40,6 +40,7 @@ std::unique_ptr<CkyStruct> model()
     m->m_Nodes = {node(1, 0), node(2, 1)};
     m->m_Members = {member(1, 1, 2)};
     m->m_Shell4s = {shell4(1, 1, 2, 2, 1)};
+    m->m_Shell3s = {kyShell3(1)};
     return m;
 }
 
@@ -52,6 +53,7 @@ TEST(ResultKinds, SpringModeAndInertiaTablesTakeTheirCategories)
     r.nodalSpringReactions = {all(1, 1.0)};
     r.coupledSpringReactions = {all(2, 1.0)};
     r.lineSpringReactions = {all(1, 1.0)};
+    r.shell3SpringReactions = {all(1, 1.0)};
     r.shell4SpringReactions = {all(1, 1.0)};
     m->m_EigenResults.resize(1);
     m->m_EigenResults[0].eigenvalue = 1.0;
@@ -75,6 +77,7 @@ TEST(ResultKinds, SpringModeAndInertiaTablesTakeTheirCategories)
          "1.0",
          "1.000"},
         {3, {"Member Id", "SRx [lb/in]", "SRy [lb/in]", "SRz [lb/in]"}, "1.00", "1.00"},
+        {4, {"Shell3 Id", "SRx [lb/in^2]", "SRy [lb/in^2]", "SRz [lb/in^2]"}, "1.0000", "1.0000"},
         {5, {"Shell4 Id", "SRx [lb/in^2]", "SRy [lb/in^2]", "SRz [lb/in^2]"}, "1.0000", "1.0000"},
         {21, {"Node Id", "Dx [in]", "Dy [in]", "Dz [in]", "Dox [rad]", "Doy [rad]", "Doz [rad]"}, "1.00000", "1.0e+00"},
         {39, {"Node Id", "Fx [lb]", "Fy [lb]", "Fz [lb]", "Mx [lb-in]", "My [lb-in]", "Mz [lb-in]"}, "1.0", "1.000"},
@@ -94,6 +97,10 @@ TEST(ResultKinds, SpringModeAndInertiaTablesTakeTheirCategories)
     m->m_Members[0].status = 1;
     EXPECT_EQ(BuildResultTable(*m, 3, 0).rows, 1);
     EXPECT_EQ(BuildResultTable(*m, 5, 0).rows, 0);
+    EXPECT_EQ(BuildResultTable(*m, 4, 0).rows, 0);
+    m->m_Shell3s[0].status = 1;
+    EXPECT_EQ(BuildResultTable(*m, 4, 0).rows, 1);
+    EXPECT_EQ(ResultCaption(*m, 4, 0), ResultCaption(*m, 5, 0));
 }
 
 TEST(ResultKinds, MemberInformationBeamTestAndFirstOfEquals)

@@ -10,6 +10,8 @@
 #include "dialogs/core/commands/kyCommentCommand.h"
 #include "dialogs/core/commands/kyCopyCommands.h"
 #include "dialogs/core/commands/kyEditCommands.h"
+#include "dialogs/core/commands/kyGenerateCommands.h"
+#include "dialogs/core/commands/kyMemberIntersections.h"
 #include "dialogs/core/commands/kyMeshEditCommands.h"
 #include "dialogs/core/commands/kySelectionCommands.h"
 #include "dialogs/wx/CSelectionDialogs.h"
@@ -72,6 +74,8 @@ void AddSelectionDialogs(kyCommandRegistry& commands, std::function<wxWindow*()>
     AddMeshEditCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
     AddCopyCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
     AddCommentCommand(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
+    AddGenerateCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
+    AddIntersectionCommand(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
 }
 
 bool RunNamedViews(CMainViewCore& view, wxWindow* parent)
@@ -114,6 +118,7 @@ void AppendEditMenus(wxMenu& edit)
     edit.Append(WxIdOf(ID_split), "Spli&t Members...");
     edit.Append(WxIdOf(ID_submesh), "Sub-Mes&h Shell4s...");
     edit.Append(WxIdOf(ID_explode), "E&xplode Selected Members at Nodes");
+    edit.Append(WxIdOf(ID_intersection), "Insert Nodes At Intersections of Selected Memb&ers");
     edit.Append(WxIdOf(ID_merge), "Mer&ge All Nodes && Elements");
     edit.Append(WxIdOf(ID_removeorphan), "Remove All Or&phaned Nodes");
     edit.Append(WxIdOf(ID_reversenode), "Re&verse Node Order for Selected Elements");
@@ -124,6 +129,24 @@ void AppendEditMenus(wxMenu& edit)
     numbers->Append(WxIdOf(ID_renumbershell), "Re-Number Selected &Shell4s...");
     numbers->Append(WxIdOf(ID_renumberbrick), "Re-Number Selected &Bricks...");
     edit.AppendSubMenu(numbers, "Re-&Number");
+}
+
+void AppendGenerateMenu(wxMenu& geometry)
+{
+    auto* generate = new wxMenu;
+    generate->Append(WxIdOf(ID_genframe), "&Rectangular Frames...");
+    generate->Append(WxIdOf(ID_gencframe), "&Cylindrical Frames...");
+    generate->Append(WxIdOf(ID_genarcmember), "&Arc Members...");
+    generate->Append(WxIdOf(ID_genrectshell), "Rectangular &Shell4s...");
+    generate->Append(WxIdOf(ID_gennonprismatic), "&Non-Prismatic Members...");
+    generate->AppendSeparator();
+    generate->Append(WxIdOf(ID_gennodesfromgrid), "Nodes from &Grid");
+    generate->Append(WxIdOf(ID_genmembersbynodes), "&Members by Nodes...");
+    generate->Append(WxIdOf(ID_genshellsbynodes), "Shell&4s by Nodes...");
+    generate->Append(WxIdOf(ID_genbricksbynodes), "&Bricks by Nodes...");
+    geometry.AppendSeparator();
+    // Every letter of the word is taken by the other Geometry items.
+    geometry.AppendSubMenu(generate, "Generate");
 }
 
 void AppendSelectionMenus(wxMenu& view)

@@ -18,3 +18,5 @@ void AppendSelectionMenus(wxMenu& view);
 // Duplicate, Array, Mirror, Extrude, Revolve, Move, Rotate, Scale, Switch Coordinates and Re-Number, appended
 // to the Edit menu.
 void AppendEditMenus(wxMenu& edit);
+// Geometry > Generate: frames, arcs, shell4s, non-prismatic members, nodes from the grid and elements by nodes.
+void AppendGenerateMenu(wxMenu& geometry);

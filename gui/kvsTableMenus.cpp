@@ -4,6 +4,7 @@
 
 #include "app/shell/kvsCommandIds.h"
 #include "gui/CMainDocWxProperties.h"
+#include "gui/CMainDocWxSelection.h"
 #include "gui/CMainViewEditing.h"
 #include "gui/CMainViewInput.h"
 #include "gui/kvsWxCommandIds.h"
@@ -20,6 +21,7 @@ wxMenu* BuildGeometryMenu()
     geometry->Append(WxIdOf(ID_levels), "&Levels...");
     AppendGeometryPropertyItems(*geometry);
     AppendDrawingItems(*geometry);
+    AppendGenerateMenu(*geometry);
     return geometry;
 }
 

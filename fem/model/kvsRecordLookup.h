@@ -39,6 +39,15 @@ template <typename T> bool FindRecordById(T& out, const std::vector<T>& records,
     return true;
 }
 
+// The largest number in the records, 0 when there are none: new records are numbered after it.
+template <typename T> int LastRecordNumber(const std::vector<T>& records)
+{
+    int last = 0;
+    for (const T& r : records)
+        last = std::max(last, r.number);
+    return last;
+}
+
 // As FindRecordById, always throwing when the record is absent.
 template <typename T> bool GetRecordById(T& out, const std::vector<T>& records, int number)
 {

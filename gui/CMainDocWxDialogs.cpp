@@ -11,6 +11,7 @@
 #include "gui/CMainDocWx.h"
 #include "gui/CMainDocWxConcrete.h"
 #include "gui/CMainDocWxConcreteTools.h"
+#include "gui/CMainDocWxLoadGeneration.h"
 #include "gui/CMainDocWxProperties.h"
 #include "gui/CMainDocWxSelection.h"
 #include "gui/CMainDocWxSteel.h"
@@ -113,6 +114,7 @@ void AddDocumentDialogs(CMainDocWx& wxDoc)
     AddSelectionDialogs(commands, main_frame);
     AddPropertyDialogs(commands, main_frame);
     AddDocumentEditDialogs(commands, main_frame);
+    AddLoadGenerationDialogs(commands, main_frame);
     AddConcreteDialogs(commands, main_frame);
     AddSteelDesignDialogs(commands);
     AddSteelToolDialogs(commands, main_frame);

@@ -11,6 +11,7 @@
 #include "dialogs/core/commands/kyViewEditCommands.h"
 #include "dialogs/wx/CEntryDialogs.h"
 #include "dialogs/wx/CGeometryEditDialogs.h"
+#include "gui/CMainDocWxLoadGeneration.h"
 #include "gui/CMainFrame.h"
 #include "gui/CMainView.h"
 #include "gui/kvsWxCommandIds.h"
@@ -97,10 +98,12 @@ void AppendLoadItems(wxMenu& loads)
     loads.Append(WxIdOf(ID_mass), "Additional &Masses...");
     auto* generate = new wxMenu;
     generate->Append(WxIdOf(ID_fluidload), "&Fluid Loads...");
+    AppendLoadGeneratorItems(*generate);
     loads.AppendSubMenu(generate, "&Generate Loads");
     loads.AppendSeparator();
     loads.Append(WxIdOf(ID_casecopy), "Case-Cop&y Loads...");
     loads.Append(WxIdOf(ID_selfweight), "Sel&f Weights...");
+    AppendLoadConversionItems(loads);
 }
 
 void AppendDeleteItems(wxMenu& edit)

@@ -51,7 +51,7 @@ struct kyTableSelector {
 };
 
 // A list above the grid with its own button beside it (Apply to Selected Rows): the list's position (-1: none)
-// is written to `selected` before any button runs.
+// is written to `selected` before any button runs. A button id of 0: the list alone.
 struct kyTableChoice {
     int controlId = 0;
     int labelId = 0;
@@ -59,6 +59,16 @@ struct kyTableChoice {
     std::vector<std::string> items;
     int* selected = nullptr;
     kyTableButton button;
+};
+
+// A number field above the grid (a generator's ratio or step), read whole into `value` before any button runs;
+// a text that is no number stops the button with the framework's message.
+struct kyTableEdit {
+    int controlId = 0;
+    int labelId = 0;
+    std::string label;
+    double* value = nullptr;
+    std::string unit;
 };
 
 // A check box of a table's own (Assign active section ...), bound to an int flag of the binding.
@@ -89,6 +99,7 @@ struct kyTableDesc {
     std::vector<std::pair<int, std::string>> texts; // static texts: control id, text
     std::optional<kyTableSelector> selector;
     std::vector<kyTableChoice> choices;
+    std::vector<kyTableEdit> edits;
     std::string okLabel = "OK";
 };
 
@@ -140,8 +151,8 @@ public:
     // Cut Selected Rows.
     virtual void CutRows(kyDialogPort& port);
     // OK: the first failure is shown and its cell made active (false, nothing changed), else the records are
-    // rebuilt (true).
-    bool OK(kyDialogPort& port);
+    // rebuilt (true). The generators, which ask and refuse in steps of their own, replace it.
+    virtual bool OK(kyDialogPort& port);
 
 protected:
     // The first cell of the grid that does not read as what it holds (see FindUnreadableCell).

@@ -64,11 +64,27 @@ void CkvsGridDialog::Build()
         choice->SetMinSize(wxSize(std::max(FromDIP(220), choice->GetBestSize().x), -1));
         m_Port.Register(c.controlId, choice);
         m_Choices.emplace_back(choice, c.selected);
-        auto* apply = new wxButton(this, c.button.controlId, wxString::FromUTF8(c.button.label));
-        m_Port.Register(c.button.controlId, apply);
         row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
         row->Add(choice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
-        row->Add(apply, 0, wxALIGN_CENTER_VERTICAL);
+        if (c.button.controlId != 0) {
+            auto* apply = new wxButton(this, c.button.controlId, wxString::FromUTF8(c.button.label));
+            m_Port.Register(c.button.controlId, apply);
+            row->Add(apply, 0, wxALIGN_CENTER_VERTICAL);
+        }
+        top->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(6));
+    }
+    for (const kyTableEdit& e : m_Desc.edits) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        auto* label = new wxStaticText(this, e.labelId, wxString::FromUTF8(e.label));
+        m_Port.Register(e.labelId, label);
+        auto* edit = new wxTextCtrl(this, e.controlId, e.value ? wxString::FromUTF8(kyFormat("%.15g", *e.value)) : "",
+                                    wxDefaultPosition, FromDIP(wxSize(120, -1)));
+        m_Port.Register(e.controlId, edit);
+        m_Edits.emplace_back(edit, e.value);
+        row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
+        row->Add(edit, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, FromDIP(6));
+        if (!e.unit.empty())
+            row->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(e.unit)), 0, wxALIGN_CENTER_VERTICAL);
         top->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, FromDIP(6));
     }
     m_pGrid = new wxGrid(this, 1348, wxDefaultPosition, FromDIP(wxSize(600, 320)));
@@ -132,6 +148,13 @@ void CkvsGridDialog::Build()
 
     // The logic fills the model: texts, read-only state and rows.
     binding.Open(m_Port);
+    // Open may settle what the lists and numbers above the grid show (a generator's first live case).
+    for (const auto& [choice, value] : m_Choices)
+        if (value && *value >= 0 && *value < static_cast<int>(choice->GetCount()))
+            choice->SetSelection(*value);
+    for (const auto& [edit, value] : m_Edits)
+        if (value)
+            edit->ChangeValue(wxString::FromUTF8(kyFormat("%.15g", *value)));
 
     kyHost& host = GetHost();
     wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
@@ -323,6 +346,8 @@ void CkvsGridDialog::OnButton(wxCommandEvent& event)
     for (const auto& [choice, value] : m_Choices)
         if (value)
             *value = choice->GetSelection();
+    if (id != wxID_CANCEL && !ReadEdits())
+        return;
     switch (id) {
     case wxID_OK:
         PressOK();
@@ -365,6 +390,26 @@ void CkvsGridDialog::OnButton(wxCommandEvent& event)
             return;
         }
     event.Skip();
+}
+
+bool CkvsGridDialog::ReadEdits()
+{
+    for (const auto& [edit, value] : m_Edits) {
+        const std::string text = edit->GetValue().utf8_string();
+        // A text left as shown keeps the full value.
+        if (value && text == kyFormat("%.15g", *value))
+            continue;
+        const auto typed = read_whole_real(text);
+        if (!typed) {
+            m_Port.Message("Please enter a number.", kyMB_OK, kyMB_ICONWARNING);
+            edit->SetFocus();
+            edit->SelectAll();
+            return false;
+        }
+        if (value)
+            *value = *typed;
+    }
+    return true;
 }
 
 void CkvsGridDialog::OnRightClick(wxGridEvent& event)

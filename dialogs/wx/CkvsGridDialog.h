@@ -53,14 +53,17 @@ private:
     void PullSelection();
     void PushModel();
     void FitColumns();
+    // The number fields into the binding; false (message shown, focus there) on a text that is no number.
+    bool ReadEdits();
 
     kyWxDialogPort m_Port;
     wxGrid* m_pGrid = nullptr;
     CkvsGridTable* m_pTable = nullptr; // owned by the grid
     wxTextCtrl* m_pRowCount = nullptr;
     wxChoice* m_pSelector = nullptr;
-    std::vector<std::pair<wxCheckBox*, int*>> m_Checks; // the binding's flags, read before every button
-    std::vector<std::pair<wxChoice*, int*>> m_Choices;  // the binding's list positions, likewise
+    std::vector<std::pair<wxCheckBox*, int*>> m_Checks;   // the binding's flags, read before every button
+    std::vector<std::pair<wxChoice*, int*>> m_Choices;    // the binding's list positions, likewise
+    std::vector<std::pair<wxTextCtrl*, double*>> m_Edits; // the binding's numbers, likewise
     std::vector<int> m_DesignWidths;
     std::vector<int> m_HeaderWidths; // pixels a header needs
     kyTableDesc m_Desc;

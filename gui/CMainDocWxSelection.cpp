@@ -7,6 +7,7 @@
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "app/view/CMainViewCore.h"
+#include "dialogs/core/commands/kyCodeGenCommand.h"
 #include "dialogs/core/commands/kyCommentCommand.h"
 #include "dialogs/core/commands/kyCopyCommands.h"
 #include "dialogs/core/commands/kyEditCommands.h"
@@ -76,6 +77,7 @@ void AddSelectionDialogs(kyCommandRegistry& commands, std::function<wxWindow*()>
     AddCommentCommand(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
     AddGenerateCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
     AddIntersectionCommand(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
+    AddCodeGenCommand(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
 }
 
 bool RunNamedViews(CMainViewCore& view, wxWindow* parent)

@@ -301,6 +301,9 @@ void CMainFrame::BuildMenuBar()
     file->Append(WxIdOf(kvsCmd::ID_openfolder), "Open Containing &Folder");
     AppendStatisticsItem(*file);
     file->AppendSeparator();
+    auto* advanced = new wxMenu;
+    advanced->Append(WxIdOf(kvsCmd::ID_generatecalcyonsourcecode), "&Generate Calcyon Source Code...");
+    file->AppendSubMenu(advanced, "Ad&vanced");
     auto* batch = new wxMenu;
     batch->Append(WxIdOf(kvsCmd::ID_brun), "Batch &Static Analysis");
     batch->Append(WxIdOf(kvsCmd::ID_breport), "Batch &Text Report");

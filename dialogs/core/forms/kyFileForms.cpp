@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/codegen/CCalcyonCodeGenerator.h"
 #include "app/shell/kvsVersion.h"
 #include "tools/kvsText.h"
 #include "tools/kyUnit.h"
@@ -160,29 +161,12 @@ kyFormDesc kyGenerateCalcyonSourceCodeForm::Describe()
 
 bool IsIdentifier(const std::string& name)
 {
-    if (name.empty())
-        return false;
-    auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (!alpha(name[0]))
-        return false;
-    for (char c : name)
-        if (!alpha(c) && !digit(c))
-            return false;
-    return true;
+    return IsCSharpIdentifier(name);
 }
 
 bool IsDottedIdentifier(const std::string& name)
 {
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t dot = name.find('.', start);
-        if (!IsIdentifier(name.substr(start, dot == std::string::npos ? std::string::npos : dot - start)))
-            return false;
-        if (dot == std::string::npos)
-            return true;
-        start = dot + 1;
-    }
+    return IsDottedCSharpIdentifier(name);
 }
 
 std::string ProposedClassName(const std::string& modelPath)

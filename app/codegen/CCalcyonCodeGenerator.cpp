@@ -214,6 +214,16 @@ std::string ThreeValues(const std::string& v)
     return v + ".fVal[(int)kvsDofEnum.X], " + v + ".fVal[(int)kvsDofEnum.Y], " + v + ".fVal[(int)kvsDofEnum.Z]";
 }
 
+// The force and moment unit variables s<stem>ForceUnit and s<stem>MomentUnit and their getUnit calls.
+void ForceAndMomentUnits(ReactionListing& r, const std::string& stem)
+{
+    const std::string force = "s" + stem + "ForceUnit", moment = "s" + stem + "MomentUnit";
+    r.units = {"StringBuilder " + force + " = new StringBuilder();",
+               "StringBuilder " + moment + " = new StringBuilder();"};
+    r.gets = {"solver.getUnit(ref " + force + ", (int)kvsUnitEnum.FORCE);",
+              "solver.getUnit(ref " + moment + ", (int)kvsUnitEnum.MOMENT);"};
+}
+
 } // namespace
 
 bool IsCSharpIdentifier(const std::string& name)
@@ -1074,10 +1084,7 @@ void CCalcyonCodeGenerator::WriteSupportReactionListing(std::ostream& os) const
 {
     ReactionListing r;
     r.header = "// list support reactions";
-    r.units = {"StringBuilder sSupportForceUnit = new StringBuilder();",
-               "StringBuilder sSupportMomentUnit = new StringBuilder();"};
-    r.gets = {"solver.getUnit(ref sSupportForceUnit, (int)kvsUnitEnum.FORCE);",
-              "solver.getUnit(ref sSupportMomentUnit, (int)kvsUnitEnum.MOMENT);"};
+    ForceAndMomentUnits(r, "Support");
     r.heading = "Console.WriteLine(\"Support reactions. Units: {0}, {1}\", sSupportForceUnit, sSupportMomentUnit);";
     r.combLoop = "for (int iComb = 0; iComb < listCombResult.Count; iComb++)";
     r.count = "int nSupports = listCombResult[iComb].m_listSuptReact.Count;";
@@ -1093,10 +1100,7 @@ void CCalcyonCodeGenerator::WriteMultiDofConstraintReactionListing(std::ostream&
 {
     ReactionListing r;
     r.header = "// list multi-dof constraint reactions";
-    r.units = {"StringBuilder sMultiDofConstraintForceUnit = new StringBuilder();",
-               "StringBuilder sMultiDofConstraintMomentUnit = new StringBuilder();"};
-    r.gets = {"solver.getUnit(ref sMultiDofConstraintForceUnit, (int)kvsUnitEnum.FORCE);",
-              "solver.getUnit(ref sMultiDofConstraintMomentUnit, (int)kvsUnitEnum.MOMENT);"};
+    ForceAndMomentUnits(r, "MultiDofConstraint");
     r.heading = "Console.WriteLine(\"MultiDofConstraint reactions. Units: {0}, {1}\", sMultiDofConstraintForceUnit, "
                 "sMultiDofConstraintMomentUnit);";
     r.combLoop = "for (int iComb = 0; iComb < listCombResult.Count; iComb++)";
@@ -1120,12 +1124,10 @@ void WriteSpringReactionListing(std::ostream& os, const std::string& word, const
 {
     const std::string force = "s" + var + "ForceUnit", moment = "s" + var + "MomentUnit";
     ReactionListing r;
-    r.units = {"StringBuilder " + force + " = new StringBuilder();"};
     if (sixValues) {
-        r.units.push_back("StringBuilder " + moment + " = new StringBuilder();");
-        r.gets = {"solver.getUnit(ref " + force + ", (int)kvsUnitEnum.FORCE);",
-                  "solver.getUnit(ref " + moment + ", (int)kvsUnitEnum.MOMENT);"};
+        ForceAndMomentUnits(r, var);
     } else {
+        r.units = {"StringBuilder " + force + " = new StringBuilder();"};
         r.gets = {"solver.getUnit(ref " + force + ", (int)kvsUnitEnum." +
                   (word == "Line" ? "FORCE_LINE" : "FORCE_SURFACE") + ");"};
     }

@@ -73,6 +73,15 @@ std::filesystem::path kyHeadlessHost::UserDataFolder()
     return std::filesystem::temp_directory_path() / "ostrel";
 }
 
+std::filesystem::path kyHost::UserCacheFolder()
+{
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "ostrel";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".cache" / "ostrel";
+    return std::filesystem::temp_directory_path() / "ostrel-cache";
+}
+
 int kyRecordingHost::MessageBox(const std::string& text, const std::string& caption, int buttons, int icon,
                                 int nonInteractive)
 {
@@ -131,6 +140,11 @@ std::filesystem::path kyRecordingHost::ProgramDataFolder()
 std::filesystem::path kyRecordingHost::UserDataFolder()
 {
     return userData.empty() ? kyHeadlessHost::UserDataFolder() : userData;
+}
+
+std::filesystem::path kyRecordingHost::UserCacheFolder()
+{
+    return userCache.empty() ? kyHost::UserCacheFolder() : userCache;
 }
 
 namespace {

@@ -62,6 +62,8 @@ public:
     // Folder of the data files shipped with the program, and the user's writable data folder.
     virtual std::filesystem::path ProgramDataFolder() = 0;
     virtual std::filesystem::path UserDataFolder() = 0;
+    // The user's folder of scratch files that may be thrown away ($XDG_CACHE_HOME/ostrel).
+    virtual std::filesystem::path UserCacheFolder();
 
     // Other programs. argv[0] is the program (a path, or a name looked up on PATH) and every further
     // element reaches it as one argument: no shell ever parses a path. False when it could not be started.
@@ -117,7 +119,7 @@ public:
     int escapePresses = 0;                          // PollEscape returns true this many times
     bool solverWindow = true;
     int solverWindowHides = 0;
-    std::filesystem::path programData, userData; // empty: the headless folders
+    std::filesystem::path programData, userData, userCache; // empty: the headless folders
 
     int MessageBox(const std::string& text, const std::string& caption, int buttons, int icon,
                    int nonInteractive) override;
@@ -137,6 +139,7 @@ public:
     bool OpenWithDefaultApplication(const std::string& path) override;
     std::filesystem::path ProgramDataFolder() override;
     std::filesystem::path UserDataFolder() override;
+    std::filesystem::path UserCacheFolder() override;
 };
 
 // The installed host; the headless one until a program installs its own.

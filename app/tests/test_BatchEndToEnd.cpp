@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -352,3 +353,48 @@ TEST_F(BatchProgram, CantileverModes)
 }
 
 } // namespace
+
+// Out of core the batch run gives the in-core results and leaves nothing in the cache folder; a cache folder
+// that cannot be made ends it with the temporary-file message and no results.
+TEST_F(BatchProgram, OutOfCoreRunAndAnUnwritableCacheFolder)
+{
+    bm::Doc d = bm::plate();
+    d->m_nSolver = 2;
+    d->m_bOutOfCore = 1;
+    const fs::path model = folder.path() / "ooc.kxm";
+    ASSERT_TRUE(bm::writeModel(*d, model));
+    const char* before = std::getenv("XDG_CACHE_HOME");
+    const std::string saved = before ? before : "";
+    auto cacheAt = [](const fs::path& p) { setenv("XDG_CACHE_HOME", p.c_str(), 1); };
+
+    const fs::path cache = folder.path() / "cache";
+    cacheAt(cache);
+    const int good = runOstrel({"/[batch]", "/[file]", model.string()});
+    if (good == 0) {
+        const std::vector<CombText> r = readStatic(model.string() + ".txt");
+        ASSERT_EQ(r.size(), 1u);
+        for (int n : {2, 3})
+            expectClose(r[0].displacements.at(n).at(bm::UX), bm::kPlateP / (bm::E * bm::kPlateT), "elongation");
+    }
+    // Under a file no folder can be made, not even by root.
+    const fs::path file = folder.path() / "not-a-folder";
+    std::ofstream(file) << "x";
+    cacheAt(file / "cache");
+    fs::path logFile = model;
+    logFile.replace_extension(".log");
+    fs::remove(logFile);
+    const int bad = runOstrel({"/[batch]", "/[file]", model.string()});
+    if (before)
+        setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CACHE_HOME");
+
+    ASSERT_EQ(good, 0);
+    EXPECT_TRUE(fs::is_empty(cache / "ostrel"));
+    EXPECT_EQ(bad, 253);
+    EXPECT_FALSE(fs::exists(model.string() + ".txt"));
+    EXPECT_FALSE(fs::exists(file / "cache"));
+    std::ifstream log(logFile);
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("problems with opening OOC temporary files."), std::string::npos) << text;
+}

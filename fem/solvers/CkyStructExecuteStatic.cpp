@@ -35,6 +35,12 @@ using kvsRunSteps::show_error;
 
 const std::string kDashes(128, '-');
 
+// "OocMaxCore" of the profile, in megabytes: the solver cannot work in less than 20.
+int OutOfCoreMemoryLimit()
+{
+    return std::max(20, GetHost().GetProfileInt("Preferences", "OocMaxCore", 2000));
+}
+
 // How a nonlinear combination ended; anything but Converged is reported at the end of the run.
 enum class kyCombEnd { Converged, Buckled, NotConverged, Failed };
 
@@ -167,13 +173,25 @@ void configure_solver(CkyStruct& m, bool sparse)
                  kyFormat("Solver: %s, up to %d thread%s (out of %d)", name, threads, threads == 1 ? "" : "s", cpus));
         return;
     }
-    log_line(m, kyFormat("Solver: 64-bit sparse, %d thread%s (out of %d)", threads, threads == 1 ? "" : "s", cpus));
+    if (m.m_bOutOfCore)
+        log_line(m, kyFormat("Solver: 64-bit sparse out of core within %d MB, %d thread%s (out of %d)",
+                             OutOfCoreMemoryLimit(), threads, threads == 1 ? "" : "s", cpus));
+    else
+        log_line(m, kyFormat("Solver: 64-bit sparse, %d thread%s (out of %d)", threads, threads == 1 ? "" : "s", cpus));
     sparse_row(m, "CPUs available for parallel computing", kyFormat("%d (out of %d)", threads, cpus));
     SetSolverThreads(threads);
-    if (m.m_bOutOfCore) {
-        const char* text = "Out-of-core solution is not available: the sparse solver runs in core";
-        m.list_msg(text, "WARNING");
-        log_line(m, text);
+}
+
+// The factor goes to disk before anything is assembled, so that a cache folder that cannot be written ends
+// the run at once.
+void use_out_of_core(CkyStruct& m, kyGlobalSystem& system)
+{
+    try {
+        static_cast<kySparseSystem&>(system).UseOutOfCore(GetHost().UserCacheFolder(), OutOfCoreMemoryLimit());
+    } catch (const kyException& e) {
+        m.list_msg(e.message, "NOT OK");
+        log_line(m, e.message);
+        throw;
     }
 }
 
@@ -197,7 +215,8 @@ void list_sparse_memory(CkyStruct& m, kyGlobalSystem& system)
     if (!solver)
         return;
     sparse_row(m, "Peak memory usage",
-               kyFormat("%lld KB [In-Core]", static_cast<long long>(solver->peak_bytes() / 1024)));
+               kyFormat(solver->out_of_core() ? "%lld KB [Out-Of-Core]" : "%lld KB [In-Core]",
+                        static_cast<long long>(solver->peak_bytes() / 1024)));
     sparse_row(m, "Terms in the factor", kyFormat("%.0f", solver->factor_terms()));
     sparse_row(m, "Floating-point operations of the factorization", kyFormat("%.3e", solver->factor_flops()));
 }
@@ -253,6 +272,8 @@ int CkyStruct::RunStatic(bool sparse)
     if (!sparse)
         AllocateStiffnessMemory(data, 0, terms);
     kyGlobalSystem& system = GlobalSystem(*this, data);
+    if (sparse && m_bOutOfCore)
+        use_out_of_core(*this, system);
     const int n = m_nEquations;
     // The sparse run lists these rows without logging them, unless no window shows them.
     auto heading = [this, sparse](const std::string& text, const char* status) {

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <type_traits>
 
+#include "fem/solvers/kyBlasMeter.h"
 #include "fem/solvers/kyBlasSplit.h"
 #include "fem/solvers/kySolverThreads.h"
 #include "fem/solvers/kySparseSolver.h"
@@ -440,10 +441,18 @@ template <typename F> F routine(F loaded, const char* name)
 
 } // namespace
 
+kyBlasMeter*& ThreadBlasMeter()
+{
+    thread_local kyBlasMeter* meter = nullptr;
+    return meter;
+}
+
 extern "C" void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k, const double* alpha,
                        const double* a, const int* lda, const double* b, const int* ldb, const double* beta, double* c,
                        const int* ldc)
 {
+    if (!CountBlasCall(2.0 * *m * *n * *k))
+        return;
     const gemm_t gemm = routine(library().gemm, "dgemm_");
     const kyBlasCall call(false);
     if (kyBlasSplit::Gemm(gemm, split_threads(), ta, tb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc))
@@ -454,6 +463,8 @@ extern "C" void dgemm_(const char* ta, const char* tb, const int* m, const int* 
 extern "C" void dsyrk_(const char* uplo, const char* t, const int* n, const int* k, const double* alpha,
                        const double* a, const int* lda, const double* beta, double* c, const int* ldc)
 {
+    if (!CountBlasCall(1.0 * *n * *n * *k))
+        return;
     const syrk_t syrk = routine(library().syrk, "dsyrk_");
     const kyBlasCall call(false);
     if (kyBlasSplit::Syrk(syrk, routine(library().gemm, "dgemm_"), split_threads(), uplo, t, n, k, alpha, a, lda, beta,
@@ -465,6 +476,8 @@ extern "C" void dsyrk_(const char* uplo, const char* t, const int* n, const int*
 extern "C" void dtrsm_(const char* side, const char* uplo, const char* t, const char* diag, const int* m, const int* n,
                        const double* alpha, const double* a, const int* lda, double* b, const int* ldb)
 {
+    if (!CountBlasCall(1.0 * *m * *n * (*side == 'L' || *side == 'l' ? *m : *n)))
+        return;
     const trsm_t trsm = routine(library().trsm, "dtrsm_");
     const kyBlasCall call(false);
     if (kyBlasSplit::Trsm(trsm, split_threads(), side, uplo, t, diag, m, n, alpha, a, lda, b, ldb))

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,10 +63,16 @@ public:
     virtual double factor_flops() const = 0;
     // The most memory the solver has held at once.
     virtual double peak_bytes() const = 0;
+    // Whether the factor is kept on disk rather than in memory.
+    virtual bool out_of_core() const { return false; }
 };
 
 // The solver of this build: CHOLMOD, supernodal, METIS ordering, 64-bit indices. Throws kyException when its
 // library cannot be loaded.
 std::unique_ptr<kySparseSolver> MakeSparseSolver();
+// The solver that keeps its factor on disk, in a private folder made under `cacheFolder` and removed with the
+// solver, its memory bounded by `maxCoreMB` megabytes: MUMPS, out of core. Throws kyException when its library
+// cannot be loaded or the folder cannot be made.
+std::unique_ptr<kySparseSolver> MakeOutOfCoreSolver(const std::filesystem::path& cacheFolder, int maxCoreMB);
 // Loads the solver's library and its BLAS once; false, with the reason, when they cannot be loaded.
 bool LoadSparseSolverLibrary(std::string* error = nullptr);

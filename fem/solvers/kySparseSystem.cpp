@@ -168,6 +168,12 @@ kySparseSystem::kySparseSystem(const CkyModelData& model, kySolutionData& data) 
 
 kySparseSystem::~kySparseSystem() = default;
 
+void kySparseSystem::UseOutOfCore(const std::filesystem::path& cacheFolder, int maxCoreMB)
+{
+    m_pSolver = MakeOutOfCoreSolver(cacheFolder, maxCoreMB);
+    m_bAnalysed = false;
+}
+
 const kyLowerCsc& kySparseSystem::Matrix() const
 {
     return m_Data.sparseMatrix;
@@ -339,9 +345,10 @@ int kySparseSystem::Factorise(CkyStruct* model, int, bool)
 
     std::int64_t bad = -1;
     if (!factorisedOk) {
-        if (m_pSolver->error_code() != -4)
-            fail(m_pSolver->error_code());
         bad = m_pSolver->failed_equation();
+        // A pivot that is not positive passes only where the solver could name its equation.
+        if (m_pSolver->error_code() != -4 || bad < 0)
+            fail(m_pSolver->error_code());
     } else {
         int equation = 0;
         if (LostDigits(&equation) >= kZeroPivotDigits)

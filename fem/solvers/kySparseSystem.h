@@ -5,6 +5,7 @@
 #pragma once
 
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +40,9 @@ public:
     // Stored terms of the lower triangle (explicit zeros included).
     std::int64_t Terms() const;
     const kyLowerCsc& Matrix() const;
-    // The solver, made on the first factorization (null before).
+    // Factorises out of core from now on (MakeOutOfCoreSolver); throws kyException as it does.
+    void UseOutOfCore(const std::filesystem::path& cacheFolder, int maxCoreMB);
+    // The solver, made on the first factorization (null before) or by UseOutOfCore.
     const kySparseSolver* Solver() const { return m_pSolver.get(); }
     // Residual steps after each solution.
     static constexpr int kRefinementSteps = 2;

@@ -177,15 +177,6 @@ TEST_F(ExecuteStaticSparse, ThreadCountStaysWithinTheMachine)
     EXPECT_EQ(SolverThreadCount(0, 4), 1);
 }
 
-TEST_F(ExecuteStaticSparse, OutOfCoreIsSaidToRunInCore)
-{
-    Model m = plate(1);
-    m->m_nSolver = 2;
-    m->m_bOutOfCore = 1;
-    ASSERT_EQ(runStatic(*m), 1);
-    EXPECT_TRUE(hasRow("Out-of-core solution is not available: the sparse solver runs in core", "WARNING"));
-}
-
 // Each factorisation opens with "start" and shows only growing percentages up to 100; the window itself is the
 // command's to open and close.
 TEST_F(ExecuteStaticSparse, FactorisationShowsGrowingProgressUpTo100)
@@ -234,6 +225,8 @@ TEST_F(ExecuteStaticSparse, WritesNothingIntoTheCurrentFolder)
     std::filesystem::create_directories(work);
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(work);
+    // Out of core the factor goes to the cache folder, and from there too when the run ends.
+    m_Host.userCache = m_Folder.path() / "cache";
     Model m = plate(2);
     m->m_nSolver = 2;
     m->m_bOutOfCore = 1;
@@ -241,6 +234,7 @@ TEST_F(ExecuteStaticSparse, WritesNothingIntoTheCurrentFolder)
     std::filesystem::current_path(before);
     ASSERT_EQ(result, 1);
     EXPECT_TRUE(std::filesystem::is_empty(work));
+    EXPECT_TRUE(std::filesystem::is_empty(m_Host.userCache));
 }
 
 } // namespace

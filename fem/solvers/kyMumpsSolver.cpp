@@ -184,7 +184,8 @@ public:
         // Failures are reported by the caller, never printed.
         m_Id.icntl[0] = m_Id.icntl[1] = m_Id.icntl[2] = -1;
         m_Id.icntl[3] = 0;
-        m_Id.icntl[6] = 3;  // SCOTCH ordering
+        m_Id.icntl[6] = 2;  // approximate minimum fill: as small a factor as METIS gives a plate, and the same
+                            // ordering in every run (SCOTCH's changes from run to run)
         m_Id.icntl[7] = -1; // the scaling given below: every diagonal to 1
         m_Id.icntl[21] = 1; // factor on disk
         m_Id.icntl[23] = 1; // null pivots are reported

@@ -66,6 +66,7 @@ void AppendInputDataTables(wxMenu* input)
     input->Append(WxIdOf(ID_lineloaddata), "&Line Loads...");
     input->Append(WxIdOf(ID_arealoaddata), "Area Loa&ds...");
     input->Append(WxIdOf(ID_surfaceloaddata), "Surface Loads...");
+    input->Append(WxIdOf(ID_selfweight), "Self &Weights...");
     auto* thermal = new wxMenu;
     thermal->Append(WxIdOf(ID_mthermaldata), "&Member Thermal Loads...");
     thermal->Append(WxIdOf(ID_sthermaldata), "&Shell4 Thermal Loads...");

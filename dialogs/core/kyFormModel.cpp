@@ -20,6 +20,13 @@ kyFormField IntField(int id, const std::string& label, int* value, const std::st
     return f;
 }
 
+kyFormField SliderField(int id, const std::string& label, int* value)
+{
+    kyFormField f = IntField(id, label, value);
+    f.kind = kyFieldKind::Slider;
+    return f;
+}
+
 kyFormField UnsignedField(int id, const std::string& label, unsigned* value, const std::string& unit)
 {
     kyFormField f;
@@ -130,6 +137,7 @@ std::string FieldText(const kyFormField& f)
     case kyFieldKind::Real:
         return f.pReal ? kyFormat("%.15g", *f.pReal) : std::string();
     case kyFieldKind::Int:
+    case kyFieldKind::Slider:
     case kyFieldKind::Flag:
     case kyFieldKind::Choice:
     case kyFieldKind::Radio:
@@ -169,7 +177,8 @@ std::optional<std::string> StoreFieldText(const kyFormField& f, const std::strin
             *f.pReal = v;
         return std::nullopt;
     }
-    case kyFieldKind::Int: {
+    case kyFieldKind::Int:
+    case kyFieldKind::Slider: {
         const auto v = read_whole_int(text);
         if (!v)
             return std::string("Please enter an integer.");

@@ -29,6 +29,7 @@ enum class kyFieldKind {
     Column,    // starts a new column of the layout
     Button,    // runs its action over the fields' texts, or ends the dialog with endCode after the exchange
     CheckList, // one int 0/1 per item from pInt on; its text is a '0'/'1' character per item
+    Slider,    // int through a slider over its range, a tick every tenth
 };
 
 using kyFormTexts = std::map<int, std::string>; // control id -> text ("0"/"1" for flags, index for lists)
@@ -80,6 +81,8 @@ struct kyFormDesc {
 // Builders of fields.
 kyFormField RealField(int id, const std::string& label, double* value, const std::string& unit = std::string());
 kyFormField IntField(int id, const std::string& label, int* value, const std::string& unit = std::string());
+// Give it its range with Ranged.
+kyFormField SliderField(int id, const std::string& label, int* value);
 kyFormField UnsignedField(int id, const std::string& label, unsigned* value, const std::string& unit = std::string());
 kyFormField TextField(int id, const std::string& label, std::string* value, std::size_t maxChars = 0);
 kyFormField FlagField(int id, const std::string& label, int* value);

@@ -12,6 +12,7 @@
 #include <wx/grid.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -31,7 +32,7 @@ namespace {
 bool IsEdit(kyFieldKind k)
 {
     return k == kyFieldKind::Real || k == kyFieldKind::Int || k == kyFieldKind::Unsigned || k == kyFieldKind::Text ||
-           k == kyFieldKind::Choice || k == kyFieldKind::Font;
+           k == kyFieldKind::Choice || k == kyFieldKind::Font || k == kyFieldKind::Slider;
 }
 
 // Characters a number field takes; the exchange checks the number itself.
@@ -127,6 +128,12 @@ void CkvsFormDialog::Build()
                 faces.Sort();
                 choice->Append(faces);
                 control = choice;
+            } else if (f.kind == kyFieldKind::Slider) {
+                auto* slider = new wxSlider(parent, wxID_ANY, static_cast<int>(f.low), static_cast<int>(f.low),
+                                            static_cast<int>(f.high), wxDefaultPosition, FromDIP(wxSize(200, -1)),
+                                            wxSL_HORIZONTAL | wxSL_AUTOTICKS);
+                slider->SetTickFreq(std::max(1, static_cast<int>(f.high - f.low) / 10));
+                control = slider;
             } else {
                 const bool number = f.kind != kyFieldKind::Text;
                 auto* edit = number ? new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition,
@@ -313,6 +320,8 @@ kyFormTexts CkvsFormDialog::ReadControls() const
             texts[f.controlId] = std::string(1, box->GetValue() ? '1' : '0');
         else if (auto* radio = dynamic_cast<wxRadioBox*>(w))
             texts[f.controlId] = std::to_string(radio->GetSelection());
+        else if (auto* slider = dynamic_cast<wxSlider*>(w))
+            texts[f.controlId] = std::to_string(slider->GetValue());
         else if (auto* choice = dynamic_cast<wxChoice*>(w)) {
             if (f.kind == kyFieldKind::Font) {
                 // No font chosen keeps the name as it was.
@@ -343,6 +352,8 @@ void CkvsFormDialog::WriteControls(const kyFormTexts& texts)
             edit->ChangeValue(wxString::FromUTF8(text));
         else if (auto* box = dynamic_cast<wxCheckBox*>(w))
             box->SetValue(text == "1");
+        else if (auto* slider = dynamic_cast<wxSlider*>(w))
+            slider->SetValue(static_cast<int>(index));
         else if (auto* radio = dynamic_cast<wxRadioBox*>(w))
             radio->SetSelection(std::clamp<int>(index, 0, std::max<int>(radio->GetCount() - 1, 0)));
         else if (auto* choice = dynamic_cast<wxChoice*>(w)) {

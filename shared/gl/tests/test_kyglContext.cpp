@@ -1,6 +1,7 @@
 // Context set-up and the error report under an off-screen context; what the host is told.
 #include <gtest/gtest.h>
 
+#include "shared/gl/kyglInfo.h"
 #include "testsupport/gl/kyOffscreenGL.h"
 #include "tools/kvsHost.h"
 
@@ -104,4 +105,18 @@ TEST(GlContext, ScopedHelpersPairTheirCalls)
     EXPECT_NEAR(prims[0].vertices[1].x, 10, 1e-3);
     glDeleteLists(list, 1);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(GlContext, InformationNamesTheContextsVendorRendererAndVersions)
+{
+    kyOffscreenGL context(8, 8);
+    ASSERT_TRUE(context.IsCurrent());
+    const std::string info = kyglInformationText();
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    EXPECT_EQ(info.rfind("Video card vendor: ", 0), 0u) << info;
+    EXPECT_NE(info.find("\nRenderer: " + renderer + "\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("\nOpenGL version: "), std::string::npos);
+    const auto glu = info.find("\nGLU version: ");
+    ASSERT_NE(glu, std::string::npos);
+    EXPECT_GT(info.size(), glu + 14) << "GLU names its version";
 }

@@ -33,6 +33,7 @@
 #include "gui/CMainViewDisplay.h"
 #include "gui/CMainViewEditing.h"
 #include "gui/CMainViewInput.h"
+#include "gui/CMainViewOptions.h"
 #include "gui/CSplashWnd.h"
 #include "gui/CkvsResizableDlgBar.h"
 #include "gui/kvsTableMenus.h"
@@ -297,6 +298,7 @@ void CMainFrame::BuildMenuBar()
     file->AppendSeparator();
     file->Append(WxIdOf(kvsCmd::ID_report), "Text &Report...");
     file->Append(WxIdOf(kvsCmd::ID_viewlog), "View &Log");
+    AppendCaptureItems(*file);
     file->Append(WxIdOf(kvsCmd::ID_deletecapture), "&Delete All Images");
     file->Append(WxIdOf(kvsCmd::ID_openfolder), "Open Containing &Folder");
     AppendStatisticsItem(*file);
@@ -385,6 +387,7 @@ void CMainFrame::BuildMenuBar()
     preset->Append(WxIdOf(kvsCmd::ID_isometric), "&Isometric");
     view->AppendSubMenu(preset, "Preset &Views");
     view->Append(WxIdOf(kvsCmd::ID_restore), "&Restore Model");
+    AppendRenderItems(*view);
     auto* options = new wxMenu;
     options->Append(WxIdOf(kvsCmd::ID_comment), "&Comment...");
     view->AppendSubMenu(options, "Op&tions");
@@ -416,6 +419,7 @@ void CMainFrame::BuildMenuBar()
     settings->Append(WxIdOf(kvsCmd::ID_dataoption), "&Data Options...");
     settings->Append(WxIdOf(kvsCmd::ID_acceleration), AccelerationMenuText(GetHost()));
     settings->Append(WxIdOf(kvsCmd::ID_verticalaxis), "&Vertical Axis...");
+    AppendGraphicScalesItem(*settings);
     AppendNewOriginItem(*settings);
 
     auto* window = new wxMenu;
@@ -427,6 +431,7 @@ void CMainFrame::BuildMenuBar()
     help->Append(WxIdOf(kvsCmd::ID_manual), "Online &Manual");
     help->Append(WxIdOf(kvsCmd::ID_verification), "Online &Verifications");
     help->Append(WxIdOf(kvsCmd::ID_commandlist), "&Command List");
+    AppendOpenGLInformationItem(*help);
     help->AppendSeparator();
     help->Append(WxIdOf(ID_HELP_SUPPORT), "&Technical Support");
     help->Append(WxIdOf(ID_HELP_UPDATE), "Check For &Update");

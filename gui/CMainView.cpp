@@ -15,6 +15,7 @@
 #include "gui/CMainFrame.h"
 #include "gui/CMainViewAssign.h"
 #include "gui/CMainViewInput.h"
+#include "gui/CMainViewOptions.h"
 #include "gui/CkvsResizableDlgBar.h"
 #include "gui/kvsWxCommandIds.h"
 #include "gui/kyglWxDevice.h"
@@ -84,6 +85,7 @@ CMainView::CMainView() = default;
 
 CMainView::~CMainView()
 {
+    m_pAnimation.reset();
     ReleaseGL();
 }
 
@@ -655,8 +657,9 @@ bool CMainView::TryBefore(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && m_pCore) {
         const int id = CommandIdOf(event.GetId());
-        if (!m_pCore->Doc().IsRunning() && (RunTypedInput(event) || RunInputCommand(event) || RunAssignCommand(event) ||
-                                            RunDisplayCommand(event) || RunEditCommand(event)))
+        if (!m_pCore->Doc().IsRunning() &&
+            (RunTypedInput(event) || RunInputCommand(event) || RunAssignCommand(event) || RunDisplayCommand(event) ||
+             RunOptionCommand(event) || RunEditCommand(event)))
             return true;
         if (IsViewCommand(id) && !m_pCore->Doc().IsRunning()) {
             if (type == wxEVT_UPDATE_UI) {

@@ -14,6 +14,7 @@
 
 class kyglWxDevice;
 class CMainViewAssign;
+class CMainViewAnimation;
 class CMainViewCanvas;
 class CMainViewInputWindow;
 class kyTracker;
@@ -89,6 +90,14 @@ public:
     CMainViewAssign& Assign();
     // The result and load display commands (CMainViewDisplay.cpp): true when theirs.
     bool RunDisplayCommand(wxEvent& event);
+    // Render, grid and scale options, capture, the animation and the OpenGL box (CMainViewOptions.cpp).
+    bool RunOptionCommand(wxEvent& event);
+    // The index of the capture file written, or -1.
+    int CaptureImage();
+    void ToggleAnimation();
+    bool IsAnimating() const;
+    // Empty when no context can be made current.
+    std::string OpenGLInformation();
 
 protected:
     bool TryBefore(wxEvent& event) override;
@@ -126,6 +135,7 @@ private:
     bool m_bTrackControl = false;
     int m_nTrackAssignMode = 0; // the pick-assign mode whose band is being dragged
     std::unique_ptr<CMainViewAssign> m_pAssign;
+    std::unique_ptr<CMainViewAnimation> m_pAnimation;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(CMainView);
 };

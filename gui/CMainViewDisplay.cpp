@@ -10,28 +10,18 @@
 #include "gui/CMainView.h"
 #include "gui/kvsWxCommandIds.h"
 
-namespace {
+int CMainViewDisplayHost::ShowForm(kyFormModel& form)
+{
+    CkvsFormDialog dlg(m_View.GetFrame(), form);
+    return dlg.DoModal();
+}
 
-class DisplayHost : public kyDisplayCommandHost {
-public:
-    explicit DisplayHost(CMainView& view) : m_View(view) {}
-    int ShowForm(kyFormModel& form) override
-    {
-        CkvsFormDialog dlg(m_View.GetFrame(), form);
-        return dlg.DoModal();
-    }
-    void Repaint() override
-    {
-        if (m_View.IsActiveView())
-            m_View.FillLoadCombinationBox();
-        m_View.Repaint();
-    }
-
-private:
-    CMainView& m_View;
-};
-
-} // namespace
+void CMainViewDisplayHost::Repaint()
+{
+    if (m_View.IsActiveView())
+        m_View.FillLoadCombinationBox();
+    m_View.Repaint();
+}
 
 void AppendResultDisplayItems(wxMenu& view)
 {
@@ -47,8 +37,12 @@ void AppendResultDisplayItems(wxMenu& view)
     diagrams->AppendSeparator();
     diagrams->Append(WxIdOf(ID_qcontour), "Fast C&ontours", "Show or hide contours");
     diagrams->Append(WxIdOf(ID_qm_and_v), "Fast &V && M Diagrams", "Show or hide member shear or moment diagram");
+    diagrams->AppendSeparator();
+    diagrams->AppendCheckItem(WxIdOf(ID_unity), "&Unity Check\tF11");
+    diagrams->AppendCheckItem(WxIdOf(ID_animate), "&Response Animation\tF12");
     view.AppendSubMenu(diagrams, "Result D&iagrams");
     auto* options = new wxMenu;
+    options->AppendCheckItem(WxIdOf(ID_showgrid), "&Drawing Grid\tF7");
     options->AppendCheckItem(WxIdOf(ID_showaxis), "Global &Axes\tF5");
     options->AppendCheckItem(WxIdOf(ID_showlegend), "Contour &Legend");
     view.AppendSubMenu(options, "O&ptions");
@@ -58,6 +52,7 @@ void AppendRcDiagramItems(wxMenu& concrete)
 {
     auto* diagrams = new wxMenu;
     diagrams->Append(WxIdOf(kvsCmd::ID_rcenvelopediagram), "RC &Member Envelope Diagram...");
+    diagrams->Append(WxIdOf(kvsCmd::ID_rcenvelopecontour), "RC &Plate Envelope Contour...");
     concrete.AppendSubMenu(diagrams, "&Diagrams");
 }
 
@@ -78,7 +73,7 @@ bool CMainView::RunDisplayCommand(wxEvent& event)
     auto* frame = wxTheApp ? dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()) : nullptr;
     if (frame && !frame->FirstRouting(event, "CMainView.display"))
         return true;
-    DisplayHost host(*this);
+    CMainViewDisplayHost host(*this);
     ::RunDisplayCommand(id, *m_pCore, host);
     return true;
 }

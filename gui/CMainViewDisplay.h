@@ -4,6 +4,21 @@
 
 #include <wx/menu.h>
 
+#include "dialogs/core/commands/kyDisplayCommands.h"
+
+class CMainView;
+
+// The view's display commands show their forms over the view's frame and repaint the view.
+class CMainViewDisplayHost : public kyDisplayCommandHost {
+public:
+    explicit CMainViewDisplayHost(CMainView& view) : m_View(view) {}
+    int ShowForm(kyFormModel& form) override;
+    void Repaint() override;
+
+private:
+    CMainView& m_View;
+};
+
 // View > Annotate..., Load Diagram..., Result Diagrams and the two fast toggles.
 void AppendResultDisplayItems(wxMenu& view);
 // Concrete Design > Diagrams > RC Member Envelope Diagram...

@@ -131,33 +131,6 @@ template <typename R> void Append(std::vector<R>& to, const std::vector<R>& copi
     to.insert(to.end(), copies.begin(), copies.end());
 }
 
-void MarkDependents(CkyStruct& m, bool copyLoads)
-{
-    SelectSupportsOfSelectedNodes(m.m_Supports, m.m_Nodes);
-    SelectDiaphragmsWithinSelectedNodes(m.m_Diaphragms, m.m_Nodes);
-    SelectConstraintsWithinSelectedNodes(m.m_MultiDofConstraints, m.m_Nodes);
-    SelectNodalSpringsOfSelectedNodes(m.m_NodalSprings, m.m_Nodes);
-    SelectCoupledSpringsOfSelectedNodes(m.m_CoupledSprings, m.m_Nodes);
-    SelectLineSpringsOfSelectedMembers(m.m_LineSprings, m.m_Members);
-    SelectReleasesOfSelectedMembers(m.m_Releases, m.m_Members);
-    SelectShell3SpringsOfSelectedShell3s(m.m_Shell3Springs, m.m_Shell3s);
-    SelectShell4SpringsOfSelectedShell4s(m.m_Shell4Springs, m.m_Shell4s);
-    if (!copyLoads)
-        return;
-    for (kyCaseLoad& c : m.m_CaseLoads) {
-        SelectNodalLoadsOfSelectedNodes(c.ndLoads, m.m_Nodes);
-        SelectPointLoadsOfSelectedMembers(c.ptLoads, m.m_Members);
-        SelectLineLoadsOfSelectedMembers(c.lnLoads, m.m_Members);
-        SelectMemberThermalLoadsOfSelectedMembers(c.memberThermalLoads, m.m_Members);
-        SelectShell3LoadsOfSelectedShell3s(c.shell3Loads, m.m_Shell3s);
-        SelectShell4LoadsOfSelectedShell4s(c.shell4Loads, m.m_Shell4s);
-        SelectShell4ThermalLoadsOfSelectedShell4s(c.shell4ThermalLoads, m.m_Shell4s);
-        SelectBrickThermalLoadsOfSelectedBricks(c.brickThermalLoads, m.m_Bricks);
-        SelectAreaLoadsWithinSelectedNodes(c.areaLoads, m.m_Nodes);
-    }
-    SelectNodalLoadsOfSelectedNodes(m.m_Masses, m.m_Nodes);
-}
-
 // Under a reflection in the plane normal to `axis` the translation along it and the rotations about the other
 // two change sign; -1 for no reflection.
 double MirrorSign(int axis, int dof)
@@ -171,7 +144,7 @@ double MirrorSign(int axis, int dof)
 void CopyEngine(CkyStruct& m, const std::function<void(kyNd&)>& place, int normalAxis, bool copyLoads)
 {
     const bool mirror = normalAxis >= 0;
-    MarkDependents(m, copyLoads);
+    MarkDependentRecords(m, copyLoads);
     SelectNodesOfSelectedMembers(m.m_Nodes, m.m_Members);
     SelectNodesOfSelectedShell3s(m.m_Nodes, m.m_Shell3s);
     SelectNodesOfSelectedShell4s(m.m_Nodes, m.m_Shell4s);
@@ -193,86 +166,21 @@ void CopyEngine(CkyStruct& m, const std::function<void(kyNd&)>& place, int norma
             place(c);
             nodes.push_back(c);
         }
-    std::vector<kyBm> members;
-    std::vector<kyShell3> shell3s;
-    std::vector<kyShell4> shell4s;
-    std::vector<kyBrick> bricks;
-    CopySelectedMembers(members, m.m_Members, M, N);
-    CopySelectedShell3s(shell3s, m.m_Shell3s, S3, N);
-    CopySelectedShell4s(shell4s, m.m_Shell4s, S4, N);
-    CopySelectedBricks(bricks, m.m_Bricks, B, N);
+    kyCopiedRecords copies = CopyMarkedRecords(m, {N, M, S3, S4, B}, copyLoads);
     if (mirror) {
-        std::for_each(shell3s.begin(), shell3s.end(), [](kyShell3& s) { Reverse(s); });
-        std::for_each(shell4s.begin(), shell4s.end(), [](kyShell4& s) { Reverse(s); });
-        std::for_each(bricks.begin(), bricks.end(), [](kyBrick& b) { Reverse(b); });
+        std::for_each(copies.shell3s.begin(), copies.shell3s.end(), [](kyShell3& s) { Reverse(s); });
+        std::for_each(copies.shell4s.begin(), copies.shell4s.end(), [](kyShell4& s) { Reverse(s); });
+        std::for_each(copies.bricks.begin(), copies.bricks.end(), [](kyBrick& b) { Reverse(b); });
+        for (kyCaseLoad& c : copies.loads)
+            std::for_each(c.areaLoads.begin(), c.areaLoads.end(), [](kyAreaload& a) { Reverse(a); });
     }
-    std::vector<kySupt> supports;
-    std::vector<kyDiaphragm> diaphragms;
-    std::vector<kyMultiDofConstraint> constraints;
-    std::vector<kySpring> nodalSprings, lineSprings, shell3Springs, shell4Springs;
-    std::vector<kyCoupledSpring> coupled;
-    std::vector<kyRels> releases;
-    CopyMarkedSupports(supports, m.m_Supports, N);
-    CopyMarkedDiaphragms(diaphragms, m.m_Diaphragms, N);
-    CopyMarkedConstraints(constraints, m.m_MultiDofConstraints, N);
     // The copy must allow the mirror image of what its source allows: an inclined roller leans the other way.
-    for (kyMultiDofConstraint& k : constraints) {
+    for (kyMultiDofConstraint& k : copies.constraints) {
         k.factor1 *= MirrorSign(normalAxis, k.dof1);
         k.factor2 *= MirrorSign(normalAxis, k.dof2);
     }
-    CopyMarkedSprings(nodalSprings, m.m_NodalSprings, N);
-    CopyMarkedCoupledSprings(coupled, m.m_CoupledSprings, N);
-    CopyMarkedSprings(lineSprings, m.m_LineSprings, M);
-    CopyMarkedReleases(releases, m.m_Releases, M);
-    CopyMarkedSprings(shell3Springs, m.m_Shell3Springs, S3);
-    CopyMarkedSprings(shell4Springs, m.m_Shell4Springs, S4);
-    std::vector<kyCaseLoad> loads(copyLoads ? m.m_CaseLoads.size() : 0);
-    std::vector<kyNdLoad> masses;
-    for (std::size_t i = 0; i < loads.size(); ++i) {
-        const kyCaseLoad& c = m.m_CaseLoads[i];
-        kyCaseLoad& out = loads[i];
-        CopyMarkedNodalLoads(out.ndLoads, c.ndLoads, N);
-        CopyMarkedPointLoads(out.ptLoads, c.ptLoads, M);
-        CopyMarkedLineLoads(out.lnLoads, c.lnLoads, M);
-        CopyMarkedThermalLoads(out.memberThermalLoads, c.memberThermalLoads, M);
-        CopyMarkedNodalLoads(out.shell3Loads, c.shell3Loads, S3);
-        CopyMarkedNodalLoads(out.shell4Loads, c.shell4Loads, S4);
-        CopyMarkedThermalLoads(out.shell4ThermalLoads, c.shell4ThermalLoads, S4);
-        CopyMarkedThermalLoads(out.brickThermalLoads, c.brickThermalLoads, B);
-        CopyMarkedAreaLoads(out.areaLoads, c.areaLoads, N);
-        if (mirror)
-            std::for_each(out.areaLoads.begin(), out.areaLoads.end(), [](kyAreaload& a) { Reverse(a); });
-    }
-    if (copyLoads)
-        CopyMarkedNodalLoads(masses, m.m_Masses, N);
-
     Append(m.m_Nodes, nodes);
-    Append(m.m_Members, members);
-    Append(m.m_Shell3s, shell3s);
-    Append(m.m_Shell4s, shell4s);
-    Append(m.m_Bricks, bricks);
-    Append(m.m_Supports, supports);
-    Append(m.m_Diaphragms, diaphragms);
-    Append(m.m_MultiDofConstraints, constraints);
-    Append(m.m_NodalSprings, nodalSprings);
-    Append(m.m_CoupledSprings, coupled);
-    Append(m.m_LineSprings, lineSprings);
-    Append(m.m_Releases, releases);
-    Append(m.m_Shell3Springs, shell3Springs);
-    Append(m.m_Shell4Springs, shell4Springs);
-    for (std::size_t i = 0; i < loads.size(); ++i) {
-        kyCaseLoad& c = m.m_CaseLoads[i];
-        Append(c.ndLoads, loads[i].ndLoads);
-        Append(c.ptLoads, loads[i].ptLoads);
-        Append(c.lnLoads, loads[i].lnLoads);
-        Append(c.memberThermalLoads, loads[i].memberThermalLoads);
-        Append(c.shell3Loads, loads[i].shell3Loads);
-        Append(c.shell4Loads, loads[i].shell4Loads);
-        Append(c.shell4ThermalLoads, loads[i].shell4ThermalLoads);
-        Append(c.brickThermalLoads, loads[i].brickThermalLoads);
-        Append(c.areaLoads, loads[i].areaLoads);
-    }
-    Append(m.m_Masses, masses);
+    AppendCopiedRecords(m, copies);
 }
 
 template <typename R> std::set<int> SelectedNumbers(const std::vector<R>& records)
@@ -384,6 +292,100 @@ void RemoveSweptShell4s(CkyStruct& m)
 }
 
 } // namespace
+
+void MarkDependentRecords(CkyStruct& m, bool copyLoads)
+{
+    SelectSupportsOfSelectedNodes(m.m_Supports, m.m_Nodes);
+    SelectDiaphragmsWithinSelectedNodes(m.m_Diaphragms, m.m_Nodes);
+    SelectConstraintsWithinSelectedNodes(m.m_MultiDofConstraints, m.m_Nodes);
+    SelectNodalSpringsOfSelectedNodes(m.m_NodalSprings, m.m_Nodes);
+    SelectCoupledSpringsOfSelectedNodes(m.m_CoupledSprings, m.m_Nodes);
+    SelectLineSpringsOfSelectedMembers(m.m_LineSprings, m.m_Members);
+    SelectReleasesOfSelectedMembers(m.m_Releases, m.m_Members);
+    SelectShell3SpringsOfSelectedShell3s(m.m_Shell3Springs, m.m_Shell3s);
+    SelectShell4SpringsOfSelectedShell4s(m.m_Shell4Springs, m.m_Shell4s);
+    if (!copyLoads)
+        return;
+    for (kyCaseLoad& c : m.m_CaseLoads) {
+        SelectNodalLoadsOfSelectedNodes(c.ndLoads, m.m_Nodes);
+        SelectPointLoadsOfSelectedMembers(c.ptLoads, m.m_Members);
+        SelectLineLoadsOfSelectedMembers(c.lnLoads, m.m_Members);
+        SelectMemberThermalLoadsOfSelectedMembers(c.memberThermalLoads, m.m_Members);
+        SelectShell3LoadsOfSelectedShell3s(c.shell3Loads, m.m_Shell3s);
+        SelectShell4LoadsOfSelectedShell4s(c.shell4Loads, m.m_Shell4s);
+        SelectShell4ThermalLoadsOfSelectedShell4s(c.shell4ThermalLoads, m.m_Shell4s);
+        SelectBrickThermalLoadsOfSelectedBricks(c.brickThermalLoads, m.m_Bricks);
+        SelectAreaLoadsWithinSelectedNodes(c.areaLoads, m.m_Nodes);
+    }
+    SelectNodalLoadsOfSelectedNodes(m.m_Masses, m.m_Nodes);
+}
+
+kyCopiedRecords CopyMarkedRecords(const CkyStruct& m, const kyCopyOffsets& o, bool copyLoads)
+{
+    kyCopiedRecords c;
+    CopySelectedMembers(c.members, m.m_Members, o.member, o.node);
+    CopySelectedShell3s(c.shell3s, m.m_Shell3s, o.shell3, o.node);
+    CopySelectedShell4s(c.shell4s, m.m_Shell4s, o.shell4, o.node);
+    CopySelectedBricks(c.bricks, m.m_Bricks, o.brick, o.node);
+    CopyMarkedSupports(c.supports, m.m_Supports, o.node);
+    CopyMarkedDiaphragms(c.diaphragms, m.m_Diaphragms, o.node);
+    CopyMarkedConstraints(c.constraints, m.m_MultiDofConstraints, o.node);
+    CopyMarkedSprings(c.nodalSprings, m.m_NodalSprings, o.node);
+    CopyMarkedCoupledSprings(c.coupled, m.m_CoupledSprings, o.node);
+    CopyMarkedSprings(c.lineSprings, m.m_LineSprings, o.member);
+    CopyMarkedReleases(c.releases, m.m_Releases, o.member);
+    CopyMarkedSprings(c.shell3Springs, m.m_Shell3Springs, o.shell3);
+    CopyMarkedSprings(c.shell4Springs, m.m_Shell4Springs, o.shell4);
+    if (!copyLoads)
+        return c;
+    c.loads.resize(std::min(m.m_CaseLoads.size(), m.m_LoadCases.size()));
+    for (std::size_t i = 0; i < c.loads.size(); ++i) {
+        const kyCaseLoad& from = m.m_CaseLoads[i];
+        kyCaseLoad& out = c.loads[i];
+        CopyMarkedNodalLoads(out.ndLoads, from.ndLoads, o.node);
+        CopyMarkedPointLoads(out.ptLoads, from.ptLoads, o.member);
+        CopyMarkedLineLoads(out.lnLoads, from.lnLoads, o.member);
+        CopyMarkedThermalLoads(out.memberThermalLoads, from.memberThermalLoads, o.member);
+        CopyMarkedNodalLoads(out.shell3Loads, from.shell3Loads, o.shell3);
+        CopyMarkedNodalLoads(out.shell4Loads, from.shell4Loads, o.shell4);
+        CopyMarkedThermalLoads(out.shell4ThermalLoads, from.shell4ThermalLoads, o.shell4);
+        CopyMarkedThermalLoads(out.brickThermalLoads, from.brickThermalLoads, o.brick);
+        CopyMarkedAreaLoads(out.areaLoads, from.areaLoads, o.node);
+    }
+    CopyMarkedNodalLoads(c.masses, m.m_Masses, o.node);
+    return c;
+}
+
+void AppendCopiedRecords(CkyStruct& m, const kyCopiedRecords& c, const std::function<std::size_t(std::size_t)>& caseOf)
+{
+    Append(m.m_Members, c.members);
+    Append(m.m_Shell3s, c.shell3s);
+    Append(m.m_Shell4s, c.shell4s);
+    Append(m.m_Bricks, c.bricks);
+    Append(m.m_Supports, c.supports);
+    Append(m.m_Diaphragms, c.diaphragms);
+    Append(m.m_MultiDofConstraints, c.constraints);
+    Append(m.m_NodalSprings, c.nodalSprings);
+    Append(m.m_CoupledSprings, c.coupled);
+    Append(m.m_LineSprings, c.lineSprings);
+    Append(m.m_Releases, c.releases);
+    Append(m.m_Shell3Springs, c.shell3Springs);
+    Append(m.m_Shell4Springs, c.shell4Springs);
+    for (std::size_t i = 0; i < c.loads.size(); ++i) {
+        kyCaseLoad& to = m.m_CaseLoads.at(caseOf ? caseOf(i) : i);
+        const kyCaseLoad& from = c.loads[i];
+        Append(to.ndLoads, from.ndLoads);
+        Append(to.ptLoads, from.ptLoads);
+        Append(to.lnLoads, from.lnLoads);
+        Append(to.memberThermalLoads, from.memberThermalLoads);
+        Append(to.shell3Loads, from.shell3Loads);
+        Append(to.shell4Loads, from.shell4Loads);
+        Append(to.shell4ThermalLoads, from.shell4ThermalLoads);
+        Append(to.brickThermalLoads, from.brickThermalLoads);
+        Append(to.areaLoads, from.areaLoads);
+    }
+    Append(m.m_Masses, c.masses);
+}
 
 void SelectNodesOfSelectedMembers(std::vector<kyNd>& nodes, const std::vector<kyBm>& members)
 {

@@ -4,6 +4,7 @@
 // sorted. None of these notifies; the commands do.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,36 @@ void CopyMarkedLineLoads(std::vector<kyLnLoad>& to, const std::vector<kyLnLoad>&
 void CopyMarkedThermalLoads(std::vector<kyThermalLoad>& to, const std::vector<kyThermalLoad>& from, int offset);
 void CopyMarkedSupports(std::vector<kySupt>& to, const std::vector<kySupt>& from, int nodeOffset);
 void CopyMarkedSprings(std::vector<kySpring>& to, const std::vector<kySpring>& from, int offset);
+
+struct kyCopyOffsets {
+    int node = 0, member = 0, shell3 = 0, shell4 = 0, brick = 0;
+};
+
+// The copies of a model's selected elements and marked records, made before any goes into a model.
+struct kyCopiedRecords {
+    std::vector<kyBm> members;
+    std::vector<kyShell3> shell3s;
+    std::vector<kyShell4> shell4s;
+    std::vector<kyBrick> bricks;
+    std::vector<kySupt> supports;
+    std::vector<kyDiaphragm> diaphragms;
+    std::vector<kyMultiDofConstraint> constraints;
+    std::vector<kySpring> nodalSprings, lineSprings, shell3Springs, shell4Springs;
+    std::vector<kyCoupledSpring> coupled;
+    std::vector<kyRels> releases;
+    std::vector<kyCaseLoad> loads; // one per load case, with copyLoads
+    std::vector<kyNdLoad> masses;
+};
+
+// Everything but the nodes, numbered by the offsets; the loads and masses only with copyLoads.
+kyCopiedRecords CopyMarkedRecords(const CkyStruct& model, const kyCopyOffsets& offsets, bool copyLoads);
+// At the ends of the model's lists; the loads of copied case i go to the model's case caseOf(i) (i without it).
+void AppendCopiedRecords(CkyStruct& model, const kyCopiedRecords& copies,
+                         const std::function<std::size_t(std::size_t)>& caseOf = {});
+
+// Marks what a copy of the selected nodes and elements takes along: supports, springs and releases, diaphragms
+// and constraints whose nodes are all selected and, with copyLoads, the loads of every case and the masses.
+void MarkDependentRecords(CkyStruct& model, bool copyLoads);
 
 // The selected nodes and elements, with the supports, springs, releases, diaphragms and constraints of what
 // the user selected and, with copyLoads, its loads and additional masses, copied once: translated by delta

@@ -11,6 +11,7 @@
 #include "gui/CMainDocWx.h"
 #include "gui/CMainDocWxConcrete.h"
 #include "gui/CMainDocWxConcreteTools.h"
+#include "gui/CMainDocWxFileCommands.h"
 #include "gui/CMainDocWxLoadGeneration.h"
 #include "gui/CMainDocWxProperties.h"
 #include "gui/CMainDocWxSelection.h"
@@ -112,6 +113,7 @@ void AddDocumentDialogs(CMainDocWx& wxDoc)
     kyCommandRegistry& commands = wxDoc.Model().Commands();
     AddTableDialogs(commands, main_frame);
     AddSelectionDialogs(commands, main_frame);
+    AddModelFileDialogs(commands, main_frame);
     AddPropertyDialogs(commands, main_frame);
     AddDocumentEditDialogs(commands, main_frame);
     AddLoadGenerationDialogs(commands, main_frame);

@@ -25,6 +25,7 @@
 #include "dialogs/wx/CFormDialogs.h"
 #include "gui/CMainApp.h"
 #include "gui/CMainDocWx.h"
+#include "gui/CMainDocWxFileCommands.h"
 #include "gui/CMainDocWxProperties.h"
 #include "gui/CMainDocWxSelection.h"
 #include "gui/CMainDocWxSteel.h"
@@ -294,7 +295,9 @@ void CMainFrame::BuildMenuBar()
     file->Append(wxID_SAVEAS, "Save &As...");
     file->Append(WxIdOf(ID_FILE_SAVE_ALL), "Save A&ll\tCtrl+Shift+S");
     file->AppendSeparator();
+    AppendModelImportItems(*file);
     file->Append(WxIdOf(kvsCmd::ID_imports2k), "&Import from SAP2000 .s2k...");
+    AppendModelExportItems(*file);
     file->AppendSeparator();
     file->Append(WxIdOf(kvsCmd::ID_report), "Text &Report...");
     file->Append(WxIdOf(kvsCmd::ID_viewlog), "View &Log");

@@ -194,7 +194,8 @@ TEST_F(ToolkitQuietWx, StartUpAModelWindowAndEveryTableAndFormRaiseNoComplaint)
     for (wxMenuItem* item : menu()) {
         const int id = item->GetId();
         if (!item->GetItemLabelText().EndsWith("...") || id == wxID_OPEN || id == wxID_SAVEAS ||
-            id == WxIdOf(kvsCmd::ID_imports2k))
+            id == WxIdOf(kvsCmd::ID_imports2k) || id == WxIdOf(kvsCmd::ID_importdxf) ||
+            id == WxIdOf(kvsCmd::ID_exportdxf))
             continue;
         const std::string seen = run(*item);
         EXPECT_EQ(said.Take(), "") << seen;

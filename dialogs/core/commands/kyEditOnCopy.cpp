@@ -21,7 +21,7 @@ std::string EditFailureText(std::exception_ptr failure)
 }
 
 kyEditOutcome EditOnCopy(CMainDoc& doc, kySelectionCommandHost& host, const std::function<bool(CkyStruct&)>& edit,
-                         int hint)
+                         int hint, const std::function<void()>& committed)
 {
     try {
         CkyStruct work(kyNoFileInput);
@@ -41,6 +41,8 @@ kyEditOutcome EditOnCopy(CMainDoc& doc, kySelectionCommandHost& host, const std:
         return kyEditOutcome::Failed;
     }
     try {
+        if (committed)
+            committed();
         doc.NotifyModelEdited(hint);
     } catch (...) {
         // The edit is in: whatever part of the notice failed, no result of the model before it may stay.

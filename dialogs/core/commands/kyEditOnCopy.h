@@ -16,9 +16,10 @@ enum class kyEditOutcome {
     Failed,    // said to the user; the document is as it was, unless the failure was in the notice
 };
 
-// `edit` works on the copy and returns false when it changed nothing.
+// `edit` works on the copy and returns false when it changed nothing. `committed` runs on the document once it
+// holds the edit, before the notice (the document's own follow-up of a grown load case list).
 kyEditOutcome EditOnCopy(CMainDoc& doc, kySelectionCommandHost& host, const std::function<bool(CkyStruct&)>& edit,
-                         int hint);
+                         int hint, const std::function<void()>& committed = {});
 
 // The text of a failure: a kyException's own, "*ERROR*: " and the text of any other.
 std::string EditFailureText(std::exception_ptr failure);

@@ -1,0 +1,177 @@
+#include "dialogs/core/commands/kyModelFileCommands.h"
+
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <memory>
+#include <set>
+
+#include "app/commands/kyAppendModel.h"
+#include "app/files/kyDxfFile.h"
+#include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
+#include "app/shell/kvsReplaceFile.h"
+#include "dialogs/core/commands/kyEditOnCopy.h"
+#include "dialogs/core/forms/kyFileForms.h"
+#include "tools/kvsPlainFile.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
+
+using namespace kvsCmd;
+
+namespace {
+
+template <typename R> int LastNumber(const std::vector<R>& records)
+{
+    return records.empty() ? 0 : records.back().number;
+}
+
+kyFileRequest DxfRequest(const char* title, bool save)
+{
+    kyFileRequest request;
+    request.title = title;
+    request.defaultExtension = "dxf";
+    request.initialName = "*.dxf";
+    request.filters = {{"DXF Files (*.dxf)", "*.dxf"}, {"All Files (*.*)", "*"}};
+    request.save = save;
+    return request;
+}
+
+std::string OpenFailed(const std::string& path)
+{
+    return kyFormat("Error opening file %s.", path.c_str()) +
+           (FileKindOf(path) == kyFileKind::Other ? kNotRegularFileNote : "");
+}
+
+void Append(CMainDoc& doc, kyFileCommandHost& host)
+{
+    kyAppendFileForm form;
+    form.m_pUnit = &doc.m_Unit;
+    form.m_nStartNodeId = form.m_nMinNodeId = LastNumber(doc.m_Nodes) + 1;
+    form.m_nStartMemberId = form.m_nMinMemberId = LastNumber(doc.m_Members) + 1;
+    form.m_nStartShellId = form.m_nMinShellId = LastNumber(doc.m_Shell4s) + 1;
+    form.m_nStartBrickId = form.m_nMinBrickId = LastNumber(doc.m_Bricks) + 1;
+    form.m_bCopyLoads = 1;
+    form.m_bMerge = 1;
+    if (host.ShowForm(form) != kyIDOK)
+        return;
+    // Read whole and converted before the model is touched: a bad record or unit leaves it as it was.
+    const std::unique_ptr<CMainDoc> source = ReadAppendSource(form.m_strFileName, doc.m_Unit);
+    if (!source)
+        return;
+    kyAppendOptions options;
+    options.insertion = kyPoint(form.m_dX, form.m_dY, form.m_dZ);
+    options.startNode = form.m_nStartNodeId;
+    options.startMember = form.m_nStartMemberId;
+    options.startShell = form.m_nStartShellId;
+    options.startBrick = form.m_nStartBrickId;
+    options.copyLoads = form.m_bCopyLoads != 0;
+    options.mergeNodes = form.m_bMerge != 0;
+    EditOnCopy(
+        doc, host,
+        [&](CkyStruct& model) {
+            AppendModel(model, *source, options);
+            return true;
+        },
+        -1,
+        [&doc] {
+            // New cases get their colours and the views their flags.
+            doc.OnAddMoreLoadCase();
+            doc.OnAddMoreLoadCombination();
+        });
+}
+
+void ImportDxf(CMainDoc& doc, kyFileCommandHost& host)
+{
+    const std::optional<std::string> path = host.ChooseFile(DxfRequest("Import from DXF", false));
+    if (!path)
+        return;
+    std::ifstream in;
+    if (IsRegularFile(*path))
+        in.open(*path, std::ios::binary);
+    if (!in.is_open()) {
+        host.Message(OpenFailed(*path));
+        return;
+    }
+    kyImportDXFForm form;
+    form.m_pUnit = &doc.m_Unit;
+    if (host.ShowForm(form) != kyIDOK)
+        return;
+    std::vector<kyDxfEntity> entities;
+    try {
+        const double scale = DxfLengthScale(form.m_nLengthUnit, doc.m_Unit.unitIndex[UC_LENGTH]);
+        entities = ReadDxfEntities(in, scale, kyPoint(form.m_dX, form.m_dY, form.m_dZ));
+    } catch (...) {
+        host.Message(EditFailureText(std::current_exception()) + "\nNothing was imported.");
+        return;
+    }
+    if (entities.empty()) {
+        host.Message("The dxf contains nothing that can be imported.");
+        return;
+    }
+    EditOnCopy(
+        doc, host,
+        [&](CkyStruct& model) {
+            // The shells of faces with fewer than four distinct corners, which the merge removes.
+            std::set<int> collapsed;
+            int shell = LastNumber(model.m_Shell4s);
+            for (const kyDxfEntity& e : entities) {
+                if (e.kind != 2)
+                    continue;
+                ++shell;
+                if (IsCollapsedDxfFace(e, model.m_dTolerance))
+                    collapsed.insert(shell);
+            }
+            AddDxfEntities(model, entities);
+            model.Merge(1);
+            for (const kyShell4& s : model.m_Shell4s)
+                collapsed.erase(s.number);
+            if (!collapsed.empty())
+                host.Message(kyFormat("%d 3DFACE entities with fewer than four distinct corners (triangles) were not "
+                                      "imported: the model takes only four-node shells from a drawing, and the merge "
+                                      "removed theirs.",
+                                      static_cast<int>(collapsed.size())));
+            return true;
+        },
+        -1);
+}
+
+void ExportDxf(CMainDoc& doc, kyFileCommandHost& host)
+{
+    const std::optional<std::string> chosen = host.ChooseFile(DxfRequest("Export to DXF", true));
+    if (!chosen)
+        return;
+    std::string path = *chosen;
+    if (std::filesystem::path(path).extension().empty())
+        path += ".dxf";
+    std::string failure;
+    kyReplaceResult result = kyReplaceResult::WriteFailed;
+    try {
+        result = ReplaceFile(path, false, [&doc](std::ostream& os) {
+            WriteDxfFile(os, doc);
+            return os ? kyReplaceBody::Keep : kyReplaceBody::Failed;
+        });
+    } catch (...) {
+        failure = EditFailureText(std::current_exception());
+    }
+    if (!failure.empty())
+        host.Message(failure + "\nNothing was written.");
+    else if (result == kyReplaceResult::OpenFailed || result == kyReplaceResult::NotRegular)
+        host.Message(OpenFailed(path));
+    else if (result == kyReplaceResult::WriteFailed)
+        host.Message(kyFormat("Error writing file %s.", path.c_str()));
+}
+
+} // namespace
+
+void AddModelFileCommands(kyCommandRegistry& commands, std::function<std::unique_ptr<kyFileCommandHost>()> host)
+{
+    const std::pair<int, void (*)(CMainDoc&, kyFileCommandHost&)> entries[] = {
+        {ID_append, &Append}, {ID_importdxf, &ImportDxf}, {ID_exportdxf, &ExportDxf}};
+    for (const auto& [id, run] : entries)
+        commands.Add(id, {[run, host](CMainDoc& doc) {
+                              const std::unique_ptr<kyFileCommandHost> h = host();
+                              run(doc, *h);
+                          },
+                          {}});
+}

@@ -1,0 +1,14 @@
+// File > Append File, Import from DXF and Export to DXF of a wx document, with the program's dialogs and file
+// choosers; and their File menu items.
+#pragma once
+
+#include <functional>
+
+class kyCommandRegistry;
+class wxMenu;
+class wxWindow;
+
+void AddModelFileDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent);
+// Append File and Import from DXF (before the .s2k import), or Export to DXF (after it).
+void AppendModelImportItems(wxMenu& file);
+void AppendModelExportItems(wxMenu& file);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/commands/kvsDocCommandIds.h"
+#include "app/commands/kyToolPrograms.h"
 #include "app/shell/CMainDoc.h"
 
 bool IsDisabledWhileLocked(int id)
@@ -26,6 +27,7 @@ void AddDocumentCommands(kyCommandRegistry& commands)
     AddSelectionToggleCommands(commands);
     AddSteelDesignCommands(commands);
     AddSteelToolCommands(commands);
+    AddToolProgramCommands(commands);
 }
 
 kyCommandUI CMainDoc::GetCommandUI(int id) const

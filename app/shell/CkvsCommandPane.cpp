@@ -119,6 +119,16 @@ void CkvsCommandPane::AddHistoryLine(const std::string& line)
     }
 }
 
+void CkvsCommandPane::ClearHistory(CMainDoc& doc)
+{
+    doc.m_CommandHistory.clear();
+    if (m_pDocument != &doc)
+        return;
+    m_HistoryList.clear();
+    if (m_pWindow)
+        m_pWindow->ClearHistoryList();
+}
+
 void CkvsCommandPane::SetPrompt(const std::string& prompt)
 {
     m_strPrompt = prompt;

@@ -60,6 +60,9 @@ public:
     // Appends to the bound document's history and to the list (emptied first when it is full).
     void AddHistoryLine(const std::string& line);
     const std::vector<std::string>& GetHistoryList() const { return m_HistoryList; }
+    // Settings > Tools > Clear Command History: the document's history goes, and the list with it when it
+    // shows that document.
+    void ClearHistory(CMainDoc& doc);
     // Starts a new input line after this prompt; the bound document keeps it, and "Command: " ends the
     // document's interactive input (its entered nodes go).
     void SetPrompt(const std::string& prompt);

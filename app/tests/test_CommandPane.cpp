@@ -282,3 +282,25 @@ TEST(CommandEditTest, BackspaceNeverEatsThePrompt)
 }
 
 } // namespace
+
+TEST_F(CommandPaneTest, ClearCommandHistoryEmptiesTheDocumentAndTheListShowingIt)
+{
+    CMainDoc shown, other;
+    other.m_CommandHistory = {"run"};
+    pane.AttachDocument(&shown);
+    pane.AddHistoryLine("node");
+    pane.AddHistoryLine("member");
+    const int clears = window.clears;
+
+    pane.ClearHistory(other); // another model's history: this list stays
+    EXPECT_TRUE(other.m_CommandHistory.empty());
+    EXPECT_EQ(window.list.size(), 2u);
+
+    pane.ClearHistory(shown);
+    EXPECT_TRUE(shown.m_CommandHistory.empty());
+    EXPECT_TRUE(pane.GetHistoryList().empty());
+    EXPECT_TRUE(window.list.empty());
+    EXPECT_EQ(window.clears, clears + 1);
+    pane.AddHistoryLine("run");
+    EXPECT_EQ(shown.m_CommandHistory, (std::vector<std::string>{"run"}));
+}

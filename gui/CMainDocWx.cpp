@@ -70,6 +70,13 @@ const CViewSetting* CMainDocWx::FirstViewSetting()
     return nullptr;
 }
 
+void CMainDocWx::ForEachViewSetting(const std::function<void(CViewSetting&)>& edit)
+{
+    for (wxView* v : GetViewsVector())
+        if (auto* view = dynamic_cast<CMainView*>(v); view && view->IsInitialised())
+            edit(view->Core()->m_ViewSetting);
+}
+
 bool CMainDocWx::Save()
 {
     // A model with a name is written even when it has no changes.

@@ -47,6 +47,7 @@ public:
     void UpdateAllViews(int hint) override;
     const CViewSetting* FirstViewSetting() override;
     void OnLoadCasesChanged() override {}
+    void ForEachViewSetting(const std::function<void(CViewSetting&)>& edit) override;
     void OnRunStarted() override;
     void OnRunEnded() override;
     void EchoCommand(const std::string& owner, int id, int code) override;

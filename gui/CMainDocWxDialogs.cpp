@@ -15,6 +15,7 @@
 #include "gui/CMainDocWxLoadGeneration.h"
 #include "gui/CMainDocWxProperties.h"
 #include "gui/CMainDocWxSelection.h"
+#include "gui/CMainDocWxSettings.h"
 #include "gui/CMainDocWxSteel.h"
 #include "gui/CMainDocWxSteelTools.h"
 #include "gui/CMainDocWxTables.h"
@@ -121,6 +122,7 @@ void AddDocumentDialogs(CMainDocWx& wxDoc)
     AddSteelDesignDialogs(commands);
     AddSteelToolDialogs(commands, main_frame);
     AddConcreteToolDialogs(commands, main_frame);
+    AddSettingsDialogs(commands, main_frame);
     commands.Add(kvsCmd::ID_dataoption, {[&wxDoc](CMainDoc&) { RunDataOptions(wxDoc, main_frame()); }, {}});
     commands.Add(kvsCmd::ID_generalinfo, {[](CMainDoc& doc) { RunGeneralInfo(doc, main_frame()); }, {}});
     commands.Add(kvsCmd::ID_report, {[](CMainDoc& doc) { RunTextReport(doc, main_frame()); }, {}});

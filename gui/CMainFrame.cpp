@@ -28,6 +28,7 @@
 #include "gui/CMainDocWxFileCommands.h"
 #include "gui/CMainDocWxProperties.h"
 #include "gui/CMainDocWxSelection.h"
+#include "gui/CMainDocWxSettings.h"
 #include "gui/CMainDocWxSteel.h"
 #include "gui/CMainView.h"
 #include "gui/CMainViewAssign.h"
@@ -420,6 +421,7 @@ void CMainFrame::BuildMenuBar()
     auto* settings = new wxMenu;
     settings->Append(WxIdOf(ID_PREFERENCES), "&Preferences...");
     settings->Append(WxIdOf(kvsCmd::ID_dataoption), "&Data Options...");
+    AppendSettingsItems(*settings);
     settings->Append(WxIdOf(kvsCmd::ID_acceleration), AccelerationMenuText(GetHost()));
     settings->Append(WxIdOf(kvsCmd::ID_verticalaxis), "&Vertical Axis...");
     AppendGraphicScalesItem(*settings);

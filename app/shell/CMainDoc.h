@@ -50,6 +50,8 @@ public:
     virtual const CViewSetting* FirstViewSetting() = 0;
     // The load cases changed: every view resizes its per-case flags (new ones from the case labels).
     virtual void OnLoadCasesChanged() = 0;
+    // Every view's own display settings, for an edit that changes what they mean (a change of units).
+    virtual void ForEachViewSetting(const std::function<void(CViewSetting&)>& edit) { (void)edit; }
     // Every command that reaches the document, for the command pane's echo: the owner "CMainDoc", the
     // command id and the framework's notification code.
     virtual void EchoCommand(const std::string& /*owner*/, int /*id*/, int /*code*/) {}
@@ -104,6 +106,9 @@ public:
 
     // Framework side (shell/CMainDoc.cpp).
     void SetFrame(CMainDocFrame* frame) { m_pFrame = frame; }
+    CMainDocFrame* Frame() const { return m_pFrame; }
+    // Settings > Units & Precisions converts the model (commands/kyUnitChange.cpp).
+    using CkyStruct::ConvertUnits;
     bool OnNewDocument();
     void DeleteContents() override;
     bool OnOpenDocument(const std::string& path);

@@ -50,3 +50,13 @@ bool kyScriptedDialogPort::IsEnabled(int controlId) const
     auto it = enabled.find(controlId);
     return it == enabled.end() || it->second;
 }
+
+std::optional<std::uint32_t> kyScriptedDialogPort::ChooseColor(std::uint32_t initial)
+{
+    colorRequests.push_back(initial);
+    if (colors.empty())
+        return std::nullopt;
+    const auto c = colors.front();
+    colors.pop_front();
+    return c;
+}

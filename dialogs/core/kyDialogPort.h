@@ -4,6 +4,7 @@
 // answers from queues, so the logic of every dialog runs without a display.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -77,6 +78,18 @@ public:
         (void)path;
         return false;
     }
+    // The items of a drop-down list replaced, its first one chosen; false when the dialog has no such list.
+    virtual bool SetListItems(int controlId, const std::vector<std::string>& items)
+    {
+        (void)controlId, (void)items;
+        return false;
+    }
+    // The system's colour chooser (full form) opened on a colour 0x00BBGGRR; nothing when cancelled.
+    virtual std::optional<std::uint32_t> ChooseColor(std::uint32_t initial)
+    {
+        (void)initial;
+        return std::nullopt;
+    }
 };
 
 // Records everything; message answers and file choices come from queues (OK or yes, and cancel, when
@@ -123,6 +136,16 @@ public:
         browsed.push_back(path);
         return true;
     }
+
+    std::map<int, std::vector<std::string>> listItems; // every list SetListItems filled, as it stands
+    bool SetListItems(int controlId, const std::vector<std::string>& items) override
+    {
+        listItems[controlId] = items;
+        return true;
+    }
+    std::deque<std::optional<std::uint32_t>> colors; // the chooser's answers; cancel when empty
+    std::vector<std::uint32_t> colorRequests;        // the colour each chooser opened on
+    std::optional<std::uint32_t> ChooseColor(std::uint32_t initial) override;
 
     // The text of the last message, empty when none.
     std::string LastMessage() const { return messages.empty() ? std::string() : messages.back().text; }

@@ -1,5 +1,7 @@
 #include "dialogs/wx/kyWxDialogPort.h"
 
+#include <wx/choice.h>
+#include <wx/colordlg.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -18,6 +20,7 @@ std::function<int(const std::string&, int)> kyWxDialogPort::s_TestMessages;
 std::function<std::optional<std::string>(const kyFileRequest&)> kyWxDialogPort::s_TestFiles;
 std::function<std::string()> kyWxDialogPort::s_StartFolder;
 std::function<bool(const std::string&)> kyWxDialogPort::s_TestBrowser;
+std::function<std::optional<std::uint32_t>(std::uint32_t)> kyWxDialogPort::s_TestColors;
 
 int EndCodeOf(int wxCode)
 {
@@ -258,4 +261,30 @@ bool kyWxDialogPort::OpenInBrowser(const std::string& path)
     // A file URL: the path never passes through a shell. The caller says what failed, once.
     wxLogNull quiet;
     return wxLaunchDefaultBrowser(wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(path))));
+}
+
+bool kyWxDialogPort::SetListItems(int controlId, const std::vector<std::string>& items)
+{
+    auto* list = dynamic_cast<wxChoice*>(Control(controlId));
+    if (!list)
+        return false;
+    list->Clear();
+    for (const std::string& item : items)
+        list->Append(wxString::FromUTF8(item));
+    if (!items.empty())
+        list->SetSelection(0);
+    return true;
+}
+
+std::optional<std::uint32_t> kyWxDialogPort::ChooseColor(std::uint32_t initial)
+{
+    if (s_TestColors)
+        return s_TestColors(initial);
+    wxColourData data;
+    data.SetChooseFull(true);
+    data.SetColour(wxColour(static_cast<unsigned long>(initial)));
+    wxColourDialog dialog(m_pDialog, &data);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(dialog.GetColourData().GetColour().GetRGB());
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "dialogs/core/kyDialogPort.h"
 
@@ -36,6 +37,10 @@ public:
     int RunTable(kyTableBinding& table) override;
     void DebugOutput(const std::string& text) override;
     bool OpenInBrowser(const std::string& path) override;
+    bool SetListItems(int controlId, const std::vector<std::string>& items) override;
+    std::optional<std::uint32_t> ChooseColor(std::uint32_t initial) override;
+    // Tests answer the colour chooser here instead of on the screen; empty: the real one.
+    static std::function<std::optional<std::uint32_t>(std::uint32_t initial)> s_TestColors;
     // Tests see the file the browser would open instead; empty: the real browser.
     static std::function<bool(const std::string& path)> s_TestBrowser;
 

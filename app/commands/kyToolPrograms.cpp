@@ -114,6 +114,9 @@ std::vector<std::string> entry_argv(const fs::path& file, bool shownOnly)
     const auto keys = read_group(file, "Desktop Entry");
     if (value_of(keys, "Hidden") == "true" || (shownOnly && value_of(keys, "NoDisplay") == "true"))
         return {};
+    // A terminal program started from a window has no terminal to show it in.
+    if (value_of(keys, "Terminal") == "true")
+        return {};
     const std::string type = value_of(keys, "Type");
     if (!type.empty() && type != "Application")
         return {};

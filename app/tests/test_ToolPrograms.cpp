@@ -98,9 +98,10 @@ TEST_F(ToolPrograms, TheDesktopsDefaultTextApplicationComesBeforeAnyEditor)
                  "text/plain=gone.desktop;mine.desktop;\n");
     EXPECT_EQ(DesktopToolArgv(kyToolProgram::TextEditor), (Argv{"/home/me/bin/my edit", "--new"}));
 
-    // Without a default, the first editor the desktop lists; hidden entries do not count.
+    // Without a default, the first editor the desktop lists; hidden and terminal entries do not count.
     std::filesystem::remove(folder.path() / "home/config/mimeapps.list");
     Entry("system/share", "0-hidden.desktop", "Categories=TextEditor;\nNoDisplay=true\nExec=hidden-editor\n");
+    Entry("system/share", "1-vi.desktop", "Categories=TextEditor;\nTerminal=true\nExec=vi %F\n");
     EXPECT_EQ(DesktopToolArgv(kyToolProgram::TextEditor), Argv{"first-editor"});
 }
 

@@ -46,6 +46,16 @@ wxColour colour_of(COLORREF c)
     return wxColour(static_cast<unsigned long>(c));
 }
 
+// The colour column shows its colour on selected rows too: the selection would hide what is being changed.
+class kyColourCellRenderer : public wxGridCellStringRenderer {
+public:
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col, bool) override
+    {
+        wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, false);
+    }
+    wxGridCellRenderer* Clone() const override { return new kyColourCellRenderer; }
+};
+
 } // namespace
 
 CUnitsDlg::CUnitsDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Units and Precisions"), m_Port(this) {}
@@ -213,6 +223,9 @@ void CColorSettingsDlg::Build()
         grid->SetColSize(1, 12 * grid->GetCharWidth());
         grid->SetRowLabelSize(FromDIP(5 * grid->GetCharWidth()));
         grid->EnableEditing(false);
+        auto* colourColumn = new wxGridCellAttr;
+        colourColumn->SetRenderer(new kyColourCellRenderer);
+        grid->SetColAttr(1, colourColumn);
         grid->DisableDragRowSize();
         grid->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, [this, list](wxGridEvent& e) { DoubleClick(list, e.GetRow() + 1); });
         grid->Bind(wxEVT_GRID_LABEL_LEFT_DCLICK, [this, list](wxGridEvent& e) {

@@ -34,6 +34,8 @@ struct kyWxProgramTest : testing::Test {
         };
         kyWxDialogPort::s_TestMessages = answer;
         kyWxHost::s_TestMessages = answer;
+        // The desktop's colour chooser runs a loop of its own that no test could end: it is cancelled.
+        kyWxDialogPort::s_TestColors = [](std::uint32_t) { return std::optional<std::uint32_t>(); };
         setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
     }
@@ -41,6 +43,7 @@ struct kyWxProgramTest : testing::Test {
     {
         kyWxDialogPort::s_TestMessages = nullptr;
         kyWxHost::s_TestMessages = nullptr;
+        kyWxDialogPort::s_TestColors = nullptr;
         for (wxDocument* d : app.DocManager()->GetDocumentsVector())
             if (auto* m = dynamic_cast<CMainDocWx*>(d))
                 m->Model().SetModifiedFlag(false);

@@ -54,7 +54,7 @@ TEST_F(SettingsCommandsWx, KipToKNWithoutConversionKeepsTheNumbersAndClearsTheRe
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(SettingsCommandsWx, DataOptionsKeepTheResultsForATolerancAndClearThemForTheDiaphragmFactor)
+TEST_F(SettingsCommandsWx, DataOptionsKeepTheResultsForAToleranceAndClearThemForTheDiaphragmFactor)
 {
     ASSERT_TRUE(app.StartUp({}, false));
     GiveResults();

@@ -5,6 +5,7 @@
 #include "fem/model/CkyStruct.h"
 #include "fem/solvers/kyGlobalSystem.h"
 #include "fem/solvers/kySolutionData.h"
+#include "fem/solvers/kySparseSystem.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
@@ -12,6 +13,13 @@
 void CkyStruct::CheckSolutionStability(kySolutionData& data)
 {
     const kyGlobalSystem& system = GlobalSystem(*this, data);
+    // Out of core the pivots stay on disk: the factorisation itself refuses one that lost the digits that stop
+    // the run here, and no count is shown that was not measured.
+    if (system.Form() == kySolverKind::Sparse) {
+        const kySparseSolver* solver = static_cast<const kySparseSystem&>(system).Solver();
+        if (solver && solver->out_of_core())
+            return;
+    }
     const int e = system.LostDigits();
     // The sparse form works in 64 bits.
     const kySolverKind solver = SolverKind(*this);

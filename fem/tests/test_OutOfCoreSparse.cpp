@@ -177,6 +177,8 @@ TEST_F(OutOfCoreSparse, PlateBeyondTheMemoryBoundGivesTheInCoreResults)
     Model inCore = plate(n), outOfCore = plate(n);
     ASSERT_EQ(run(*inCore), 1);
     outOfCore->m_bOutOfCore = 1;
+    m_Ooc.rows.clear();
+    m_Ooc.progressWindow.clear();
     std::string log;
     ASSERT_EQ(run(*outOfCore, &log), 1);
 
@@ -207,6 +209,14 @@ TEST_F(OutOfCoreSparse, PlateBeyondTheMemoryBoundGivesTheInCoreResults)
             EXPECT_LE(std::stoll(peak[1]), 70LL * 1000 * 1000 / 1024 + 1) << "within the bound";
         }
     EXPECT_TRUE(listed);
+    // The factorisation's own percentages show between the ordering's 5 and the end's 100.
+    int between = 0;
+    for (const std::string& e : m_Ooc.progressWindow)
+        between += e != "start" && std::stoi(e) > 5 && std::stoi(e) < 100;
+    EXPECT_GT(between, 0);
+    // The pivots are not read back from disk: no count of lost digits is claimed.
+    for (const auto& r : m_Ooc.rows)
+        EXPECT_EQ(r.message.find("DIGITS ARE LOST"), std::string::npos) << r.message;
 }
 
 // A P-delta combination factorises anew in every iteration, each time on disk.

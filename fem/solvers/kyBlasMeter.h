@@ -9,6 +9,7 @@ struct kyBlasMeter {
     double expected = 0.0;                   // of the whole work; 0 when unknown
     std::atomic<int>* percent = nullptr;     // of the expected work done, only growing, below 100
     const std::atomic<bool>* stop = nullptr; // once set, the calls are skipped: their results are thrown away
+    int threads = 0; // the large calls are shared by blocks among this many threads, each a call of a BLAS on one
 };
 
 // The meter of this thread, null when no one counts.

@@ -213,6 +213,8 @@ int split_threads()
     if (!library().set_threads)
         return 0;
     const kyStepWatch* watch = t_Watch;
+    if (const kyBlasMeter* meter = ThreadBlasMeter(); !watch && meter && meter->threads > 0)
+        return meter->threads;
     return watch ? watch->threads : t_SolveThreads;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fem/solvers/kyBlasMeter.h"
+#include "fem/solvers/kySolverThreads.h"
 #include "fem/solvers/kySparseSolver.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
@@ -253,6 +254,12 @@ public:
             meter.percent = &progress->percent;
             meter.stop = &progress->stop;
         }
+        // As CHOLMOD's: the BLAS on one thread, its large calls shared by blocks among the solver's threads. The
+        // BLAS's own threads on the many small calls of a factorisation ran it ten times slower on a busy machine.
+        meter.threads = std::max(SolverThreads(), 1);
+        const auto set_threads = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "openblas_set_num_threads"));
+        if (set_threads)
+            set_threads(1);
         ThreadBlasMeter() = &meter;
         // MUMPS takes all the memory it is allowed at once: twice its own estimate at first, the whole bound
         // only when that was not enough.
@@ -266,6 +273,8 @@ public:
                 break;
         }
         ThreadBlasMeter() = nullptr;
+        if (set_threads)
+            set_threads(meter.threads);
         if (progress && progress->stop.load()) {
             m_nCode = -5;
             return false;

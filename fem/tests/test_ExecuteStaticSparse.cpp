@@ -1,10 +1,13 @@
 // The static run on the sparse solver: plates and bricks give the skyline's results, a mechanism is named by
 // node and freedom, the thread count stays within the machine, the factorisation shows its progress and the
-// run writes nothing into the current folder.
+// run writes nothing into the current folder. Out of core it gives the in-core results, its factor written into
+// a private folder of the cache folder within the memory bound, and that folder gone however the run ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -94,6 +97,17 @@ Model pDeltaColumn(double P)
     return m;
 }
 
+// A beam free to slide along its axis: every diagonal term is positive, the matrix is singular.
+Model slidingBeam()
+{
+    Model m = bare();
+    m->m_Nodes = {node(1, 0), node(2, 120.0)};
+    m->m_Members = {member(1, 1, 2)};
+    m->m_Supports = {support(1, "011100"), support(2, "011100")};
+    m->m_CaseLoads[0].lnLoads = {uniform(1, -10.0)};
+    return m;
+}
+
 class ExecuteStaticSparse : public kyRunTest {};
 
 TEST_F(ExecuteStaticSparse, PlatesAndBricksGiveTheSkylineResults)
@@ -138,14 +152,9 @@ TEST_F(ExecuteStaticSparse, ResultsDoNotDependOnTheThreadCount)
               0);
 }
 
-// A beam free to slide along its axis: every diagonal term is positive, the matrix is singular.
 TEST_F(ExecuteStaticSparse, MechanismIsNamedByNodeAndFreedom)
 {
-    Model m = bare();
-    m->m_Nodes = {node(1, 0), node(2, 120.0)};
-    m->m_Members = {member(1, 1, 2)};
-    m->m_Supports = {support(1, "011100"), support(2, "011100")};
-    m->m_CaseLoads[0].lnLoads = {uniform(1, -10.0)};
+    Model m = slidingBeam();
     m->m_nSolver = 2;
     std::string log;
     const std::string error = thrown_by([&] { runStatic(*m, &log); });
@@ -235,6 +244,270 @@ TEST_F(ExecuteStaticSparse, WritesNothingIntoTheCurrentFolder)
     ASSERT_EQ(result, 1);
     EXPECT_TRUE(std::filesystem::is_empty(work));
     EXPECT_TRUE(std::filesystem::is_empty(m_Host.userCache));
+}
+
+namespace fs = std::filesystem;
+
+Model sparse(Model m)
+{
+    m->m_nSolver = 2;
+    return m;
+}
+
+int plateNode(int n, int i, int j)
+{
+    return j * (n + 1) + i + 1;
+}
+
+// n x n shells of a 100 x 100 plate in X-Y, pinned along its four edges, a load down at its centre and one in
+// its plane at a corner.
+Model pinnedPlate(int n)
+{
+    Model m = sparse(bare());
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            m->m_Nodes.push_back(node(plateNode(n, i, j), 100.0 * i / n, 100.0 * j / n, 0.0));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            m->m_Shell4s.push_back(shell4(j * n + i + 1, plateNode(n, i, j), plateNode(n, i + 1, j),
+                                          plateNode(n, i + 1, j + 1), plateNode(n, i, j + 1)));
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            if (i == 0 || j == 0 || i == n || j == n)
+                m->m_Supports.push_back(support(plateNode(n, i, j), i == 0 && j == 0 ? "111000" : "011000"));
+    m->m_CaseLoads[0].ndLoads = {nodal(plateNode(n, n / 2, n / 2), UZ, -1000.0), nodal(plateNode(n, n, n), UX, 50.0)};
+    return m;
+}
+
+std::uintmax_t bytesUnder(const fs::path& folder)
+{
+    std::uintmax_t bytes = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec))
+            bytes += it->file_size(ec);
+    return bytes;
+}
+
+bool emptyOrMissing(const fs::path& folder)
+{
+    std::error_code ec;
+    return !fs::exists(folder, ec) || fs::is_empty(folder, ec);
+}
+
+// Looks into the cache folder when the factorisation has ended, while the factor is on disk, and presses
+// Escape once the factorisation has started when asked to.
+class kyOutOfCoreHost : public kyRecordingHost {
+public:
+    bool escapeInFactorisation = false;
+    std::uintmax_t factorBytes = 0;
+    int privateFolders = 0;
+
+    void FactorizationStarted() override
+    {
+        kyRecordingHost::FactorizationStarted();
+        m_bFactorising = true;
+    }
+    void FactorizationProgress(int percent) override
+    {
+        kyRecordingHost::FactorizationProgress(percent);
+        if (percent != 100)
+            return;
+        factorBytes = bytesUnder(userCache);
+        privateFolders = 0;
+        std::error_code ec;
+        for (fs::directory_iterator it(userCache, ec), end; !ec && it != end; it.increment(ec))
+            privateFolders +=
+                it->is_directory() && (it->status().permissions() & fs::perms::others_all) == fs::perms::none;
+    }
+    bool PollEscape() override
+    {
+        if (escapeInFactorisation && m_bFactorising) {
+            escapeInFactorisation = false;
+            return true;
+        }
+        return kyRecordingHost::PollEscape();
+    }
+
+private:
+    bool m_bFactorising = false;
+};
+
+class OutOfCoreSparse : public kyRunTest {
+protected:
+    kyOutOfCoreHost m_Ooc;
+    kyScopedHost m_OocScope{m_Ooc};
+    fs::path m_Cache = m_Folder.path() / "cache";
+
+    void SetUp() override { m_Ooc.userCache = m_Cache; }
+
+    bool oocRow(const std::string& message, const std::string& status) const
+    {
+        return HasRow(m_Ooc.rows, message, status);
+    }
+    int run(CkyStruct& m, std::string* log = nullptr) { return runStatic(m, log); }
+};
+
+double centre(const CkyStruct& m, int n)
+{
+    for (const kyResult6Val& d : m.m_CombResults.at(0).displacements)
+        if (d.number == plateNode(n, n / 2, n / 2))
+            return d.values[UZ];
+    ADD_FAILURE() << "no centre displacement";
+    return 0.0;
+}
+
+// The plate's factor takes several times the memory bound: the solver works within it, writes the factor into
+// a folder of the user's alone, and gives the in-core solver's numbers.
+TEST_F(OutOfCoreSparse, PlateBeyondTheMemoryBoundGivesTheInCoreResults)
+{
+    const int n = 120;
+    m_Ooc.WriteProfileInt("Preferences", "OocMaxCore", 70);
+    Model inCore = pinnedPlate(n), outOfCore = pinnedPlate(n);
+    ASSERT_EQ(run(*inCore), 1);
+    outOfCore->m_bOutOfCore = 1;
+    m_Ooc.rows.clear();
+    m_Ooc.progressWindow.clear();
+    std::string log;
+    ASSERT_EQ(run(*outOfCore, &log), 1);
+
+    EXPECT_EQ(kyResultAgreement::Disagreements(outOfCore->m_CombResults.at(0), inCore->m_CombResults.at(0), 1e-10), 0);
+    const double w = centre(*outOfCore, n);
+    EXPECT_LT(w, 0.0);
+    EXPECT_NEAR(w, centre(*inCore, n), 1e-10 * std::fabs(w));
+    // The reactions carry the loads.
+    double fz = 0.0, fx = 0.0;
+    for (const kyResult6Val& r : outOfCore->m_CombResults.at(0).reactions) {
+        fx += r.values[UX];
+        fz += r.values[UZ];
+    }
+    EXPECT_NEAR(fz, 1000.0, 1e-8 * 1000.0);
+    EXPECT_NEAR(fx, -50.0, 1e-8 * 1000.0);
+
+    EXPECT_EQ(m_Ooc.privateFolders, 1);
+    EXPECT_GT(m_Ooc.factorBytes, 2u * 70u * 1000u * 1000u) << "the factor is on disk";
+    EXPECT_TRUE(emptyOrMissing(m_Cache)) << "the folder is removed after the run";
+    EXPECT_TRUE(std::regex_search(log, std::regex("Solver: 64-bit sparse out of core within 70 MB")));
+    std::smatch peak;
+    bool listed = false;
+    for (const auto& r : m_Ooc.rows)
+        if (r.message == "Peak memory usage" &&
+            std::regex_match(r.status, peak, std::regex("(\\d+) KB \\[Out-Of-Core\\]"))) {
+            listed = true;
+            EXPECT_GT(std::stoll(peak[1]), 0);
+            EXPECT_LE(std::stoll(peak[1]), 70LL * 1000 * 1000 / 1024 + 1) << "within the bound";
+        }
+    EXPECT_TRUE(listed);
+    // The factorisation's own percentages show between the ordering's 5 and the end's 100.
+    int between = 0;
+    for (const std::string& e : m_Ooc.progressWindow)
+        between += e != "start" && std::stoi(e) > 5 && std::stoi(e) < 100;
+    EXPECT_GT(between, 0);
+    // The pivots are not read back from disk: no count of lost digits is claimed.
+    for (const auto& r : m_Ooc.rows)
+        EXPECT_EQ(r.message.find("DIGITS ARE LOST"), std::string::npos) << r.message;
+}
+
+// A P-delta combination factorises anew in every iteration, each time on disk.
+TEST_F(OutOfCoreSparse, PDeltaIterationsGiveTheInCoreResults)
+{
+    Model inCore = sparse(pDeltaColumn(-2000.0)), outOfCore = sparse(pDeltaColumn(-2000.0));
+    ASSERT_EQ(run(*inCore), 1);
+    outOfCore->m_bOutOfCore = 1;
+    m_Ooc.progressWindow.clear();
+    ASSERT_EQ(run(*outOfCore), 1);
+    EXPECT_EQ(kyResultAgreement::Disagreements(outOfCore->m_CombResults.at(0), inCore->m_CombResults.at(0), 1e-10), 0);
+    std::vector<int> shown;
+    int starts = 0;
+    for (const std::string& e : m_Ooc.progressWindow) {
+        if (e == "start") {
+            ++starts;
+            shown.clear();
+        } else {
+            shown.push_back(std::stoi(e));
+            EXPECT_TRUE(shown.size() == 1 || shown.back() > shown[shown.size() - 2]) << e;
+        }
+    }
+    EXPECT_GE(starts, 2);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), 100);
+    EXPECT_TRUE(emptyOrMissing(m_Cache));
+}
+
+// However the run ends, nothing stays in the cache folder and the model is as it was.
+TEST_F(OutOfCoreSparse, FolderIsRemovedAfterAnAbortAndAfterAFailure)
+{
+    struct Case {
+        const char* name;
+        std::function<Model()> build;
+        std::function<void()> arrange;
+        std::string error; // a regular expression
+    };
+    const Case cases[] = {
+        {"Escape during the factorisation", [] { return pinnedPlate(30); },
+         [this] {
+             m_Ooc.escapeInFactorisation = true;
+             m_Ooc.answers = {kyIDYES};
+         },
+         "SOLUTION ABORTED!"},
+        {"Escape before the factorisation", [] { return pinnedPlate(4); },
+         [this] {
+             m_Ooc.escapePresses = 1;
+             m_Ooc.answers = {kyIDYES};
+         },
+         "SOLUTION ABORTED!"},
+        {"mechanism", [] { return sparse(slidingBeam()); }, [] {},
+         "Error was encountered during sparse matrix numerical factorization\\.\nThe structure may not be stable: the "
+         "stiffness is not positive definite at Node [12], freedom X\\.\nTry to run skyline solver and check the log "
+         "file for more details\\."},
+        {"memory bound too small for the front", [] { return pinnedPlate(80); },
+         [this] { m_Ooc.WriteProfileInt("Preferences", "OocMaxCore", 5); },
+         "Not enough memory for Out-Of-Core \\(OOC\\)\\.  Please adjust the setting from Settings->Preferences "
+         "menu\\."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Ooc.WriteProfileInt("Preferences", "OocMaxCore", 2000);
+        c.arrange();
+        Model m = c.build();
+        m->m_bOutOfCore = 1;
+        const double x = m->m_Nodes.back().x;
+        const std::string error = thrown_by([&] { run(*m); });
+        EXPECT_TRUE(std::regex_match(error, std::regex(c.error))) << error;
+        EXPECT_TRUE(emptyOrMissing(m_Cache));
+        EXPECT_FALSE(m->m_bInternalUnits);
+        EXPECT_EQ(m->m_Nodes.back().x, x);
+    }
+}
+
+// A cache folder that cannot be made ends the run before anything is assembled, with the temporary-file text.
+TEST_F(OutOfCoreSparse, UnwritableCacheFolderEndsTheRunAtOnce)
+{
+    // Under a file, so that no folder can be made there even by root.
+    const fs::path file = m_Folder.path() / "not-a-folder";
+    std::ofstream(file) << "x";
+    m_Ooc.userCache = file / "ostrel";
+    Model m = pinnedPlate(2);
+    m->m_bOutOfCore = 1;
+    EXPECT_EQ(thrown_by([&] { run(*m); }), "problems with opening OOC temporary files.");
+    EXPECT_TRUE(oocRow("problems with opening OOC temporary files.", "NOT OK"));
+    EXPECT_FALSE(HasRowStarting(m_Ooc.rows, "preparing for sparse solver", "..."));
+    EXPECT_FALSE(fs::exists(file / "ostrel"));
+    EXPECT_FALSE(m->m_bInternalUnits);
+}
+
+// A folder left by a run that was killed is removed by the next one; another live run's folder stays.
+TEST_F(OutOfCoreSparse, FoldersOfKilledRunsAreRemoved)
+{
+    fs::create_directories(m_Cache / "ooc-999999999-abcdef");
+    std::ofstream(m_Cache / "ooc-999999999-abcdef" / "factor1") << "old";
+    const fs::path live = m_Cache / ("ooc-" + std::to_string(getppid()) + "-abcdef");
+    fs::create_directories(live);
+    Model m = pinnedPlate(2);
+    m->m_bOutOfCore = 1;
+    ASSERT_EQ(run(*m), 1);
+    EXPECT_FALSE(fs::exists(m_Cache / "ooc-999999999-abcdef"));
+    EXPECT_TRUE(fs::exists(live));
 }
 
 } // namespace

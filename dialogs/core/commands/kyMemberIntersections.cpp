@@ -1,11 +1,11 @@
 #include "dialogs/core/commands/kyMemberIntersections.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <unordered_set>
 
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
@@ -43,7 +43,7 @@ kyBox BoxOf(const kyNd& a, const kyNd& b)
 
 } // namespace
 
-SpatialHashGrid::SpatialHashGrid(double cellSize) : m_dCell(cellSize), m_Buckets(kBuckets) {}
+SpatialHashGrid::SpatialHashGrid(double cellSize) : m_dCell(cellSize), m_Buckets(kBuckets), m_Taken(kBuckets, 0) {}
 
 int SpatialHashGrid::Cell(double v) const
 {
@@ -78,13 +78,27 @@ template <typename F> void SpatialHashGrid::ForEachCell(const kyBox& box, F&& f)
 
 void SpatialHashGrid::Insert(int member, const kyBox& box)
 {
-    ForEachCell(box, [&](int bucket) { m_Buckets[static_cast<std::size_t>(bucket)].push_back(member); });
+    m_dInserted += CellCount(box);
+    ForEachCell(box, [&](int bucket) {
+        std::vector<int>& b = m_Buckets[static_cast<std::size_t>(bucket)];
+        // One member's entries in a bucket are consecutive.
+        if (b.empty() || b.back() != member)
+            b.push_back(member);
+    });
 }
 
 std::vector<int> SpatialHashGrid::Query(const kyBox& box) const
 {
+    if (++m_nQuery == 0) {
+        std::fill(m_Taken.begin(), m_Taken.end(), 0u);
+        m_nQuery = 1;
+    }
     std::vector<int> found;
     ForEachCell(box, [&](int bucket) {
+        unsigned& taken = m_Taken[static_cast<std::size_t>(bucket)];
+        if (taken == m_nQuery)
+            return;
+        taken = m_nQuery;
         const std::vector<int>& b = m_Buckets[static_cast<std::size_t>(bucket)];
         found.insert(found.end(), b.begin(), b.end());
     });
@@ -100,9 +114,17 @@ double CellCap(std::size_t members)
     return std::max(32.0 * static_cast<double>(members), 4096.0);
 }
 
-double HashCellSize(const std::vector<kyBox>& boxes, double averageLength)
+kyMemberGrid BuildMemberGrid(const std::vector<kyBox>& boxes, const std::vector<double>& lengths)
 {
-    double c = 0.95 * averageLength;
+    const auto average = [&](double limit, double c) {
+        double sum = 0.0;
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            if (c <= 0.0 || CellsOf(boxes[i], c) <= limit)
+                sum += lengths[i], ++n;
+        return n > 0 ? sum / static_cast<double>(n) : 0.0;
+    };
+    double c = 0.95 * average(0.0, 0.0);
     if (!(c > 0.0) || !std::isfinite(c)) {
         // Every member has no length: any cell does, the size of the boxes' spread keeps them apart.
         double spread = 0.0;
@@ -111,57 +133,70 @@ double HashCellSize(const std::vector<kyBox>& boxes, double averageLength)
                                std::fabs(b.min.y), std::fabs(b.min.z)});
         c = spread > 0.0 && std::isfinite(spread) ? spread : 1.0;
     }
+    // A long member left out must not set the cells of the rest either.
+    if (const double rest = 0.95 * average(kMaxMemberCells, c); rest > 0.0 && rest < c)
+        c = rest;
     const double cap = CellCap(boxes.size());
     for (;;) {
         double cells = 0.0;
         for (const kyBox& b : boxes)
-            cells += CellsOf(b, c);
+            if (const double n = CellsOf(b, c); n <= kMaxMemberCells)
+                cells += n;
         if (cells <= cap || !std::isfinite(c * 2.0))
-            return c;
+            break;
         c *= 2.0;
     }
+    kyMemberGrid g{SpatialHashGrid(c), {}};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (CellsOf(boxes[i], c) > kMaxMemberCells)
+            g.oversized.push_back(static_cast<int>(i));
+        else
+            g.grid.Insert(static_cast<int>(i), boxes[i]);
+    }
+    return g;
 }
 
 int InsertNodesAtIntersections(CkyStruct& model)
 {
-    std::vector<int> selected;
+    // The selected members in vector order, which is ascending by number.
     std::vector<kyBox> boxes;
-    double total = 0.0;
+    std::vector<std::array<kyPoint, 2>> ends;
+    std::vector<double> lengths;
     for (const kyBm& m : model.m_Members) {
         if (!(m.status & 1))
             continue;
-        kyNd ends[2];
-        GatherElementNodes(ends, model.m_Nodes, m);
-        selected.push_back(m.number);
-        boxes.push_back(BoxOf(ends[0], ends[1]));
-        total += calc_distance(kyPoint(ends[0].x, ends[0].y, ends[0].z), kyPoint(ends[1].x, ends[1].y, ends[1].z));
+        kyNd e[2];
+        GatherElementNodes(e, model.m_Nodes, m);
+        ends.push_back({kyPoint(e[0].x, e[0].y, e[0].z), kyPoint(e[1].x, e[1].y, e[1].z)});
+        boxes.push_back(BoxOf(e[0], e[1]));
+        lengths.push_back(calc_distance(ends.back()[0], ends.back()[1]));
     }
-    if (selected.size() < 2)
+    const int count = static_cast<int>(boxes.size());
+    if (count < 2)
         return 0;
-    SpatialHashGrid grid(HashCellSize(boxes, total / static_cast<double>(selected.size())));
-    for (std::size_t i = 0; i < selected.size(); ++i)
-        grid.Insert(selected[i], boxes[i]);
+    const kyMemberGrid g = BuildMemberGrid(boxes, lengths);
+    const std::vector<int>& oversized = g.oversized;
+    std::vector<int> everyone(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        everyone[static_cast<std::size_t>(i)] = i;
 
     int next = LastRecordNumber(model.m_Nodes) + 1;
     std::vector<kyNd> added;
-    std::unordered_set<int> finished;
-    for (std::size_t i = 0; i < selected.size(); ++i) {
-        kyBm a;
-        GetRecordById(a, model.m_Members, selected[i]);
-        kyNd ea[2];
-        GatherElementNodes(ea, model.m_Nodes, a);
-        const kyPoint p1(ea[0].x, ea[0].y, ea[0].z), q1(ea[1].x, ea[1].y, ea[1].z);
-        for (int candidate : grid.Query(boxes[i])) {
-            if (finished.count(candidate))
-                continue;
-            kyBm b;
-            GetRecordById(b, model.m_Members, candidate);
-            kyNd eb[2];
-            GatherElementNodes(eb, model.m_Nodes, b);
+    for (int i = 0; i < count; ++i) {
+        const bool wide = std::binary_search(oversized.begin(), oversized.end(), i);
+        std::vector<int> candidates = wide ? everyone : g.grid.Query(boxes[static_cast<std::size_t>(i)]);
+        if (!wide && !oversized.empty()) {
+            candidates.insert(candidates.end(), oversized.begin(), oversized.end());
+            std::inplace_merge(candidates.begin(), candidates.end() - static_cast<std::ptrdiff_t>(oversized.size()),
+                               candidates.end());
+        }
+        const auto& a = ends[static_cast<std::size_t>(i)];
+        // Each pair is tested once, by its member that comes first; the member itself never crosses.
+        for (auto it = std::upper_bound(candidates.begin(), candidates.end(), i); it != candidates.end(); ++it) {
+            const auto& b = ends[static_cast<std::size_t>(*it)];
             double s = 0.0, t = 0.0;
             kyPoint c1, c2;
-            const double d2 = closestPtSegmentSegment(p1, q1, kyPoint(eb[0].x, eb[0].y, eb[0].z),
-                                                      kyPoint(eb[1].x, eb[1].y, eb[1].z), s, t, c1, c2);
+            const double d2 = closestPtSegmentSegment(a[0], a[1], b[0], b[1], s, t, c1, c2);
             // Strictly inside both: a shared end or a T joint is already connected.
             if (std::sqrt(d2) < kTol && s > kTol && s < 1.0 - kTol && t > kTol && t < 1.0 - kTol) {
                 kyNd n(next++);
@@ -171,7 +206,6 @@ int InsertNodesAtIntersections(CkyStruct& model)
                 added.push_back(n);
             }
         }
-        finished.insert(selected[i]);
     }
     model.m_Nodes.insert(model.m_Nodes.end(), added.begin(), added.end());
     return static_cast<int>(added.size());

@@ -26,10 +26,13 @@ public:
     explicit SpatialHashGrid(double cellSize);
 
     double CellSize() const { return m_dCell; }
-    // The member goes into the bucket of every cell its box touches, once per cell.
+    // The member goes into the bucket of every cell its box touches (once into a bucket that several of its
+    // cells share, which only spares repeats).
     void Insert(int member, const kyBox& box);
-    // Ascending member numbers, without repeats, held in the buckets of the cells the box touches.
+    // Ascending members, without repeats, held in the buckets of the cells the box touches.
     std::vector<int> Query(const kyBox& box) const;
+    // The cells all inserts have walked.
+    double CellsInserted() const { return m_dInserted; }
     // The cell of a coordinate on one axis, held within 32 bits for coordinates far from the origin.
     int Cell(double v) const;
     static int Bucket(int ix, int iy, int iz);
@@ -40,14 +43,25 @@ private:
     template <typename F> void ForEachCell(const kyBox& box, F&& f) const;
 
     double m_dCell;
+    double m_dInserted = 0.0;
     std::vector<std::vector<int>> m_Buckets;
+    // Buckets a query has already taken, by query.
+    mutable std::vector<unsigned> m_Taken;
+    mutable unsigned m_nQuery = 0;
 };
 
-// The cell size for these boxes: 0.95 of the average member length, but never zero, and widened until all
-// the boxes together touch at most CellCap(count) cells, so that one very long member cannot make the grid
-// walk a cube of cells.
-double HashCellSize(const std::vector<kyBox>& boxes, double averageLength);
 double CellCap(std::size_t members);
+// A member whose box touches more cells than this stays out of the grid and is tested against every other:
+// one very long member neither walks a cube of cells nor widens every cell until all fall into one.
+constexpr double kMaxMemberCells = 4096.0;
+
+// The members' grid: cells of 0.95 times the average length of the members kept in it (never zero), widened
+// until those touch at most CellCap(count) cells together; `oversized` lists, ascending, the members left out.
+struct kyMemberGrid {
+    SpatialHashGrid grid;
+    std::vector<int> oversized;
+};
+kyMemberGrid BuildMemberGrid(const std::vector<kyBox>& boxes, const std::vector<double>& lengths);
 
 // Adds the crossing nodes of the selected members to the model, numbered after its last node, and returns
 // their count (coincident ones are left for the merge). Throws kyException when a member's node is missing.

@@ -117,8 +117,8 @@ TEST_F(Intersections, MembersOfNoLengthAreSafe)
     Run(ID_intersection);
     EXPECT_EQ(doc->m_Nodes.size(), 4u);
     EXPECT_EQ(script.notices, (std::vector<std::string>{"0 new nodes are inserted at member intersections"}));
-    const double c = HashCellSize({kyBox{{1, 1, 1}, {1, 1, 1}}, kyBox{{1, 1, 1}, {1, 1, 1}}}, 0.0);
-    EXPECT_TRUE(c > 0.0 && std::isfinite(c)) << c;
+    const kyMemberGrid g = BuildMemberGrid({kyBox{{1, 1, 1}, {1, 1, 1}}, kyBox{{1, 1, 1}, {1, 1, 1}}}, {0.0, 0.0});
+    EXPECT_TRUE(g.grid.CellSize() > 0.0 && std::isfinite(g.grid.CellSize())) << g.grid.CellSize();
 }
 
 TEST_F(Intersections, OneVeryLongMemberKeepsTheCellsWithinTheCap)
@@ -132,20 +132,21 @@ TEST_F(Intersections, OneVeryLongMemberKeepsTheCellsWithinTheCap)
     Members(members);
 
     std::vector<kyBox> boxes;
-    double total = 0.0;
+    std::vector<double> lengths;
     for (const Segment& s : members) {
         boxes.push_back({{std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::min(s.a.z, s.b.z)},
                          {std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y), std::max(s.a.z, s.b.z)}});
-        total += calc_distance(s.a, s.b);
+        lengths.push_back(calc_distance(s.a, s.b));
     }
-    const double average = total / static_cast<double>(boxes.size());
+    double average = 0.0;
+    for (double l : lengths)
+        average += l / static_cast<double>(lengths.size());
     const SpatialHashGrid unguarded(0.95 * average);
     EXPECT_GT(unguarded.CellCount(boxes.back()), 1e8) << "the fault: the long member alone walks this many cells";
-    const SpatialHashGrid grid(HashCellSize(boxes, average));
-    double cells = 0.0;
-    for (const kyBox& b : boxes)
-        cells += grid.CellCount(b);
-    EXPECT_LE(cells, CellCap(boxes.size()));
+    const kyMemberGrid g = BuildMemberGrid(boxes, lengths);
+    EXPECT_LE(g.grid.CellsInserted(), CellCap(boxes.size()));
+    EXPECT_EQ(g.oversized, std::vector<int>{2000}) << "tested against every member instead";
+    EXPECT_LT(g.grid.CellSize(), 2.0) << "the short members keep cells of their own size";
 
     Run(ID_intersection);
     ASSERT_EQ(doc->m_Nodes.size(), 2 * members.size() + 1);

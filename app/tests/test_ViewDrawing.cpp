@@ -390,4 +390,23 @@ TEST(DrawStep, DistanceBetweenTwoNodesGivesLengthAndAngles)
     EXPECT_FALSE(t.doc->IsModified());
 }
 
+TEST_F(ViewDrawing, ClearSnapPointsKeepsThePerpendicularSnap)
+{
+    input.RunCommand(kvsCmd::ID_perpendicular);
+    for (int id = kvsCmd::ID_snap2; id <= kvsCmd::ID_snap9; ++id)
+        input.RunCommand(id);
+    for (int id = kvsCmd::ID_snap2; id <= kvsCmd::ID_snap9; ++id)
+        EXPECT_EQ(input.CheckOf(id), 1) << id;
+    t.doc->SetModifiedFlag(false);
+    input.RunCommand(kvsCmd::ID_clearsnap);
+    for (int id = kvsCmd::ID_snap2; id <= kvsCmd::ID_snap9; ++id)
+        EXPECT_EQ(input.CheckOf(id), 0) << id;
+    EXPECT_EQ(input.CheckOf(kvsCmd::ID_perpendicular), 1);
+    EXPECT_FALSE(t.doc->IsModified()); // a snap is no edit of the model
+    input.RunCommand(kvsCmd::ID_snap3);
+    EXPECT_EQ(input.CheckOf(kvsCmd::ID_snap3), 1);
+    input.RunCommand(kvsCmd::ID_snap3);
+    EXPECT_EQ(input.CheckOf(kvsCmd::ID_snap3), 0);
+}
+
 } // namespace

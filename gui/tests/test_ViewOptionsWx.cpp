@@ -2,7 +2,6 @@
 // model, Quick Render, the animation started and stopped, the graphic scales reset, the OpenGL box.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -12,12 +11,12 @@
 #include "dialogs/wx/CkvsFormDialog.h"
 #include "gui/CMainView.h"
 #include "gui/CMainViewOptions.h"
-#include "gui/tests/kyWxProgramTest.h"
+#include "gui/tests/kyModelWindowTest.h"
 
 namespace {
 
-struct ViewOptionsWx : kyWxProgramTest {
-    static void settle(int rounds = 30)
+struct ViewOptionsWx : kyModelWindowTest {
+    static void wait(int rounds)
     {
         for (int i = 0; i < rounds; ++i) {
             wxYield();
@@ -25,32 +24,17 @@ struct ViewOptionsWx : kyWxProgramTest {
             wxMilliSleep(10);
         }
     }
-    CMainView* open_portal()
-    {
-        const std::filesystem::path model = folder.path() / "portal-frame.kxm";
-        const char* source = std::getenv("OSTREL_SOURCE_DIR");
-        std::filesystem::copy_file(std::filesystem::path(source ? source : ".") / "examples" / "portal-frame.kxm",
-                                   model);
-        if (!app.StartUp({model.string()}, false))
-            return nullptr;
-        settle();
-        for (wxDocument* d : app.DocManager()->GetDocumentsVector())
-            for (wxView* v : d->GetViewsVector())
-                if (auto* mv = dynamic_cast<CMainView*>(v))
-                    return mv;
-        return nullptr;
-    }
     void menu(int id)
     {
         wxCommandEvent e(wxEVT_MENU, WxIdOf(id));
         app.Frame()->ProcessWindowEvent(e);
-        settle(5);
+        wait(5);
     }
 };
 
 TEST_F(ViewOptionsWx, CaptureRenderAnimationAndScalesFromTheMenus)
 {
-    CMainView* v = open_portal();
+    CMainView* v = OpenExample("portal-frame.kxm");
     ASSERT_NE(v, nullptr);
     CMainDoc& doc = v->Core()->Doc();
 
@@ -70,7 +54,7 @@ TEST_F(ViewOptionsWx, CaptureRenderAnimationAndScalesFromTheMenus)
 
     menu(kvsCmd::ID_animate);
     EXPECT_TRUE(v->IsAnimating());
-    settle(60); // a few ticks of 0.2 s
+    wait(60); // a few ticks of 0.2 s
     EXPECT_GT(v->Core()->m_dAnimationFactor, 0.0);
     menu(kvsCmd::ID_animate);
     EXPECT_FALSE(v->IsAnimating());

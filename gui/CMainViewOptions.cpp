@@ -58,7 +58,8 @@ void CMainView::ToggleAnimation()
 {
     if (!m_pAnimation)
         m_pAnimation = std::make_unique<CMainViewAnimation>([this] {
-            if (!m_pCore || !m_pAnimation)
+            // A run rewrites the results the lists are built from: the animation waits for it to end.
+            if (!m_pCore || !m_pAnimation || m_pCore->Doc().IsRunning())
                 return;
             m_pAnimation->state.Tick(*m_pCore, GetHost());
             Repaint();

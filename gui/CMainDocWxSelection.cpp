@@ -9,6 +9,7 @@
 #include "app/view/CMainViewCore.h"
 #include "dialogs/core/commands/kyCodeGenCommand.h"
 #include "dialogs/core/commands/kyCommentCommand.h"
+#include "dialogs/core/commands/kyConstraintCommands.h"
 #include "dialogs/core/commands/kyCopyCommands.h"
 #include "dialogs/core/commands/kyEditCommands.h"
 #include "dialogs/core/commands/kyGenerateCommands.h"
@@ -78,6 +79,8 @@ void AddSelectionDialogs(kyCommandRegistry& commands, std::function<wxWindow*()>
     AddGenerateCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
     AddIntersectionCommand(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
     AddCodeGenCommand(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
+    AddConstraintCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
+    AddLocalAxesCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
 }
 
 bool RunNamedViews(CMainViewCore& view, wxWindow* parent)

@@ -41,6 +41,7 @@
 #include "gui/kvsTableMenus.h"
 #include "gui/kvsWxCommandIds.h"
 #include "gui/kyConcreteMenu.h"
+#include "gui/kyConstraintMenus.h"
 #include "gui/kyResultMenus.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsText.h"
@@ -336,6 +337,7 @@ void CMainFrame::BuildMenuBar()
     edit->Append(WxIdOf(kvsCmd::ID_integrity), "Model &Integrity");
     AppendEditMenus(*edit);
     AppendEditPropertyItems(*edit);
+    AppendLocalAxesItems(*edit);
     AppendDeleteItems(*edit);
     edit->AppendSeparator();
     edit->Append(WxIdOf(kvsCmd::ID_clearundo), "Clear Undo/Redo");

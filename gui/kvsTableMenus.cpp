@@ -8,6 +8,7 @@
 #include "gui/CMainViewEditing.h"
 #include "gui/CMainViewInput.h"
 #include "gui/kvsWxCommandIds.h"
+#include "gui/kyConstraintMenus.h"
 
 using namespace kvsCmd;
 
@@ -20,6 +21,7 @@ wxMenu* BuildGeometryMenu()
     geometry->AppendSeparator();
     geometry->Append(WxIdOf(ID_levels), "&Levels...");
     AppendGeometryPropertyItems(*geometry);
+    AppendConstraintItems(*geometry);
     AppendDrawingItems(*geometry);
     AppendGenerateMenu(*geometry);
     return geometry;

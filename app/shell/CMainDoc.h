@@ -267,6 +267,19 @@ public:
     // A command asks for a point of the model: the next left click in a view puts a node's position (else a
     // grid point's) into m_ptBasePoint and then calls `picked` once (commands/CMainDocTypedNodes.cpp).
     void RequestPointPick(std::function<void()> picked);
+    // Shell and member local axes (commands/CMainDocLocalAxes.cpp): corner orders and angles of the selected
+    // elements; no node moves. Each returns how many elements it changed and notifies with -1 when there were
+    // any; a missing corner node throws "error finding node %ld" before anything has changed.
+    // The selected shells' normals turned to within 45 degrees of the source's (which need not be selected).
+    int MatchShellZAxes(kyShell4 source, bool clearSelection);
+    // The selected shells' angles so that their local x follows the source's.
+    int MatchShellXAxes(const kyShell4& source);
+    // Normals toward the point; local y away from it.
+    int AlignShellZAxesWithPoint(kyPoint point);
+    int AlignShellYAxesWithPoint(kyPoint point);
+    // Each selected, unfrozen member's angle so that its local z is normal to the plane of its ends and the
+    // third point; notifies with -1 even when no member changed.
+    int OrientSelectedMembers(kyPoint third);
 
 public:
     int m_bBatchMode = 0;

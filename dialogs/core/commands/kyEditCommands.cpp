@@ -90,14 +90,6 @@ std::vector<int> CoordinateRanks(const std::vector<kyNd>& nodes, int axis, doubl
     return ranks;
 }
 
-// The picked point's command runs again through the document, so the lock rule still applies to it.
-void StartPick(CMainDoc& doc, int id, kySelectionCommandHost& host)
-{
-    doc.m_fnPointPicked = [&doc, id] { doc.OnCmdMsg(id); };
-    if (!host.StartPointPick())
-        doc.m_fnPointPicked = nullptr;
-}
-
 // The selection is cleared and the nodes merged after the transform, all on a copy of the model: a failure
 // is said and leaves the model as it was. False when it failed.
 bool Transform(CMainDoc& doc, kySelectionCommandHost& host, const std::function<int(CkyStruct&)>& transform, bool merge)
@@ -134,7 +126,7 @@ void Rotate(CMainDoc& doc, kySelectionCommandHost& host, kyRotateForm& form)
     if (answer == kyIDCANCEL)
         return;
     if (answer == kyRotateForm::kPickPoint) {
-        StartPick(doc, ID_rotate, host);
+        StartCommandPointPick(doc, ID_rotate, host);
         return;
     }
     const kyPoint base(form.m_dX, form.m_dY, form.m_dZ);
@@ -158,7 +150,7 @@ void Scale(CMainDoc& doc, kySelectionCommandHost& host)
     if (answer == kyIDCANCEL)
         return;
     if (answer == kyScaleCoordinateForm::kPickPoint) {
-        StartPick(doc, ID_scale, host);
+        StartCommandPointPick(doc, ID_scale, host);
         return;
     }
     const kyPoint base(form.m_dX, form.m_dY, form.m_dZ), scale(form.m_dScaleX, form.m_dScaleY, form.m_dScaleZ);
@@ -263,6 +255,14 @@ void RunEdit(CMainDoc& doc, int id, kySelectionCommandHost& host, kyRotateForm& 
 }
 
 } // namespace
+
+// The picked point's command runs again through the document, so the lock rule still applies to it.
+void StartCommandPointPick(CMainDoc& doc, int id, kySelectionCommandHost& host)
+{
+    doc.m_fnPointPicked = [&doc, id] { doc.OnCmdMsg(id); };
+    if (!host.StartPointPick())
+        doc.m_fnPointPicked = nullptr;
+}
 
 int MoveSelectedNodes(CkyStruct& model, kyPoint d)
 {

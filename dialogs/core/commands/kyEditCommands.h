@@ -38,4 +38,7 @@ std::vector<kyBrick> RenumberSelectedBricks(const std::vector<kyBrick>& records,
 // old number. Applies the numbers through the model.
 void AutoNumberNodes(CkyStruct& model, int firstAxis, int thenAxis, int lastAxis);
 
+// The active view waits for a point (into m_ptBasePoint); once one is picked the command `id` runs again.
+void StartCommandPointPick(CMainDoc& doc, int id, kySelectionCommandHost& host);
+
 void AddEditCommands(kyCommandRegistry& commands, std::function<std::unique_ptr<kySelectionCommandHost>()> host);

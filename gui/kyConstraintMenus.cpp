@@ -15,7 +15,7 @@ void AppendConstraintItems(wxMenu& geometry)
     constraints->Append(WxIdOf(ID_equalconstraint), "&Equal Constraints...");
     constraints->Append(WxIdOf(ID_genericconstraint), "&Generic Constraints...");
     geometry.AppendSubMenu(constraints, "M&ulti-DOF Constraints");
-    geometry.Append(WxIdOf(ID_threepointorientation), "3-Point &Member Orientation...");
+    geometry.Append(WxIdOf(ID_threepointorientation), "&3-Point Member Orientation...");
 }
 
 void AppendLocalAxesItems(wxMenu& edit)
@@ -26,6 +26,6 @@ void AppendLocalAxesItems(wxMenu& edit)
     shells->Append(WxIdOf(ID_matchz), "Match Local &z-Axes with Source...");
     shells->Append(WxIdOf(ID_alignz), "Align Local z-Axes with &Reference Point...");
     shells->Append(WxIdOf(ID_aligny), "Align Local &y-Axes with Reference Point...");
-    edit.AppendSubMenu(shells, "Match/Align &Local Axes For Shells");
-    edit.Append(WxIdOf(ID_threepointorientation), "3-Point Member &Orientation...");
+    edit.AppendSubMenu(shells, "Match/Align Local Axes &For Shells");
+    edit.Append(WxIdOf(ID_threepointorientation), "&3-Point Member Orientation...");
 }

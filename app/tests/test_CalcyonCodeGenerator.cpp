@@ -575,3 +575,50 @@ TEST_F(CalcyonCodeGenerator, WritesTheModelsSpectrumDirectionFactors)
 }
 
 } // namespace
+
+namespace {
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+TEST_F(CalcyonCodeGenerator, TheFlagsChooseTheOptionsRunsAndListings)
+{
+    const std::string close = "\t\t}\r\n\r\n\t}\r\n}\r\n";
+    const std::string saved = "\t\t\tsolver.saveDocument(sInputFileName);\r\n\r\n";
+    const std::string report = "\t\t\t// run report\r\n\t\t\tbool bRunReport = solver.runReport();\r\n\t\t\tif "
+                               "(!bRunReport)\r\n\t\t\t{\r\n\t\t\t\tConsole.WriteLine(\"Error running report... \" + "
+                               "sInputFileName);\r\n\t\t\t\treturn;\r\n\t\t\t}\r\n\r\n";
+    const std::string eigenEnd = "\t\t\tConsole.WriteLine();\r\n\r\n";
+    {
+        SCOPED_TRACE("none: the model and the save call, nothing run");
+        const std::string text = Text(MetricFrame, {0, 0, 0, 0});
+        EXPECT_TRUE(text.ends_with(saved + close));
+        EXPECT_FALSE(Has(text, "// set analysis options"));
+        EXPECT_TRUE(Has(text, "// define beams"));
+    }
+    {
+        SCOPED_TRACE("report only: the report group alone");
+        const std::string text = Text(MetricFrame, {0, 0, 0, 1});
+        EXPECT_TRUE(text.ends_with(saved + report + close));
+        EXPECT_FALSE(Has(text, "// set analysis options"));
+    }
+    {
+        SCOPED_TRACE("frequency only: its options and run, then the eigen listing last");
+        const std::string text = Text(MetricFrame, {0, 1, 0, 0});
+        EXPECT_TRUE(Has(text, "// set analysis options"));
+        EXPECT_TRUE(Has(text, "// set frequency analysis options"));
+        EXPECT_FALSE(Has(text, "// set response spectrum analysis options"));
+        EXPECT_FALSE(Has(text, "listCombResult"));
+        EXPECT_TRUE(text.ends_with("\t\t\t\tConsole.WriteLine(szLine);\r\n\t\t\t}\r\n" + eigenEnd + close));
+    }
+    {
+        SCOPED_TRACE("static without members: no member end forces");
+        const std::string text = Text(ShellsAndBricks, {1, 0, 0, 0});
+        EXPECT_TRUE(Has(text, "// list shell internal forces"));
+        EXPECT_FALSE(Has(text, "// list internal forces and moments at beam ends"));
+    }
+}

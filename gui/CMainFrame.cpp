@@ -36,6 +36,7 @@
 #include "gui/CMainViewEditing.h"
 #include "gui/CMainViewInput.h"
 #include "gui/CMainViewOptions.h"
+#include "gui/CMainViewPrint.h"
 #include "gui/CSplashWnd.h"
 #include "gui/CkvsResizableDlgBar.h"
 #include "gui/kvsTableMenus.h"
@@ -296,6 +297,8 @@ void CMainFrame::BuildMenuBar()
     file->Append(wxID_SAVE, "&Save\tCtrl+S");
     file->Append(wxID_SAVEAS, "Save &As...");
     file->Append(WxIdOf(ID_FILE_SAVE_ALL), "Save A&ll\tCtrl+Shift+S");
+    file->AppendSeparator();
+    AppendPrintItems(*file);
     file->AppendSeparator();
     AppendModelImportItems(*file);
     file->Append(WxIdOf(kvsCmd::ID_imports2k), "&Import from SAP2000 .s2k...");

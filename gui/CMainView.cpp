@@ -16,6 +16,7 @@
 #include "gui/CMainViewAssign.h"
 #include "gui/CMainViewInput.h"
 #include "gui/CMainViewOptions.h"
+#include "gui/CMainViewPrint.h"
 #include "gui/CkvsResizableDlgBar.h"
 #include "gui/kvsWxCommandIds.h"
 #include "gui/kyglWxDevice.h"
@@ -481,7 +482,6 @@ bool CMainView::IsViewCommand(int id) const
     case ID_isometric:
     case ID_restore:
     case ID_windownew:
-    case 57607: // print
         return true;
     default:
         return false;
@@ -568,10 +568,6 @@ bool CMainView::RunViewCommand(int id)
         if (wxDocument* doc = GetDocument(); doc && doc->GetDocumentTemplate())
             doc->GetDocumentTemplate()->CreateView(doc);
         break;
-    case 57607:
-        GetHost().MessageBox("Printing the model view comes in a later version.", "Ostrel", kyMB_OK,
-                             kyMB_ICONINFORMATION, kyIDOK);
-        break;
     default:
         return false;
     }
@@ -657,6 +653,8 @@ bool CMainView::TryBefore(wxEvent& event)
     const wxEventType type = event.GetEventType();
     if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && m_pCore) {
         const int id = CommandIdOf(event.GetId());
+        if (!m_pCore->Doc().IsRunning() && RunPrintCommand(event))
+            return true;
         if (!m_pCore->Doc().IsRunning() &&
             (RunTypedInput(event) || RunInputCommand(event) || RunAssignCommand(event) || RunDisplayCommand(event) ||
              RunOptionCommand(event) || RunEditCommand(event)))

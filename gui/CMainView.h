@@ -20,6 +20,7 @@ class CMainViewInputWindow;
 class kyTracker;
 struct kyTrackRect;
 class kyViewInput;
+struct kyViewPrintState;
 struct kyFont2d;
 struct kyFont3d;
 
@@ -98,6 +99,9 @@ public:
     bool IsAnimating() const;
     // Empty when no context can be made current.
     std::string OpenGLInformation();
+    // Print, Print Current View, Print Captured Images and Print Diagrams (CMainViewPrint.cpp): true when
+    // theirs.
+    bool RunPrintCommand(wxEvent& event);
 
 protected:
     bool TryBefore(wxEvent& event) override;
@@ -136,6 +140,8 @@ private:
     int m_nTrackAssignMode = 0; // the pick-assign mode whose band is being dragged
     std::unique_ptr<CMainViewAssign> m_pAssign;
     std::unique_ptr<CMainViewAnimation> m_pAnimation;
+    std::unique_ptr<kyViewPrintState> m_pPrint;
+    void OpenPrintPreview();
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(CMainView);
 };

@@ -32,6 +32,7 @@ void AppendCaptureItems(wxMenu& file)
 {
     auto* captures = new wxMenu;
     captures->Append(WxIdOf(ID_capture), "&Capture Current Image\tF2");
+    captures->Append(WxIdOf(ID_printcapture), "Print Captured Images...");
     file.AppendSubMenu(captures, "Ca&ptures");
 }
 

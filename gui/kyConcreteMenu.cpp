@@ -37,6 +37,7 @@ wxMenu* BuildConcreteDesignMenu()
     add(interaction, ID_pmy_plus, "P-My (+)...");
     add(interaction, ID_pmy_minus, "P-My (-)...");
     add(interaction, ID_pmxmy, "P-Mx-&My...");
+    add(interaction, ID_interactiondiagram, "&Print Diagrams...");
     output->AppendSubMenu(interaction, "&Flexural/Axial Interaction");
     menu->AppendSubMenu(output, "Design &Output");
     auto* tools = new wxMenu;

@@ -14,6 +14,7 @@
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/print.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -189,15 +190,18 @@ TEST_F(ToolkitQuietWx, StartUpAModelWindowAndEveryTableAndFormRaiseNoComplaint)
     settle();
     EXPECT_EQ(said.Take(), "");
 
-    // The menus' dialogs, but those of the desktop that choose a file.
+    // The menus' dialogs, but those of the desktop that choose a file or a printer; a print preview is closed.
     std::string everything;
     for (wxMenuItem* item : menu()) {
         const int id = item->GetId();
         if (!item->GetItemLabelText().EndsWith("...") || id == wxID_OPEN || id == wxID_SAVEAS ||
             id == WxIdOf(kvsCmd::ID_imports2k) || id == WxIdOf(kvsCmd::ID_importdxf) ||
-            id == WxIdOf(kvsCmd::ID_exportdxf))
+            id == WxIdOf(kvsCmd::ID_exportdxf) || id == wxID_PRINT)
             continue;
         const std::string seen = run(*item);
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* preview = dynamic_cast<wxPreviewFrame*>(w))
+                preview->Close(true);
         EXPECT_EQ(said.Take(), "") << seen;
         everything += seen;
     }

@@ -5,6 +5,7 @@
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "dialogs/core/commands/kySettingsCommands.h"
+#include "dialogs/wx/CGenerateDialogs.h"
 #include "dialogs/wx/CSettingsDialogs.h"
 #include "gui/CMainFrame.h"
 #include "gui/CkvsResizableDlgBar.h"
@@ -20,34 +21,28 @@ public:
 
     int ShowForm(kyFormModel& form) override
     {
-        if (auto* converter = dynamic_cast<kyUnitConversionForm*>(&form)) {
-            CUnitConversionDlg dialog(m_pParent);
-            static_cast<kyUnitConversionForm&>(dialog) = *converter;
-            return dialog.DoModal();
-        }
+        if (auto* converter = dynamic_cast<kyUnitConversionForm*>(&form))
+            return ShowAs<CUnitConversionDlg>(*converter);
+        if (auto* grid = dynamic_cast<kyGenerateFrameForm*>(&form))
+            return ShowAs<CGenerateFrameDlg>(*grid);
         CkvsFormDialog dialog(m_pParent, form);
         return dialog.DoModal();
     }
 
-    int ShowUnits(kyUnitsModel& model) override
-    {
-        CUnitsDlg dialog(m_pParent);
-        static_cast<kyUnitsModel&>(dialog) = model;
-        const int answer = dialog.DoModal();
-        model = dialog;
-        return answer;
-    }
-
-    int ShowColors(kyColorDataModel& model) override
-    {
-        CColorSettingsDlg dialog(m_pParent);
-        static_cast<kyColorDataModel&>(dialog) = model;
-        const int answer = dialog.DoModal();
-        model = dialog;
-        return answer;
-    }
+    int ShowUnits(kyUnitsModel& model) override { return ShowAs<CUnitsDlg>(model); }
+    int ShowColors(kyColorDataModel& model) override { return ShowAs<CColorSettingsDlg>(model); }
 
 private:
+    // The form in its own dialog class, and what the dialog ends with back in the form.
+    template <typename Dialog, typename Form> int ShowAs(Form& form)
+    {
+        Dialog dialog(m_pParent);
+        static_cast<Form&>(dialog) = form;
+        const int answer = dialog.DoModal();
+        form = static_cast<Form&>(dialog);
+        return answer;
+    }
+
     wxWindow* m_pParent;
 };
 
@@ -75,4 +70,9 @@ void AppendSettingsItems(wxMenu& settings)
     tools->Append(WxIdOf(ID_texteditor), "&Text Editor");
     tools->Append(WxIdOf(ID_clearcommandhistory), "Clear Command &History");
     settings.AppendSubMenu(tools, "&Tools");
+}
+
+void AppendDrawingGridItem(wxMenu& geometry)
+{
+    geometry.Append(WxIdOf(ID_grid), "Drawing &Grid...");
 }

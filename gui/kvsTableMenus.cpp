@@ -5,6 +5,7 @@
 #include "app/shell/kvsCommandIds.h"
 #include "gui/CMainDocWxProperties.h"
 #include "gui/CMainDocWxSelection.h"
+#include "gui/CMainDocWxSettings.h"
 #include "gui/CMainViewEditing.h"
 #include "gui/CMainViewInput.h"
 #include "gui/kvsWxCommandIds.h"
@@ -23,6 +24,7 @@ wxMenu* BuildGeometryMenu()
     AppendGeometryPropertyItems(*geometry);
     AppendConstraintItems(*geometry);
     AppendDrawingItems(*geometry);
+    AppendDrawingGridItem(*geometry);
     AppendGenerateMenu(*geometry);
     return geometry;
 }

@@ -7,6 +7,7 @@
 
 #include "app/shell/kvsCommandIds.h"
 #include "dialogs/wx/CFormDialogs.h"
+#include "dialogs/wx/CGenerateDialogs.h"
 #include "dialogs/wx/CSettingsDialogs.h"
 #include "gui/CkvsResizableDlgBar.h"
 #include "gui/tests/kyWxProgramTest.h"
@@ -100,4 +101,21 @@ TEST_F(SettingsCommandsWx, ClearCommandHistoryEmptiesThePane)
     EXPECT_TRUE(app.Frame()->CommandBar()->Model().GetHistoryList().empty());
     EXPECT_TRUE(model().m_CommandHistory.empty());
     messages.clear();
+}
+
+TEST_F(SettingsCommandsWx, DrawingGridOpensTheFrameFormInItsGridModeAndRebuildsThePoints)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    EXPECT_TRUE(RunCommand<CGenerateFrameDlg>(kvsCmd::ID_grid, [](CGenerateFrameDlg& dlg) {
+        EXPECT_EQ(dlg.GetTitle(), "Generate Grids");
+        EXPECT_EQ(dlg.m_bGenerateGrids, 1);
+        dlg.m_strXList = "3@4";
+        dlg.m_strYList = "";
+        dlg.m_strZList = "";
+        dlg.WriteControls(dlg.Texts());
+        EXPECT_TRUE(dlg.PressOK());
+    }));
+    EXPECT_EQ(model().m_strGridSpan[0], "3@4");
+    EXPECT_EQ(model().m_GridPoints.size(), 4u);
+    EXPECT_TRUE(model().IsModified());
 }

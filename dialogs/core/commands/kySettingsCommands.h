@@ -1,5 +1,5 @@
-// The Settings menu's units, colours and unit converter: each opens its dialog through the host and, on OK,
-// stores what it edited in the document (and in the profile when asked).
+// The Settings menu's units, colours and unit converter, and the drawing grid: each opens its dialog through the host
+// and, on OK, stores what it edited in the document (and in the profile when asked).
 #pragma once
 
 #include <functional>
@@ -29,6 +29,10 @@ public:
 void RunUnitsCommand(CMainDoc& doc, kySettingsCommandHost& host);
 // Settings > Colors.
 void RunColorsCommand(CMainDoc& doc, kySettingsCommandHost& host);
+// Geometry > Drawing Grid: the grid's spans, origin and rotation in the rectangular frame form; kept in the
+// profile for new models when "Preferences"/"SaveDrawingGrid" is on. Spans that give no grid are said and
+// change nothing.
+void RunDrawingGridCommand(CMainDoc& doc, kySettingsCommandHost& host);
 // Settings > Tools > Unit Conversion: the converter alone.
 void RunUnitConversionCommand(kySettingsCommandHost& host);
 

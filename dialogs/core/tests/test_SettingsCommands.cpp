@@ -2,6 +2,7 @@
 // stores, the results they keep or clear, the profile they write, and Cancel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "app/shell/CMainDoc.h"
 #include "dialogs/core/commands/kySettingsCommands.h"
 #include "dialogs/core/forms/kyColorForms.h"
+#include "dialogs/core/forms/kyGenerateForms.h"
 #include "dialogs/core/forms/kyUnitForms.h"
 #include "dialogs/core/kyDialogPort.h"
 #include "testsupport/kyModelFixtures.h"
@@ -388,4 +390,65 @@ TEST_F(SettingsCommands, ColorsTakeOneRowPerLoadCaseAndStoreWhatTheDialogGives)
     dialogs.answer = kyIDCANCEL;
     RunColorsCommand(*doc, dialogs);
     EXPECT_EQ(doc->m_Colors[0], 0x010203u);
+}
+
+TEST_F(SettingsCommands, DrawingGridTakesTheFormsSpansAndKeepsThemForNewModels)
+{
+    doc->m_strGridSpan = {"5@1", "5@1", ""};
+    dialogs.form = [](kyFormModel& f) {
+        auto& grid = dynamic_cast<kyGenerateFrameForm&>(f);
+        EXPECT_EQ(grid.m_bGenerateGrids, 1);
+        EXPECT_EQ(grid.Describe().caption, "Generate Grids");
+        EXPECT_EQ(grid.m_strXList, "5@1");
+        grid.m_strXList = "2@10";
+        grid.m_strYList = "5";
+        grid.m_strZList = "";
+        grid.m_dX = 1.0, grid.m_dY = 2.0, grid.m_dZ = 3.0;
+        grid.m_nAxis = 2;
+        grid.m_dAngle = 90.0;
+    };
+    GiveResults();
+    RunDrawingGridCommand(*doc, dialogs);
+    ASSERT_EQ(doc->m_GridPoints.size(), 6u); // 3 lines along X by 2 along Y
+    // (20, 5, 0) turned a quarter about Z is (-5, 20, 0), then moved to the origin.
+    const auto far = std::find_if(doc->m_GridPoints.begin(), doc->m_GridPoints.end(), [](const kyNd& p) {
+        return std::abs(p.x - (1.0 - 5.0)) < 1e-6 && std::abs(p.y - (2.0 + 20.0)) < 1e-6;
+    });
+    EXPECT_NE(far, doc->m_GridPoints.end());
+    EXPECT_EQ(host.GetProfileString("Preferences", "GridSpanX", ""), "2@10");
+    EXPECT_EQ(host.GetProfileString("Preferences", "GridSpanY", ""), "5");
+    EXPECT_EQ(frame.hints, (std::vector<int>{0x20000}));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(HasResults()); // a picking aid changes no result
+    CMainDoc next;
+    ASSERT_TRUE(next.OnNewDocument());
+    EXPECT_EQ(next.m_strGridSpan[0], "2@10");
+
+    // With "SaveDrawingGrid" off the profile keeps what it had.
+    host.WriteProfileInt("Preferences", "SaveDrawingGrid", 0);
+    dialogs.form = [](kyFormModel& f) { dynamic_cast<kyGenerateFrameForm&>(f).m_strXList = "4@3"; };
+    RunDrawingGridCommand(*doc, dialogs);
+    EXPECT_EQ(doc->m_strGridSpan[0], "4@3");
+    EXPECT_EQ(host.GetProfileString("Preferences", "GridSpanX", ""), "2@10");
+}
+
+TEST_F(SettingsCommands, ADrawingGridListThatGivesNoGridIsSaidAndTheOldGridStays)
+{
+    doc->m_strGridSpan = {"2@10", "", ""};
+    doc->GenerateGridPoints();
+    const std::vector<kyNd> before = doc->m_GridPoints;
+    dialogs.form = [](kyFormModel& f) {
+        auto& grid = dynamic_cast<kyGenerateFrameForm&>(f);
+        grid.m_strXList = "1000@1";
+        grid.m_strYList = "1000@1";
+        grid.m_strZList = "10@1";
+    };
+    RunDrawingGridCommand(*doc, dialogs);
+    ASSERT_EQ(dialogs.notices.size(), 1u);
+    EXPECT_NE(dialogs.notices[0].find("drawing grid points"), std::string::npos);
+    EXPECT_EQ(doc->m_strGridSpan[0], "2@10");
+    EXPECT_EQ(doc->m_GridPoints.size(), before.size());
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(frame.hints.empty());
+    EXPECT_EQ(host.GetProfileString("Preferences", "GridSpanX", "none"), "none");
 }

@@ -71,8 +71,12 @@ void kyScaleForm::Reset()
 {
     kyUnit english;
     english.SetEnglish();
+    // Every quantity converted: the model's convert boxes tell how its data followed a change of units.
+    kyUnit target = m_pUnit ? *m_pUnit : english;
+    for (int& c : target.convert)
+        c = 1;
     double f[kUnitCategoryCount] = {};
-    GetConversionFactors(f, english, m_pUnit ? *m_pUnit : english);
+    GetConversionFactors(f, english, target);
     const double length = f[UC_LENGTH], dimension = f[UC_DIMENSION], force = f[UC_FORCE];
     m_dNodeSize = 4.0;
     m_dMemberWidth = 1.0;

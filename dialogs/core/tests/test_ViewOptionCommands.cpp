@@ -205,10 +205,12 @@ TEST_F(ViewOptions, PlateEnvelopeContourIsShownInsteadOfTheResultContours)
     EXPECT_FALSE(t.doc->IsModified());
 }
 
-kyUnit Units(void (kyUnit::*set)())
+kyUnit Units(void (kyUnit::*set)(), int convert = 1)
 {
     kyUnit u;
     (u.*set)();
+    for (int& c : u.convert)
+        c = convert;
     return u;
 }
 
@@ -224,6 +226,9 @@ TEST(ScaleForm, ResetGivesTheProgramsScalesInTheModelsUnits)
         {"English", Units(&kyUnit::SetEnglish), 5, 60, 0.2, 30, 1, 1, 0.5, 1},
         {"metric", Units(&kyUnit::SetMetric), 5 * kip / ft, 60 * psf / ft, 0.2 * kip / ft / ft, 30 * kip * ft / ft,
          kip * ft / ft / ft, ft, 0.5 * ft, 25.4 * 25.4},
+        // The model's convert boxes say how its data followed a change of units, not what the defaults are in.
+        {"metric, boxes cleared", Units(&kyUnit::SetMetric, 0), 5 * kip / ft, 60 * psf / ft, 0.2 * kip / ft / ft,
+         30 * kip * ft / ft, kip * ft / ft / ft, ft, 0.5 * ft, 25.4 * 25.4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

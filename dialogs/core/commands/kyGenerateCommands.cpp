@@ -27,6 +27,8 @@ constexpr int kGridNodeHint = 0x4EA21;
 constexpr double kDegree = 0.017453293;
 // Nodes one generation may make: far past any frame an engineer draws, short of exhausting memory.
 constexpr double kMaxGeneratedNodes = 2.0e6;
+// Likewise for the copies by nodes, whose zero deltas would otherwise stack a quantity's worth in one place.
+constexpr std::size_t kMaxGeneratedElements = 1000000;
 
 // The dialog in the document's units; true on OK.
 template <typename Form> bool Ask(CMainDoc& doc, kySelectionCommandHost& host, Form& form)
@@ -265,6 +267,8 @@ void ByNodes(CMainDoc& doc, kySelectionCommandHost& host, std::vector<T>& elemen
                                          [](const kyNd& n, long k) { return n.number < k; });
         return it != doc.m_Nodes.end() && it->number == number;
     };
+    const long firstNode = doc.m_Nodes.empty() ? 0 : doc.m_Nodes.front().number;
+    const long lastNode = doc.m_Nodes.empty() ? 0 : doc.m_Nodes.back().number;
     int next = LastRecordNumber(elements) + 1;
     std::vector<T> copies;
     for (const T& base : elements) {
@@ -278,8 +282,24 @@ void ByNodes(CMainDoc& doc, kySelectionCommandHost& host, std::vector<T>& elemen
                 shift[k] += form.m_nNodeDelta[k];
                 found = found && exists(static_cast<long>(base.*nodeFields[k]) + shift[k]);
             }
-            if (!found)
+            if (!found) {
+                // Once a node runs past the model's numbers it never comes back: the rest of a large
+                // quantity would only search in vain.
+                bool beyond = false;
+                for (std::size_t k = 0; k < N; ++k) {
+                    const long candidate = static_cast<long>(base.*nodeFields[k]) + shift[k];
+                    beyond = beyond || (form.m_nNodeDelta[k] > 0 && candidate > lastNode) ||
+                             (form.m_nNodeDelta[k] < 0 && candidate < firstNode);
+                }
+                if (beyond)
+                    break;
                 continue;
+            }
+            if (copies.size() >= kMaxGeneratedElements) {
+                host.Message(kyFormat("At most %.0f elements can be generated at once.\nThe model is left as it was.",
+                                      double(kMaxGeneratedElements)));
+                return;
+            }
             T copy = base;
             copy.status &= ~1;
             copy.number = copy.newNumber = next++;

@@ -269,6 +269,38 @@ TEST_F(GenerateCommands, MembersByNodesSkipsRepetitionsWithAMissingNode)
     EXPECT_EQ(frame.hints, (std::vector<int>{0x2}));
 }
 
+TEST_F(GenerateCommands, ByNodesTakesTheLargestQuantityWithoutRunningAwayOrFillingMemory)
+{
+    // The largest quantity the form allows: deltas that leave the model's numbers stop there, zero deltas
+    // that would stack two billion copies on one place are refused.
+    struct Case {
+        int delta;
+        std::size_t members;
+        std::pair<int, int> last;
+        bool refused;
+    };
+    const Case cases[] = {{1, 2, {6, 7}, false}, {-1, 2, {5, 6}, false}, {0, 1, {6, 7}, true}};
+    for (const Case& c : cases) {
+        doc->m_Nodes = {node(5, 0), node(6, 1), node(7, 2), node(9, 4)};
+        doc->m_Members = {member(3, 6, 7)};
+        doc->m_Members[0].status = 1;
+        if (c.delta > 0)
+            doc->m_Members[0].node1 = 5, doc->m_Members[0].node2 = 6;
+        script.notices.clear();
+        frame.hints.clear();
+        script.steps.push_back(Fill<kyGenerateByNodesForm>([c](kyGenerateByNodesForm& f) {
+            f.m_nNodeDelta = {c.delta, c.delta, c.delta, c.delta, c.delta, c.delta, c.delta, c.delta};
+            f.m_nQuantities = 2147483647;
+        }));
+        Run(ID_genmembersbynodes);
+        ASSERT_EQ(doc->m_Members.size(), c.members) << "delta " << c.delta;
+        EXPECT_EQ(std::make_pair(doc->m_Members.back().node1, doc->m_Members.back().node2), c.last);
+        EXPECT_EQ(script.notices.size(), c.refused ? 1u : 0u) << "delta " << c.delta;
+        EXPECT_EQ(frame.hints.empty(), c.refused) << "delta " << c.delta;
+    }
+    EXPECT_NE(script.notices.at(0).find("can be generated at once"), std::string::npos) << script.notices[0];
+}
+
 TEST_F(GenerateCommands, ByNodesCopiesEveryKindAndRefusesWithoutASelection)
 {
     doc->m_Nodes.clear();

@@ -197,6 +197,13 @@ int InsertNodesAtIntersections(CkyStruct& model)
             double s = 0.0, t = 0.0;
             kyPoint c1, c2;
             const double d2 = closestPtSegmentSegment(a[0], a[1], b[0], b[1], s, t, c1, c2);
+            // Parallel members never cross at a point; off the axes rounding would let the closest points of
+            // a collinear overlap land anywhere inside both.
+            const kyPoint da = a[1] - a[0], db = b[1] - b[0];
+            kyPoint normal;
+            cross(normal, da, db);
+            if (dot(normal, normal) <= kTol * kTol * dot(da, da) * dot(db, db))
+                continue;
             // Strictly inside both: a shared end or a T joint is already connected.
             if (std::sqrt(d2) < kTol && s > kTol && s < 1.0 - kTol && t > kTol && t < 1.0 - kTol) {
                 kyNd n(next++);

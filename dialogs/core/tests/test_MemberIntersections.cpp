@@ -71,6 +71,11 @@ TEST_F(Intersections, JointsParallelsAndNearMissesGiveNoNode)
         {"shared end", {{{0, 0, 0}, {10, 0, 0}}, {{10, 0, 0}, {10, 5, 0}}}},
         {"parallel", {{{0, 0, 0}, {10, 0, 0}}, {{0, 1, 0}, {10, 1, 0}}}},
         {"collinear overlap", {{{0, 0, 0}, {10, 0, 0}}, {{5, 0, 0}, {15, 0, 0}}}},
+        // Off the axes the parallel test of the closest points is left to rounding.
+        {"collinear overlap, skew",
+         {{{0.1, 0.2, 0.3}, {0.1 + 0.7, 0.2 + 2 * 1.3, 0.3 + 7 * 0.9}},
+          {{0.1 + 0.3 * 0.7, 0.2 + 0.3 * (2 * 1.3), 0.3 + 0.3 * (7 * 0.9)},
+           {0.1 + 1.7 * 0.7, 0.2 + 1.7 * (2 * 1.3), 0.3 + 1.7 * (7 * 0.9)}}}},
         {"1e-6 apart", {{{0, 0, 0}, {10, 0, 0}}, {{5, -5, 1e-6}, {5, 5, 1e-6}}}},
         {"skew, apart", {{{0, 0, 0}, {10, 0, 0}}, {{5, -5, 1}, {5, 5, 1}}}},
     };

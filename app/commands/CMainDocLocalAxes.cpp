@@ -186,14 +186,15 @@ int CMainDoc::OrientSelectedMembers(kyPoint third)
         GatherElementNodes(ends, m_Nodes, m);
         const kyPoint p1 = At(ends[0]), p2 = At(ends[1]);
         const double length = calc_distance(p1, p2);
-        // No plane through the member and the point: a zero-length member or a point on its line.
-        if (length == 0.0 || calc_distance(third, p1, p2) < length * 5e-7)
-            continue;
-        kyPoint axes[3];
-        CkyBmGroup::GetLocalAxis(axes, p1, p2, 0.0);
         const kyPoint a = p2 - p1;
         kyPoint n, y;
         cross(n, third - p1, a);
+        // No plane through the member and the point: a zero-length member or a point on its line. The
+        // distance from the cross product: from the triangle's sides it is rounding for a point far along.
+        if (length == 0.0 || std::sqrt(dot(n, n)) / length < length * 5e-7)
+            continue;
+        kyPoint axes[3];
+        CkyBmGroup::GetLocalAxis(axes, p1, p2, 0.0);
         cross(y, n, a);
         double angle = calc_angle(y, axes[1]);
         kyPoint sense;

@@ -251,6 +251,17 @@ TEST_F(ConstraintCommands, ThreePointOrientationLeavesAMemberWhoseLineHoldsThePo
     EXPECT_EQ(doc->m_Members[0].angle, 0.3);
     EXPECT_EQ(doc->m_Members[0].status, 1) << "still selected";
     EXPECT_EQ(frame.hints, std::vector<int>{-1}) << "the views are updated all the same";
+
+    // Off the axes, thirty lengths along the line: the point's distance must not come from rounding.
+    doc->m_Nodes = {node(1, 0.1, 0.2, 0.3), node(2, 0.1 + 0.7, 0.2 + 1.3, 0.3 + 0.9)};
+    doc->m_Members = {member(1, 1, 2)};
+    doc->m_Members[0].angle = 0.3;
+    doc->m_Members[0].status = 1;
+    doc->m_ptBasePoint = {0.1 + 30 * 0.7, 0.2 + 30 * 1.3, 0.3 + 30 * 0.9};
+    script.steps.push_back(Fill<kyThreePointMemberOrientationForm>([](auto&) {}));
+    Run(ID_threepointorientation);
+    EXPECT_EQ(doc->m_Members[0].angle, 0.3);
+    EXPECT_EQ(doc->m_Members[0].status, 1) << "still selected";
 }
 
 TEST_F(ConstraintCommands, MatchZAxesReversesOnlyTheShellFacingAwayFromTheSource)

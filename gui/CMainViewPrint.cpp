@@ -1,5 +1,8 @@
 #include "gui/CMainViewPrint.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <wx/app.h>
 #include <wx/brush.h>
 #include <wx/dcmemory.h>
@@ -10,11 +13,14 @@
 
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "dialogs/wx/CEnvelopeDlg.h"
 #include "gui/CMainFrame.h"
 #include "gui/CMainView.h"
 #include "gui/kvsWxCommandIds.h"
 #include "shared/gl/kyglContour.h"
 #include "tools/kvsHost.h"
+#include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 void kyWxPageCanvas::Ellipse(int left, int top, int right, int bottom)
 {
@@ -107,6 +113,15 @@ bool CMainViewPrintout::OnPrintPage(int page)
     case kPrintInteraction:
         PrintInteractionDiagramPage(canvas, m_Doc, header, index);
         break;
+    case kPrintEnvelope:
+        if (const auto it = m_State.m_PrintPages.find(index); it != m_State.m_PrintPages.end()) {
+            try {
+                PrintMemberEnvelopePage(canvas, m_Doc, header, index, it->second);
+            } catch (const kyException& e) {
+                GetHost().MessageBox(e.what(), "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
+            }
+        }
+        break;
     default:
         break;
     }
@@ -118,7 +133,8 @@ namespace {
 bool IsPrintCommand(int id)
 {
     using namespace kvsCmd;
-    return id == 57607 || id == ID_printview || id == ID_printcapture || id == ID_interactiondiagram;
+    return id == 57607 || id == ID_printview || id == ID_printcapture || id == ID_interactiondiagram ||
+           id == ID_envelopereport;
 }
 
 void Tell(const std::string& text)
@@ -198,6 +214,37 @@ bool CMainView::RunPrintCommand(wxEvent& event)
         m_pPrint->m_nPrintJob = kPrintCaptures;
         OpenPrintPreview();
         break;
+    case ID_envelopereport: {
+        if (doc.m_Members.empty()) {
+            Tell("No beam or column for envelope report");
+            break;
+        }
+        if (!doc.HasStaticSolution()) {
+            Tell("No static analysis results");
+            break;
+        }
+        CEnvelopeReportDlg dlg(GetFrame());
+        dlg.m_EnvelopeReport = doc.m_EnvelopeReport;
+        dlg.m_pLoadCombs = &doc.m_LoadCombs;
+        if (dlg.DoModal() != kyIDOK)
+            break;
+        doc.m_EnvelopeReport = dlg.m_EnvelopeReport;
+        std::vector<bool> flags;
+        for (const kyLoadComb& c : doc.m_LoadCombs)
+            flags.push_back(std::any_of(doc.m_EnvelopeReport.combinations.begin(),
+                                        doc.m_EnvelopeReport.combinations.end(),
+                                        [&](const std::string& name) { return EqualNoCase(name, c.label); }));
+        doc.CalcBeamEnvelopVMD(doc.m_EnvelopeDiagrams, flags);
+        m_pPrint->m_PrintPages = BuildEnvelopePages(doc, doc.m_EnvelopeReport.selectedOnly != 0);
+        if (m_pPrint->m_PrintPages.empty()) {
+            Tell(doc.m_EnvelopeReport.selectedOnly ? "No beams or/and columns selected for envelope report"
+                                                   : "No beam or column for envelope report");
+            break;
+        }
+        m_pPrint->m_nPrintJob = kPrintEnvelope;
+        OpenPrintPreview();
+        break;
+    }
     case ID_interactiondiagram:
         if (doc.m_ColumnSections.empty()) {
             Tell("No concrete column sections have been solved");
@@ -216,4 +263,5 @@ void AppendPrintItems(wxMenu& file)
 {
     file.Append(wxID_PRINT, "&Print...\tCtrl+P");
     file.Append(WxIdOf(kvsCmd::ID_printview), "Print Current View...");
+    file.Append(WxIdOf(kvsCmd::ID_envelopereport), "Envelope Report...");
 }

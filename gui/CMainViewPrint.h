@@ -71,5 +71,5 @@ private:
 // The picture as the toolkit's image; empty when it has no pixels.
 wxImage ToWxImage(const kyImage& image);
 
-// File > Print... and Print Current View...
+// File > Print..., Print Current View... and Envelope Report...
 void AppendPrintItems(wxMenu& file);

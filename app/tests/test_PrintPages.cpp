@@ -12,6 +12,7 @@
 #include "fem/model/CkyStruct.h"
 #include "testsupport/fem/kyDesignModels.h"
 #include "testsupport/fem/kyRunHarness.h"
+#include "tools/kyException.h"
 
 namespace {
 
@@ -19,7 +20,11 @@ namespace {
 class RecordingPage : public kyPageCanvas {
 public:
     RecordingPage(int w, int h, int ppi = 600) : m_W(w), m_H(h), m_Ppi(ppi) {}
-    const kyChartPen* SelectPen(const kyChartPen* pen) override { return rec.SelectPen(pen); }
+    const kyChartPen* SelectPen(const kyChartPen* pen) override
+    {
+        m_nPenColour = pen ? pen->colour : 0;
+        return rec.SelectPen(pen);
+    }
     const kyChartFont* SelectFont(const kyChartFont* font) override
     {
         m_pFont = font;
@@ -30,7 +35,12 @@ public:
     unsigned SetTextAlign(unsigned flags) override { return rec.SetTextAlign(flags); }
     std::uint32_t SetTextColor(std::uint32_t colour) override { return rec.SetTextColor(colour); }
     void TextOut(int x, int y, const std::string& text) override { rec.TextOut(x, y, text); }
-    void Line(int x0, int y0, int x1, int y1) override { rec.Line(x0, y0, x1, y1); }
+    // With the pen's colour kept: the page's pens are gone once it is drawn.
+    void Line(int x0, int y0, int x1, int y1) override
+    {
+        rec.Line(x0, y0, x1, y1);
+        lines.push_back({kyChartRect{x0, y0, x1, y1}, m_nPenColour});
+    }
     void Ellipse(int left, int top, int right, int bottom) override { rec.Ellipse(left, top, right, bottom); }
     int PageWidth() override { return m_W; }
     int PageHeight() override { return m_H; }
@@ -43,10 +53,12 @@ public:
 
     kyRecordingChartCanvas rec;
     std::vector<kyChartRect> rects, images;
+    std::vector<std::pair<kyChartRect, std::uint32_t>> lines;
 
 private:
     int m_W, m_H, m_Ppi;
     const kyChartFont* m_pFont = nullptr;
+    std::uint32_t m_nPenColour = 0;
 };
 
 const kyPageHeader kHeader{"Acme", "Bridge", "J. Doe", "Sun Dec 27 21:00:00 2026"};
@@ -248,4 +260,62 @@ TEST_F(PrintPagesRun, TheInteractionPageOfADesignedColumnShowsItsSectionCurvesAn
     RecordingPage past(7016, 4961);
     PrintInteractionDiagramPage(past, *model, kHeader, static_cast<int>(model->m_ColumnSections.size()));
     EXPECT_TRUE(past.rec.items.empty());
+}
+
+TEST(PrintPages, EnvelopePageNamesTheMemberAndPlotsMomentsWithReversedSign)
+{
+    CkyStruct model;
+    kyNd a(1), b(2);
+    b.x = 120.0, b.y = 160.0; // 200 long
+    model.m_Nodes = {a, b};
+    kyBm m(1);
+    m.node1 = 1, m.node2 = 2;
+    model.m_Members = {m};
+    model.m_EnvelopeReport.label = "Gravity";
+    model.m_EnvelopeReport.chartOne = 5; // major moment
+    model.m_EnvelopeReport.chartTwo = 1; // major shear
+    kyEnvelopeBmVMD e(1);
+    for (double x : {0.0, 0.5, 1.0}) {
+        kyEnvelopeVMD s;
+        s.position = x;
+        for (int c = 0; c < 6; ++c)
+            s.max[c] = 10.0 * (c + 1) * (1.0 + x), s.min[c] = -s.max[c] / 2;
+        e.stations.push_back(s);
+    }
+    model.m_EnvelopeDiagrams = {e};
+
+    RecordingPage page(4961, 7016);
+    PrintMemberEnvelopePage(page, model, kHeader, 0, ReportPageEntry{3, 1});
+    const auto& rec = page.rec;
+    ASSERT_NE(rec.FindText("Member: 1"), nullptr);
+    EXPECT_NE(rec.FindText("Member: 1")->text.find("Node-2: 2"), std::string::npos);
+    EXPECT_NE(rec.FindText("Material: ")->text.find("Length: 200.000 (in)"), std::string::npos);
+    EXPECT_EQ(rec.FindText("Envelope Name: ")->text, "Envelope Name: Gravity");
+    const auto* one = rec.FindText("Moment (Major) Envelope");
+    const auto* two = rec.FindText("Shear Force (Major) Envelope");
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_LT(one->y0, two->y0); // chart one above chart two
+    EXPECT_EQ(one->x0, 4961 / 2);
+    ASSERT_NE(rec.FindText("Moment ("), nullptr);
+    ASSERT_NE(rec.FindText("Force ("), nullptr);
+    // The positive moments are drawn below the axis: each polyline of the red series (first group) of chart
+    // one runs down the page as the moment grows along the member.
+    std::vector<kyChartRect> red;
+    for (const auto& [l, colour] : page.lines)
+        if (colour == 0x0000FF && l.top > one->y0 && l.top < two->y0)
+            red.push_back(l);
+    ASSERT_EQ(red.size(), 2u);
+    for (const kyChartRect& l : red)
+        EXPECT_GT(l.bottom, l.top);
+
+    // A member without an envelope record says which.
+    model.m_EnvelopeDiagrams.clear();
+    RecordingPage missing(4961, 7016);
+    try {
+        PrintMemberEnvelopePage(missing, model, kHeader, 0, ReportPageEntry{3, 1});
+        ADD_FAILURE() << "no exception";
+    } catch (const kyException& ex) {
+        EXPECT_STREQ(ex.what(), "error finding kyEnvelopeBmVMD 1");
+    }
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "fem/model/CkyStruct.h"
+#include "fem/model/kvsRecordLookup.h"
 #include "rc/CConcCol.h"
 #include "rc/RcGeometry.h"
 #include "tools/kvsText.h"
@@ -490,4 +491,85 @@ int PrintPageCount(int job, const CkyStruct& model, std::size_t capturedImages, 
         break;
     }
     return n == 0 ? 1 : static_cast<int>(n);
+}
+
+// ---- Member envelope pages
+
+namespace {
+
+const char* const kEnvelopeTitles[6] = {"Axial Force Envelope",         "Shear Force (Major) Envelope",
+                                        "Shear Force (Minor) Envelope", "Torsion Envelope",
+                                        "Moment (Minor) Envelope",      "Moment (Major) Envelope"};
+
+std::string Row3(const std::string& a, const std::string& b, const std::string& c)
+{
+    return kyFormat("%-50s %-35s %s", a.c_str(), b.c_str(), c.c_str());
+}
+
+} // namespace
+
+void PrintMemberEnvelopePage(kyPageCanvas& dc, const CkyStruct& model, const kyPageHeader& header, int page,
+                             const ReportPageEntry& entry)
+{
+    kyBm member(entry.member);
+    GetRecordById(member, model.m_Members, entry.member);
+    kyEnvelopeBmVMD envelope;
+    GetRecordById(envelope, model.m_EnvelopeDiagrams, entry.member);
+    kyNd n1(member.node1), n2(member.node2);
+    GetRecordById(n1, model.m_Nodes, member.node1);
+    GetRecordById(n2, model.m_Nodes, member.node2);
+    kyMat mat(member.mat);
+    FindRecordById(mat, model.m_Materials, member.mat, false);
+    kySect sect(member.sect);
+    FindRecordById(sect, model.m_Sections, member.sect, false);
+    const double length =
+        std::sqrt((n2.x - n1.x) * (n2.x - n1.x) + (n2.y - n1.y) * (n2.y - n1.y) + (n2.z - n1.z) * (n2.z - n1.z));
+
+    kyPageStyle style;
+    const PageLayout p = DrawPageFrame(dc, header, page, style);
+    dc.SelectFont(&style.fonts[kyPageStyle::TableFont]);
+    dc.SetTextColor(kBlack);
+    const int r = dc.LineHeight();
+    const double q = r * (p.Landscape() ? 1.1 : 1.5);
+    const std::vector<std::string> lines = {
+        Row3(kyFormat("Member: %d", member.number), kyFormat("Node-1: %d", member.node1),
+             kyFormat("Node-2: %d", member.node2)),
+        Row3(kyFormat("Material: %s", mat.label.c_str()), kyFormat("Section: %s", sect.label.c_str()),
+             kyFormat("Length: %.3f (%s)", length, UnitName(model, UC_LENGTH))),
+        kyFormat("Envelope Name: %s", model.m_EnvelopeReport.label.c_str())};
+    const int x = p.m + r, y0 = p.m + p.HH + r;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        Text(dc, x, y0 + static_cast<int>(i * q), kyTA_LEFT | kyTA_TOP, lines[i]);
+
+    const int top = y0 + static_cast<int>((lines.size() - 1) * q + q);
+    const int half = (top + p.H - p.m) / 2;
+    const kyChartRect areas[2] = {{p.m, top, p.m + p.FW, half}, {p.m, half, p.m + p.FW, p.m + p.FH}};
+    const int components[2] = {model.m_EnvelopeReport.chartOne, model.m_EnvelopeReport.chartTwo};
+    for (int k = 0; k < 2; ++k) {
+        const int c = std::clamp(components[k], 0, 5);
+        const kyChartRect& a = areas[k];
+        dc.SelectFont(&style.fonts[kyPageStyle::NormalFont]);
+        Text(dc, p.W / 2, a.top + static_cast<int>(1.5 * r), kyTA_TOP | kyTA_CENTER, kEnvelopeTitles[c]);
+        const kyChartRect box{a.left + p.FW / 12, a.top + 4 * r, a.right - p.FW / 12, a.bottom - 4 * r};
+        CKyChart chart(box);
+        const bool moment = c >= 3;
+        const double sign = moment ? -1.0 : 1.0;
+        std::vector<kyPoint> second, first;
+        for (const kyEnvelopeVMD& s : envelope.stations) {
+            second.emplace_back(s.position * 100.0, sign * s.min[c], 0.0);
+            first.emplace_back(s.position * 100.0, sign * s.max[c], 0.0);
+        }
+        chart.AddChannel(&style.pens[5], std::move(second));
+        chart.AddChannel(&style.pens[4], std::move(first));
+        chart.m_bNegateYLabels = moment ? 1 : 0;
+        chart.m_strXTitle = "Distance (%L)";
+        chart.m_strYTitle = moment ? kyFormat("Moment (%s)", UnitName(model, UC_MOMENT))
+                                   : kyFormat("Force (%s)", UnitName(model, UC_FORCE));
+        chart.m_pGridPen = &style.pens[2];
+        chart.m_pLabelFont = &style.fonts[kyPageStyle::TableFont];
+        chart.m_pXTitleFont = &style.fonts[kyPageStyle::NormalFont];
+        chart.m_pYTitleFont = &style.fonts[kyPageStyle::VerticalFont];
+        chart.Calculate();
+        chart.Draw(dc);
+    }
 }

@@ -100,5 +100,10 @@ kyReportPages BuildRcReportPages(const CkyStruct& model, const kyRcReportChoices
 // One envelope page per active (and, when asked, selected) member.
 kyReportPages BuildEnvelopePages(const CkyStruct& model, bool selectedOnly);
 
+// The envelope page of the entry's member: its data and the report's two components along it. Throws
+// kyException when the member or its envelope record is missing.
+void PrintMemberEnvelopePage(kyPageCanvas& dc, const CkyStruct& model, const kyPageHeader& header, int page,
+                             const ReportPageEntry& entry);
+
 // Pages a job of the kind prints: at least 1.
 int PrintPageCount(int job, const CkyStruct& model, std::size_t capturedImages, const kyReportPages& pages);

@@ -1,8 +1,11 @@
 #include "dialogs/core/commands/kyModelFileCommands.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <locale>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -24,6 +27,55 @@ namespace {
 template <typename R> int LastNumber(const std::vector<R>& records)
 {
     return records.empty() ? 0 : records.back().number;
+}
+
+// The drawing's entities less those that, once their nodes are merged, repeat a member (either end order) or a
+// shell4 (the same corners) the model has: the merge would keep the import's copy, with the first section and
+// thickness, in place of the engineer's own. Counts the dropped lines and faces.
+std::vector<kyDxfEntity> WithoutExistingElements(const CkyStruct& model, const std::vector<kyDxfEntity>& entities,
+                                                 int& droppedMembers, int& droppedShells)
+{
+    CkyStruct scratch;
+    scratch.m_dTolerance = model.m_dTolerance;
+    scratch.m_Nodes = model.m_Nodes;
+    scratch.m_Members = model.m_Members;
+    scratch.m_Shell4s = model.m_Shell4s;
+    const int lastMember = LastNumber(model.m_Members), lastShell = LastNumber(model.m_Shell4s);
+    AddDxfEntities(scratch, entities);
+    scratch.MergeNodes();
+    std::set<std::array<int, 2>> members;
+    std::set<std::array<int, 4>> shells;
+    std::map<int, std::array<int, 2>> importedMembers;
+    std::map<int, std::array<int, 4>> importedShells;
+    for (const kyBm& m : scratch.m_Members) {
+        const std::array<int, 2> key = {std::min(m.node1, m.node2), std::max(m.node1, m.node2)};
+        if (m.number <= lastMember)
+            members.insert(key);
+        else
+            importedMembers[m.number] = key;
+    }
+    for (const kyShell4& s : scratch.m_Shell4s) {
+        std::array<int, 4> key = {s.node1, s.node2, s.node3, s.node4};
+        std::sort(key.begin(), key.end());
+        if (s.number <= lastShell)
+            shells.insert(key);
+        else
+            importedShells[s.number] = key;
+    }
+    droppedMembers = droppedShells = 0;
+    std::vector<kyDxfEntity> kept;
+    int member = lastMember, shell = lastShell;
+    for (const kyDxfEntity& e : entities) {
+        const bool existing =
+            e.kind == 0 ? members.count(importedMembers[++member]) != 0 : shells.count(importedShells[++shell]) != 0;
+        if (!existing)
+            kept.push_back(e);
+        else if (e.kind == 0)
+            ++droppedMembers;
+        else
+            ++droppedShells;
+    }
+    return kept;
 }
 
 kyFileRequest DxfRequest(const char* title, bool save)
@@ -112,6 +164,8 @@ void ImportDxf(CMainDoc& doc, kyFileCommandHost& host)
     EditOnCopy(
         doc, host,
         [&](CkyStruct& model) {
+            int droppedMembers = 0, droppedShells = 0;
+            entities = WithoutExistingElements(model, entities, droppedMembers, droppedShells);
             // The shells of faces with fewer than four distinct corners, which the merge removes.
             std::set<int> collapsed;
             int shell = LastNumber(model.m_Shell4s);
@@ -126,6 +180,10 @@ void ImportDxf(CMainDoc& doc, kyFileCommandHost& host)
             model.Merge(1);
             for (const kyShell4& s : model.m_Shell4s)
                 collapsed.erase(s.number);
+            if (droppedMembers != 0 || droppedShells != 0)
+                host.Message(kyFormat("%d LINE and %d 3DFACE entities were not imported: they repeat members and "
+                                      "shell4s the model has, which keep their own properties.",
+                                      droppedMembers, droppedShells));
             if (!collapsed.empty())
                 host.Message(kyFormat("%d 3DFACE entities with fewer than four distinct corners (triangles) were not "
                                       "imported: the model takes only four-node shells from a drawing, and the merge "

@@ -286,6 +286,40 @@ TEST_F(ModelFileCommands, ImportDxfScalesMergesAndCountsTheTrianglesItCouldNotKe
     EXPECT_EQ(doc->m_Nodes.size(), 1u);
 }
 
+TEST_F(ModelFileCommands, ImportDxfOverTheModelsOwnElementsKeepsThemWithTheirProperties)
+{
+    doc->m_Unit.SetMetric();
+    doc->m_Nodes = {node(1, 0), node(2, 1), node(3, 1, 1), node(4, 0, 1)};
+    doc->m_Members = {member(1, 1, 2)};
+    doc->m_Members[0].sect = 2;
+    doc->m_Shell4s = {shell4(1, 1, 2, 3, 4)};
+    doc->m_Shell4s[0].thickness = 2;
+    Settle();
+    // The member and the shell as the model has them, which the merge alone would replace by the drawing's
+    // copies, and one new line up from node 1.
+    const std::string drawing = "0\nSECTION\n2\nENTITIES\n"
+                                "0\nLINE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+                                "0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+                                "12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n"
+                                "0\nLINE\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n1\n"
+                                "0\nENDSEC\n0\nEOF\n";
+    files = {folder.write("over.dxf", drawing).string()};
+    script.steps.push_back(Fill<kyImportDXFForm>([](kyImportDXFForm& f) { f.m_nLengthUnit = 4; }));
+    Run(ID_importdxf);
+
+    ASSERT_EQ(doc->m_Members.size(), 2u);
+    EXPECT_EQ(doc->m_Members[0].number, 1);
+    EXPECT_EQ(doc->m_Members[0].sect, 2);
+    EXPECT_EQ(doc->m_Members[1].node1, 1) << "the new line still joins the model";
+    ASSERT_EQ(doc->m_Shell4s.size(), 1u);
+    EXPECT_EQ(doc->m_Shell4s[0].number, 1);
+    EXPECT_EQ(doc->m_Shell4s[0].thickness, 2);
+    EXPECT_EQ(doc->m_Nodes.size(), 5u);
+    EXPECT_EQ(script.notices, std::vector<std::string>{"1 LINE and 1 3DFACE entities were not imported: they repeat "
+                                                       "members and shell4s the model has, which keep their own "
+                                                       "properties."});
+}
+
 TEST_F(ModelFileCommands, ExportDxfWritesTheChosenFileAndKeepsTheOldOneOnAFailure)
 {
     doc->m_Nodes = {node(1, 0), node(2, 10)};

@@ -1,8 +1,11 @@
 #include "app/codegen/CCalcyonCodeGenerator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <ostream>
+#include <string_view>
 #include <utility>
 
 #include "app/shell/CMainDoc.h"
@@ -228,13 +231,24 @@ void ForceAndMomentUnits(ReactionListing& r, const std::string& stem)
 
 bool IsCSharpIdentifier(const std::string& name)
 {
+    // The reserved keywords, sorted; a class or namespace named one of them does not compile.
+    static constexpr std::string_view keywords[] = {
+        "abstract", "as",      "base",    "bool",       "break",    "byte",     "case",      "catch",     "char",
+        "checked",  "class",   "const",   "continue",   "decimal",  "default",  "delegate",  "do",        "double",
+        "else",     "enum",    "event",   "explicit",   "extern",   "false",    "finally",   "fixed",     "float",
+        "for",      "foreach", "goto",    "if",         "implicit", "in",       "int",       "interface", "internal",
+        "is",       "lock",    "long",    "namespace",  "new",      "null",     "object",    "operator",  "out",
+        "override", "params",  "private", "protected",  "public",   "readonly", "ref",       "return",    "sbyte",
+        "sealed",   "short",   "sizeof",  "stackalloc", "static",   "string",   "struct",    "switch",    "this",
+        "throw",    "true",    "try",     "typeof",     "uint",     "ulong",    "unchecked", "unsafe",    "ushort",
+        "using",    "virtual", "void",    "volatile",   "while"};
     auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
     if (name.empty() || !alpha(name[0]))
         return false;
     for (char c : name)
         if (!alpha(c) && !(c >= '0' && c <= '9'))
             return false;
-    return true;
+    return !std::binary_search(std::begin(keywords), std::end(keywords), std::string_view(name));
 }
 
 bool IsDottedCSharpIdentifier(const std::string& name)

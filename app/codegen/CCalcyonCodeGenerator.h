@@ -8,7 +8,7 @@
 
 class CMainDoc;
 
-// [A-Za-z_][A-Za-z0-9_]*; the dotted form is such names joined by single dots.
+// [A-Za-z_][A-Za-z0-9_]* and no reserved keyword of C#; the dotted form is such names joined by single dots.
 bool IsCSharpIdentifier(const std::string& name);
 bool IsDottedCSharpIdentifier(const std::string& name);
 // A C# regular string literal, quotes included, holding the UTF-8 text: quotes, backslashes and control

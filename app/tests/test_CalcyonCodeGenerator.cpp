@@ -287,6 +287,8 @@ TEST_F(CalcyonCodeGenerator, RefusesWithoutTouchingAnyFile)
         {"class name starting with a digit", false, "kvsCalcyonTestCSharp", "3bay", "Invalid class name"},
         {"class name with a quote", false, "kvsCalcyonTestCSharp", "A\"", "Invalid class name"},
         {"empty class name", false, "kvsCalcyonTestCSharp", "", "Invalid class name"},
+        {"class named by a keyword", false, "kvsCalcyonTestCSharp", "new", "Invalid class name"},
+        {"namespace with a keyword part", false, "Company.namespace", "Frame", "Invalid namespace name"},
         {"namespace with a brace", false, "Tests{ }", "Frame", "Invalid namespace name"},
         {"namespace with an empty part", false, "Tests..Frames", "Frame", "Invalid namespace name"},
         {"namespace ending in a dot", false, "Tests.", "Frame", "Invalid namespace name"},
@@ -314,6 +316,24 @@ TEST_F(CalcyonCodeGenerator, RefusesWithoutTouchingAnyFile)
     CCalcyonCodeGenerator gen(&doc, 0, 0, 0, 0, "Company.Structures_2", "_Frame1");
     gen.Generate();
     EXPECT_TRUE(fs::exists(doc.m_strPath + ".cs"));
+}
+
+TEST(CSharpIdentifier, RefusesReservedKeywordsButNotNamesLikeThem)
+{
+    struct Case {
+        const char* name;
+        bool identifier;
+    };
+    const Case cases[] = {
+        {"new", false}, {"class", false}, {"int", false}, {"abstract", false}, {"while", false},
+        {"New", true},  {"class1", true}, {"_int", true}, {"@class", false},   {"Int32", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsCSharpIdentifier(c.name), c.identifier);
+        EXPECT_EQ(IsDottedCSharpIdentifier(std::string("Company.") + c.name), c.identifier);
+        EXPECT_EQ(IsDottedCSharpIdentifier(std::string(c.name) + ".Frames"), c.identifier);
+    }
 }
 
 TEST_F(CalcyonCodeGenerator, AFailedWriteIsSaidAndLeavesThePreviousFile)

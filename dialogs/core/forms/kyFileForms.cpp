@@ -183,6 +183,8 @@ std::string ProposedClassName(const std::string& modelPath)
             c = '_';
     if (name.empty() || (name[0] >= '0' && name[0] <= '9'))
         name.insert(name.begin(), '_');
+    if (!IsIdentifier(name)) // a keyword: new.kxm
+        name += '_';
     return name;
 }
 

@@ -71,6 +71,9 @@ TEST_F(CodeGenCommand, ProposesAClassNameFromTheFileName)
         {"a;b{c}.kxm", "a_b_c_"},
         {"my.frame.kxm", "my_frame"},
         {"2bay.kxm", "_2bay"},
+        {"new.kxm", "new_"},
+        {"class.kxm", "class_"},
+        {"New.kxm", "New"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

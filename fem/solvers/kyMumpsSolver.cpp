@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -113,16 +115,36 @@ bool process_alive(long pid)
     return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
 }
 
-// Folders left by runs that were killed before they could remove theirs.
+// The folders are named ooc-<host>-<pid>-XXXXXX: a cache folder in a home shared by several machines holds
+// other machines' runs, whose process ids mean nothing here.
+std::string host_name()
+{
+    char buffer[HOST_NAME_MAX + 1] = {};
+    std::string name = gethostname(buffer, sizeof buffer - 1) == 0 ? buffer : "";
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-')
+            c = '-';
+    return name.empty() ? "unknown" : name;
+}
+
+// Folders left by runs on this machine that were killed before they could remove theirs.
 void remove_orphans(const fs::path& cache)
 {
+    const std::string prefix = std::string(kFolderPrefix) + host_name() + "-";
     std::error_code ec;
     for (fs::directory_iterator it(cache, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.rfind(kFolderPrefix, 0) != 0)
+        if (name.rfind(prefix, 0) != 0)
             continue;
-        const long pid = std::strtol(name.c_str() + std::strlen(kFolderPrefix), nullptr, 10);
-        if (!process_alive(pid)) {
+        // Exactly <pid>-XXXXXX after the prefix, so that a host named like this one plus "-2" is not read as ours.
+        const char* digits = name.c_str() + prefix.size();
+        char* rest = nullptr;
+        const long pid = std::strtol(digits, &rest, 10);
+        const bool ours =
+            rest != digits && std::isdigit(static_cast<unsigned char>(*digits)) && *rest == '-' &&
+            std::strlen(rest + 1) == 6 &&
+            std::all_of(rest + 1, rest + 7, [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+        if (ours && !process_alive(pid)) {
             std::error_code ignored;
             fs::remove_all(it->path(), ignored);
         }
@@ -137,7 +159,8 @@ fs::path make_private_folder(const fs::path& cache)
     if (ec || !fs::is_directory(cache, ec))
         throw kyException(SparseErrorText(-10));
     remove_orphans(cache);
-    std::string pattern = (cache / kyFormat("%s%ld-XXXXXX", kFolderPrefix, static_cast<long>(getpid()))).string();
+    std::string pattern =
+        (cache / kyFormat("%s%s-%ld-XXXXXX", kFolderPrefix, host_name().c_str(), static_cast<long>(getpid()))).string();
     // MUMPS keeps the folder's name in a field of 256 characters, its files' names longer still.
     if (pattern.size() > 200 || !mkdtemp(pattern.data()))
         throw kyException(SparseErrorText(-10));

@@ -3,8 +3,10 @@
 // run writes nothing into the current folder. Out of core it gives the in-core results, its factor written into
 // a private folder of the cache folder within the memory bound, and that folder gone however the run ends.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -496,18 +498,33 @@ TEST_F(OutOfCoreSparse, UnwritableCacheFolderEndsTheRunAtOnce)
     EXPECT_FALSE(m->m_bInternalUnits);
 }
 
-// A folder left by a run that was killed is removed by the next one; another live run's folder stays.
+// A folder left by a run on this machine that was killed is removed by the next one; another live run's
+// folder stays, and so do those of other machines sharing the cache folder, whose process ids mean nothing here.
 TEST_F(OutOfCoreSparse, FoldersOfKilledRunsAreRemoved)
 {
-    fs::create_directories(m_Cache / "ooc-999999999-abcdef");
-    std::ofstream(m_Cache / "ooc-999999999-abcdef" / "factor1") << "old";
-    const fs::path live = m_Cache / ("ooc-" + std::to_string(getppid()) + "-abcdef");
-    fs::create_directories(live);
+    char buffer[256] = {};
+    ASSERT_EQ(gethostname(buffer, sizeof buffer - 1), 0);
+    std::string host = buffer;
+    for (char& c : host)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-')
+            c = '-';
+    const std::string dead = "999999999";
+    const fs::path killed = m_Cache / ("ooc-" + host + "-" + dead + "-abcdef");
+    const fs::path kept[] = {
+        m_Cache / ("ooc-" + host + "-" + std::to_string(getppid()) + "-abcdef"), // live, here
+        m_Cache / ("ooc-elsewhere-" + dead + "-abcdef"),                         // another machine's
+        m_Cache / ("ooc-" + host + "-2-" + dead + "-abcdef"),                    // a machine named <host>-2
+    };
+    fs::create_directories(killed);
+    std::ofstream(killed / "factor1") << "old";
+    for (const fs::path& p : kept)
+        fs::create_directories(p);
     Model m = pinnedPlate(2);
     m->m_bOutOfCore = 1;
     ASSERT_EQ(run(*m), 1);
-    EXPECT_FALSE(fs::exists(m_Cache / "ooc-999999999-abcdef"));
-    EXPECT_TRUE(fs::exists(live));
+    EXPECT_FALSE(fs::exists(killed));
+    for (const fs::path& p : kept)
+        EXPECT_TRUE(fs::exists(p)) << p;
 }
 
 } // namespace

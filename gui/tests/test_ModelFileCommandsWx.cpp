@@ -65,8 +65,11 @@ TEST_F(ModelFileCommandsWx, ADrawingExportedAndImportedBackMergesOntoTheModel)
     }));
     EXPECT_EQ(model().m_Nodes.size(), 3u);
     EXPECT_EQ(model().m_Members.size(), 2u);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0], "4 nodes merged. \n2 members merged. \n0 shell4 merged. \n0 bricks merged. ");
+    // The drawing only repeats the model's members, which stay as they are.
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], "0 nodes merged. \n0 members merged. \n0 shell4 merged. \n0 bricks merged. ");
+    EXPECT_EQ(messages[2], "2 LINE and 0 3DFACE entities were not imported: they repeat members and shell4s the model "
+                           "has, which keep their own properties.");
     EXPECT_TRUE(model().IsModified());
 }
 

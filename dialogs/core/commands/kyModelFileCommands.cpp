@@ -226,10 +226,12 @@ void AddModelFileCommands(kyCommandRegistry& commands, std::function<std::unique
 {
     const std::pair<int, void (*)(CMainDoc&, kyFileCommandHost&)> entries[] = {
         {ID_append, &Append}, {ID_importdxf, &ImportDxf}, {ID_exportdxf, &ExportDxf}};
-    for (const auto& [id, run] : entries)
-        commands.Add(id, {[run, host](CMainDoc& doc) {
-                              const std::unique_ptr<kyFileCommandHost> h = host();
-                              run(doc, *h);
-                          },
-                          {}});
+    for (const auto& entry : entries) {
+        const auto run = entry.second;
+        commands.Add(entry.first, {[run, host](CMainDoc& doc) {
+                                       const std::unique_ptr<kyFileCommandHost> h = host();
+                                       run(doc, *h);
+                                   },
+                                   {}});
+    }
 }

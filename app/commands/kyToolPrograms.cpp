@@ -135,7 +135,7 @@ std::vector<std::string> entry_named(const std::string& id)
     return {};
 }
 
-// The default application for plain text from the mimeapps.list files, in the order the XDG spec reads them.
+// The default application for plain text from the mimeapps.list files, in the order the desktop reads them.
 std::vector<std::string> text_default()
 {
     std::vector<fs::path> lists;

@@ -6,6 +6,7 @@
 
 #include "fem/elements/CkyBmGroup.h"
 #include "fem/elements/MemberFixedEndForces.h"
+#include "fem/elements/kvsElementThreads.h"
 #include "fem/model/CkyModelData.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "fem/solvers/kyGlobalSystem.h"
@@ -95,51 +96,47 @@ void CkyBmGroup::ProcessStiffness(kySolutionData& data, int comb)
                           !s.m_CombResults[static_cast<std::size_t>(comb)].displacements.empty();
     kyGlobalSystem& system = GlobalSystem(s, data);
     const int n = static_cast<int>(s.m_Members.size());
-    int shown = -1;
-    double k[144];
-    double T[144];
-    double kg[144];
-    for (int e = 0; e < n; ++e) {
-        const int p = static_cast<int>(100LL * e / n);
-        if (p != shown) {
-            shown = p;
-            s.peek_msg();
-            if (s.has_solver_wnds())
-                GetHost().Progress(p);
-        }
-        kyBm& m = s.m_Members[static_cast<std::size_t>(e)];
-        if (m.inactive || m.memberFlag)
-            continue;
-        if (previous || (m.nonlinear != 1 && m.nonlinear != 2)) {
-            if ((m.nonlinear == 2 && m.axialForce > 0.0) || (m.nonlinear == 1 && m.axialForce < 0.0)) {
+    // A tension- or compression-only member whose last force it cannot carry, once its state has been tried.
+    auto loses = [previous](const kyBm& m) {
+        return (previous || (m.nonlinear != 1 && m.nonlinear != 2)) &&
+               ((m.nonlinear == 2 && m.axialForce > 0.0) || (m.nonlinear == 1 && m.axialForce < 0.0));
+    };
+    AssembleElementsOnThreads<12>(
+        s, system, data.memberLM, n, -1,
+        [&](int e, kyElementMatrix<12>& out) {
+            const kyBm& m = s.m_Members[static_cast<std::size_t>(e)];
+            if (m.inactive || m.memberFlag || loses(m))
+                return false;
+            kyBmEx ex;
+            GetBeamEx(ex, m, s, 1);
+            if (ex.length == 0.0)
+                throw kyException("zero member length encountered");
+            double k[144];
+            ElemStiffness(k, ex, comb);
+            double T[144];
+            double cosines[3][3];
+            if (transformation(T, cosines, ex))
+                to_global(&out.K[0][0], k, T);
+            else
+                std::copy(k, k + 144, &out.K[0][0]);
+            return true;
+        },
+        [&](int e, kyElementMatrix<12>&, bool computed) {
+            kyBm& m = s.m_Members[static_cast<std::size_t>(e)];
+            if (m.inactive || m.memberFlag)
+                return false;
+            if (loses(m)) {
                 m.memberFlag = 1;
                 s.m_bNonlinearFailed = 1;
                 s.list_msg_and_log(
                     kyFormat("Member %d is ignored due to tension or compression only characteristics", m.number),
                     "...");
-                continue;
+                return false;
             }
-        } else {
-            s.m_bNonlinearFailed = 1;
-        }
-
-        kyBmEx ex;
-        GetBeamEx(ex, m, s, 1);
-        if (ex.length == 0.0)
-            throw kyException("zero member length encountered");
-        ElemStiffness(k, ex, comb);
-        double cosines[3][3];
-        const double* ke = k;
-        if (transformation(T, cosines, ex)) {
-            to_global(kg, k, T);
-            ke = kg;
-        }
-
-        int lv[13] = {};
-        for (int j = 1; j <= 12; ++j)
-            lv[j] = data.memberLM[e + 1][j];
-        system.AddElementMatrix(lv, ke, 12);
-    }
+            if (!previous && (m.nonlinear == 1 || m.nonlinear == 2))
+                s.m_bNonlinearFailed = 1;
+            return computed;
+        });
 }
 
 void CkyBmGroup::ProcessElemLoads(int comb)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "fem/elements/kvsElementThreads.h"
 #include "fem/model/CkyModelData.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "fem/solvers/SkylineProfile.h"
@@ -32,6 +33,14 @@ void to_points(kyPoint out[8], const kyNd (&nodes)[8])
 {
     for (int i = 0; i < 8; ++i)
         out[i] = kyPoint(nodes[i].x, nodes[i].y, nodes[i].z);
+}
+
+// The brick's node records, their points and its material.
+void gather(kyNd (&gathered)[8], kyPoint nodes[8], kyMat& material, const CkyModelData& s, const kyBrick& brick)
+{
+    GatherElementNodes(gathered, s.m_Nodes, brick);
+    to_points(nodes, gathered);
+    GetRecordById(material, s.m_Materials, brick.mat);
 }
 
 // Strain rows of one three-column block from the Cartesian derivatives (dx, dy, dz) of its function.
@@ -264,11 +273,9 @@ void CkyBrickGroup::GetThermalForces(double f[24], const kyBrick& brick, double 
 {
     const CkyModelData& s = *m_pStruct;
     kyNd gathered[8];
-    GatherElementNodes(gathered, s.m_Nodes, brick);
     kyPoint nodes[8];
-    to_points(nodes, gathered);
     kyMat material;
-    GetRecordById(material, s.m_Materials, brick.mat);
+    gather(gathered, nodes, material, s, brick);
     double D[6][6];
     GetD(D, material.E, material.Poisson);
     const double e = material.Alpha * dT;
@@ -294,63 +301,56 @@ void CkyBrickGroup::ProcessStiffness(kySolutionData& data)
     CkyModelData& s = *m_pStruct;
     kyGlobalSystem& system = GlobalSystem(s, data);
     const int n = static_cast<int>(s.m_Bricks.size());
+    enum { kSound, kNegativeDiagonal, kFolded };
     bool negative = false;
     bool folded = false;
-    int shown = -1;
-    double K[24][24];
-    for (int k = 0; k < n; ++k) {
-        const int p = static_cast<int>(100LL * k / n);
-        if (p != shown) {
-            shown = p;
-            s.peek_msg();
-            if (s.has_solver_wnds())
-                GetHost().Progress(p);
-        }
-        const kyBrick& brick = s.m_Bricks[static_cast<std::size_t>(k)];
-        if (brick.inactive)
-            continue;
-        kyNd gathered[8];
-        GatherElementNodes(gathered, s.m_Nodes, brick);
-        kyPoint nodes[8];
-        to_points(nodes, gathered);
-        kyMat material;
-        GetRecordById(material, s.m_Materials, brick.mat);
+    AssembleElementsOnThreads<24>(
+        s, system, data.brickLM, n, -1,
+        [&](int e, kyElementMatrix<24>& m) {
+            const kyBrick& brick = s.m_Bricks[static_cast<std::size_t>(e)];
+            if (brick.inactive)
+                return false;
+            kyNd gathered[8];
+            kyPoint nodes[8];
+            kyMat material;
+            gather(gathered, nodes, material, s, brick);
 
-        // A mapping that folds or collapses at an integration point gives a stiffness that may still look
-        // sound on its diagonal while its results are meaningless. A brick turned inside out (all
-        // determinants negative) is the case of negative diagonal terms.
-        int positive = 0, negativeJ = 0;
-        for (int q = 0; q < 8; ++q) {
-            double xi, eta, zeta, N[8], J[3][3], Jinv[3][3], detJ, dN[3][8];
-            gauss_point(q, xi, eta, zeta);
-            GetJacobi(N, J, Jinv, detJ, dN, nodes, xi, eta, zeta);
-            positive += detJ > 0.0 && std::isfinite(detJ);
-            negativeJ += detJ < 0.0 && std::isfinite(detJ);
-        }
-        if (positive != 8 && negativeJ != 8) {
-            folded = true;
-            if (s.m_Log.is_open())
-                s.m_Log << "Brick " << brick.number << " has a Jacobian determinant that is not positive" << std::endl;
-            continue;
-        }
-        double D[6][6];
-        GetD(D, material.E, material.Poisson);
-        ElemStiffness(K, D, nodes);
-        bool badDiagonal = false;
-        for (int i = 0; i < 24; ++i)
-            if (K[i][i] < 0.0)
-                badDiagonal = true;
-        if (badDiagonal) {
-            negative = true;
-            if (s.m_Log.is_open())
-                s.m_Log << "Brick " << brick.number << " has negative diagonal stiffness" << std::endl;
-        }
-
-        int lv[25] = {};
-        for (int j = 1; j <= 24; ++j)
-            lv[j] = data.brickLM[k + 1][j];
-        system.AddElementMatrix(lv, &K[0][0], 24);
-    }
+            // A mapping that folds or collapses at an integration point gives a stiffness that may still look
+            // sound on its diagonal while its results are meaningless. A brick turned inside out (all
+            // determinants negative) is the case of negative diagonal terms.
+            int positive = 0, negativeJ = 0;
+            for (int q = 0; q < 8; ++q) {
+                double xi, eta, zeta, N[8], J[3][3], Jinv[3][3], detJ, dN[3][8];
+                gauss_point(q, xi, eta, zeta);
+                GetJacobi(N, J, Jinv, detJ, dN, nodes, xi, eta, zeta);
+                positive += detJ > 0.0 && std::isfinite(detJ);
+                negativeJ += detJ < 0.0 && std::isfinite(detJ);
+            }
+            if (positive != 8 && negativeJ != 8) {
+                m.note = kFolded;
+                return false;
+            }
+            double D[6][6];
+            GetD(D, material.E, material.Poisson);
+            ElemStiffness(m.K, D, nodes);
+            for (int i = 0; i < 24; ++i)
+                if (m.K[i][i] < 0.0)
+                    m.note = kNegativeDiagonal;
+            return true;
+        },
+        [&](int e, kyElementMatrix<24>& m, bool computed) {
+            const int number = s.m_Bricks[static_cast<std::size_t>(e)].number;
+            if (m.note == kFolded) {
+                folded = true;
+                if (s.m_Log.is_open())
+                    s.m_Log << "Brick " << number << " has a Jacobian determinant that is not positive" << std::endl;
+            } else if (m.note == kNegativeDiagonal) {
+                negative = true;
+                if (s.m_Log.is_open())
+                    s.m_Log << "Brick " << number << " has negative diagonal stiffness" << std::endl;
+            }
+            return computed;
+        });
     if (negative)
         throw kyException("Negative diagonal terms in brick stiffness.\nTry to correct this by reversing element "
                           "node ordering.\nSee log file for details.");
@@ -420,11 +420,9 @@ void CkyBrickGroup::GetBrickStresses(double S[9][6], const kyBrick& brick, int c
 {
     CkyModelData& s = *m_pStruct;
     kyNd gathered[8];
-    GatherElementNodes(gathered, s.m_Nodes, brick);
     kyPoint nodes[8];
-    to_points(nodes, gathered);
     kyMat material;
-    GetRecordById(material, s.m_Materials, brick.mat);
+    gather(gathered, nodes, material, s, brick);
     double D[6][6];
     GetD(D, material.E, material.Poisson);
 

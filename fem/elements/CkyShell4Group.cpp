@@ -1,24 +1,21 @@
 #include "fem/elements/CkyShell4Group.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <exception>
 #include <utility>
 #include <vector>
 
 #include "fem/elements/Shell4Bending.h"
 #include "fem/elements/Shell4Membrane.h"
+#include "fem/elements/kvsElementThreads.h"
 #include "fem/model/CkyModelData.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "fem/solvers/SkylineProfile.h"
 #include "fem/solvers/kyGlobalSystem.h"
 #include "fem/solvers/kyMatrix.h"
 #include "fem/solvers/kySolutionData.h"
-#include "fem/solvers/kySolverThreads.h"
 #include "tools/kvsGeneralTools.h"
 #include "tools/kvsHost.h"
-#include "tools/kvsParallel.h"
 #include "tools/kvsPolygon.h"
 #include "tools/kyException.h"
 #include "tools/kyLocalAxes.h"
@@ -113,13 +110,6 @@ void bending_stiffness(double Kb[12][12], const CkyModelData& s, const kyShell4&
         MIT4BendingStiffness(Kb, p.Db, p.k, f.local);
 }
 
-// One shell's matrix as its forms assemble it, with its location vector and the range of its equations.
-struct ShellMatrix {
-    double K[24][24];
-    int lv[25] = {};
-    int lo = 0, hi = 0;
-};
-
 // The model's factor of the drilling stiffness, put back to its default where it is out of range.
 double drilling_factor(CkyModelData& s)
 {
@@ -207,80 +197,25 @@ void CkyShell4Group::ProcessStiffness(kySolutionData& data)
     const int n = static_cast<int>(s.m_Shell4s.size());
     kyGlobalSystem& system = GlobalSystem(s, data);
     const bool wide = system.Wide();
-    // Set once here, so that the threads below only read it.
+    // Set once here, so that the threads only read it.
     drilling_factor(s);
-    // The shells' matrices are independent: a run of them is computed on the threads; then each thread adds
-    // the terms of its own rows of the global matrix, shell after shell, so that every term is the same sum
-    // as on one thread.
-    const int threads = ProfileSolverThreads();
-    const int run = 128 * threads;
-    std::vector<ShellMatrix> matrices(static_cast<std::size_t>(std::min(n, run)));
-    std::vector<std::exception_ptr> failures(matrices.size());
-    int shown = 0;
-    for (int first = 0; first < n; first += run) {
-        const int count = std::min(run, n - first);
-        ParallelRanges(static_cast<std::size_t>(count), threads, [&](std::size_t from, std::size_t to) {
-            for (std::size_t k = from; k < to; ++k) {
-                failures[k] = nullptr;
-                const kyShell4& shell = s.m_Shell4s[static_cast<std::size_t>(first) + k];
-                if (shell.inactive)
-                    continue;
-                ShellMatrix& m = matrices[k];
-                try {
-                    ShellStiffness(m.K, shell);
-                } catch (...) {
-                    failures[k] = std::current_exception();
-                    continue;
-                }
-                // The rotated matrix is symmetric only to its last bits. The 128-bit skyline has always taken
-                // its lower part and the other forms their upper part; each keeps its own, so that results
-                // stay as they were.
-                if (wide)
-                    for (int i = 0; i < 24; ++i)
-                        for (int j = 0; j < i; ++j)
-                            std::swap(m.K[i][j], m.K[j][i]);
-                m.lo = INT_MAX;
-                m.hi = 0;
-                for (int j = 1; j <= 24; ++j) {
-                    const int e = m.lv[j] = data.shell4LM[first + static_cast<int>(k) + 1][j];
-                    if (e > 0) {
-                        m.lo = std::min(m.lo, e);
-                        m.hi = std::max(m.hi, e);
-                    }
-                }
-            }
-        });
-        // What the run says, and a shell that failed, in the order of the shells.
-        int end = first + count;
-        std::exception_ptr failure;
-        for (int e = first; e < first + count && !failure; ++e) {
-            const int p = static_cast<int>(100LL * e / n);
-            if (p != shown) {
-                shown = p;
-                s.peek_msg();
-                if (s.has_solver_wnds())
-                    GetHost().Progress(p);
-            }
-            if (failures[static_cast<std::size_t>(e - first)]) {
-                failure = failures[static_cast<std::size_t>(e - first)];
-                end = e;
-            }
-        }
-        const int equations = system.Equations();
-        ParallelRanges(static_cast<std::size_t>(threads), threads, [&](std::size_t from, std::size_t to) {
-            for (std::size_t t = from; t < to; ++t) {
-                const int rowFrom = 1 + static_cast<int>(static_cast<long long>(equations) * t / threads);
-                const int rowTo = 1 + static_cast<int>(static_cast<long long>(equations) * (t + 1) / threads);
-                for (int e = first; e < end; ++e) {
-                    const ShellMatrix& m = matrices[static_cast<std::size_t>(e - first)];
-                    if (!s.m_Shell4s[static_cast<std::size_t>(e)].inactive && m.hi >= rowFrom && m.lo < rowTo)
-                        system.AddElementMatrixRows(m.lv, &m.K[0][0], 24, rowFrom, rowTo);
-                }
-            }
-        });
-        if (failure)
-            std::rethrow_exception(failure);
-    }
+    AssembleElementsOnThreads<24>(
+        s, system, data.shell4LM, n, 0,
+        [&](int e, kyElementMatrix<24>& m) {
+            const kyShell4& shell = s.m_Shell4s[static_cast<std::size_t>(e)];
+            if (shell.inactive)
+                return false;
+            ShellStiffness(m.K, shell);
+            // The rotated matrix is symmetric only to its last bits. The 128-bit skyline has always taken its
+            // lower part and the other forms their upper part; each keeps its own, so that results stay as
+            // they were.
+            if (wide)
+                for (int i = 0; i < 24; ++i)
+                    for (int j = 0; j < i; ++j)
+                        std::swap(m.K[i][j], m.K[j][i]);
+            return true;
+        },
+        [](int, kyElementMatrix<24>&, bool computed) { return computed; });
 }
 
 void CkyShell4Group::ProcessElemLoads(int comb)

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fem/elements/CkyBrickGroup.h"
 #include "fem/model/CkyStruct.h"
 #include "testsupport/fem/kyModels.h"
+#include "testsupport/fem/kyResultAgreement.h"
 #include "testsupport/fem/kyRunHarness.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
@@ -444,3 +446,106 @@ TEST_F(BrickRun, InactiveBrickCarriesNeitherItsWeightNorItsTemperature)
 }
 
 } // namespace
+
+// The bricks' stiffness and stresses are found on the threads of "SolverCPUs": a block of skewed bricks, each a
+// different hexahedron, solves to the same bits on any count, and faulty bricks are logged and refused as on
+// one thread, in the order of the bricks.
+TEST_F(BrickRun, ThreadsGiveTheBitsOfOneThread)
+{
+    // 1,200 bricks, two runs of them on 8 threads; 147 in 128 bits.
+    auto make = [](int solver) {
+        const int nx = solver == 1 ? 7 : 12, ny = solver == 1 ? 7 : 10, nz = solver == 1 ? 3 : 10;
+        auto id = [&](int i, int j, int k) { return (k * (ny + 1) + j) * (nx + 1) + i + 1; };
+        std::vector<kyNd> nodes;
+        std::vector<kySupt> supports;
+        for (int k = 0; k <= nz; ++k)
+            for (int j = 0; j <= ny; ++j)
+                for (int i = 0; i <= nx; ++i) {
+                    nodes.push_back(node(id(i, j, k), 2.0 * i + 0.3 * j + 0.05 * ((i * j + k) % 5),
+                                         2.0 * j + 0.2 * k + 0.04 * ((i + 2 * k) % 3), 1.5 * k + 0.1 * i));
+                    supports.push_back(support(id(i, j, k), k == 0 ? "111222" : "000222"));
+                }
+        std::vector<kyBrick> bricks;
+        for (int k = 0; k < nz; ++k)
+            for (int j = 0; j < ny; ++j)
+                for (int i = 0; i < nx; ++i)
+                    bricks.push_back(
+                        brick(static_cast<int>(bricks.size()) + 1,
+                              {id(i, j, k), id(i + 1, j, k), id(i + 1, j + 1, k), id(i, j + 1, k), id(i, j, k + 1),
+                               id(i + 1, j, k + 1), id(i + 1, j + 1, k + 1), id(i, j + 1, k + 1)}));
+        Model m = base(std::move(nodes), std::move(bricks), std::move(supports), true);
+        m->m_nSolver = solver;
+        for (int j = 0; j <= ny; ++j)
+            m->m_CaseLoads[0].ndLoads.push_back(nodal(id(nx, j, nz), UZ, -10.0 - j));
+        m->m_CaseLoads[0].ndLoads.push_back(nodal(id(nx, ny, nz), UX, 25.0));
+        return m;
+    };
+    auto solve = [&](Model m, int threads) {
+        m_Host.WriteProfileInt("Preferences", "SolverCPUs", threads);
+        m_LogText.clear();
+        std::string failure;
+        try {
+            run(*m);
+        } catch (const kyException& e) {
+            failure = e.message;
+        }
+        return std::pair(std::move(m), failure);
+    };
+    for (int solver : {0, 1, 2}) {
+        SCOPED_TRACE(solver);
+        const auto [one, none] = solve(make(solver), 1);
+        ASSERT_EQ(none, "");
+        ASSERT_EQ(one->m_CombResults.size(), 1u);
+        for (int threads : {2, 3, 8}) {
+            SCOPED_TRACE(threads);
+            const auto [many, failure] = solve(make(solver), threads);
+            ASSERT_EQ(failure, "");
+            EXPECT_EQ(kyResultAgreement::Disagreements(one->m_CombResults[0], many->m_CombResults[0], 0.0), 0);
+            EXPECT_EQ(many->m_CombResults[0].brickStresses.size(), many->m_Bricks.size());
+        }
+    }
+
+    // Two faults of one kind far apart: both logged, in order, and the run refused; a missing material
+    // reported for the first brick that has one.
+    struct Fault {
+        const char* name;
+        void (*edit)(CkyStruct&, kyBrick&);
+        const char* message;
+    };
+    const Fault faults[] = {
+        {"turned inside out",
+         [](CkyStruct&, kyBrick& b) {
+             std::swap(b.node1, b.node5);
+             std::swap(b.node2, b.node6);
+             std::swap(b.node3, b.node7);
+             std::swap(b.node4, b.node8);
+         },
+         "Negative diagonal terms"},
+        {"folded", [](CkyStruct&, kyBrick& b) { std::swap(b.node1, b.node3); }, "Distorted brick elements"},
+        {"no material", [](CkyStruct&, kyBrick& b) { b.mat = b.number < 500 ? 7 : 8; }, "error finding"},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        std::string logs[2], messages[2];
+        for (int t = 0; t < 2; ++t) {
+            Model m = make(0);
+            f.edit(*m, m->m_Bricks[140]);
+            f.edit(*m, m->m_Bricks[1100]);
+            const auto [done, failure] = solve(std::move(m), t == 0 ? 1 : 8);
+            // From the stiffness step on: the lines before name the thread count.
+            const std::size_t from = m_LogText.find("PROCESS LINEAR");
+            logs[t] = m_LogText.substr(from, m_LogText.find("time spent") - from);
+            messages[t] = failure;
+            EXPECT_EQ(failure.rfind(f.message, 0), 0u) << failure;
+        }
+        EXPECT_EQ(logs[1], logs[0]);
+        EXPECT_EQ(messages[1], messages[0]);
+        if (f.message[0] == 'e') {
+            EXPECT_NE(messages[0].find(" 7"), std::string::npos) << messages[0];
+        } else {
+            const std::size_t first = logs[0].find("Brick 141 "), second = logs[0].find("Brick 1101 ");
+            EXPECT_NE(second, std::string::npos) << logs[0];
+            EXPECT_LT(first, second) << logs[0];
+        }
+    }
+}

@@ -847,3 +847,98 @@ TEST_F(ExecuteStatic, SparseSolverGivesTheSkylineResults)
             EXPECT_EQ(kyResultAgreement::Disagreements(sparse->m_CombResults[i], skyline->m_CombResults[i], 1e-8), 0);
     }
 }
+
+// The members' stiffness is found on the threads of "SolverCPUs": a braced space frame whose braces carry
+// tension only, under P-delta, solves to the same bits on any count, drops the same braces with the same rows
+// in the same order, and a member that cannot be built is reported as on one thread, the first one in order.
+TEST_F(ExecuteStatic, MemberStiffnessOnThreadsGivesTheBitsOfOneThread)
+{
+    // 1,248 members, two runs of them on 8 threads; 93 in 128 bits.
+    auto make = [](int solver) {
+        const int n = solver == 1 ? 2 : 5, storeys = solver == 1 ? 3 : 8;
+        auto id = [n](int i, int j, int k) { return (k * (n + 1) + j) * (n + 1) + i + 1; };
+        std::vector<kyNd> nodes;
+        std::vector<kySupt> supports;
+        for (int k = 0; k <= storeys; ++k)
+            for (int j = 0; j <= n; ++j)
+                for (int i = 0; i <= n; ++i) {
+                    nodes.push_back(node(id(i, j, k), 240.0 * i + 3.0 * j, 144.0 * k, 240.0 * j + 2.0 * i));
+                    if (k == 0)
+                        supports.push_back(support(id(i, j, k), "111111"));
+                }
+        std::vector<kyBm> members;
+        std::vector<kyRels> releases;
+        auto add = [&](int a, int b, double angle, int nonlinear) {
+            kyBm m = member(static_cast<int>(members.size()) + 1, a, b);
+            m.angle = angle;
+            m.nonlinear = nonlinear;
+            if (nonlinear)
+                releases.push_back(pinnedEnds(m.number));
+            members.push_back(m);
+        };
+        for (int k = 0; k < storeys; ++k)
+            for (int j = 0; j <= n; ++j)
+                for (int i = 0; i <= n; ++i) {
+                    add(id(i, j, k), id(i, j, k + 1), 15.0 * ((i + j) % 6), 0);
+                    if (i < n) {
+                        add(id(i, j, k + 1), id(i + 1, j, k + 1), 0.0, 0);
+                        add(id(i, j, k), id(i + 1, j, k + 1), 0.0, 1);
+                        add(id(i + 1, j, k), id(i, j, k + 1), 0.0, 1);
+                    }
+                    if (j < n)
+                        add(id(i, j, k + 1), id(i, j + 1, k + 1), 30.0, 0);
+                }
+        Model m = base(nodes, members, supports);
+        m->m_Releases = releases;
+        m->m_nSolver = solver;
+        m->m_LoadCombs[0].pDelta = 1;
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) {
+                loads(*m).ndLoads.push_back(nodal(id(i, j, storeys), UY, -2000.0 - 10.0 * i));
+                loads(*m).ndLoads.push_back(nodal(id(i, j, storeys), UX, 100.0 + j));
+            }
+        return m;
+    };
+    // What the window said of the members and the iterations, in order.
+    auto said = [](const std::vector<kyRecordingHost::Row>& rows) {
+        std::string text;
+        for (const kyRecordingHost::Row& r : rows)
+            for (const char* word : {"Member", "Iteration", "tolerance", "Error"})
+                if (r.message.find(word) != std::string::npos) {
+                    text += r.message + " | " + r.status + "\n";
+                    break;
+                }
+        return text;
+    };
+    auto solve = [&](Model m, int threads) {
+        m_Host.rows.clear();
+        m_Host.WriteProfileInt("Preferences", "SolverCPUs", threads);
+        EXPECT_EQ(run(*m), 1);
+        const std::string rows = said(m_Host.rows);
+        return std::pair(std::move(m), rows);
+    };
+    for (int solver : {0, 1, 2}) {
+        SCOPED_TRACE(solver);
+        const auto [one, rows] = solve(make(solver), 1);
+        ASSERT_EQ(one->m_CombResults.size(), 1u);
+        ASSERT_FALSE(one->m_CombResults[0].displacements.empty());
+        EXPECT_NE(rows.find("Member 3 is ignored"), std::string::npos);
+        for (int threads : {2, 3, 8}) {
+            SCOPED_TRACE(threads);
+            const auto [many, manyRows] = solve(make(solver), threads);
+            EXPECT_EQ(kyResultAgreement::Disagreements(one->m_CombResults[0], many->m_CombResults[0], 0.0), 0);
+            EXPECT_TRUE(manyRows == rows);
+        }
+    }
+
+    for (int threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        Model m = make(0);
+        m->m_Members[300].sect = 7; // no such section; neither has a later member
+        m->m_Members[1200].sect = 8;
+        const auto [failed, rows] = solve(std::move(m), threads);
+        EXPECT_NE(rows.find("Error in solving load combination 1\nerror finding"), std::string::npos) << rows;
+        EXPECT_NE(rows.find(" 7"), std::string::npos) << rows;
+        EXPECT_EQ(rows.find(" 8"), std::string::npos) << rows;
+    }
+}

@@ -1,0 +1,22 @@
+# The models in the source tree are those that the model writer makes, so that the writer's comments describe
+# the files that the problems run.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+execute_process(COMMAND ${WRITER} ${WORK_DIR} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the model writer failed: ${result}")
+endif()
+file(GLOB written RELATIVE ${WORK_DIR} ${WORK_DIR}/*.kxm)
+file(GLOB committed RELATIVE ${MODELS_DIR} ${MODELS_DIR}/*.kxm)
+list(SORT written)
+list(SORT committed)
+if(NOT written STREQUAL committed)
+  message(FATAL_ERROR "the writer makes [${written}], the folder holds [${committed}]")
+endif()
+foreach(model IN LISTS written)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/${model} ${MODELS_DIR}/${model}
+                  RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "${model} differs from what the writer makes: run ostrel-verification-models ${MODELS_DIR}")
+  endif()
+endforeach()

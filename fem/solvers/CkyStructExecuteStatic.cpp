@@ -217,6 +217,8 @@ void list_sparse_memory(CkyStruct& m, kyGlobalSystem& system)
     sparse_row(m, "Peak memory usage",
                kyFormat(solver->out_of_core() ? "%lld KB [Out-Of-Core]" : "%lld KB [In-Core]",
                         static_cast<long long>(solver->peak_bytes() / 1024)));
+    if (!solver->ordering().empty())
+        sparse_row(m, "Ordering", solver->ordering());
     sparse_row(m, "Terms in the factor", kyFormat("%.0f", solver->factor_terms()));
     sparse_row(m, "Floating-point operations of the factorization", kyFormat("%.3e", solver->factor_flops()));
 }

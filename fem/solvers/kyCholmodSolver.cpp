@@ -15,6 +15,7 @@
 #include "fem/solvers/kyBlasSplit.h"
 #include "fem/solvers/kySolverThreads.h"
 #include "fem/solvers/kySparseSolver.h"
+#include "fem/solvers/kyTreeFactor.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
 
@@ -33,10 +34,14 @@ struct kyCholmodLibrary {
     decltype(&cholmod_l_start) start = nullptr;
     decltype(&cholmod_l_finish) finish = nullptr;
     decltype(&cholmod_l_analyze) analyze = nullptr;
+    decltype(&cholmod_l_analyze_p) analyze_p = nullptr;
+    decltype(&cholmod_l_metis) metis = nullptr; // null when CHOLMOD was built without METIS
+    decltype(&cholmod_l_amd) amd = nullptr;
     decltype(&cholmod_l_factorize) factorize = nullptr;
     decltype(&cholmod_l_solve) solve = nullptr;
     decltype(&cholmod_l_free_dense) free_dense = nullptr;
     decltype(&cholmod_l_free_factor) free_factor = nullptr;
+    decltype(&cholmod_l_change_factor) change_factor = nullptr;
     // CHOLMOD's BLAS and LAPACK routines, which it reaches through this library's own (below).
     potrf_t potrf = nullptr;
     gemm_t gemm = nullptr;
@@ -120,10 +125,14 @@ const kyCholmodLibrary& library()
         symbol(lib.start, "cholmod_l_start");
         symbol(lib.finish, "cholmod_l_finish");
         symbol(lib.analyze, "cholmod_l_analyze");
+        symbol(lib.analyze_p, "cholmod_l_analyze_p");
+        symbol(lib.amd, "cholmod_l_amd");
+        lib.metis = reinterpret_cast<decltype(lib.metis)>(dlsym(lib.handle, "cholmod_l_metis"));
         symbol(lib.factorize, "cholmod_l_factorize");
         symbol(lib.solve, "cholmod_l_solve");
         symbol(lib.free_dense, "cholmod_l_free_dense");
         symbol(lib.free_factor, "cholmod_l_free_factor");
+        symbol(lib.change_factor, "cholmod_l_change_factor");
         // Searched in CHOLMOD's own dependencies: the BLAS and LAPACK it was built on.
         symbol(lib.potrf, "dpotrf_");
         symbol(lib.gemm, "dgemm_");
@@ -265,9 +274,20 @@ public:
     {
         release();
         m_nFailed = -1;
+        m_sOrdering.clear();
         cholmod_sparse A = view(matrix);
         const kyPrefaultThreads prefault(std::max(SolverThreads(), 1));
-        m_pFactor = library().analyze(&A, &m_Common);
+        std::vector<SuiteSparse_long> perm;
+        if (SparseMethod().groupOrdering)
+            order_groups(matrix, perm);
+        if (!perm.empty()) {
+            m_Common.method[0].ordering = CHOLMOD_GIVEN;
+            m_pFactor = library().analyze_p(&A, perm.data(), nullptr, 0, &m_Common);
+        } else {
+            m_Common.method[0].ordering = CHOLMOD_METIS;
+            m_pFactor = library().analyze(&A, &m_Common);
+            m_sOrdering = "METIS on the equations";
+        }
         m_nCode = m_pFactor ? code_of(m_Common.status, false) : code_of(std::min(m_Common.status, -1), false);
         if (m_nCode != 0) {
             release();
@@ -286,6 +306,8 @@ public:
             m_nCode = -5;
             return false;
         }
+        if (SparseMethod().treeFactor && m_pFactor->is_super)
+            return factorise_on_tree(matrix, progress);
         cholmod_sparse A = view(matrix);
         static kySparseProgress unwatched;
         kyStepWatch watch{&m_Work, progress ? progress : &unwatched, 0, std::max(SolverThreads(), 1), 0, 1};
@@ -380,6 +402,7 @@ public:
     double factor_terms() const override { return m_dTerms; }
     double factor_flops() const override { return m_dFlops; }
     double peak_bytes() const override { return static_cast<double>(m_Common.memory_usage); }
+    std::string ordering() const override { return m_sOrdering; }
 
 private:
     cholmod_common m_Common{};
@@ -389,6 +412,139 @@ private:
     double m_dTerms = 0.0;
     double m_dFlops = 0.0;
     std::vector<double> m_Work; // operations up to the end of each supernode
+    std::string m_sOrdering;
+
+    bool factorise_on_tree(const kyLowerCsc& matrix, kySparseProgress* progress)
+    {
+        const kyCholmodLibrary& lib = library();
+        cholmod_factor* L = m_pFactor;
+        if (L->xtype == CHOLMOD_PATTERN) {
+            L->is_ll = 1;
+            if (!lib.change_factor(CHOLMOD_REAL, 1, 1, 1, 1, L, &m_Common)) {
+                m_nCode = code_of(std::min(m_Common.status, -1), true);
+                return false;
+            }
+        }
+        kySupernodal S;
+        S.n = static_cast<std::int64_t>(L->n);
+        S.supernodes = static_cast<std::int64_t>(L->nsuper);
+        S.super = static_cast<const std::int64_t*>(L->super);
+        S.pi = static_cast<const std::int64_t*>(L->pi);
+        S.px = static_cast<const std::int64_t*>(L->px);
+        S.rows = static_cast<const std::int64_t*>(L->s);
+        S.perm = static_cast<const std::int64_t*>(L->Perm);
+        S.xsize = static_cast<std::int64_t>(L->xsize);
+        kyTreeBlas blas;
+        blas.potrf = lib.potrf;
+        blas.gemm = lib.gemm;
+        blas.syrk = lib.syrk;
+        blas.trsm = lib.trsm;
+        blas.set_threads = lib.set_threads;
+        const int threads = std::max(SolverThreads(), 1);
+        const kyTreeResult result = TreeFactorise(S, matrix, static_cast<double*>(L->x), blas, threads, progress);
+        if (result.stopped) {
+            L->minor = 0;
+            m_nCode = -4;
+            return false;
+        }
+        if (result.failed >= 0) {
+            L->minor = static_cast<std::size_t>(result.failed);
+            m_nFailed = S.perm ? S.perm[result.failed] : result.failed;
+            m_nCode = -4;
+            return false;
+        }
+        L->minor = L->n;
+        if (progress)
+            progress->percent.store(100);
+        m_nCode = 0;
+        return true;
+    }
+
+    // Terms of the factor of a matrix under an ordering of its own (CHOLMOD's count), -1 when it fails.
+    double terms_under(cholmod_sparse& A, std::vector<SuiteSparse_long>& perm)
+    {
+        const int supernodal = m_Common.supernodal;
+        m_Common.supernodal = CHOLMOD_SIMPLICIAL;
+        m_Common.method[0].ordering = CHOLMOD_GIVEN;
+        cholmod_factor* L = library().analyze_p(&A, perm.data(), nullptr, 0, &m_Common);
+        m_Common.supernodal = supernodal;
+        if (!L)
+            return -1.0;
+        const double terms = m_Common.lnz;
+        library().free_factor(&L, &m_Common);
+        return terms;
+    }
+
+    // The equations' order from an ordering of the graph of the column groups (a node's equations stay
+    // together): a sixth of the vertices and a thirty-sixth of the edges of the equations' graph, and the same
+    // fill where every equation of a node meets every equation of its neighbours. METIS and AMD both order it;
+    // METIS's, whose tree splits into independent parts, is kept unless AMD's factor is more than 5 % smaller.
+    // Empty when the matrix has no groups or neither ordering runs: the equations' graph is ordered then.
+    void order_groups(const kyLowerCsc& matrix, std::vector<SuiteSparse_long>& perm)
+    {
+        perm.clear();
+        const std::vector<std::int64_t>& starts = matrix.groupStarts;
+        const std::int64_t n = matrix.n;
+        if (starts.size() < 2 || starts.front() != 0 || starts.back() != n)
+            return;
+        const std::size_t groups = starts.size() - 1;
+        std::vector<std::int64_t> groupOf(static_cast<std::size_t>(n));
+        for (std::size_t g = 0; g < groups; ++g) {
+            if (starts[g + 1] <= starts[g])
+                return;
+            std::fill(groupOf.begin() + starts[g], groupOf.begin() + starts[g + 1], static_cast<std::int64_t>(g));
+        }
+        // The lower triangle of the groups' graph: a group's edges to later groups all lie in its own columns.
+        std::vector<SuiteSparse_long> p(groups + 1, 0), rows;
+        std::vector<std::int64_t> seen(groups, -1);
+        rows.reserve(static_cast<std::size_t>(matrix.rowIndices.size() / 18 + groups));
+        for (std::size_t g = 0; g < groups; ++g) {
+            const std::size_t first = rows.size();
+            for (std::int64_t j = starts[g]; j < starts[g + 1]; ++j)
+                for (std::int64_t q = matrix.columnPointers[static_cast<std::size_t>(j)];
+                     q < matrix.columnPointers[static_cast<std::size_t>(j) + 1]; ++q) {
+                    const std::int64_t h =
+                        groupOf[static_cast<std::size_t>(matrix.rowIndices[static_cast<std::size_t>(q)])];
+                    if (seen[static_cast<std::size_t>(h)] != static_cast<std::int64_t>(g)) {
+                        seen[static_cast<std::size_t>(h)] = static_cast<std::int64_t>(g);
+                        rows.push_back(h);
+                    }
+                }
+            std::sort(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end());
+            p[g + 1] = static_cast<SuiteSparse_long>(rows.size());
+        }
+        cholmod_sparse G{};
+        G.nrow = G.ncol = groups;
+        G.nzmax = rows.size();
+        G.p = p.data();
+        G.i = rows.data();
+        G.stype = -1;
+        G.itype = CHOLMOD_LONG;
+        G.xtype = CHOLMOD_PATTERN;
+        G.dtype = CHOLMOD_DOUBLE;
+        G.sorted = 1;
+        G.packed = 1;
+
+        const kyCholmodLibrary& lib = library();
+        std::vector<SuiteSparse_long> byMetis(groups), byAmd(groups);
+        const double metisTerms =
+            lib.metis && lib.metis(&G, nullptr, 0, 0, byMetis.data(), &m_Common) ? terms_under(G, byMetis) : -1.0;
+        const double amdTerms = lib.amd(&G, nullptr, 0, byAmd.data(), &m_Common) ? terms_under(G, byAmd) : -1.0;
+        const std::vector<SuiteSparse_long>* kept = nullptr;
+        if (metisTerms >= 0.0 && (amdTerms < 0.0 || amdTerms >= 0.95 * metisTerms)) {
+            kept = &byMetis;
+            m_sOrdering = "METIS on the nodes";
+        } else if (amdTerms >= 0.0) {
+            kept = &byAmd;
+            m_sOrdering = "AMD on the nodes";
+        } else {
+            return;
+        }
+        perm.reserve(static_cast<std::size_t>(n));
+        for (const SuiteSparse_long g : *kept)
+            for (std::int64_t j = starts[static_cast<std::size_t>(g)]; j < starts[static_cast<std::size_t>(g) + 1]; ++j)
+                perm.push_back(j);
+    }
 
     // A supernode of c columns and r rows factorises its c x c block, divides the r - c rows below by it and
     // updates the later supernodes with them: about c^3 / 3 + c^2 (r - c) + c (r - c)^2 operations.
@@ -529,6 +685,12 @@ std::unique_ptr<kySparseSolver> MakeSparseSolver()
     if (!LoadSparseSolverLibrary(&error))
         throw kyException(error);
     return std::make_unique<kyCholmodSolver>();
+}
+
+kySparseMethod& SparseMethod()
+{
+    static kySparseMethod method;
+    return method;
 }
 
 std::string SparseErrorText(int code)

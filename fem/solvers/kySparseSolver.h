@@ -16,6 +16,9 @@ struct kyLowerCsc {
     std::vector<std::int64_t> columnPointers; // n + 1 entries when filled
     std::vector<std::int64_t> rowIndices;
     std::vector<double> values;
+    // Columns that stand or fall together, a node's equations: group g is columns groupStarts[g] ..
+    // groupStarts[g + 1] - 1. Empty when the matrix has no such groups.
+    std::vector<std::int64_t> groupStarts;
 
     bool empty() const { return columnPointers.empty(); }
     void clear()
@@ -24,8 +27,17 @@ struct kyLowerCsc {
         std::vector<std::int64_t>().swap(columnPointers);
         std::vector<std::int64_t>().swap(rowIndices);
         std::vector<double>().swap(values);
+        std::vector<std::int64_t>().swap(groupStarts);
     }
 };
+
+// How the in-core solver orders and factorises. The program keeps the defaults; benchmarks and tests set the
+// older ways beside them.
+struct kySparseMethod {
+    bool groupOrdering = true; // order the graph of the column groups, else the graph of the equations
+    bool treeFactor = true;    // independent subtrees of the elimination tree factorised at the same time
+};
+kySparseMethod& SparseMethod();
 
 // What a factorisation running on one thread shows to the thread that waits for it.
 struct kySparseProgress {
@@ -63,6 +75,8 @@ public:
     virtual double factor_flops() const = 0;
     // The most memory the solver has held at once.
     virtual double peak_bytes() const = 0;
+    // Which ordering the last analysis kept, for the solver's report; empty when it has none to say.
+    virtual std::string ordering() const { return {}; }
     // Whether the factor is kept on disk rather than in memory.
     virtual bool out_of_core() const { return false; }
 };

@@ -148,6 +148,37 @@ void residual_rows(const kyLowerCsc& A, const std::vector<double>& x, std::vecto
     }
 }
 
+// The first equation of every node that has one, in order, then n: equations are numbered node by node, so each
+// node's are consecutive. Equations beyond the nodes' stand alone. Empty when the table does not number them so.
+std::vector<std::int64_t> node_groups(const CkyModelData& model, int n)
+{
+    std::vector<std::int64_t> starts;
+    const kyIntTable& table = model.m_ppEquationNumbers;
+    if (table.empty() || table.rows() != 6)
+        return starts;
+    int next = 1;
+    for (int j = table.low(); j < table.low() + table.columns(); ++j) {
+        int count = 0;
+        for (int k = 1; k <= 6; ++k) {
+            const int e = table[k][j];
+            if (e == 0)
+                continue;
+            if (e != next + count)
+                return {};
+            ++count;
+        }
+        if (count > 0)
+            starts.push_back(next - 1);
+        next += count;
+    }
+    if (next - 1 > n)
+        return {};
+    for (int e = next; e <= n; ++e)
+        starts.push_back(e - 1);
+    starts.push_back(n);
+    return starts;
+}
+
 int largest_equation(const kySolutionData& d)
 {
     int n = 0;
@@ -164,6 +195,7 @@ kySparseSystem::kySparseSystem(const CkyModelData& model, kySolutionData& data) 
 {
     m_nEquations = std::max(model.m_nEquations, largest_equation(data));
     build_pattern(m_Data.sparseMatrix, data, m_nEquations);
+    m_Data.sparseMatrix.groupStarts = node_groups(model, m_nEquations);
 }
 
 kySparseSystem::~kySparseSystem() = default;

@@ -18,6 +18,7 @@
 
 #include "fem/model/CkyStruct.h"
 #include "fem/solvers/kySolverThreads.h"
+#include "fem/solvers/kySparseSolver.h"
 #include "testsupport/fem/kyModels.h"
 #include "testsupport/fem/kyResultAgreement.h"
 #include "testsupport/fem/kyRunHarness.h"
@@ -152,6 +153,87 @@ TEST_F(ExecuteStaticSparse, ResultsDoNotDependOnTheThreadCount)
     }
     EXPECT_EQ(kyResultAgreement::Disagreements(sparse[1]->m_CombResults.at(0), sparse[0]->m_CombResults.at(0), 1e-13),
               0);
+}
+
+// Puts back the program's way of ordering and factorising when it ends.
+struct kyMethodScope {
+    explicit kyMethodScope(kySparseMethod method) { SparseMethod() = method; }
+    ~kyMethodScope() { SparseMethod() = kySparseMethod{}; }
+};
+
+// The nodes' graph ordered and the factor's subtrees on the threads change the order of the sums only: the
+// displacements and reactions stay within 1e-13 of the equations' graph and one supernode at a time,
+// on every thread count, and the reactions balance the loads. The P-delta column factorises again in every
+// iteration on the first analysis.
+TEST_F(ExecuteStaticSparse, NodeOrderingAndSubtreesGiveTheResultsOfTheEquationsOrdering)
+{
+    const std::pair<const char*, std::function<Model()>> cases[] = {
+        {"plate of 24 x 24 shells", [] { return plate(24); }},
+        {"brick column", [] { return brickColumn(); }},
+        {"p-delta column", [] { return pDeltaColumn(-2000.0); }},
+    };
+    for (const auto& [name, build] : cases) {
+        SCOPED_TRACE(name);
+        Model before = build();
+        before->m_nSolver = 2;
+        {
+            const kyMethodScope older({false, false});
+            ASSERT_EQ(runStatic(*before), 1);
+        }
+        EXPECT_TRUE(hasRow("Ordering", "METIS on the equations"));
+        for (const int threads : {1, 3, 8}) {
+            SCOPED_TRACE(threads);
+            m_Host.WriteProfileInt("Preferences", "SolverCPUs", threads);
+            Model now = build();
+            now->m_nSolver = 2;
+            ASSERT_EQ(runStatic(*now), 1);
+            EXPECT_TRUE(hasRow("Ordering", "METIS on the nodes") || hasRow("Ordering", "AMD on the nodes"));
+            const kyCombResult& r = now->m_CombResults.at(0);
+            int apart = 0;
+            kyResultAgreement::compare6("displacement", r.displacements, before->m_CombResults.at(0).displacements,
+                                        1e-13, apart);
+            kyResultAgreement::compare6("reaction", r.reactions, before->m_CombResults.at(0).reactions, 1e-13, apart);
+            EXPECT_EQ(apart, 0);
+            // Stresses differentiate the displacements: near a clamped edge their rounding shows more.
+            EXPECT_EQ(kyResultAgreement::Disagreements(r, before->m_CombResults.at(0), 1e-9), 0);
+            double load[6] = {}, reaction[6] = {};
+            for (const kyNdLoad& l : now->m_CaseLoads[0].ndLoads)
+                load[l.direction] += l.value;
+            for (const kyResult6Val& v : r.reactions)
+                for (int k = 0; k < 3; ++k)
+                    reaction[k] += v.values[k];
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(reaction[k], -load[k], 1e-9 * 2000.0) << k;
+        }
+    }
+}
+
+// A mechanism far from the first equations, in a model large enough to be factorised in independent parts, is
+// named by the same node and freedom on every thread count.
+TEST_F(ExecuteStaticSparse, MechanismIsNamedAlikeOnEveryThreadCount)
+{
+    auto build = [] {
+        Model m = plate(16);
+        // A beam beside the plate, free to slide along its axis.
+        m->m_Nodes.push_back(node(1001, 0.0, 100.0, 0.0));
+        m->m_Nodes.push_back(node(1002, 120.0, 100.0, 0.0));
+        m->m_Members.push_back(member(1, 1001, 1002));
+        m->m_Supports.push_back(support(1001, "011100"));
+        m->m_Supports.push_back(support(1002, "011100"));
+        m->m_nSolver = 2;
+        return m;
+    };
+    std::string first;
+    for (const int threads : {1, 2, 8}) {
+        SCOPED_TRACE(threads);
+        m_Host.WriteProfileInt("Preferences", "SolverCPUs", threads);
+        Model m = build();
+        const std::string error = thrown_by([&] { runStatic(*m); });
+        EXPECT_TRUE(std::regex_search(error, std::regex("at Node 100[12], freedom X\\.\n"))) << error;
+        if (first.empty())
+            first = error;
+        EXPECT_EQ(error, first);
+    }
 }
 
 TEST_F(ExecuteStaticSparse, MechanismIsNamedByNodeAndFreedom)

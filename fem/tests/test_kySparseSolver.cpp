@@ -2,9 +2,12 @@
 // solution solves the matrix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "fem/solvers/kySolverThreads.h"
 #include "fem/solvers/kySparseSolver.h"
 
 namespace {
@@ -57,6 +60,148 @@ TEST(SparseSolver, FactorisationAskedToStopEndsAsNotPositiveDefinite)
     // The same solver factorises again when not stopped.
     kySparseProgress again;
     EXPECT_TRUE(solver->factorise(A, &again));
+}
+
+// A side x side grid of nodes with three equations each, every node's block coupled to its four neighbours' and
+// its own: the Laplacian of the grid times a positive definite 3 x 3 block, plus a little of the identity, so
+// positive definite. The nodes' equations are the matrix's groups.
+kyLowerCsc block_grid(int side)
+{
+    const double block[3][3] = {{4.0, 1.0, 0.5}, {1.0, 3.0, 0.25}, {0.5, 0.25, 2.0}};
+    kyLowerCsc A;
+    A.n = 3 * side * side;
+    A.columnPointers.push_back(0);
+    for (int node = 0; node < side * side; ++node) {
+        const int x = node % side, y = node / side;
+        std::vector<int> later; // neighbours after this node
+        if (x + 1 < side)
+            later.push_back(node + 1);
+        if (y + 1 < side)
+            later.push_back(node + side);
+        const double degree = (x > 0) + (x + 1 < side) + (y > 0) + (y + 1 < side);
+        for (int a = 0; a < 3; ++a) {
+            for (int b = a; b < 3; ++b) {
+                A.rowIndices.push_back(3 * node + b);
+                A.values.push_back(degree * block[a][b] + (a == b ? 1e-2 : 0.0));
+            }
+            for (const int other : later)
+                for (int b = 0; b < 3; ++b) {
+                    A.rowIndices.push_back(3 * other + b);
+                    A.values.push_back(-block[a][b]);
+                }
+            A.columnPointers.push_back(static_cast<std::int64_t>(A.rowIndices.size()));
+        }
+        A.groupStarts.push_back(3 * node);
+    }
+    A.groupStarts.push_back(A.n);
+    return A;
+}
+
+// b = A x for the symmetric A stored by its lower triangle.
+std::vector<double> times(const kyLowerCsc& A, const std::vector<double>& x)
+{
+    std::vector<double> b(x.size(), 0.0);
+    for (std::size_t j = 0; j < x.size(); ++j)
+        for (std::int64_t p = A.columnPointers[j]; p < A.columnPointers[j + 1]; ++p) {
+            const std::size_t i = static_cast<std::size_t>(A.rowIndices[static_cast<std::size_t>(p)]);
+            b[i] += A.values[static_cast<std::size_t>(p)] * x[j];
+            if (i != j)
+                b[j] += A.values[static_cast<std::size_t>(p)] * x[i];
+        }
+    return b;
+}
+
+// Runs with the method and thread count given, then puts back the program's.
+class kySolverMethodTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        SparseMethod() = kySparseMethod{};
+        SetSolverThreads(m_nThreads > 0 ? m_nThreads : 1);
+    }
+    void use(bool groupOrdering, bool treeFactor, int threads)
+    {
+        SparseMethod() = kySparseMethod{groupOrdering, treeFactor};
+        SetSolverThreads(threads);
+    }
+
+private:
+    int m_nThreads = SolverThreads();
+};
+
+// The nodes' graph ordered and the factor's subtrees on several threads solve the system as the equations'
+// graph and one supernode at a time do, on every thread count, and the factor is no larger than 5 % beyond it.
+TEST_F(kySolverMethodTest, NodeOrderingAndSubtreesOnThreadsSolveAsBefore)
+{
+    const kyLowerCsc A = block_grid(40);
+    const std::size_t n = static_cast<std::size_t>(A.n);
+    std::vector<double> expected(n);
+    for (std::size_t i = 0; i < n; ++i)
+        expected[i] = std::sin(0.37 * static_cast<double>(i)) + 0.5;
+    const std::vector<double> b = times(A, expected);
+    double equationTerms = 0.0;
+    const struct {
+        bool nodes, tree;
+        int threads;
+    } cases[] = {{false, false, 1}, {true, false, 1}, {true, true, 1},
+                 {true, true, 2},   {true, true, 3},  {true, true, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nodes << c.tree << " on " << c.threads);
+        use(c.nodes, c.tree, c.threads);
+        auto solver = MakeSparseSolver();
+        ASSERT_TRUE(solver->analyse(A));
+        const std::string ordering = solver->ordering();
+        if (c.nodes)
+            EXPECT_TRUE(ordering == "METIS on the nodes" || ordering == "AMD on the nodes") << ordering;
+        else
+            EXPECT_EQ(ordering, "METIS on the equations");
+        if (!c.nodes)
+            equationTerms = solver->factor_terms();
+        EXPECT_LE(solver->factor_terms(), 1.05 * equationTerms);
+        kySparseProgress progress;
+        ASSERT_TRUE(solver->factorise(A, &progress));
+        EXPECT_EQ(progress.percent.load(), 100);
+        std::vector<double> x = b;
+        ASSERT_TRUE(solver->solve(x.data(), 1));
+        double worst = 0.0;
+        for (std::size_t i = 0; i < n; ++i)
+            worst = std::max(worst, std::fabs(x[i] - expected[i]));
+        EXPECT_LT(worst, 1e-12);
+        // The pivots are those of the matrix's own equations: their product is the determinant whatever the
+        // order, and each is positive.
+        std::vector<double> pivots;
+        solver->pivots(pivots);
+        ASSERT_EQ(pivots.size(), n);
+        EXPECT_GT(*std::min_element(pivots.begin(), pivots.end()), 0.0);
+    }
+}
+
+// A matrix that is not positive definite at two nodes far apart, which land in different subtrees: on any
+// thread count the factorisation names the equation that one supernode after another meets first.
+TEST_F(kySolverMethodTest, FirstPivotThatIsNotPositiveIsTheOneOfOneThread)
+{
+    kyLowerCsc A = block_grid(30);
+    const std::int64_t bad[] = {3 * 31 + 1, 3 * (30 * 30 - 32) + 2};
+    for (const std::int64_t e : bad)
+        A.values[static_cast<std::size_t>(A.columnPointers[static_cast<std::size_t>(e)])] = -5.0;
+    std::int64_t sequential = -1;
+    for (const int threads : {1, 1, 2, 3, 8}) {
+        SCOPED_TRACE(threads);
+        use(true, sequential >= 0, threads);
+        auto solver = MakeSparseSolver();
+        ASSERT_TRUE(solver->analyse(A));
+        EXPECT_FALSE(solver->factorise(A));
+        EXPECT_EQ(solver->error_code(), -4);
+        if (sequential < 0) {
+            sequential = solver->failed_equation();
+            EXPECT_TRUE(sequential == bad[0] || sequential == bad[1]) << sequential;
+        } else {
+            EXPECT_EQ(solver->failed_equation(), sequential);
+        }
+        // The same analysis factorises the matrix made positive again.
+        kyLowerCsc good = block_grid(30);
+        EXPECT_TRUE(solver->factorise(good));
+    }
 }
 
 } // namespace

@@ -1,0 +1,126 @@
+// The sparse solver's ordering and factorisation, the older ways beside the program's in one run: METIS on the
+// equations' graph against the ordering of the nodes' graph, CHOLMOD's own factorisation (one supernode after
+// another, its large products shared) against the one that factorises independent subtrees at the same time.
+// Each case is a whole static analysis of a generated plate or frame; printed are the ordering kept, its time
+// and the terms of its factor, the factorisation's time and rate, and how far the displacements and reactions
+// lie from those of the older ways (relative to the largest of each component).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/kvsBenchFrames.h"
+#include "bench/kvsBenchHost.h"
+#include "fem/model/CkyStruct.h"
+#include "fem/solvers/kySolverThreads.h"
+#include "fem/solvers/kySparseSolver.h"
+#include "tools/kvsHost.h"
+
+namespace {
+
+using kvsBenchFrames::kyTimingHost;
+
+struct Case {
+    std::string name;
+    bool shells;
+    int a, b;
+};
+
+struct Way {
+    const char* name;
+    kySparseMethod method;
+};
+const Way kWays[] = {{"old", {false, false}}, {"nodes", {true, false}}, {"nodes+tree", {true, true}}};
+
+// The results of the older ways of each case and thread count, to measure the others against.
+std::map<std::string, kyCombResult>& references()
+{
+    static std::map<std::string, kyCombResult> r;
+    return r;
+}
+
+double largest_difference(const std::vector<kyResult6Val>& a, const std::vector<kyResult6Val>& b)
+{
+    double worst = 0.0;
+    for (int k = 0; k < 6; ++k) {
+        double scale = 0.0, most = 0.0;
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+            scale = std::max({scale, std::fabs(a[i].values[k]), std::fabs(b[i].values[k])});
+            most = std::max(most, std::fabs(a[i].values[k] - b[i].values[k]));
+        }
+        if (scale > 0.0)
+            worst = std::max(worst, most / scale);
+    }
+    return a.size() == b.size() ? worst : INFINITY;
+}
+
+void run(benchmark::State& state, const Case& c, const Way& way, int threads)
+{
+    for (auto _ : state) {
+        kyTimingHost host;
+        kyScopedHost scoped(host);
+        host.WriteProfileInt("Preferences", "SolverCPUs", threads);
+        const kySparseMethod kept = SparseMethod();
+        SparseMethod() = way.method;
+        CkyStruct m(kyNoFileInput);
+        if (c.shells)
+            kvsBenchFrames::plate(m, c.a);
+        else
+            kvsBenchFrames::frame(m, c.a, c.b);
+        m.m_nSolver = 2;
+        m.set_solver_wnds();
+        const int ok = m.ExecuteStatic();
+        SparseMethod() = kept;
+        const double ordering = host.ordering();
+        const double factor = host.between("FACTORIZATION", "...", "FACTORIZATION", "OK") - ordering;
+        state.SetIterationTime(factor + ordering);
+        const double flops = std::atof(host.status("Floating-point operations of the factorization").c_str());
+        const double terms = std::atof(host.status("Terms in the factor").c_str());
+        const std::string key = c.name + "/t" + std::to_string(threads);
+        double apart = 0.0, reactionsApart = 0.0;
+        if (ok == 1 && !m.m_CombResults.empty()) {
+            const kyCombResult& mine = m.m_CombResults.front();
+            auto& refs = references();
+            if (std::string(way.name) == "old")
+                refs[key] = mine;
+            else if (refs.count(key)) {
+                apart = largest_difference(mine.displacements, refs[key].displacements);
+                reactionsApart = largest_difference(mine.reactions, refs[key].reactions);
+            }
+        }
+        state.counters["order_s"] = ordering;
+        state.counters["factor_s"] = factor;
+        std::printf("%-9s t=%d %-10s %s: %7d equations, %-22s ordering %.2f s, factor terms %.4e, factor %.2f s "
+                    "(%.1f GFLOP/s); displacements %.1e, reactions %.1e from the old\n",
+                    c.name.c_str(), threads, way.name, ok == 1 ? "ok" : "FAILED", m.m_nEquations,
+                    host.status("Ordering").c_str(), ordering, terms, factor,
+                    factor > 0 && flops > 0 ? flops / factor * 1e-9 : 0.0, apart, reactionsApart);
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::printf("BLAS: %s; %d logical processors\n", SolverBlasDescription().c_str(), CkyStruct::GetNumberOfCPUs());
+    const Case cases[] = {
+        {"frame20", false, 20, 40}, {"plate100", true, 100, 0}, {"plate200", true, 200, 0}, {"plate300", true, 300, 0}};
+    for (const Case& c : cases)
+        for (int threads : {1, 8})
+            for (const Way& way : kWays)
+                benchmark::RegisterBenchmark((c.name + "/t" + std::to_string(threads) + "/" + way.name).c_str(),
+                                             [c, &way, threads](benchmark::State& st) { run(st, c, way, threads); })
+                    ->Iterations(1)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,45 @@
+// The numerical supernodal L L^T factorisation on the threads of the solver. A supernode is final once every
+// supernode below it in the elimination tree is, and it reads only those: the independent subtrees low in the
+// tree are factorised at the same time, one thread and a one-thread BLAS each, then the few large supernodes at
+// the top one after another, each with its products shared among all the threads. Left-looking: a supernode
+// gathers the updates of the supernodes below it that reach its columns, then factorises its diagonal block
+// and divides the rows below by it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "fem/solvers/kyBlasSplit.h"
+#include "fem/solvers/kySparseSolver.h"
+
+// The symbolic factor, in the layout of CHOLMOD's supernodal factor (all arrays 0-based).
+struct kySupernodal {
+    std::int64_t n = 0;
+    std::int64_t supernodes = 0;
+    const std::int64_t* super = nullptr; // supernodes + 1: first column of each supernode
+    const std::int64_t* pi = nullptr;    // supernodes + 1: where each supernode's rows start in rows
+    const std::int64_t* px = nullptr;    // supernodes + 1: where each supernode's values start in x
+    const std::int64_t* rows = nullptr;  // each supernode's rows ascending, its own columns first
+    const std::int64_t* perm = nullptr;  // column k of the factor is column perm[k] of the matrix
+    std::int64_t xsize = 0;              // values of the factor
+};
+
+struct kyTreeBlas {
+    using potrf_t = void (*)(const char* uplo, const int* n, double* a, const int* lda, int* info);
+    potrf_t potrf = nullptr;
+    kyBlasSplit::gemm_t gemm = nullptr;
+    kyBlasSplit::syrk_t syrk = nullptr;
+    kyBlasSplit::trsm_t trsm = nullptr;
+    void (*set_threads)(int) = nullptr; // the BLAS's own threads; null when it has none
+};
+
+struct kyTreeResult {
+    std::int64_t failed = -1; // the factor's first column with a pivot that is not positive, else -1
+    bool stopped = false;     // asked to stop: the factor is lost
+};
+
+// Factorises A (lower triangle, the matrix's own numbering) into x, each supernode's columns one after another
+// with its rows as leading dimension. On `threads` threads; a column with a pivot that is not positive ends it
+// at the first such column in the order of the supernodes, the one a factorisation on one thread meets.
+kyTreeResult TreeFactorise(const kySupernodal& L, const kyLowerCsc& A, double* x, const kyTreeBlas& blas, int threads,
+                           kySparseProgress* progress);

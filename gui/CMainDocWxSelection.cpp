@@ -7,6 +7,7 @@
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "app/view/CMainViewCore.h"
+#include "dialogs/core/commands/kyAutoMeshCommands.h"
 #include "dialogs/core/commands/kyCodeGenCommand.h"
 #include "dialogs/core/commands/kyCommentCommand.h"
 #include "dialogs/core/commands/kyConstraintCommands.h"
@@ -74,6 +75,7 @@ void AddSelectionDialogs(kyCommandRegistry& commands, std::function<wxWindow*()>
     AddSelectionCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
     AddEditCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
     AddMeshEditCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
+    AddAutoMeshCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
     AddCopyCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
     AddCommentCommand(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });
     AddGenerateCommands(commands, [parent] { return std::make_unique<kyWxSelectionHost>(parent()); });

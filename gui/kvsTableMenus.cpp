@@ -9,6 +9,7 @@
 #include "gui/CMainViewEditing.h"
 #include "gui/CMainViewInput.h"
 #include "gui/kvsWxCommandIds.h"
+#include "gui/kyAutoMeshMenu.h"
 #include "gui/kyConstraintMenus.h"
 
 using namespace kvsCmd;
@@ -26,6 +27,7 @@ wxMenu* BuildGeometryMenu()
     AppendDrawingItems(*geometry);
     AppendDrawingGridItem(*geometry);
     AppendGenerateMenu(*geometry);
+    AppendAutoMeshMenu(*geometry);
     return geometry;
 }
 

@@ -78,7 +78,8 @@ public:
         (void)path;
         return false;
     }
-    // The items of a drop-down list replaced, its first one chosen; false when the dialog has no such list.
+    // The items of a drop-down list replaced, its first one chosen (of a check list: none checked); false when
+    // the dialog has no such list.
     virtual bool SetListItems(int controlId, const std::vector<std::string>& items)
     {
         (void)controlId, (void)items;

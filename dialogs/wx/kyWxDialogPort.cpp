@@ -1,5 +1,6 @@
 #include "dialogs/wx/kyWxDialogPort.h"
 
+#include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/colordlg.h>
 #include <wx/dirdlg.h>
@@ -265,6 +266,12 @@ bool kyWxDialogPort::OpenInBrowser(const std::string& path)
 
 bool kyWxDialogPort::SetListItems(int controlId, const std::vector<std::string>& items)
 {
+    if (auto* checks = dynamic_cast<wxCheckListBox*>(Control(controlId))) {
+        checks->Clear();
+        for (const std::string& item : items)
+            checks->Append(wxString::FromUTF8(item));
+        return true;
+    }
     auto* list = dynamic_cast<wxChoice*>(Control(controlId));
     if (!list)
         return false;

@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 
 #include "app/shell/kvsCommandIds.h"
+#include "dialogs/core/commands/kyMeshRunCommands.h"
 #include "dialogs/core/commands/kyModelFileCommands.h"
 #include "dialogs/wx/CkvsFormDialog.h"
 #include "dialogs/wx/kyWxDialogPort.h"
@@ -38,6 +39,7 @@ private:
 void AddModelFileDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent)
 {
     AddModelFileCommands(commands, [parent] { return std::make_unique<kyWxFileCommandHost>(parent()); });
+    AddMeshRunCommands(commands, [parent] { return std::make_unique<kyWxFileCommandHost>(parent()); });
 }
 
 void AppendModelImportItems(wxMenu& file)

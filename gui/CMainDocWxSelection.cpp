@@ -145,6 +145,7 @@ void AppendGenerateMenu(wxMenu& geometry)
     generate->Append(WxIdOf(ID_gencframe), "&Cylindrical Frames...");
     generate->Append(WxIdOf(ID_genarcmember), "&Arc Members...");
     generate->Append(WxIdOf(ID_genrectshell), "Rectangular &Shell4s...");
+    generate->Append(WxIdOf(ID_gencirshell), "C&ircular Shell4s...");
     generate->Append(WxIdOf(ID_gennonprismatic), "&Non-Prismatic Members...");
     generate->AppendSeparator();
     generate->Append(WxIdOf(ID_gennodesfromgrid), "Nodes from &Grid");

@@ -97,7 +97,7 @@ int Apply(std::vector<kyShell4>& shells, const std::vector<ShellChange>& changes
 
 } // namespace
 
-int CMainDoc::MatchShellZAxes(kyShell4 source, bool clearSelection)
+int CMainDoc::MatchShellZAxes(kyShell4 source, bool clearSelection, bool notify)
 {
     const kyPoint zs = FrameOf(m_Nodes, source, source.angle).axes[2];
     std::vector<ShellChange> changes;
@@ -109,6 +109,8 @@ int CMainDoc::MatchShellZAxes(kyShell4 source, bool clearSelection)
         changes.push_back({i, calc_angle(z, zs) > kQuarterPi});
     }
     const int reversed = Apply(m_Shell4s, changes, clearSelection);
+    if (!notify)
+        return reversed;
     if (reversed > 0)
         NotifyModelEdited(-1);
     else if (clearSelection && !changes.empty())

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/commands/kyMesherRun.h"
 #include "app/shell/kvsColorDefaults.h"
 #include "app/shell/kvsLabelTables.h"
 #include "app/shell/kvsReplaceFile.h"
@@ -142,7 +143,11 @@ CMainDoc::CMainDoc() : CkyStruct(), CUndo(m_nUndoLevels, 0x8000)
     m_strCreator = OstrelProgramName();
 }
 
-CMainDoc::~CMainDoc() = default;
+CMainDoc::~CMainDoc()
+{
+    // The mesher's lines must not reach a closed model.
+    ForgetMesherMessageTarget(this);
+}
 
 int CMainDoc::GetNewDocumentCount()
 {

@@ -271,7 +271,8 @@ public:
     // elements; no node moves. Each returns how many elements it changed and notifies with -1 when there were
     // any; a missing corner node throws "error finding node %ld" before anything has changed.
     // The selected shells' normals turned to within 45 degrees of the source's (which need not be selected).
-    int MatchShellZAxes(kyShell4 source, bool clearSelection);
+    // A step of a larger command passes notify false and notifies once at its end.
+    int MatchShellZAxes(kyShell4 source, bool clearSelection, bool notify = true);
     // The selected shells' angles so that their local x follows the source's.
     int MatchShellXAxes(const kyShell4& source);
     // Normals toward the point; local y away from it.

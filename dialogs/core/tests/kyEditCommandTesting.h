@@ -41,18 +41,21 @@ struct Script {
     int picks = 0;
 };
 
+// The next step of the script on the form; cancel when the script has ended.
+inline int PlayStep(Script& script, kyFormModel& f)
+{
+    ++script.forms;
+    if (script.steps.empty())
+        return kyIDCANCEL;
+    auto step = std::move(script.steps.front());
+    script.steps.pop_front();
+    return step(f);
+}
+
 struct ScriptedHost : kySelectionCommandHost {
     explicit ScriptedHost(Script& s) : script(s) {}
     Script& script;
-    int ShowForm(kyFormModel& f) override
-    {
-        ++script.forms;
-        if (script.steps.empty())
-            return kyIDCANCEL;
-        auto step = std::move(script.steps.front());
-        script.steps.pop_front();
-        return step(f);
-    }
+    int ShowForm(kyFormModel& f) override { return PlayStep(script, f); }
     int ShowProperties(kySelectByPropertiesModel&) override { return kyIDCANCEL; }
     int ShowNamedSelections(kyNamedSelectionModel&) override { return kyIDCANCEL; }
     void Message(const std::string& text) override { script.notices.push_back(text); }

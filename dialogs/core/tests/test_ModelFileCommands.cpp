@@ -13,40 +13,12 @@
 #include "dialogs/core/commands/kyModelFileCommands.h"
 #include "dialogs/core/forms/kyFileForms.h"
 #include "dialogs/core/tests/kyEditCommandTesting.h"
+#include "dialogs/core/tests/kyFileCommandTesting.h"
 #include "testsupport/kyModelFixtures.h"
 
 namespace {
 
 using namespace kvsCmd;
-
-struct FileHost : kyFileCommandHost {
-    FileHost(Script& s, std::deque<std::optional<std::string>>& f, std::vector<kyFileRequest>& r)
-        : script(s), files(f), requests(r)
-    {
-    }
-    Script& script;
-    std::deque<std::optional<std::string>>& files;
-    std::vector<kyFileRequest>& requests;
-    int ShowForm(kyFormModel& f) override
-    {
-        ++script.forms;
-        if (script.steps.empty())
-            return kyIDCANCEL;
-        auto step = std::move(script.steps.front());
-        script.steps.pop_front();
-        return step(f);
-    }
-    void Message(const std::string& text) override { script.notices.push_back(text); }
-    std::optional<std::string> ChooseFile(const kyFileRequest& request) override
-    {
-        requests.push_back(request);
-        if (files.empty())
-            return std::nullopt;
-        auto f = files.front();
-        files.pop_front();
-        return f;
-    }
-};
 
 // Fails the first message box holding `failOn`, as a box that cannot be shown would.
 struct FailingHost : kyRecordingHost {

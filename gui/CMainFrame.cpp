@@ -416,6 +416,8 @@ void CMainFrame::BuildMenuBar()
     analysis->AppendSeparator();
     analysis->Append(WxIdOf(kvsCmd::ID_runoption), "Analysis &Options...");
     analysis->Append(WxIdOf(kvsCmd::ID_spectra), "Response S&pectra Library...");
+    analysis->AppendSeparator();
+    AppendRunReportItems(*analysis);
 
     wxMenu* concrete = BuildConcreteDesignMenu();
     wxMenu* steel = BuildSteelDesignMenu();

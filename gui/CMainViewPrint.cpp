@@ -13,6 +13,7 @@
 
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "dialogs/wx/CConcreteDialogs.h"
 #include "dialogs/wx/CEnvelopeDlg.h"
 #include "gui/CMainFrame.h"
 #include "gui/CMainView.h"
@@ -113,10 +114,14 @@ bool CMainViewPrintout::OnPrintPage(int page)
     case kPrintInteraction:
         PrintInteractionDiagramPage(canvas, m_Doc, header, index);
         break;
+    case kPrintRcReport:
     case kPrintEnvelope:
         if (const auto it = m_State.m_PrintPages.find(index); it != m_State.m_PrintPages.end()) {
             try {
-                PrintMemberEnvelopePage(canvas, m_Doc, header, index, it->second);
+                if (m_State.m_nPrintJob == kPrintRcReport)
+                    PrintMemberRcPage(canvas, m_Doc, header, index, it->second);
+                else
+                    PrintMemberEnvelopePage(canvas, m_Doc, header, index, it->second);
             } catch (const kyException& e) {
                 GetHost().MessageBox(e.what(), "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
             }
@@ -134,7 +139,7 @@ bool IsPrintCommand(int id)
 {
     using namespace kvsCmd;
     return id == 57607 || id == ID_printview || id == ID_printcapture || id == ID_interactiondiagram ||
-           id == ID_envelopereport;
+           id == ID_envelopereport || id == ID_rcreport;
 }
 
 void Tell(const std::string& text)
@@ -245,6 +250,35 @@ bool CMainView::RunPrintCommand(wxEvent& event)
         OpenPrintPreview();
         break;
     }
+    case ID_rcreport: {
+        if (doc.m_BmRcResults.empty() && doc.m_ColRcResults.empty()) {
+            Tell("No concrete design results for beams and columns");
+            break;
+        }
+        kyReport& kept = doc.m_Report;
+        CRcReportDlg dlg(GetFrame());
+        dlg.m_bBeamFlexure = kept.bRcBeamFlexure;
+        dlg.m_bColumnAxialFlexure = kept.bRcColumnAxialFlexure;
+        dlg.m_bShear = kept.bRcShear;
+        dlg.m_bSelectedOnly = kept.bRcSelectedOnly;
+        if (dlg.DoModal() != kyIDOK)
+            break;
+        kept.bRcBeamFlexure = dlg.m_bBeamFlexure;
+        kept.bRcColumnAxialFlexure = dlg.m_bColumnAxialFlexure;
+        kept.bRcShear = dlg.m_bShear;
+        kept.bRcSelectedOnly = dlg.m_bSelectedOnly;
+        const kyRcReportChoices choices{kept.bRcBeamFlexure != 0, kept.bRcColumnAxialFlexure != 0, kept.bRcShear != 0,
+                                        kept.bRcSelectedOnly != 0};
+        m_pPrint->m_PrintPages = BuildRcReportPages(doc, choices);
+        if (m_pPrint->m_PrintPages.empty()) {
+            Tell(choices.selectedOnly ? "No concrete beams and columns selected for report"
+                                      : "No concrete beams and columns for report");
+            break;
+        }
+        m_pPrint->m_nPrintJob = kPrintRcReport;
+        OpenPrintPreview();
+        break;
+    }
     case ID_interactiondiagram:
         if (doc.m_ColumnSections.empty()) {
             Tell("No concrete column sections have been solved");
@@ -264,4 +298,9 @@ void AppendPrintItems(wxMenu& file)
     file.Append(wxID_PRINT, "&Print...\tCtrl+P");
     file.Append(WxIdOf(kvsCmd::ID_printview), "Print Current View...");
     file.Append(WxIdOf(kvsCmd::ID_envelopereport), "Envelope Report...");
+}
+
+void AppendRunReportItems(wxMenu& run)
+{
+    run.Append(WxIdOf(kvsCmd::ID_envelopereport), "&Envelope Report...");
 }

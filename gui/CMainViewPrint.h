@@ -1,5 +1,5 @@
-// Printing of the model view: the current picture, the captured images and the concrete column interaction
-// pages, through the toolkit's print dialog and preview.
+// Printing of the model view: the current picture, the captured images, the concrete column interaction
+// pages, the concrete design report and the member envelope report, through the toolkit's print dialog and preview.
 #pragma once
 
 #include <wx/dc.h>
@@ -73,3 +73,5 @@ wxImage ToWxImage(const kyImage& image);
 
 // File > Print..., Print Current View... and Envelope Report...
 void AppendPrintItems(wxMenu& file);
+// The Analysis menu's way to the envelope report.
+void AppendRunReportItems(wxMenu& run);

@@ -39,6 +39,7 @@ wxMenu* BuildConcreteDesignMenu()
     add(interaction, ID_pmxmy, "P-Mx-&My...");
     add(interaction, ID_interactiondiagram, "&Print Diagrams...");
     output->AppendSubMenu(interaction, "&Flexural/Axial Interaction");
+    add(output, ID_rcreport, "RC R&eport...");
     menu->AppendSubMenu(output, "Design &Output");
     auto* tools = new wxMenu;
     add(tools, ID_rebardatabase, "&Rebar Database...");

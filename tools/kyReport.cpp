@@ -109,8 +109,7 @@ kyReport::kyReport()
     bSelectedOnly = 0;
     nTableWidth = 700;
     bHtml = 1;
-    for (int& r : reserved)
-        r = 1;
+    bRcBeamFlexure = bRcColumnAxialFlexure = bRcShear = bRcSelectedOnly = 1;
 }
 
 void kyReport::SelectAll()
@@ -120,8 +119,6 @@ void kyReport::SelectAll()
     bSelectedOnly = 0;
     nTableWidth = 700;
     bHtml = 0;
-    reserved[0] = 1;
-    reserved[1] = 1;
-    reserved[2] = 1;
-    reserved[3] = 0;
+    bRcBeamFlexure = bRcColumnAxialFlexure = bRcShear = 1;
+    bRcSelectedOnly = 0;
 }

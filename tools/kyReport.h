@@ -64,7 +64,11 @@ struct kyReport {
     int bSelectedOnly; // list only the selected nodes or elements
     int nTableWidth;   // width attribute of every table; the dialog accepts 300 to 3000
     int bHtml;         // 0 "Plain text", 1 "HTML text"
-    int reserved[4];   // copied with the record, read by nothing
+    // The concrete design report's choices, kept with the model.
+    int bRcBeamFlexure;
+    int bRcColumnAxialFlexure;
+    int bRcShear;
+    int bRcSelectedOnly;
 
     // Nothing selected, HTML tables 700 wide.
     kyReport();

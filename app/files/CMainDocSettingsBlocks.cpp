@@ -450,8 +450,8 @@ void WriteReportBlock(std::ostream& os, const CMainDoc& doc)
             os << r.*kyReport::flagFields[field++] << ' ';
         os << kTail20 << kEol;
     }
-    WriteLine(os, Zeros(27), r.bSelectedOnly, AsUnsigned(r.nTableWidth), r.bHtml, r.reserved[0], r.reserved[1],
-              r.reserved[2], r.reserved[3]);
+    WriteLine(os, Zeros(27), r.bSelectedOnly, AsUnsigned(r.nTableWidth), r.bHtml, r.bRcBeamFlexure,
+              r.bRcColumnAxialFlexure, r.bRcShear, r.bRcSelectedOnly);
     WriteEnd(os, "[REPORT]");
 }
 
@@ -465,8 +465,8 @@ void ReadReportBlock(kyModelFileReader& in, CMainDoc& doc)
             in.Stream() >> r.*kyReport::flagFields[field++];
         in.CheckLine();
     }
-    ReadLine(in, r.bSelectedOnly, UnsignedField{r.nTableWidth}, r.bHtml, r.reserved[0], r.reserved[1], r.reserved[2],
-             r.reserved[3]);
+    ReadLine(in, r.bSelectedOnly, UnsignedField{r.nTableWidth}, r.bHtml, r.bRcBeamFlexure, r.bRcColumnAxialFlexure,
+             r.bRcShear, r.bRcSelectedOnly);
 }
 
 // [Comment Block]

@@ -424,7 +424,7 @@ TEST_F(SettingsBlocks, ReportBlockRoundTrips)
     src.m_Report.bSelectedOnly = 1;
     src.m_Report.nTableWidth = 1200;
     src.m_Report.bHtml = 0;
-    src.m_Report.reserved[2] = 0;
+    src.m_Report.bRcShear = 0;
     const std::string text = RoundTrip(kReport, src, dst);
     for (int i = 0; i < kyReport::kFlagCount; ++i)
         EXPECT_EQ(dst.m_Report.*kyReport::flagFields[i], src.m_Report.*kyReport::flagFields[i]) << i;

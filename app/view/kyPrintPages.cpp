@@ -7,6 +7,7 @@
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "rc/CConcCol.h"
+#include "rc/CkyRcManager.h"
 #include "rc/RcGeometry.h"
 #include "tools/kvsText.h"
 
@@ -493,7 +494,7 @@ int PrintPageCount(int job, const CkyStruct& model, std::size_t capturedImages, 
     return n == 0 ? 1 : static_cast<int>(n);
 }
 
-// ---- Member envelope pages
+// ---- Member pages: the concrete design report and the envelope report
 
 namespace {
 
@@ -501,75 +502,355 @@ const char* const kEnvelopeTitles[6] = {"Axial Force Envelope",         "Shear F
                                         "Shear Force (Minor) Envelope", "Torsion Envelope",
                                         "Moment (Minor) Envelope",      "Moment (Major) Envelope"};
 
+// The components of a member force station: Fx, Fy, Fz, Mx, My, Mz.
+constexpr int kMajorShear = 1, kMajorMoment = 5;
+
 std::string Row3(const std::string& a, const std::string& b, const std::string& c)
 {
     return kyFormat("%-50s %-35s %s", a.c_str(), b.c_str(), c.c_str());
 }
 
+bool StartsNoCase(const std::string& text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && EqualNoCase(std::string_view(text).substr(0, prefix.size()), prefix);
+}
+
+struct kyMemberPage {
+    kyBm member;
+    kyMat mat;
+    kySect sect;
+    double length = 0.0;
+};
+
+// Throws kyException when the member or one of its nodes is missing; a missing material or section reads
+// as the defaults.
+kyMemberPage LookUpMember(const CkyStruct& model, int number)
+{
+    kyMemberPage d;
+    GetRecordById(d.member, model.m_Members, number);
+    kyNd n1(d.member.node1), n2(d.member.node2);
+    GetRecordById(n1, model.m_Nodes, d.member.node1);
+    GetRecordById(n2, model.m_Nodes, d.member.node2);
+    d.mat = kyMat(d.member.mat);
+    FindRecordById(d.mat, model.m_Materials, d.member.mat, false);
+    d.sect = kySect(d.member.sect);
+    FindRecordById(d.sect, model.m_Sections, d.member.sect, false);
+    d.length = std::sqrt((n2.x - n1.x) * (n2.x - n1.x) + (n2.y - n1.y) * (n2.y - n1.y) + (n2.z - n1.z) * (n2.z - n1.z));
+    return d;
+}
+
+// Everything a concrete design page shows, looked up before anything is drawn.
+struct kyRcPage {
+    kyMemberPage m;
+    int kind = 0;
+    bool beam = false;
+    kyBmRcCrit beamCrit;
+    kyColRcCrit columnCrit;
+    kyBmRcResult beamResult;
+    kyColRcResult columnResult;
+    bool hasColumnResult = false;
+    kyRcShearResult shear;
+    kyMaxBmVMD forces;
+    const kyConcreteSection* section = nullptr; // the column's design section
+    const P_M_Sect* pm = nullptr;
+};
+
+kyRcPage LookUpRcPage(const CkyStruct& model, const ReportPageEntry& entry)
+{
+    kyRcPage d;
+    d.m = LookUpMember(model, entry.member);
+    d.kind = entry.kind;
+    d.beam = EqualNoCase(d.m.member.rcClass, "B");
+    const int n = entry.member;
+    if (d.beam) {
+        FindRecordById(d.beamCrit, model.m_BmRcCrits, d.m.member.rcCriteria, false);
+        FindRecordById(d.beamResult, model.m_BmRcResults, n, entry.kind == 0);
+    } else {
+        FindRecordById(d.columnCrit, model.m_ColRcCrits, d.m.member.rcCriteria, false);
+        d.hasColumnResult = FindRecordById(d.columnResult, model.m_ColRcResults, n, entry.kind == 1);
+        for (std::size_t i = 0; d.hasColumnResult && i < model.m_ColumnSections.size(); ++i)
+            if (EqualNoCase(model.m_ColumnSections[i].name, d.columnResult.section)) {
+                d.section = &model.m_ColumnSections[i];
+                d.pm = i < model.m_PMSections.size() ? &model.m_PMSections[i] : nullptr;
+                break;
+            }
+    }
+    FindRecordById(d.shear, model.m_RcShearResults, n, entry.kind == 2);
+    if (entry.kind != 1)
+        GetRecordById(d.forces, model.m_RcEnvelopes, n);
+    return d;
+}
+
+std::vector<std::string> RcPageLines(const CkyStruct& model, const kyRcPage& d)
+{
+    const char* len = UnitName(model, UC_LENGTH);
+    const char* dim = UnitName(model, UC_DIMENSION);
+    const char* force = UnitName(model, UC_FORCE);
+    const char* moment = UnitName(model, UC_MOMENT);
+    const char* mod = UnitName(model, UC_MODULUS);
+    const kyBm& b = d.m.member;
+    const kySect& sect = d.m.sect;
+    const kyMat& mat = d.m.mat;
+    std::vector<std::string> l;
+    l.push_back(
+        Row3(kyFormat("Member: %d", b.number), kyFormat("Node-1: %d", b.node1), kyFormat("Node-2: %d", b.node2)));
+    l.push_back(Row3(kyFormat("Material: %s", mat.label.c_str()), kyFormat("Cracking Factor: %.3f", b.cracking),
+                     kyFormat("Modulus: %.3g (%s)", mat.E, mod)));
+    l.push_back(Row3(kyFormat("Fc: %.3f (%s)", mat.fc, mod), kyFormat("Fy: %.3f (%s)", mat.fy, mod),
+                     kyFormat("Fys: %.3f (%s)", mat.fys, mod)));
+    const std::string name = kyFormat("Section: %s", sect.label.c_str());
+    if (d.beam)
+        l.push_back(Row3(name, kyFormat("Bottom Cover: %.2f (%s)", d.beamCrit.bottomCover, dim),
+                         kyFormat("Top Cover: %.2f (%s)", d.beamCrit.topCover, dim)));
+    else
+        l.push_back(Row3(name, kyFormat("Cover to tie: %.2f (%s)", d.columnCrit.cover, dim),
+                         d.section ? kyFormat("c.c. Cover: %.2f (%s)", d.section->cover, dim) : ""));
+    const std::string bh = kyFormat("b x h: %.2f x %.2f (%s)", sect.b, sect.d, dim);
+    if (StartsNoCase(sect.label, "Rect"))
+        l.push_back(Row3("Section Type: Rectangular", bh, ""));
+    else if (StartsNoCase(sect.label, "Tee"))
+        l.push_back(Row3("Section Type: Tee", bh, kyFormat("hf x bw: %.2f x %.2f (%s)", sect.tf, sect.tw, dim)));
+    else if (StartsNoCase(sect.label, "Round"))
+        l.push_back(Row3("Section Type: Round", kyFormat("Diameter: %.2f (%s)", sect.b, dim), ""));
+    else
+        l.push_back(Row3("Section Type: Other", "", "")); // the design skips such a section
+    const std::string length = kyFormat("Length: %.3f (%s)", d.m.length, len);
+    if (d.beam) {
+        l.push_back(Row3(length, kyFormat("Supt Face-1: %.3f (%s)", d.beamResult.supportFaceStart, len),
+                         kyFormat("Supt Face-2: %.3f (%s)", d.beamResult.supportFaceEnd, len)));
+        l.push_back(Row3(kyFormat("Stirrup legs: %d", d.beamCrit.stirrupLegs),
+                         kyFormat("Stirrup size: #%d", BarNumber(model, d.beamCrit.stirrupBarIndex)), ""));
+    } else {
+        const kyColRcCrit& c = d.columnCrit;
+        const auto kl = [&](int k) { return c.K[k] * c.Lu[k] > 0.0 ? c.K[k] * c.Lu[k] : d.m.length; };
+        l.push_back(Row3(length, kyFormat("KLx: %.3f (%s)", kl(0), len), kyFormat("KLy: %.3f (%s)", kl(1), len)));
+        const bool spiral = c.confinement == 1 && StartsNoCase(sect.label, "Round");
+        l.push_back(Row3(kyFormat("Tie legs: %d", c.stirruplegs),
+                         kyFormat("Tie size: #%d", BarNumber(model, c.stirrupBarIndex)),
+                         spiral ? "Confinement: Spiral" : "Confinement: Tied"));
+    }
+    if (d.kind != 1)
+        return l;
+
+    const kyColRcResult& r = d.columnResult;
+    l.push_back(Row3(kyFormat("Pu: %.3f (%s)", r.P, force), kyFormat("Mux: %.3f (%s)", r.Mz, moment),
+                     kyFormat("Muy: %.3f (%s)", r.My, moment)));
+    l.push_back(Row3(kyFormat("Cmx: %.3f", r.Cmx), kyFormat("Cmy: %.3f", r.Cmy), kyFormat("Beta_d: %.3f", r.BetaD)));
+    l.push_back(
+        Row3(kyFormat("Mux magnification: %.3f", r.MzFactor), kyFormat("Muy magnification: %.3f", r.MyFactor), ""));
+    l.push_back(Row3(kyFormat("Neutral axis steps: %d", model.m_nNeutralAxisSteps),
+                     kyFormat("Biaxial angle steps: %d", model.m_nBiaxialSteps),
+                     kyFormat("Excl. displ'd concrete: %s", model.m_bExcludeDisplacedConcrete ? "Yes" : "No")));
+    l.push_back(Row3(kyFormat("RC Design Section: %s", r.section.c_str()), "", ""));
+    if (const kyConcreteSection* s = d.section) {
+        const int bar = BarNumber(model, s->barSize);
+        const std::string total = kyFormat("Total Bars: %d-#%d", TotalBars(*s), bar);
+        if (s->shape == kRcCircle)
+            l.push_back(Row3(total, "", ""));
+        else
+            l.push_back(Row3(total, kyFormat("Bars on width side: %d-#%d", s->barCount[0], bar),
+                             kyFormat("Bars on depth side: %d-#%d", s->barCount[2], bar)));
+        l.push_back(Row3(kyFormat("Ag: %.2f %s^2", s->grossArea, dim), kyFormat("As: %.2f %s^2", s->steelArea, dim),
+                         kyFormat("Roh: %.2f%%", s->grossArea != 0.0 ? s->steelArea / s->grossArea * 100.0 : 0.0)));
+    } else {
+        l.emplace_back(); // no solved section bears the name: nothing to say about its bars
+        l.emplace_back();
+    }
+    const int comb = r.combination;
+    const int code = model.m_nAciEdition;
+    l.push_back(Row3(kyFormat("Load Comb: %s", comb >= 0 && comb < static_cast<int>(model.m_LoadCombs.size())
+                                                   ? model.m_LoadCombs[static_cast<std::size_t>(comb)].label.c_str()
+                                                   : ""),
+                     kyFormat("Code: %s", code >= 0 && code < 8 ? kCodeNames[code] : ""),
+                     kyFormat("Unit Check: %.3f", r.unityCheck)));
+    return l;
+}
+
+// The member page's text lines and its two chart areas below them; `r` is the table font's line height.
+struct kyMemberPageAreas {
+    kyChartRect upper, lower, whole;
+    int r = 0;
+};
+
+kyMemberPageAreas DrawMemberLines(kyPageCanvas& dc, const PageLayout& p, kyPageStyle& style,
+                                  const std::vector<std::string>& lines)
+{
+    dc.SelectFont(&style.fonts[kyPageStyle::TableFont]);
+    dc.SetTextColor(kBlack);
+    kyMemberPageAreas a;
+    a.r = dc.LineHeight();
+    const double q = a.r * (p.Landscape() ? 1.1 : 1.5);
+    const int x = p.m + a.r, y0 = p.m + p.HH + a.r;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        Text(dc, x, y0 + static_cast<int>(i * q), kyTA_LEFT | kyTA_TOP, lines[i]);
+    const int top = y0 + static_cast<int>((lines.size() - 1) * q + q);
+    const int half = (top + p.H - p.m) / 2;
+    a.upper = {p.m, top, p.m + p.FW, half};
+    a.lower = {p.m, half, p.m + p.FW, p.m + p.FH};
+    a.whole = {p.m, top, p.m + p.FW, p.H - p.m};
+    return a;
+}
+
+// The area's title, and a chart in the area less its margins, in the page's pens and fonts.
+CKyChart MemberChart(kyPageCanvas& dc, const PageLayout& p, kyPageStyle& style, const kyChartRect& area, int r,
+                     const std::string& title)
+{
+    dc.SelectFont(&style.fonts[kyPageStyle::NormalFont]);
+    dc.SetTextColor(kBlack);
+    Text(dc, p.W / 2, area.top + static_cast<int>(1.5 * r), kyTA_TOP | kyTA_CENTER, title);
+    CKyChart chart(kyChartRect{area.left + p.FW / 12, area.top + 4 * r, area.right - p.FW / 12, area.bottom - 4 * r});
+    chart.m_pGridPen = &style.pens[2];
+    chart.m_pLabelFont = &style.fonts[kyPageStyle::TableFont];
+    chart.m_pXTitleFont = &style.fonts[kyPageStyle::NormalFont];
+    chart.m_pYTitleFont = &style.fonts[kyPageStyle::VerticalFont];
+    chart.m_strXTitle = "Distance (%L)";
+    return chart;
+}
+
+void Finish(kyPageCanvas& dc, CKyChart& chart)
+{
+    chart.Calculate();
+    chart.Draw(dc);
+}
+
+void AddError(CKyChart& chart)
+{
+    chart.AddAnnoNormalized(0.5, 0.5, "Error", kyTA_BOTTOM | kyTA_CENTER, kRed);
+}
+
+// Series one the second (smaller) group, series two the first, of component c along the member.
+template <typename Station>
+void AddEnvelopeSeries(CKyChart& chart, kyPageStyle& style, const std::vector<Station>& stations, int c, double sign)
+{
+    std::vector<kyPoint> second, first;
+    for (const Station& s : stations) {
+        second.emplace_back(s.position * 100.0, sign * s.min[c], 0.0);
+        first.emplace_back(s.position * 100.0, sign * s.max[c], 0.0);
+    }
+    chart.AddChannel(&style.pens[5], std::move(second));
+    chart.AddChannel(&style.pens[4], std::move(first));
+}
+
+// The Mux-Muy contour of the design section at the column's Pu, or at the nearest axial force the surface
+// reaches when Pu lies outside it; the title says which.
+void DrawColumnContour(kyPageCanvas& dc, const CkyStruct& model, const PageLayout& p, kyPageStyle& style,
+                       const kyRcPage& d, const kyMemberPageAreas& a)
+{
+    const char* force = UnitName(model, UC_FORCE);
+    const char* moment = UnitName(model, UC_MOMENT);
+    const kyColRcResult& r = d.columnResult;
+    std::vector<P_M> contour;
+    std::string title = "Concrete Column Mux-Muy Interaction Diagram (NOT AVAILABLE)";
+    const std::vector<P_M_Int>* surface = d.pm ? &d.pm->surfaces[0] : nullptr;
+    if (surface && CkyRcManager::GetMxMy(contour, *surface, r.P)) {
+        title = kyFormat("Concrete Column Mux-Muy Interaction Diagram (Pu = %.4g %s)", r.P, force);
+    } else if (surface && !surface->empty() && surface->front().points.size() >= 2) {
+        const std::vector<P_M>& first = surface->front().points;
+        const double P = r.P > 0.0 ? first[first.size() - 2].P : first[1].P;
+        if (CkyRcManager::GetMxMy(contour, *surface, P))
+            title = kyFormat("Concrete Column Mux-Muy Interaction Diagram (Invalid Pu, use Pu = %.4g %s)", P, force);
+    }
+    CKyChart chart = MemberChart(dc, p, style, a.whole, a.r, title);
+    if (contour.empty())
+        return;
+    std::vector<kyPoint> points;
+    for (const P_M& q : contour)
+        points.emplace_back(q.Mx, q.My, 0.0);
+    points.push_back(points.front());
+    chart.AddChannel(&style.pens[5], std::move(points));
+    chart.m_strXTitle = kyFormat("Moment Mux (%s)", moment);
+    chart.m_strYTitle = kyFormat("Moment Muy (%s)", moment);
+    chart.m_bShowMinMax = 0;
+    const bool over = r.unityCheck > 1.0;
+    if (over)
+        AddError(chart);
+    chart.AddMarkPoint(r.Mz * r.MzFactor, r.My * r.MyFactor, &style.pens[over ? 4 : 7]);
+    Finish(dc, chart);
+}
+
 } // namespace
+
+std::vector<std::string> MemberRcPageLines(const CkyStruct& model, const ReportPageEntry& entry)
+{
+    return RcPageLines(model, LookUpRcPage(model, entry));
+}
+
+void PrintMemberRcPage(kyPageCanvas& dc, const CkyStruct& model, const kyPageHeader& header, int page,
+                       const ReportPageEntry& entry)
+{
+    const kyRcPage d = LookUpRcPage(model, entry);
+    kyPageStyle style;
+    const PageLayout p = DrawPageFrame(dc, header, page, style);
+    const kyMemberPageAreas a = DrawMemberLines(dc, p, style, RcPageLines(model, d));
+    const char* dim = UnitName(model, UC_DIMENSION);
+    if (d.kind == 1) {
+        DrawColumnContour(dc, model, p, style, d, a);
+        return;
+    }
+    if (d.kind == 0) {
+        CKyChart upper = MemberChart(dc, p, style, a.upper, a.r, "Concrete Design Moment Envelope");
+        upper.m_strYTitle = kyFormat("Moment (%s)", UnitName(model, UC_MOMENT));
+        AddEnvelopeSeries(upper, style, d.forces.stations, kMajorMoment, -1.0);
+        upper.m_bNegateYLabels = 1;
+        Finish(dc, upper);
+
+        CKyChart lower = MemberChart(dc, p, style, a.lower, a.r, "Required Flexural Reinforcement");
+        lower.m_strYTitle = kyFormat("Reinforcement (%s^2)", dim);
+        std::vector<kyPoint> top, bottom;
+        for (const kyBmReinf& s : d.beamResult.stations) {
+            top.emplace_back(s.position * 100.0, s.topAs, 0.0);
+            bottom.emplace_back(s.position * 100.0, -s.bottomAs, 0.0);
+        }
+        lower.AddChannel(&style.pens[5], std::move(top));
+        lower.AddChannel(&style.pens[4], std::move(bottom));
+        lower.m_bNegateYLabels = 1;
+        if (d.beamResult.status & 5)
+            AddError(lower);
+        Finish(dc, lower);
+        return;
+    }
+    CKyChart upper = MemberChart(dc, p, style, a.upper, a.r, "Concrete Design Shear Envelope");
+    upper.m_strYTitle = kyFormat("Shear (%s)", UnitName(model, UC_FORCE));
+    AddEnvelopeSeries(upper, style, d.forces.stations, kMajorShear, 1.0);
+    Finish(dc, upper);
+
+    CKyChart lower =
+        MemberChart(dc, p, style, a.lower, a.r, d.beam ? "Required Stirrup Spacing" : "Required Tie Spacing");
+    lower.m_strYTitle = kyFormat(d.beam ? "Stirrup Spacing (%s)" : "Tie Spacing (%s)", dim);
+    std::vector<kyPoint> spacing;
+    for (const kyShearReinf& s : d.shear.stations)
+        spacing.emplace_back(s.position * 100.0, s.spacing == 0.0 ? kChartNoValue : s.spacing, 0.0);
+    lower.AddChannel(&style.pens[4], std::move(spacing));
+    if (d.shear.status & 0x10000)
+        AddError(lower);
+    Finish(dc, lower);
+}
 
 void PrintMemberEnvelopePage(kyPageCanvas& dc, const CkyStruct& model, const kyPageHeader& header, int page,
                              const ReportPageEntry& entry)
 {
-    kyBm member(entry.member);
-    GetRecordById(member, model.m_Members, entry.member);
+    const kyMemberPage d = LookUpMember(model, entry.member);
     kyEnvelopeBmVMD envelope;
     GetRecordById(envelope, model.m_EnvelopeDiagrams, entry.member);
-    kyNd n1(member.node1), n2(member.node2);
-    GetRecordById(n1, model.m_Nodes, member.node1);
-    GetRecordById(n2, model.m_Nodes, member.node2);
-    kyMat mat(member.mat);
-    FindRecordById(mat, model.m_Materials, member.mat, false);
-    kySect sect(member.sect);
-    FindRecordById(sect, model.m_Sections, member.sect, false);
-    const double length =
-        std::sqrt((n2.x - n1.x) * (n2.x - n1.x) + (n2.y - n1.y) * (n2.y - n1.y) + (n2.z - n1.z) * (n2.z - n1.z));
 
     kyPageStyle style;
     const PageLayout p = DrawPageFrame(dc, header, page, style);
-    dc.SelectFont(&style.fonts[kyPageStyle::TableFont]);
-    dc.SetTextColor(kBlack);
-    const int r = dc.LineHeight();
-    const double q = r * (p.Landscape() ? 1.1 : 1.5);
     const std::vector<std::string> lines = {
-        Row3(kyFormat("Member: %d", member.number), kyFormat("Node-1: %d", member.node1),
-             kyFormat("Node-2: %d", member.node2)),
-        Row3(kyFormat("Material: %s", mat.label.c_str()), kyFormat("Section: %s", sect.label.c_str()),
-             kyFormat("Length: %.3f (%s)", length, UnitName(model, UC_LENGTH))),
+        Row3(kyFormat("Member: %d", d.member.number), kyFormat("Node-1: %d", d.member.node1),
+             kyFormat("Node-2: %d", d.member.node2)),
+        Row3(kyFormat("Material: %s", d.mat.label.c_str()), kyFormat("Section: %s", d.sect.label.c_str()),
+             kyFormat("Length: %.3f (%s)", d.length, UnitName(model, UC_LENGTH))),
         kyFormat("Envelope Name: %s", model.m_EnvelopeReport.label.c_str())};
-    const int x = p.m + r, y0 = p.m + p.HH + r;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        Text(dc, x, y0 + static_cast<int>(i * q), kyTA_LEFT | kyTA_TOP, lines[i]);
-
-    const int top = y0 + static_cast<int>((lines.size() - 1) * q + q);
-    const int half = (top + p.H - p.m) / 2;
-    const kyChartRect areas[2] = {{p.m, top, p.m + p.FW, half}, {p.m, half, p.m + p.FW, p.m + p.FH}};
+    const kyMemberPageAreas a = DrawMemberLines(dc, p, style, lines);
     const int components[2] = {model.m_EnvelopeReport.chartOne, model.m_EnvelopeReport.chartTwo};
     for (int k = 0; k < 2; ++k) {
         const int c = std::clamp(components[k], 0, 5);
-        const kyChartRect& a = areas[k];
-        dc.SelectFont(&style.fonts[kyPageStyle::NormalFont]);
-        Text(dc, p.W / 2, a.top + static_cast<int>(1.5 * r), kyTA_TOP | kyTA_CENTER, kEnvelopeTitles[c]);
-        const kyChartRect box{a.left + p.FW / 12, a.top + 4 * r, a.right - p.FW / 12, a.bottom - 4 * r};
-        CKyChart chart(box);
+        CKyChart chart = MemberChart(dc, p, style, k == 0 ? a.upper : a.lower, a.r, kEnvelopeTitles[c]);
         const bool moment = c >= 3;
-        const double sign = moment ? -1.0 : 1.0;
-        std::vector<kyPoint> second, first;
-        for (const kyEnvelopeVMD& s : envelope.stations) {
-            second.emplace_back(s.position * 100.0, sign * s.min[c], 0.0);
-            first.emplace_back(s.position * 100.0, sign * s.max[c], 0.0);
-        }
-        chart.AddChannel(&style.pens[5], std::move(second));
-        chart.AddChannel(&style.pens[4], std::move(first));
+        AddEnvelopeSeries(chart, style, envelope.stations, c, moment ? -1.0 : 1.0);
         chart.m_bNegateYLabels = moment ? 1 : 0;
-        chart.m_strXTitle = "Distance (%L)";
         chart.m_strYTitle = moment ? kyFormat("Moment (%s)", UnitName(model, UC_MOMENT))
                                    : kyFormat("Force (%s)", UnitName(model, UC_FORCE));
-        chart.m_pGridPen = &style.pens[2];
-        chart.m_pLabelFont = &style.fonts[kyPageStyle::TableFont];
-        chart.m_pXTitleFont = &style.fonts[kyPageStyle::NormalFont];
-        chart.m_pYTitleFont = &style.fonts[kyPageStyle::VerticalFont];
-        chart.Calculate();
-        chart.Draw(dc);
+        Finish(dc, chart);
     }
 }

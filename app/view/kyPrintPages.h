@@ -1,6 +1,6 @@
 // Printed pages of the model view: the frame and title block every page carries, the image pages, the
-// concrete column interaction pages and the report page lists. Drawn on a page canvas in device pixels,
-// so that a printer, a preview and a test all get the same page.
+// concrete column interaction pages, and the concrete design and member envelope report pages with their lists. Drawn
+// on a page canvas in device pixels, so that a printer, a preview and a test all get the same page.
 #pragma once
 
 #include <array>
@@ -99,6 +99,14 @@ struct kyRcReportChoices {
 kyReportPages BuildRcReportPages(const CkyStruct& model, const kyRcReportChoices& choices);
 // One envelope page per active (and, when asked, selected) member.
 kyReportPages BuildEnvelopePages(const CkyStruct& model, bool selectedOnly);
+
+// The text lines of a member's concrete design page (kinds 0 to 2), in three columns. Throws kyException when
+// the member, its design result or its force result is missing.
+std::vector<std::string> MemberRcPageLines(const CkyStruct& model, const ReportPageEntry& entry);
+// The concrete design page: the lines, then the moment and reinforcement charts of a beam, the Mux-Muy contour
+// of a column, or the shear envelope and the required spacing. Throws as MemberRcPageLines, before drawing.
+void PrintMemberRcPage(kyPageCanvas& dc, const CkyStruct& model, const kyPageHeader& header, int page,
+                       const ReportPageEntry& entry);
 
 // The envelope page of the entry's member: its data and the report's two components along it. Throws
 // kyException when the member or its envelope record is missing.

@@ -25,8 +25,8 @@ TEST(ReportSelections, NewRecordAndSelectAll)
     EXPECT_EQ(r.bSelectedOnly, 0);
     EXPECT_EQ(r.nTableWidth, 700);
     EXPECT_EQ(r.bHtml, 1);
-    for (int spare : r.reserved)
-        EXPECT_EQ(spare, 1);
+    for (int choice : {r.bRcBeamFlexure, r.bRcColumnAxialFlexure, r.bRcShear, r.bRcSelectedOnly})
+        EXPECT_EQ(choice, 1);
 
     r.bSelectedOnly = 1;
     r.nTableWidth = 1200;
@@ -37,8 +37,8 @@ TEST(ReportSelections, NewRecordAndSelectAll)
     EXPECT_EQ(r.bSelectedOnly, 0);
     EXPECT_EQ(r.nTableWidth, 700);
     EXPECT_EQ(r.bHtml, 0);
-    EXPECT_EQ(r.reserved[0] + r.reserved[1] + r.reserved[2], 3);
-    EXPECT_EQ(r.reserved[3], 0);
+    EXPECT_EQ(r.bRcBeamFlexure + r.bRcColumnAxialFlexure + r.bRcShear, 3);
+    EXPECT_EQ(r.bRcSelectedOnly, 0);
 }
 
 TEST(ReportSelections, FlagTableFollowsTheRecordLayout)

@@ -26,7 +26,7 @@ struct ReportChoice : ::testing::Test {
         record.bSelectedOnly = 1;
         record.nTableWidth = 900;
         record.bHtml = 0;
-        record.reserved[2] = 7;
+        record.bRcShear = 7;
     }
 };
 
@@ -105,7 +105,7 @@ TEST_F(ReportChoice, StoreWritesTheRecordAndTheFlagsAndClearAllLeavesTheOptions)
     EXPECT_EQ(record.bSelectedOnly, 1);
     EXPECT_EQ(record.nTableWidth, 900);
     EXPECT_EQ(record.bHtml, 0);
-    EXPECT_EQ(record.reserved[2], before.reserved[2]);
+    EXPECT_EQ(record.bRcShear, before.bRcShear);
 }
 
 TEST_F(ReportChoice, BatchSelectionIsEverythingInPlainTextSevenHundredWide)
@@ -116,7 +116,7 @@ TEST_F(ReportChoice, BatchSelectionIsEverythingInPlainTextSevenHundredWide)
     EXPECT_EQ(record.bSelectedOnly, 0);
     EXPECT_EQ(record.nTableWidth, 700);
     EXPECT_EQ(record.bHtml, 0);
-    EXPECT_EQ(record.reserved[2], 7);
+    EXPECT_EQ(record.bRcShear, 7);
     for (const kyLoadCase& c : cases)
         EXPECT_EQ(c.inReport, 1) << c.label;
     for (const kyLoadComb& c : combs)

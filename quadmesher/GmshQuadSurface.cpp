@@ -87,8 +87,10 @@ public:
     {
         std::vector<std::string> log;
         gmsh::logger::get(log);
+        // Its progress lines repeat its information lines, dozens to a curve.
         for (std::size_t i = m_forwarded; i < log.size(); ++i)
-            m_job.reportMessage(log[i] + "\n");
+            if (log[i].rfind("Progress:", 0) != 0)
+                m_job.reportMessage(log[i] + "\n");
         m_forwarded = std::max(m_forwarded, log.size());
     }
 
@@ -131,9 +133,14 @@ public:
     void collect();
 
 private:
-    template <typename... Args> [[noreturn]] void fail(const char* format, Args... args)
+    [[noreturn]] void fail(const char* text)
     {
-        m_job.reportMessage(formatText(format, args...));
+        m_job.reportMessage(text);
+        throw KitFailure{};
+    }
+    template <typename Arg, typename... Args> [[noreturn]] void fail(const char* format, Arg arg, Args... args)
+    {
+        m_job.reportMessage(formatText(format, arg, args...));
         throw KitFailure{};
     }
 
@@ -147,11 +154,18 @@ private:
     void addTree(std::size_t sub, int surface, const kyQsCurveSet& tree);
     void addInternalPoint(const kyQsPoint& point);
     void addRefinement(const Refinement& r);
+    // The points where curves of the mesh end are nodes already; an internal point there is not embedded again.
+    void markEnds(int index)
+    {
+        m_pointsOnLines.insert(m_built.at(index).start);
+        m_pointsOnLines.insert(m_built.at(index).end);
+    }
     int gmshTotalSegments(int index, double step, int pieces);
 
     QuadSurfaceJob& m_job;
     std::map<std::string, int> m_pointByName;
-    std::vector<std::pair<Vec3, int>> m_gmshPoints;
+    std::map<std::string, int> m_curveByName;
+    std::multimap<double, std::pair<Vec3, int>> m_gmshPoints; // by x
     std::map<int, std::string> m_pointOwner;
     std::map<int, std::string> m_curveOwner;
     std::map<int, BuiltCurve> m_built;
@@ -183,7 +197,11 @@ const kyQsPoint& KitModel::modelPoint(const std::string& curveName, const std::s
 // Points that coincide become one, so that curves meet where their points meet whatever their names.
 int KitModel::gmshPoint(Vec3 at, double size, const std::string& owner)
 {
-    for (const auto& [p, tag] : m_gmshPoints) {
+    // Any pair tolerance with this point is below the window, since the other point lies within it.
+    const double window = coincidenceTolerance(2.0 * norm(at) + 1.0);
+    for (auto it = m_gmshPoints.lower_bound(at.x - window); it != m_gmshPoints.end() && it->first <= at.x + window;
+         ++it) {
+        const auto& [p, tag] = it->second;
         if (norm(p - at) < coincidenceTolerance(0.5 * (norm(p) + norm(at)))) {
             if (size > 0 && (m_pointSize[tag] <= 0 || size < m_pointSize[tag]))
                 m_pointSize[tag] = size;
@@ -191,7 +209,7 @@ int KitModel::gmshPoint(Vec3 at, double size, const std::string& owner)
         }
     }
     const int tag = gmsh::model::geo::addPoint(at.x, at.y, at.z);
-    m_gmshPoints.emplace_back(at, tag);
+    m_gmshPoints.emplace(at.x, std::make_pair(at, tag));
     m_pointOwner[tag] = owner;
     m_pointSize[tag] = size;
     return tag;
@@ -328,9 +346,11 @@ const BuiltCurve& KitModel::curve(int index)
 
 int KitModel::curveIndex(const std::string& subregion, const std::string& name)
 {
-    for (std::size_t i = 0; i < m_job.curves.size(); ++i)
-        if (m_job.curves[i].name == name)
-            return static_cast<int>(i);
+    if (m_curveByName.empty())
+        for (std::size_t i = m_job.curves.size(); i-- > 0;)
+            m_curveByName[m_job.curves[i].name] = static_cast<int>(i); // the first of a repeated name wins
+    if (const auto found = m_curveByName.find(name); found != m_curveByName.end())
+        return found->second;
     fail(" Subregion %s: curve %s not found in CURVES section.\n", subregion.c_str(), name.c_str());
 }
 
@@ -493,8 +513,7 @@ void KitModel::addTree(std::size_t sub, int surface, const kyQsCurveSet& tree)
                 fail(" Subregion %s: curve %s of tree %s does not lie inside the subregion.\n", s.name.c_str(),
                      m_job.curves[index].name.c_str(), tree.name.c_str());
         tags.insert(tags.end(), c.tags.begin(), c.tags.end());
-        m_pointsOnLines.insert(c.start);
-        m_pointsOnLines.insert(c.end);
+        markEnds(index);
         m_fineStep[sub] =
             std::min(m_fineStep[sub], SUBDIVISION * c.length / std::max(1, static_cast<int>(c.segments.size())));
     }
@@ -614,17 +633,11 @@ void KitModel::build()
         m_loops.push_back(std::move(loops));
         m_coarseStep.push_back(coarse * SUBDIVISION);
         m_fineStep.push_back(fine * SUBDIVISION);
-        for (const auto& l : m_loops.back())
-            for (int tag : l.signedTags) {
-                const BuiltCurve* c = nullptr;
-                for (const auto& [index, built] : m_built)
-                    if (std::find(built.tags.begin(), built.tags.end(), std::abs(tag)) != built.tags.end())
-                        c = &built;
-                if (c) {
-                    m_pointsOnLines.insert(c->start);
-                    m_pointsOnLines.insert(c->end);
-                }
-            }
+        for (int index : boundary)
+            markEnds(index);
+        for (const kyQsCurveSet& hole : sub.holes)
+            for (int index : hole.curves)
+                markEnds(index);
     }
     // Trees need the subregions' polygons, and internal points both.
     for (std::size_t i = 0; i < m_job.subregions.size(); ++i)

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -35,9 +36,14 @@ public:
 
 private:
     [[noreturn]] void fail() { throw ReadFailure{}; }
-    template <typename... Args> [[noreturn]] void fail(const char* format, Args... args)
+    [[noreturn]] void fail(const char* text)
     {
-        m_job.reportMessage(formatText(format, args...));
+        m_job.reportMessage(text);
+        throw ReadFailure{};
+    }
+    template <typename Arg, typename... Args> [[noreturn]] void fail(const char* format, Arg arg, Args... args)
+    {
+        m_job.reportMessage(formatText(format, arg, args...));
         throw ReadFailure{};
     }
 
@@ -63,6 +69,8 @@ private:
     bool m_bPending = false;
     // The keyword a block reader stopped at.
     std::string m_keyword;
+    // Holes and trees name curves read before them; the first of a repeated name wins.
+    std::map<std::string, int> m_curveByName;
 };
 
 std::string RegionFileReader::readLine(std::size_t limit)
@@ -154,10 +162,8 @@ double RegionFileReader::plainNumber()
 
 int RegionFileReader::findCurve(const std::string& name) const
 {
-    for (std::size_t i = 0; i < m_job.curves.size(); ++i)
-        if (m_job.curves[i].name == name)
-            return static_cast<int>(i);
-    return -1;
+    const auto found = m_curveByName.find(name);
+    return found == m_curveByName.end() ? -1 : found->second;
 }
 
 void RegionFileReader::read()
@@ -307,6 +313,7 @@ void RegionFileReader::readCurves()
         curve.step = number();
         if (curve.step < 0)
             fail(" Curve %s: negative value of the step size   =%g\n", curve.name.c_str(), curve.step);
+        m_curveByName.emplace(curve.name, static_cast<int>(m_job.curves.size()));
         m_job.curves.push_back(std::move(curve));
     }
 }

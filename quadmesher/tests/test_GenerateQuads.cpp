@@ -184,6 +184,68 @@ TEST_F(GenerateQuads, TreeOutsideItsRegionOrPointOutsideFails)
     EXPECT_EQ(messages().back(), "Fatal error occurred");
 }
 
+double meshArea(const MeshFile& mesh)
+{
+    double area = 0;
+    for (const MeshElement& e : mesh.elements) {
+        const MeshNode& a = mesh.nodes[e.nodes[0] - 1];
+        const MeshNode& b = mesh.nodes[e.nodes[1] - 1];
+        const MeshNode& c = mesh.nodes[e.nodes[2] - 1];
+        const MeshNode& d = mesh.nodes[e.nodes[3] - 1];
+        // Half the cross product of the diagonals: the area of a plane quad, whatever its plane.
+        const double p[3] = {c.x - a.x, c.y - a.y, c.z - a.z}, q[3] = {d.x - b.x, d.y - b.y, d.z - b.z};
+        area += 0.5 * std::sqrt(std::pow(p[1] * q[2] - p[2] * q[1], 2) + std::pow(p[2] * q[0] - p[0] * q[2], 2) +
+                                std::pow(p[0] * q[1] - p[1] * q[0], 2));
+    }
+    return area;
+}
+
+TEST_F(GenerateQuads, PlanesOutOfTheXYPlaneAndFilledPatchesKeepTheirArea)
+{
+    const struct {
+        const char* name;
+        std::string corners;
+        std::string region;
+        double area;
+    } cases[] = {
+        {"a plane tilted by 45 degrees with an internal point",
+         "P1 0 0 0\nP2 1 0 1\nP3 1 1 1\nP4 0 1 0\nPINT1 0.5 0.5 0.5 R1 STEP 0.05 RAD 0.1\n",
+         "R1 PLANE QL1 QL2 QL3 QL4 REF 0.35\n", std::sqrt(2.0)},
+        {"a bilinear patch of four edges", "P1 0 0 0\nP2 1 0 0\nP3 1 1 0\nP4 0 1 0\n",
+         "R1 BILINEAR EDGE QL1 EDGE QL2 EDGE QL3 EDGE QL4 REF 0\n", 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().clear();
+        const std::string text = "patch\nPOINTS\n" + c.corners +
+                                 "CURVES\nQL1 P1 P2 STEP 0.2\nQL2 P2 P3 STEP 0.2\nQL3 P3 P4 STEP 0.2\nQL4 P4 P1 STEP "
+                                 "0.2\nSUBREGIONS\n" +
+                                 c.region + "END\n";
+        ASSERT_EQ(run(write("patch.SUR", text)), 0);
+        const MeshFile mesh = readMeshFile(m_dir / "patch.m3d");
+        EXPECT_NEAR(meshArea(mesh), c.area, 1e-9 * c.area);
+        expectNoCoincidentNodes(mesh);
+    }
+}
+
+TEST_F(GenerateQuads, WithoutACallbackTheLinesGoToTheLog)
+{
+    Plugin& plugin = Plugin::instance();
+    plugin.setMeshParameters(false, 200, 150, 150, 1000000);
+    plugin.setMessageCallback(nullptr);
+    std::string path = write("plate.sur", plateFile("T1 QL99 \n")).string();
+    char* argv[] = {nullptr, path.data(), nullptr};
+    EXPECT_EQ(plugin.generateQuads(2, argv), 1);
+    EXPECT_TRUE(messages().empty());
+    std::ifstream log(m_dir / "plate.LOG");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("QUAD-SURFACE:  log file. \n\nProblem name: ", 0), 0u);
+    EXPECT_NE(
+        text.find("Input data error:\n  curve QL99 not found in CURVES section.\nReading input data unsuccessful.\n"),
+        std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 21), "Fatal error occurred\n");
+}
+
 // The template of circular shells: three arcs of 240, 60 and 60 degrees and a centre point without parameters.
 std::string circleFile(double radius, int segments)
 {

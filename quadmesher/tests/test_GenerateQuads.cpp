@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 using namespace quadmesherTesting;
 
@@ -205,26 +206,92 @@ TEST_F(GenerateQuads, PlanesOutOfTheXYPlaneAndFilledPatchesKeepTheirArea)
     const struct {
         const char* name;
         std::string corners;
+        double step;
         std::string region;
         double area;
     } cases[] = {
         {"a plane tilted by 45 degrees with an internal point",
-         "P1 0 0 0\nP2 1 0 1\nP3 1 1 1\nP4 0 1 0\nPINT1 0.5 0.5 0.5 R1 STEP 0.05 RAD 0.1\n",
+         "P1 0 0 0\nP2 1 0 1\nP3 1 1 1\nP4 0 1 0\nPINT1 0.5 0.5 0.5 R1 STEP 0.05 RAD 0.1\n", 0.2,
          "R1 PLANE QL1 QL2 QL3 QL4 REF 0.35\n", std::sqrt(2.0)},
-        {"a bilinear patch of four edges", "P1 0 0 0\nP2 1 0 0\nP3 1 1 0\nP4 0 1 0\n",
+        {"a bilinear patch of four edges", "P1 0 0 0\nP2 1 0 0\nP3 1 1 0\nP4 0 1 0\n", 0.2,
          "R1 BILINEAR EDGE QL1 EDGE QL2 EDGE QL3 EDGE QL4 REF 0\n", 1.0},
+        {"a slab in millimetres far from the origin",
+         "P1 100000 200000 3000\nP2 106000 200000 3000\nP3 106000 204000 3000\nP4 100000 204000 3000\n", 500,
+         "R1 PLANE QL1 QL2 QL3 QL4 REF 0\n", 6000.0 * 4000.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         messages().clear();
-        const std::string text = "patch\nPOINTS\n" + c.corners +
-                                 "CURVES\nQL1 P1 P2 STEP 0.2\nQL2 P2 P3 STEP 0.2\nQL3 P3 P4 STEP 0.2\nQL4 P4 P1 STEP "
-                                 "0.2\nSUBREGIONS\n" +
-                                 c.region + "END\n";
-        ASSERT_EQ(run(write("patch.SUR", text)), 0);
+        std::string curves = "CURVES\n";
+        for (const char* line : {"QL1 P1 P2", "QL2 P2 P3", "QL3 P3 P4", "QL4 P4 P1"})
+            curves += std::string(line) + " STEP " + std::to_string(c.step) + "\n";
+        ASSERT_EQ(run(write("patch.SUR", "patch\nPOINTS\n" + c.corners + curves + "SUBREGIONS\n" + c.region + "END\n")),
+                  0);
         const MeshFile mesh = readMeshFile(m_dir / "patch.m3d");
         EXPECT_NEAR(meshArea(mesh), c.area, 1e-9 * c.area);
         expectNoCoincidentNodes(mesh);
+        // The corners come back exactly as given, where the model's own nodes are.
+        std::istringstream corners(c.corners);
+        std::string name;
+        double x, y, z;
+        for (int i = 0; i < 4 && corners >> name >> x >> y >> z; ++i) {
+            bool bFound = false;
+            for (const MeshNode& n : mesh.nodes)
+                bFound = bFound || (n.x == x && n.y == y && n.z == z && n.owner == name);
+            EXPECT_TRUE(bFound) << name;
+        }
+    }
+}
+
+TEST_F(GenerateQuads, RegionsThatShareACurveShareItsNodes)
+{
+    const std::string text = "two\nPOINTS\nP1 0 0 0\nP2 1 0 0\nP3 1 1 0\nP4 0 1 0\nP5 2 0 0\nP6 2 1 0\nCURVES\n"
+                             "QL1 P1 P2 STEP 0.1\nQL2 P2 P3 STEP 0.1\nQL3 P3 P4 STEP 0.1\nQL4 P4 P1 STEP 0.1\n"
+                             "QL5 P2 P5 STEP 0.25\nQL6 P5 P6 STEP 0.25\nQL7 P6 P3 STEP 0.25\nSUBREGIONS\n"
+                             "R1 PLANE QL1 QL2 QL3 QL4  REF 0\nR2 PLANE QL5 QL6 QL7 QL2  REF 0\nEND\n";
+    ASSERT_EQ(run(write("two.SUR", text)), 0);
+    const MeshFile mesh = readMeshFile(m_dir / "two.m3d");
+    EXPECT_NEAR(meshArea(mesh), 2.0, 1e-9);
+    expectNoCoincidentNodes(mesh);
+    // Every node on the shared side belongs to elements of both regions.
+    int shared = 0;
+    for (std::size_t i = 0; i < mesh.nodes.size(); ++i) {
+        if (std::fabs(mesh.nodes[i].x - 1) > 1e-12)
+            continue;
+        std::set<std::string> regions;
+        for (const MeshElement& e : mesh.elements)
+            if (std::count(e.nodes, e.nodes + 4, static_cast<int>(i) + 1))
+                regions.insert(e.subregion);
+        EXPECT_EQ(regions, (std::set<std::string>{"R1", "R2"})) << "node " << i + 1;
+        ++shared;
+    }
+    EXPECT_GE(shared, 11);
+    expectMeshedLine(mesh, 1, 0, 1, 1, 0.1);
+}
+
+// One job at a time, whatever the callers' threads: Gmsh has one model for the whole process.
+TEST_F(GenerateQuads, JobsFromTwoThreadsBothSucceed)
+{
+    Plugin& plugin = Plugin::instance();
+    plugin.setMeshParameters(false, 200, 150, 150, 1000000);
+    plugin.setMessageCallback([](const char*) {});
+    std::filesystem::create_directories(m_dir / "a");
+    std::filesystem::create_directories(m_dir / "b");
+    std::string paths[2] = {write("a/plate.SUR", plateFile()).string(), write("b/plate.SUR", plateFile()).string()};
+    int results[2] = {-1, -1};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back([&, t] {
+            for (int repeat = 0; repeat < 3 && results[t] != 1; ++repeat) {
+                char* argv[] = {nullptr, paths[t].data(), nullptr};
+                results[t] = plugin.generateQuads(2, argv);
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int t = 0; t < 2; ++t) {
+        EXPECT_EQ(results[t], 0);
+        EXPECT_NEAR(meshArea(readMeshFile(std::filesystem::path(paths[t]).replace_extension(".m3d"))), 56.0, 56e-6);
     }
 }
 

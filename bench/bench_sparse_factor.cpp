@@ -3,7 +3,7 @@
 // another, its large products shared) against the one that factorises independent subtrees at the same time.
 // Each case is a whole static analysis of a generated plate or frame; printed are the ordering kept, its time
 // and the terms of its factor, the factorisation's time and rate, and how far the displacements and reactions
-// lie from those of the older ways (relative to the largest of each component).
+// lie from those of the older ways (relative to the largest of each list).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,19 +44,19 @@ std::map<std::string, kyCombResult>& references()
     return r;
 }
 
+// The largest difference of two result lists, relative to their largest value: a component that is zero by
+// statics is rounding noise against the others.
 double largest_difference(const std::vector<kyResult6Val>& a, const std::vector<kyResult6Val>& b)
 {
-    double worst = 0.0;
-    for (int k = 0; k < 6; ++k) {
-        double scale = 0.0, most = 0.0;
-        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    if (a.size() != b.size())
+        return INFINITY;
+    double scale = 0.0, most = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (int k = 0; k < 6; ++k) {
             scale = std::max({scale, std::fabs(a[i].values[k]), std::fabs(b[i].values[k])});
             most = std::max(most, std::fabs(a[i].values[k] - b[i].values[k]));
         }
-        if (scale > 0.0)
-            worst = std::max(worst, most / scale);
-    }
-    return a.size() == b.size() ? worst : INFINITY;
+    return scale > 0.0 ? most / scale : most;
 }
 
 void run(benchmark::State& state, const Case& c, const Way& way, int threads)
@@ -81,14 +81,14 @@ void run(benchmark::State& state, const Case& c, const Way& way, int threads)
         state.SetIterationTime(factor + ordering);
         const double flops = std::atof(host.status("Floating-point operations of the factorization").c_str());
         const double terms = std::atof(host.status("Terms in the factor").c_str());
-        const std::string key = c.name + "/t" + std::to_string(threads);
+        const std::string key = c.name; // the old way on the first thread count run
         double apart = 0.0, reactionsApart = 0.0;
         if (ok == 1 && !m.m_CombResults.empty()) {
             const kyCombResult& mine = m.m_CombResults.front();
             auto& refs = references();
-            if (std::string(way.name) == "old")
+            if (std::string(way.name) == "old" && !refs.count(key))
                 refs[key] = mine;
-            else if (refs.count(key)) {
+            if (refs.count(key)) {
                 apart = largest_difference(mine.displacements, refs[key].displacements);
                 reactionsApart = largest_difference(mine.reactions, refs[key].reactions);
             }

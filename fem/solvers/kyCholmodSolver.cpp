@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,8 @@ struct kyCholmodLibrary {
     decltype(&cholmod_l_free_dense) free_dense = nullptr;
     decltype(&cholmod_l_free_factor) free_factor = nullptr;
     decltype(&cholmod_l_change_factor) change_factor = nullptr;
+    decltype(&cholmod_l_allocate_factor) allocate_factor = nullptr;
+    decltype(&cholmod_l_malloc) malloc = nullptr;
     // CHOLMOD's BLAS and LAPACK routines, which it reaches through this library's own (below).
     potrf_t potrf = nullptr;
     gemm_t gemm = nullptr;
@@ -77,8 +80,11 @@ void* zeroed_together(void* p, std::size_t bytes)
 
 void* solver_malloc(std::size_t bytes)
 {
-    if (bytes < kPrefaultBytes || t_PrefaultThreads < 2)
+    if (bytes < kPrefaultBytes || t_PrefaultThreads < 1)
         return std::malloc(bytes);
+    // On one thread a large block comes zeroed from the system, untouched until it is written.
+    if (t_PrefaultThreads < 2)
+        return std::calloc(bytes, 1);
     return zeroed_together(std::malloc(bytes), bytes);
 }
 
@@ -133,6 +139,8 @@ const kyCholmodLibrary& library()
         symbol(lib.free_dense, "cholmod_l_free_dense");
         symbol(lib.free_factor, "cholmod_l_free_factor");
         symbol(lib.change_factor, "cholmod_l_change_factor");
+        symbol(lib.allocate_factor, "cholmod_l_allocate_factor");
+        symbol(lib.malloc, "cholmod_l_malloc");
         // Searched in CHOLMOD's own dependencies: the BLAS and LAPACK it was built on.
         symbol(lib.potrf, "dpotrf_");
         symbol(lib.gemm, "dgemm_");
@@ -277,13 +285,9 @@ public:
         m_sOrdering.clear();
         cholmod_sparse A = view(matrix);
         const kyPrefaultThreads prefault(std::max(SolverThreads(), 1));
-        std::vector<SuiteSparse_long> perm;
         if (SparseMethod().groupOrdering)
-            order_groups(matrix, perm);
-        if (!perm.empty()) {
-            m_Common.method[0].ordering = CHOLMOD_GIVEN;
-            m_pFactor = library().analyze_p(&A, perm.data(), nullptr, 0, &m_Common);
-        } else {
+            m_pFactor = analyse_groups(matrix);
+        if (!m_pFactor) {
             m_Common.method[0].ordering = CHOLMOD_METIS;
             m_pFactor = library().analyze(&A, &m_Common);
             m_sOrdering = "METIS on the equations";
@@ -293,8 +297,6 @@ public:
             release();
             return false;
         }
-        m_dTerms = m_Common.lnz;
-        m_dFlops = m_Common.fl;
         measure_work();
         return true;
     }
@@ -418,12 +420,17 @@ private:
     {
         const kyCholmodLibrary& lib = library();
         cholmod_factor* L = m_pFactor;
+        const int threads = std::max(SolverThreads(), 1);
+        bool zeroed = false;
         if (L->xtype == CHOLMOD_PATTERN) {
             L->is_ll = 1;
+            // A large factor comes zeroed, first written by the threads together (solver_malloc).
+            const kyPrefaultThreads prefault(threads);
             if (!lib.change_factor(CHOLMOD_REAL, 1, 1, 1, 1, L, &m_Common)) {
                 m_nCode = code_of(std::min(m_Common.status, -1), true);
                 return false;
             }
+            zeroed = L->xsize * sizeof(double) >= kPrefaultBytes;
         }
         kySupernodal S;
         S.n = static_cast<std::int64_t>(L->n);
@@ -440,8 +447,8 @@ private:
         blas.syrk = lib.syrk;
         blas.trsm = lib.trsm;
         blas.set_threads = lib.set_threads;
-        const int threads = std::max(SolverThreads(), 1);
-        const kyTreeResult result = TreeFactorise(S, matrix, static_cast<double*>(L->x), blas, threads, progress);
+        const kyTreeResult result =
+            TreeFactorise(S, matrix, static_cast<double*>(L->x), zeroed, blas, threads, progress);
         if (result.stopped) {
             L->minor = 0;
             m_nCode = -4;
@@ -475,23 +482,23 @@ private:
         return terms;
     }
 
-    // The equations' order from an ordering of the graph of the column groups (a node's equations stay
-    // together): a sixth of the vertices and a thirty-sixth of the edges of the equations' graph, and the same
-    // fill where every equation of a node meets every equation of its neighbours. METIS and AMD both order it;
-    // METIS's, whose tree splits into independent parts, is kept unless AMD's factor is more than 5 % smaller.
-    // Empty when the matrix has no groups or neither ordering runs: the equations' graph is ordered then.
-    void order_groups(const kyLowerCsc& matrix, std::vector<SuiteSparse_long>& perm)
+    // The factor's structure from the graph of the column groups (a node's equations stay together): a sixth of
+    // the vertices and a thirty-sixth of the edges of the equations' graph, and the same fill where every
+    // equation of a node meets every equation of its neighbours. METIS and AMD both order it; METIS's, whose
+    // tree splits into independent parts, is kept unless AMD's factor is more than 5 % smaller. The groups'
+    // supernodal structure, each group's row and column standing for its equations', is the equations'.
+    // Null when the matrix has no groups or the analysis fails: the equations' graph is ordered then.
+    cholmod_factor* analyse_groups(const kyLowerCsc& matrix)
     {
-        perm.clear();
         const std::vector<std::int64_t>& starts = matrix.groupStarts;
         const std::int64_t n = matrix.n;
         if (starts.size() < 2 || starts.front() != 0 || starts.back() != n)
-            return;
+            return nullptr;
         const std::size_t groups = starts.size() - 1;
         std::vector<std::int64_t> groupOf(static_cast<std::size_t>(n));
         for (std::size_t g = 0; g < groups; ++g) {
             if (starts[g + 1] <= starts[g])
-                return;
+                return nullptr;
             std::fill(groupOf.begin() + starts[g], groupOf.begin() + starts[g + 1], static_cast<std::int64_t>(g));
         }
         // The lower triangle of the groups' graph: a group's edges to later groups all lie in its own columns.
@@ -530,7 +537,7 @@ private:
         const double metisTerms =
             lib.metis && lib.metis(&G, nullptr, 0, 0, byMetis.data(), &m_Common) ? terms_under(G, byMetis) : -1.0;
         const double amdTerms = lib.amd(&G, nullptr, 0, byAmd.data(), &m_Common) ? terms_under(G, byAmd) : -1.0;
-        const std::vector<SuiteSparse_long>* kept = nullptr;
+        std::vector<SuiteSparse_long>* kept = nullptr;
         if (metisTerms >= 0.0 && (amdTerms < 0.0 || amdTerms >= 0.95 * metisTerms)) {
             kept = &byMetis;
             m_sOrdering = "METIS on the nodes";
@@ -538,19 +545,113 @@ private:
             kept = &byAmd;
             m_sOrdering = "AMD on the nodes";
         } else {
-            return;
+            return nullptr;
         }
-        perm.reserve(static_cast<std::size_t>(n));
-        for (const SuiteSparse_long g : *kept)
-            for (std::int64_t j = starts[static_cast<std::size_t>(g)]; j < starts[static_cast<std::size_t>(g) + 1]; ++j)
-                perm.push_back(j);
+        m_Common.method[0].ordering = CHOLMOD_GIVEN;
+        // Supernodes are merged up to sizes counted in columns: counted in groups, as many equations.
+        const double mean = static_cast<double>(n) / static_cast<double>(groups);
+        std::size_t relax[3];
+        for (int i = 0; i < 3; ++i) {
+            relax[i] = m_Common.nrelax[i];
+            m_Common.nrelax[i] = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(relax[i] / mean)));
+        }
+        cholmod_factor* N = lib.analyze_p(&G, kept->data(), nullptr, 0, &m_Common);
+        for (int i = 0; i < 3; ++i)
+            m_Common.nrelax[i] = relax[i];
+        cholmod_factor* L = N && N->is_super ? expand(*N, starts) : nullptr;
+        if (N)
+            lib.free_factor(&N, &m_Common);
+        if (!L)
+            m_sOrdering.clear();
+        return L;
+    }
+
+    // The equations' supernodal structure from the groups' (N): every group row or column becomes its
+    // equations, in order.
+    cholmod_factor* expand(const cholmod_factor& N, const std::vector<std::int64_t>& starts)
+    {
+        const kyCholmodLibrary& lib = library();
+        const std::size_t groups = N.n, ns = N.nsuper;
+        const std::int64_t n = starts.back();
+        const auto* gperm = static_cast<const SuiteSparse_long*>(N.Perm);
+        const auto* gsuper = static_cast<const SuiteSparse_long*>(N.super);
+        const auto* gpi = static_cast<const SuiteSparse_long*>(N.pi);
+        const auto* gs = static_cast<const SuiteSparse_long*>(N.s);
+        // The first equation of each group in the factor's order.
+        std::vector<SuiteSparse_long> first(groups + 1, 0);
+        for (std::size_t k = 0; k < groups; ++k) {
+            const auto g = static_cast<std::size_t>(gperm[k]);
+            first[k + 1] = first[k] + (starts[g + 1] - starts[g]);
+        }
+        cholmod_factor* L = lib.allocate_factor(static_cast<std::size_t>(n), &m_Common);
+        if (!L)
+            return nullptr;
+        auto* perm = static_cast<SuiteSparse_long*>(L->Perm);
+        auto* count = static_cast<SuiteSparse_long*>(L->ColCount);
+        for (std::size_t k = 0; k < groups; ++k) {
+            const auto g = static_cast<std::size_t>(gperm[k]);
+            for (std::int64_t j = starts[g]; j < starts[g + 1]; ++j)
+                perm[first[k] + (j - starts[g])] = j;
+        }
+        auto* super = static_cast<SuiteSparse_long*>(lib.malloc(ns + 1, sizeof(SuiteSparse_long), &m_Common));
+        auto* pi = static_cast<SuiteSparse_long*>(lib.malloc(ns + 1, sizeof(SuiteSparse_long), &m_Common));
+        auto* px = static_cast<SuiteSparse_long*>(lib.malloc(ns + 1, sizeof(SuiteSparse_long), &m_Common));
+        // Attached at once, so that freeing the factor frees them whatever fails next.
+        L->super = super;
+        L->pi = pi;
+        L->px = px;
+        L->nsuper = ns;
+        L->is_super = 1;
+        L->is_ll = 1;
+        L->ordering = CHOLMOD_GIVEN;
+        L->minor = static_cast<std::size_t>(n);
+        if (!super || !pi || !px) {
+            lib.free_factor(&L, &m_Common);
+            return nullptr;
+        }
+        super[0] = pi[0] = px[0] = 0;
+        std::size_t maxesize = 0, maxcsize = 0;
+        for (std::size_t s = 0; s < ns; ++s) {
+            SuiteSparse_long rowsOf = 0;
+            for (SuiteSparse_long q = gpi[s]; q < gpi[s + 1]; ++q)
+                rowsOf += first[static_cast<std::size_t>(gs[q]) + 1] - first[static_cast<std::size_t>(gs[q])];
+            super[s + 1] = first[static_cast<std::size_t>(gsuper[s + 1])];
+            const SuiteSparse_long cols = super[s + 1] - super[s];
+            pi[s + 1] = pi[s] + rowsOf;
+            px[s + 1] = px[s] + cols * rowsOf;
+            for (SuiteSparse_long j = 0; j < cols; ++j)
+                count[super[s] + j] = rowsOf - j;
+            const auto below = static_cast<std::size_t>(rowsOf - cols);
+            maxesize = std::max(maxesize, below);
+            maxcsize = std::max(maxcsize, below * below);
+        }
+        L->ssize = static_cast<std::size_t>(pi[ns]);
+        L->xsize = static_cast<std::size_t>(px[ns]);
+        L->maxesize = maxesize;
+        L->maxcsize = maxcsize;
+        auto* rowsAll = static_cast<SuiteSparse_long*>(lib.malloc(L->ssize, sizeof(SuiteSparse_long), &m_Common));
+        L->s = rowsAll;
+        if (!rowsAll) {
+            lib.free_factor(&L, &m_Common);
+            return nullptr;
+        }
+        for (std::size_t s = 0; s < ns; ++s) {
+            SuiteSparse_long at = pi[s];
+            for (SuiteSparse_long q = gpi[s]; q < gpi[s + 1]; ++q)
+                for (SuiteSparse_long e = first[static_cast<std::size_t>(gs[q])];
+                     e < first[static_cast<std::size_t>(gs[q]) + 1]; ++e)
+                    rowsAll[at++] = e;
+        }
+        return L;
     }
 
     // A supernode of c columns and r rows factorises its c x c block, divides the r - c rows below by it and
-    // updates the later supernodes with them: about c^3 / 3 + c^2 (r - c) + c (r - c)^2 operations.
+    // updates the later supernodes with them: about c^3 / 3 + c^2 (r - c) + c (r - c)^2 operations. Terms and
+    // operations are those of the stored factor, the zeros that merged supernodes keep included.
     void measure_work()
     {
         m_Work.clear();
+        m_dTerms = m_dFlops = 0.0;
         if (!m_pFactor || !m_pFactor->is_super)
             return;
         const auto* super = static_cast<const SuiteSparse_long*>(m_pFactor->super);
@@ -560,8 +661,10 @@ private:
             const double c = static_cast<double>(super[s + 1] - super[s]);
             const double below = static_cast<double>(pi[s + 1] - pi[s]) - c;
             total += c * c * c / 3.0 + c * c * below + c * below * below;
+            m_dTerms += c * (c + 1.0) / 2.0 + c * below;
             m_Work.push_back(total);
         }
+        m_dFlops = total;
     }
 
     static cholmod_sparse view(const kyLowerCsc& matrix)

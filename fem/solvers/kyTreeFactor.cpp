@@ -22,8 +22,9 @@ thread_local kyScratch t_Scratch;
 
 // Below this many operations a diagonal block is factorised on one thread: threaded, small ones ran slower.
 constexpr double kThreadedBlock = 1.0e9;
-// Terms of an update below which it is subtracted on one thread.
-constexpr Index kSharedScatter = 200000;
+// Operations of a supernode at which its columns are updated in parts, and how many.
+constexpr double kSharedUpdate = 2.0e7;
+constexpr Index kUpdateParts = 48;
 // A subtree is given to one thread when its work is at most this share of a thread's part of the whole.
 constexpr double kSubtreeShare = 0.25;
 
@@ -107,69 +108,88 @@ struct kyShared {
     }
 };
 
+// Subtracts from columns c0..c1-1 of supernode s (its own numbering) the updates of every supernode below it
+// that reaches them, `place` giving the position of each row among s's. One thread, a one-thread BLAS.
+void update_columns(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, const Index* place, Index c0,
+                    Index c1)
+{
+    const kySupernodal& L = plan.L;
+    const Index k1 = L.super[s], k2 = L.super[s + 1], nsrow = plan.rowCount(s);
+    double* Ls = x + L.px[s];
+    kyScratch& w = t_Scratch;
+    const double one = 1.0, zero = 0.0;
+    for (Index q = plan.firstUpdate[static_cast<std::size_t>(s)]; q < plan.firstUpdate[static_cast<std::size_t>(s) + 1];
+         ++q) {
+        const Index d = plan.updater[static_cast<std::size_t>(q)];
+        const Index* Rd = L.rows + L.pi[d] + plan.updaterRow[static_cast<std::size_t>(q)];
+        const Index below = plan.rowCount(d) - plan.updaterRow[static_cast<std::size_t>(q)];
+        const Index reach = std::lower_bound(Rd, Rd + below, k2) - Rd;
+        // Only the rows of d that are columns c0..c1-1 of s, and those below them.
+        const Index j0 = std::lower_bound(Rd, Rd + reach, k1 + c0) - Rd;
+        const Index j1 = std::lower_bound(Rd + j0, Rd + reach, k1 + c1) - Rd;
+        if (j0 == j1)
+            continue;
+        const Index rows = below - j0, cols = j1 - j0;
+        const double* Ld = x + L.px[d] + plan.updaterRow[static_cast<std::size_t>(q)] + j0;
+        if (w.update.size() < static_cast<std::size_t>(rows * cols))
+            w.update.resize(static_cast<std::size_t>(rows * cols));
+        double* C = w.update.data();
+        const int m1 = static_cast<int>(cols), m2 = static_cast<int>(rows - cols),
+                  k = static_cast<int>(plan.columns(d));
+        const int ldd = static_cast<int>(plan.rowCount(d)), ldc = static_cast<int>(rows);
+        blas.syrk("L", "N", &m1, &k, &one, Ld, &ldd, &zero, C, &ldc);
+        if (m2 > 0)
+            blas.gemm("N", "T", &m2, &m1, &k, &one, Ld + cols, &ldd, Ld, &ldd, &zero, C + cols, &ldc);
+        if (w.at.size() < static_cast<std::size_t>(rows))
+            w.at.resize(static_cast<std::size_t>(rows));
+        Index* at = w.at.data();
+        for (Index i = 0; i < rows; ++i)
+            at[i] = place[Rd[j0 + i]];
+        // Row j of the reach is column at[j] of s: its own columns are its first rows.
+        for (Index j = 0; j < cols; ++j) {
+            double* column = Ls + at[j] * nsrow;
+            const double* c = C + j * rows;
+            for (Index i = j; i < rows; ++i)
+                column[at[i]] -= c[i];
+        }
+    }
+}
+
 // Factorises supernode s from the final supernodes below it; 0, or the potrf's column (1-based) that is not
-// positive. With `threads` above 1 its large products are shared among them.
+// positive. With `threads` above 1 its columns are shared among them, each thread taking every update of its
+// own columns, and its large products are shared by blocks.
 int factor_supernode(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, int threads)
 {
     const kySupernodal& L = plan.L;
-    const Index k1 = L.super[s], k2 = L.super[s + 1], nscol = k2 - k1, nsrow = plan.rowCount(s);
+    const Index nscol = plan.columns(s), nsrow = plan.rowCount(s);
     double* Ls = x + L.px[s];
     kyScratch& w = t_Scratch;
     if (w.place.size() < static_cast<std::size_t>(L.n))
         w.place.resize(static_cast<std::size_t>(L.n));
     for (Index r = 0; r < nsrow; ++r)
         w.place[static_cast<std::size_t>(L.rows[L.pi[s] + r])] = r;
-    const double one = 1.0, zero = 0.0;
-    for (Index q = plan.firstUpdate[static_cast<std::size_t>(s)]; q < plan.firstUpdate[static_cast<std::size_t>(s) + 1];
-         ++q) {
-        const Index d = plan.updater[static_cast<std::size_t>(q)], first = plan.updaterRow[static_cast<std::size_t>(q)];
-        const Index* Rd = L.rows + L.pi[d];
-        const Index ndrow = plan.rowCount(d);
-        Index reach = 0;
-        while (first + reach < ndrow && Rd[first + reach] < k2)
-            ++reach;
-        const Index below = ndrow - first; // the rows from the first that reaches s down
-        const double* Ld = x + L.px[d];
-        if (w.update.size() < static_cast<std::size_t>(below * reach))
-            w.update.resize(static_cast<std::size_t>(below * reach));
-        double* C = w.update.data();
-        const int m1 = static_cast<int>(reach), m2 = static_cast<int>(below - reach),
-                  k = static_cast<int>(plan.columns(d));
-        const int ldd = static_cast<int>(ndrow), ldc = static_cast<int>(below);
-        if (!kyBlasSplit::Syrk(blas.syrk, blas.gemm, threads, "L", "N", &m1, &k, &one, Ld + first, &ldd, &zero, C,
-                               &ldc))
-            blas.syrk("L", "N", &m1, &k, &one, Ld + first, &ldd, &zero, C, &ldc);
-        if (m2 > 0 && !kyBlasSplit::Gemm(blas.gemm, threads, "N", "T", &m2, &m1, &k, &one, Ld + first + reach, &ldd,
-                                         Ld + first, &ldd, &zero, C + reach, &ldc))
-            blas.gemm("N", "T", &m2, &m1, &k, &one, Ld + first + reach, &ldd, Ld + first, &ldd, &zero, C + reach, &ldc);
-        if (w.at.size() < static_cast<std::size_t>(below))
-            w.at.resize(static_cast<std::size_t>(below));
-        Index* at = w.at.data();
-        for (Index i = 0; i < below; ++i)
-            at[i] = w.place[static_cast<std::size_t>(Rd[first + i])];
-        // Row j of the reach is column at[j] of s: its own columns are its first rows.
-        auto subtract = [&](Index from, Index to) {
-            for (Index j = from; j < to; ++j) {
-                double* column = Ls + at[j] * nsrow;
-                const double* c = C + j * below;
-                for (Index i = j; i < below; ++i)
-                    column[at[i]] -= c[i];
-            }
-        };
-        if (threads > 1 && reach * below >= kSharedScatter) {
-            const int parts = 4 * threads;
-            // Equal triangles' worth of columns each: the first columns of the reach are the longest.
-            kyBlasSplit::RunBlocks(threads, parts, [&](int part) {
-                auto edge = [&](int p) {
-                    const double t = static_cast<double>(p) / parts;
-                    return static_cast<Index>(static_cast<double>(reach) * (1.0 - std::sqrt(1.0 - t)));
-                };
-                subtract(edge(part), part + 1 == parts ? reach : edge(part + 1));
-            });
-        } else {
-            subtract(0, reach);
-        }
+    const Index* place = w.place.data();
+    const double one = 1.0;
+    // A large supernode's columns in parts of about equal terms (the first columns are the longest), each part
+    // taking every update of its own columns: shared among the threads when there are several. The parts do not
+    // depend on the thread count, so neither do the sums.
+    const int parts = plan.cost[static_cast<std::size_t>(s)] >= kSharedUpdate
+                          ? static_cast<int>(std::min<Index>(kUpdateParts, nscol))
+                          : 1;
+    std::vector<Index> edge(static_cast<std::size_t>(parts) + 1, nscol);
+    edge[0] = 0;
+    const double total = static_cast<double>(nscol) * (static_cast<double>(nsrow) - 0.5 * static_cast<double>(nscol));
+    double sum = 0.0;
+    int next = 1;
+    for (Index j = 0; j < nscol && next < parts; ++j) {
+        sum += static_cast<double>(nsrow - j);
+        if (sum >= total * next / parts)
+            edge[static_cast<std::size_t>(next++)] = j + 1;
     }
+    kyBlasSplit::RunBlocks(threads, parts, [&](int part) {
+        update_columns(plan, s, x, blas, place, edge[static_cast<std::size_t>(part)],
+                       edge[static_cast<std::size_t>(part) + 1]);
+    });
     int info = 0;
     const int nc = static_cast<int>(nscol), ld = static_cast<int>(nsrow);
     const double c = static_cast<double>(nscol);
@@ -210,17 +230,18 @@ bool factor_range(const kyPlan& plan, Index from, Index to, double* x, const kyT
     return true;
 }
 
-// The matrix's terms into their places in the factor, which starts all zero.
-void scatter_matrix(const kySupernodal& L, const kyPlan& plan, const kyLowerCsc& A, double* x, int threads)
+// The matrix's terms into their places in the factor, all zero first.
+void scatter_matrix(const kySupernodal& L, const kyPlan& plan, const kyLowerCsc& A, double* x, bool zeroed, int threads)
 {
     std::vector<Index> inverse(static_cast<std::size_t>(L.n));
     for (Index k = 0; k < L.n; ++k)
         inverse[static_cast<std::size_t>(L.perm ? L.perm[k] : k)] = k;
     const int parts = std::max(1, 4 * threads);
-    kyBlasSplit::RunBlocks(threads, parts, [&](int part) {
-        const Index first = L.xsize * part / parts, last = L.xsize * (part + 1) / parts;
-        std::memset(x + first, 0, static_cast<std::size_t>(last - first) * sizeof(double));
-    });
+    if (!zeroed)
+        kyBlasSplit::RunBlocks(threads, parts, [&](int part) {
+            const Index first = L.xsize * part / parts, last = L.xsize * (part + 1) / parts;
+            std::memset(x + first, 0, static_cast<std::size_t>(last - first) * sizeof(double));
+        });
     kyBlasSplit::RunBlocks(threads, parts, [&](int part) {
         const Index first = A.n * part / parts, last = A.n * (part + 1) / parts;
         for (Index j = first; j < last; ++j) {
@@ -241,13 +262,13 @@ void scatter_matrix(const kySupernodal& L, const kyPlan& plan, const kyLowerCsc&
 
 } // namespace
 
-kyTreeResult TreeFactorise(const kySupernodal& L, const kyLowerCsc& A, double* x, const kyTreeBlas& blas, int threads,
-                           kySparseProgress* progress)
+kyTreeResult TreeFactorise(const kySupernodal& L, const kyLowerCsc& A, double* x, bool zeroed, const kyTreeBlas& blas,
+                           int threads, kySparseProgress* progress)
 {
     threads = std::max(threads, 1);
     kyPlan plan(L);
     plan.build();
-    scatter_matrix(L, plan, A, x, threads);
+    scatter_matrix(L, plan, A, x, zeroed, threads);
     const Index ns = L.supernodes;
 
     // The tree of the supernodes: a supernode's parent holds its first row below its own columns. Supernodes

@@ -39,7 +39,8 @@ struct kyTreeResult {
 };
 
 // Factorises A (lower triangle, the matrix's own numbering) into x, each supernode's columns one after another
-// with its rows as leading dimension. On `threads` threads; a column with a pivot that is not positive ends it
-// at the first such column in the order of the supernodes, the one a factorisation on one thread meets.
-kyTreeResult TreeFactorise(const kySupernodal& L, const kyLowerCsc& A, double* x, const kyTreeBlas& blas, int threads,
-                           kySparseProgress* progress);
+// with its rows as leading dimension; `zeroed` when x holds zeros already. On `threads` threads; a column with a pivot
+// that is not positive ends it at the first such column in the order of the supernodes, the one a factorisation on one
+// thread meets.
+kyTreeResult TreeFactorise(const kySupernodal& L, const kyLowerCsc& A, double* x, bool zeroed, const kyTreeBlas& blas,
+                           int threads, kySparseProgress* progress);

@@ -133,7 +133,8 @@ private:
 // graph and one supernode at a time do, on every thread count, and the factor is no larger than 5 % beyond it.
 TEST_F(kySolverMethodTest, NodeOrderingAndSubtreesOnThreadsSolveAsBefore)
 {
-    const kyLowerCsc A = block_grid(40);
+    // Large enough that the top supernodes' updates are shared among the threads.
+    const kyLowerCsc A = block_grid(100);
     const std::size_t n = static_cast<std::size_t>(A.n);
     std::vector<double> expected(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -176,31 +177,39 @@ TEST_F(kySolverMethodTest, NodeOrderingAndSubtreesOnThreadsSolveAsBefore)
     }
 }
 
-// A matrix that is not positive definite at two nodes far apart, which land in different subtrees: on any
-// thread count the factorisation names the equation that one supernode after another meets first.
+// A matrix that is not positive definite at two nodes far apart, which land in different subtrees, or at the
+// middle node, on the separator factorised last with all the threads: on any thread count the factorisation
+// names the equation that one supernode after another meets first.
 TEST_F(kySolverMethodTest, FirstPivotThatIsNotPositiveIsTheOneOfOneThread)
 {
-    kyLowerCsc A = block_grid(30);
-    const std::int64_t bad[] = {3 * 31 + 1, 3 * (30 * 30 - 32) + 2};
-    for (const std::int64_t e : bad)
-        A.values[static_cast<std::size_t>(A.columnPointers[static_cast<std::size_t>(e)])] = -5.0;
-    std::int64_t sequential = -1;
-    for (const int threads : {1, 1, 2, 3, 8}) {
-        SCOPED_TRACE(threads);
-        use(true, sequential >= 0, threads);
-        auto solver = MakeSparseSolver();
-        ASSERT_TRUE(solver->analyse(A));
-        EXPECT_FALSE(solver->factorise(A));
-        EXPECT_EQ(solver->error_code(), -4);
-        if (sequential < 0) {
-            sequential = solver->failed_equation();
-            EXPECT_TRUE(sequential == bad[0] || sequential == bad[1]) << sequential;
-        } else {
-            EXPECT_EQ(solver->failed_equation(), sequential);
+    const int side = 100;
+    const struct {
+        const char* name;
+        std::vector<std::int64_t> bad;
+    } cases[] = {{"two corners", {3 * (side + 1) + 1, 3 * (side * side - side - 2) + 2}},
+                 {"middle", {3 * (side * side / 2 + side / 2)}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kyLowerCsc A = block_grid(side);
+        for (const std::int64_t e : c.bad)
+            A.values[static_cast<std::size_t>(A.columnPointers[static_cast<std::size_t>(e)])] = -5.0;
+        std::int64_t sequential = -1;
+        for (const int threads : {1, 1, 2, 3, 8}) {
+            SCOPED_TRACE(threads);
+            use(true, sequential >= 0, threads);
+            auto solver = MakeSparseSolver();
+            ASSERT_TRUE(solver->analyse(A));
+            EXPECT_FALSE(solver->factorise(A));
+            EXPECT_EQ(solver->error_code(), -4);
+            if (sequential < 0) {
+                sequential = solver->failed_equation();
+                EXPECT_TRUE(std::find(c.bad.begin(), c.bad.end(), sequential) != c.bad.end()) << sequential;
+            } else {
+                EXPECT_EQ(solver->failed_equation(), sequential);
+            }
+            // The same analysis factorises the matrix made positive again.
+            EXPECT_TRUE(solver->factorise(block_grid(side)));
         }
-        // The same analysis factorises the matrix made positive again.
-        kyLowerCsc good = block_grid(30);
-        EXPECT_TRUE(solver->factorise(good));
     }
 }
 

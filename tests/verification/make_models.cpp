@@ -106,6 +106,69 @@ Doc pDeltaColumn()
     return d;
 }
 
+// A beam of 240 in fixed at both ends under 1000 lb downwards a quarter of the span from its first end.
+Doc fixedBeamPointLoad()
+{
+    Doc d = bm::bare("Fixed-end beam under a point load");
+    d->m_nModelType = k2DFrame;
+    d->m_Nodes = {node(1, 0), node(2, 240)};
+    d->m_Members = {member(1, 1, 2)};
+    d->m_Supports = {support(1, "111111"), support(2, "111111")};
+    kyPtLoad p(1);
+    p.direction = UY; // local y, the distance a fraction of the length
+    p.distance = 0.25;
+    p.value = -1000.0;
+    d->m_CaseLoads[0].ptLoads = {p};
+    return d;
+}
+
+// The same beam unloaded, its second support settling 0.5 in.
+Doc fixedBeamSettlement()
+{
+    Doc d = bm::bare("Fixed-end beam with a settling support");
+    d->m_nModelType = k2DFrame;
+    d->m_Nodes = {node(1, 0), node(2, 240)};
+    d->m_Members = {member(1, 1, 2)};
+    d->m_Supports = {support(1, "111111"), support(2, "111111", UY, -0.5)};
+    return d;
+}
+
+// Two bars of 120 in warmed by 50 degrees, alpha 6.5e-6: member 1 between two fixed supports, member 2 fixed
+// at one end only.
+Doc warmedBars()
+{
+    Doc d = bm::bare("Bars under a rise in temperature");
+    d->m_nModelType = k2DFrame;
+    d->m_Materials[0].Alpha = 6.5e-6;
+    d->m_Nodes = {node(1, 0), node(2, 120), node(3, 0, 60), node(4, 120, 60)};
+    d->m_Members = {member(1, 1, 2), member(2, 3, 4)};
+    d->m_Supports = {support(1, "111111"), support(2, "111111"), support(3, "111111")};
+    kyThermalLoad t1(1), t2(2);
+    t1.temperature = t2.temperature = 50.0;
+    d->m_CaseLoads[0].memberThermalLoads = {t1, t2};
+    return d;
+}
+
+// A free beam of 2400 in in 200 members on a foundation of 100 lb/in per inch (line springs), 1000 lb down at
+// its middle.
+Doc beamOnFoundation()
+{
+    Doc d = bm::bare("Beam on an elastic foundation");
+    d->m_nModelType = k2DFrame;
+    constexpr int n = 200;
+    for (int k = 0; k <= n; ++k)
+        d->m_Nodes.push_back(node(k + 1, 12.0 * k));
+    for (int k = 1; k <= n; ++k) {
+        d->m_Members.push_back(member(k, k, k + 1));
+        kySpring s(k);
+        s.K[UY] = 100.0;
+        d->m_LineSprings.push_back(s);
+    }
+    d->m_Supports = {support(n / 2 + 1, "100000")}; // only against sliding
+    d->m_CaseLoads[0].ndLoads = {nodal(n / 2 + 1, UY, -1000.0)};
+    return d;
+}
+
 // Two bars of 150 in from pins 240 in apart to an apex 90 in above them, 10000 lb down at the apex.
 Doc twoBarTruss()
 {
@@ -126,8 +189,7 @@ Doc springCantilever()
     d->m_nModelType = k2DFrame;
     d->m_bShearDeformation = 0;
     kySpring s(2);
-    s.dofFlags = "010000";
-    s.K[UY] = 5000.0;
+    s.K[UY] = 5000.0; // linear in both directions
     d->m_NodalSprings = {s};
     return d;
 }
@@ -300,6 +362,27 @@ Doc steelMember(const char* name, kySect shape)
     return d;
 }
 
+// Ten bricks of 10 in in a row along X, a 10 x 10 in section, bent by a couple of 100,000 lb-in at the face
+// x = 100: 5000 lb along +X at its two upper nodes and along -X at its two lower ones. The face x = 0 is held
+// along X with the least more that stops the rigid-body motions and leaves the section free to deform.
+Doc brickBeam()
+{
+    Doc d = bm::bare("Bricks in pure bending");
+    d->m_nModelType = kBrick;
+    const double ys[4] = {0, 10, 10, 0}, zs[4] = {0, 0, 10, 10};
+    for (int k = 0; k <= 10; ++k)
+        for (int j = 0; j < 4; ++j)
+            d->m_Nodes.push_back(node(4 * k + j + 1, 10.0 * k, ys[j], zs[j]));
+    for (int k = 0; k < 10; ++k) {
+        const int a = 4 * k;
+        d->m_Bricks.push_back(brick(k + 1, {a + 1, a + 2, a + 3, a + 4, a + 5, a + 6, a + 7, a + 8}));
+    }
+    d->m_Supports = {support(1, "111000"), support(2, "100000"), support(3, "100000"), support(4, "110000")};
+    for (int j = 0; j < 4; ++j)
+        d->m_CaseLoads[0].ndLoads.push_back(nodal(41 + j, UX, ys[j] > 0 ? 5000.0 : -5000.0));
+    return d;
+}
+
 // W18X50 beam of 35 ft on pins, continuously braced, under wu = 1.2 (0.45) + 1.6 (0.75) = 1.74 kip/ft.
 Doc steelBeam()
 {
@@ -309,6 +392,17 @@ Doc steelBeam()
     d->m_Nodes = {node(1, 0), node(2, 420)};
     d->m_Supports = {support(1, "111100"), support(2, "011100")};
     d->m_CaseLoads[0].lnLoads = {uniform(1, -1740.0 / 12.0)};
+    return d;
+}
+
+// The same beam braced at its third points only, Cb from the moments of the segment.
+Doc steelBeamThirdPoints()
+{
+    Doc d = steelBeam();
+    d->m_strModelName = "W-shape beam braced at its third points";
+    d->m_SteelCrits[0].continuouslyBraced = 0;
+    d->m_SteelCrits[0].Lb = 140.0;
+    d->m_SteelCrits[0].Cb = 0.0; // computed
     return d;
 }
 
@@ -368,6 +462,12 @@ int main(int argc, char** argv)
         {"pinned-portal.kxm", pinnedPortal},
         {"p-delta-column.kxm", pDeltaColumn},
         {"two-bar-truss.kxm", twoBarTruss},
+        {"fixed-beam-point-load.kxm", fixedBeamPointLoad},
+        {"fixed-beam-settlement.kxm", fixedBeamSettlement},
+        {"warmed-bars.kxm", warmedBars},
+        {"beam-on-foundation.kxm", beamOnFoundation},
+        {"brick-bending.kxm", brickBeam},
+        {"steel-beam-third-points.kxm", steelBeamThirdPoints},
         {"spring-cantilever.kxm", springCantilever},
         {"diaphragm-floor.kxm", diaphragmFloor},
         {"tied-cantilevers.kxm", tiedCantilevers},

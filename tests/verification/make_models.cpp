@@ -446,6 +446,40 @@ Doc concreteBeam()
     return d;
 }
 
+// An 8 in slab strip of 120 in by 12 in in ten square shells, bent by 10,000 lb-in per inch with its bottom in
+// tension: moments about Y of 60,000 lb-in at the two nodes of each end, opposite at the two ends; held against
+// Z at three corners only.
+// f'c 4000 psi, grade 60 bars 1.5 in from the bottom face.
+Doc concreteSlabStrip()
+{
+    Doc d = bm::bare("Concrete slab strip in one-way bending");
+    d->m_nModelType = kPlateBending;
+    kyMat c(1);
+    c.label = "Concrete4000";
+    c.E = 57000.0 * std::sqrt(4000.0);
+    c.Poisson = 0.2;
+    c.Density = 0.0;
+    c.fc = 4000.0;
+    c.fy = c.fys = 60000.0;
+    d->m_Materials = {c};
+    d->m_Thicknesses[0].fThick = 8.0;
+    kyPlateRcCrit crit(1);
+    crit.cover_x_bottom = crit.cover_y_bottom = crit.cover_x_top = crit.cover_y_top = 1.5;
+    d->m_PlateRcCrits = {crit};
+    for (int i = 0; i <= 10; ++i) {
+        d->m_Nodes.push_back(node(i + 1, 12.0 * i, 0));
+        d->m_Nodes.push_back(node(i + 12, 12.0 * i, 12));
+    }
+    std::sort(d->m_Nodes.begin(), d->m_Nodes.end(), [](const kyNd& a, const kyNd& b) { return a.number < b.number; });
+    for (int i = 0; i < 10; ++i)
+        d->m_Shell4s.push_back(shell4(i + 1, i + 1, i + 2, i + 13, i + 12));
+    d->m_Supports = {support(1, "001000"), support(11, "001000"), support(12, "001000")};
+    d->m_CaseLoads[0].ndLoads = {nodal(1, RY, 60000.0), nodal(12, RY, 60000.0), nodal(11, RY, -60000.0),
+                                 nodal(22, RY, -60000.0)};
+    d->m_LoadCombs[0].concreteDesign = 1;
+    return d;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -481,6 +515,7 @@ int main(int argc, char** argv)
         {"steel-beam-braced.kxm", steelBeam},
         {"steel-column-pinned.kxm", steelColumn},
         {"concrete-beam.kxm", concreteBeam},
+        {"concrete-slab-strip.kxm", concreteSlabStrip},
     };
     const std::filesystem::path dir = argv[1];
     for (const auto& [file, build] : models) {

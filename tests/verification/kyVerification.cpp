@@ -291,10 +291,12 @@ std::string markdown_cell(const std::string& s)
     return out;
 }
 
-std::string percent(double fraction)
+// Differences in fixed figures, so that rounding noise reads as 0.0000 %; tolerances as entered.
+std::string percent(double fraction, bool fixed = true)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3g %%", fraction * 100.0);
+    char buf[40];
+    const double p = fixed && std::fabs(fraction) < 5e-7 ? 0.0 : fraction * 100.0;
+    std::snprintf(buf, sizeof buf, fixed ? "%.4f %%" : "%.3g %%", p);
     return buf;
 }
 
@@ -415,8 +417,10 @@ std::string FormatVerificationNumber(double v)
 {
     char buf[40];
     const double a = std::fabs(v);
-    if (a != 0.0 && (a < 1e-3 || a >= 1e6))
+    if (a != 0.0 && (a < 1e-3 || a >= 1e9))
         std::snprintf(buf, sizeof buf, "%.5e", v);
+    else if (a >= 1e5)
+        std::snprintf(buf, sizeof buf, "%.0f", v); // forces of a building read best whole
     else
         std::snprintf(buf, sizeof buf, "%.6g", v);
     return buf;
@@ -433,7 +437,7 @@ std::string VerificationTable(const kyVerificationProblem& p)
             os << FormatVerificationNumber(c.value) << " | " << percent(c.Difference()) << " | ";
         else
             os << "none | | ";
-        os << percent(c.tolerance) << " | " << (c.Passes() ? "passes" : "**FAILS**") << " |\n";
+        os << percent(c.tolerance, false) << " | " << (c.Passes() ? "passes" : "**FAILS**") << " |\n";
     }
     return os.str();
 }
@@ -458,7 +462,7 @@ std::string VerificationSummary(const std::vector<kyVerificationProblem>& proble
 }
 
 bool WriteVerificationDocument(const std::vector<kyVerificationProblem>& problems, const fs::path& texts,
-                               std::ostream& os, std::string& error)
+                               const std::string& version, std::ostream& os, std::string& error)
 {
     std::vector<fs::path> files;
     std::error_code ec;
@@ -472,6 +476,7 @@ bool WriteVerificationDocument(const std::vector<kyVerificationProblem>& problem
     std::sort(files.begin(), files.end());
     std::map<std::string, int> placed;
     const std::string results = "<!-- results ", summary = "<!-- summary -->", close = " -->";
+    const std::string build = "<!-- version -->";
     for (const fs::path& f : files) {
         std::ifstream in(f);
         std::string line;
@@ -481,6 +486,8 @@ bool WriteVerificationDocument(const std::vector<kyVerificationProblem>& problem
             const std::string t = trim(line);
             if (t == summary) {
                 os << VerificationSummary(problems);
+            } else if (t == build) {
+                os << "The numbers of this manual are those of Ostrel " << version << ".\n";
             } else if (t.rfind(results, 0) == 0 && t.size() > results.size() + close.size() &&
                        t.compare(t.size() - close.size(), close.size(), close) == 0) {
                 const std::string id = t.substr(results.size(), t.size() - results.size() - close.size());

@@ -41,7 +41,7 @@ bool ReadVerificationProblems(std::istream& is, std::vector<kyVerificationProble
 bool RunVerificationProblem(kyVerificationProblem& p, const std::filesystem::path& models,
                             const std::filesystem::path& work);
 
-// "1.2346e-02"-like figures that keep five significant digits.
+// Six significant figures; whole numbers from 100,000 on, exponents below 0.001 and from 1e9 on.
 std::string FormatVerificationNumber(double v);
 
 // The table of one problem's checks, and the summary of all, in Markdown.
@@ -49,7 +49,7 @@ std::string VerificationTable(const kyVerificationProblem& p);
 std::string VerificationSummary(const std::vector<kyVerificationProblem>& problems);
 
 // The manual: the texts of `texts` (*.md in name order) with "<!-- results ID -->" replaced by that problem's
-// table and "<!-- summary -->" by the summary. False with `error` when a text names no known problem, or a
-// problem has no text.
+// table, "<!-- summary -->" by the summary and "<!-- version -->" by a sentence naming the program's `version`.
+// False with `error` when a text names no known problem, or a problem has no text or two.
 bool WriteVerificationDocument(const std::vector<kyVerificationProblem>& problems, const std::filesystem::path& texts,
-                               std::ostream& os, std::string& error);
+                               const std::string& version, std::ostream& os, std::string& error);

@@ -35,7 +35,7 @@ bool write_document(const std::vector<kyVerificationProblem>& problems, const fs
     bool ok = false;
     {
         std::ofstream os(part, std::ios::binary);
-        ok = os.is_open() && WriteVerificationDocument(problems, texts, os, error);
+        ok = os.is_open() && WriteVerificationDocument(problems, texts, OstrelVersionText(), os, error);
         os.close();
         ok = ok && !os.fail();
     }

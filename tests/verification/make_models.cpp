@@ -417,12 +417,9 @@ Doc steelColumn()
     return d;
 }
 
-// A 10 x 16 in concrete beam ("Rect10x16", 2.5 in to the bars: d = 13.5 in) of 240 in on pins under
-// 205 lb/in, so that Mu = 123 kip-ft at mid-span; f'c 4000 psi, grade 60 bars.
-Doc concreteBeam()
+// Normal-weight concrete of f'c 4000 psi, E = 57,000 sqrt(f'c), with grade 60 bars and stirrups.
+kyMat concrete4000()
 {
-    Doc d = bm::bare("Rectangular concrete beam in flexure and shear");
-    d->m_nModelType = k3DFrame;
     kyMat c(1);
     c.label = "Concrete4000";
     c.E = 57000.0 * std::sqrt(4000.0);
@@ -430,7 +427,16 @@ Doc concreteBeam()
     c.Density = 0.0;
     c.fc = 4000.0;
     c.fy = c.fys = 60000.0;
-    d->m_Materials = {c};
+    return c;
+}
+
+// A 10 x 16 in concrete beam ("Rect10x16", 2.5 in to the bars: d = 13.5 in) of 240 in on pins under
+// 205 lb/in, so that Mu = 123 kip-ft at mid-span; f'c 4000 psi, grade 60 bars.
+Doc concreteBeam()
+{
+    Doc d = bm::bare("Rectangular concrete beam in flexure and shear");
+    d->m_nModelType = k3DFrame;
+    d->m_Materials = {concrete4000()};
     kySect s = FrameSection(1, 160.0, 160.0 * 5.0 / 6.0, 10.0 * 16.0 * 16.0 * 16.0 / 12.0, 1000.0);
     s.label = "Rect10x16";
     s.b = 10.0;
@@ -448,20 +454,12 @@ Doc concreteBeam()
 
 // An 8 in slab strip of 120 in by 12 in in ten square shells, bent by 10,000 lb-in per inch with its bottom in
 // tension: moments about Y of 60,000 lb-in at the two nodes of each end, opposite at the two ends; held against
-// Z at three corners only.
-// f'c 4000 psi, grade 60 bars 1.5 in from the bottom face.
+// Z at three corners only. The bars lie 1.5 in from the faces.
 Doc concreteSlabStrip()
 {
     Doc d = bm::bare("Concrete slab strip in one-way bending");
     d->m_nModelType = kPlateBending;
-    kyMat c(1);
-    c.label = "Concrete4000";
-    c.E = 57000.0 * std::sqrt(4000.0);
-    c.Poisson = 0.2;
-    c.Density = 0.0;
-    c.fc = 4000.0;
-    c.fy = c.fys = 60000.0;
-    d->m_Materials = {c};
+    d->m_Materials = {concrete4000()};
     d->m_Thicknesses[0].fThick = 8.0;
     kyPlateRcCrit crit(1);
     crit.cover_x_bottom = crit.cover_y_bottom = crit.cover_x_top = crit.cover_y_top = 1.5;

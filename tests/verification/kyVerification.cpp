@@ -430,7 +430,8 @@ std::string VerificationTable(const kyVerificationProblem& p)
 {
     std::ostringstream os;
     os << "| Quantity | Reference | Ostrel | Difference | Tolerance | Result |\n";
-    os << "|---|---:|---:|---:|---:|---|\n";
+    // The dashes set the columns' shares of the page's width.
+    os << "|------------------------------|----------:|----------:|---------:|--------:|-------|\n";
     for (const kyVerificationCheck& c : p.checks) {
         os << "| " << markdown_cell(c.label) << " | " << FormatVerificationNumber(c.reference) << " | ";
         if (c.found)
@@ -446,7 +447,7 @@ std::string VerificationSummary(const std::vector<kyVerificationProblem>& proble
 {
     std::ostringstream os;
     os << "| Problem | Title | Checks | Largest difference | Result |\n";
-    os << "|---|---|---:|---:|---|\n";
+    os << "|-------|----------------------------------|------:|-----------:|-------|\n";
     for (const kyVerificationProblem& p : problems) {
         double largest = 0.0;
         bool passes = true;

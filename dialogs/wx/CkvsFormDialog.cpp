@@ -226,8 +226,10 @@ void CkvsFormDialog::Build()
                 if (!f.label.empty())
                     here().sizer->Add(new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(f.label)), 0,
                                       wxLEFT | wxRIGHT | wxTOP, gap);
+                // Room for a few lines even when empty: some lists are refilled when another choice changes.
+                const int lines = std::max<int>(4, f.items.size());
                 auto* list = new wxCheckListBox(parent, wxID_ANY, wxDefaultPosition,
-                                                FromDIP(wxSize(300, std::min<int>(420, 22 * f.items.size() + 8))));
+                                                FromDIP(wxSize(300, std::min<int>(420, 22 * lines + 8))));
                 for (const std::string& item : f.items)
                     list->Append(wxString::FromUTF8(item));
                 control = list;

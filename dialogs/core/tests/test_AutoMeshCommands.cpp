@@ -166,6 +166,19 @@ TEST_F(AutoMesh, ATakenPointOrCurveNameGivesTheLowestFreeNumberAndAPointAtTheSam
     EXPECT_EQ(Mesh().curves.at("QL3").points, (std::vector<int>{40, 1}));
 }
 
+TEST_F(AutoMesh, AMemberWithAMissingEndNodeIsSaidAndLeavesTheModelAsItWas)
+{
+    doc->m_Members[2].node2 = 99;
+    doc->m_Members[0].node1 = 99;
+    AddRegion({1, 2, 3});
+    ASSERT_EQ(Notices().size(), 1u);
+    EXPECT_EQ(Notices()[0], "error finding node 99\nThe model is left as it was.");
+    EXPECT_TRUE(Mesh().points.empty());
+    EXPECT_TRUE(Mesh().regions.empty());
+    EXPECT_EQ(doc->m_Members[0].status, 1) << "the selection stays for another try";
+    EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(AutoMesh, AHoleGoesIntoTheChosenRegionAndIsRefusedWithoutRegionOrClosedLoop)
 {
     AddInRegion(ID_meshaddhole, {4, 5, 6}, "OPENING");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,47 @@ TEST_F(FrameCommandsWx, HelpFilesOpenThroughTheHostAndWebPagesAreRefused)
     EXPECT_EQ(host.messages[2].text, "Check For Update is not available in this version.");
     EXPECT_EQ(host.defaultOpens.size(), 1u);
     EXPECT_TRUE(host.programs.empty());
+}
+
+// The program's own host hands the built help documents, by their full paths, to the desktop's opener, which
+// here is a stand-in on the PATH that writes down what it was asked to open.
+TEST_F(FrameCommandsWx, OnlineManualAndVerificationsOpenTheDocumentsBesideTheProgram)
+{
+    ASSERT_TRUE(app.StartUp({}, false));
+    const std::filesystem::path programData = kyHeadlessHost().ProgramDataFolder();
+    const std::filesystem::path asked = folder.path() / "asked.txt";
+    folder.write("bin/xdg-open",
+                 "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + asked.string() + "'; done\n");
+    std::filesystem::permissions(folder.path() / "bin/xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", ((folder.path() / "bin").string() + ":" + path).c_str(), 1);
+
+    struct Case {
+        int id;
+        const char* file;
+    };
+    for (const Case& c :
+         {Case{kvsCmd::ID_manual, "OstrelManual.pdf"}, Case{kvsCmd::ID_verification, "OstrelVerifications.pdf"}}) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path document = programData / c.file;
+        if (!std::filesystem::is_regular_file(document)) {
+            // A build without pandoc and weasyprint has no documents: Help says so (the host's test covers it).
+            std::cout << "no " << document << " in this build: pandoc or weasyprint is missing\n";
+            continue;
+        }
+        std::filesystem::remove(asked);
+        command(c.id);
+        // The opener runs on its own; give it a moment to write.
+        for (int i = 0; i < 200 && !std::filesystem::exists(asked); ++i)
+            wxMilliSleep(10);
+        wxMilliSleep(50);
+        std::ifstream in(asked);
+        std::string line, all;
+        while (std::getline(in, line))
+            all += line + "\n";
+        EXPECT_EQ(all, document.string() + "\n");
+    }
+    setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(FrameCommandsWx, CopyCommandHistoryPutsTheLinesOnTheClipboard)

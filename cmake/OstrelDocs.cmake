@@ -32,7 +32,7 @@ function(ostrel_help_pdf)
   add_custom_command(
     OUTPUT ${pdf}
     COMMAND ${OSTREL_PANDOC} --from=markdown --standalone --toc --toc-depth=2
-            "--metadata=pagetitle:${ARG_TITLE}" --resource-path=${ARG_RESOURCE_PATH} --css=${css}
+            "--metadata=pagetitle:${ARG_TITLE}" --metadata=toc-title:Contents --resource-path=${ARG_RESOURCE_PATH} --css=${css}
             --pdf-engine=${OSTREL_WEASYPRINT} -o ${pdf}.tmp.pdf ${ARG_SOURCES}
     # A failed conversion leaves no half-written document for Help to open.
     COMMAND ${CMAKE_COMMAND} -E rename ${pdf}.tmp.pdf ${pdf}

@@ -105,7 +105,7 @@ TEST_F(FrameCommandsWx, OnlineManualAndVerificationsOpenTheDocumentsBesideThePro
         const std::filesystem::path document = programData / c.file;
         if (!std::filesystem::is_regular_file(document)) {
             // A build without pandoc and weasyprint has no documents: Help says so (the host's test covers it).
-            std::cout << "no " << document << " in this build: pandoc or weasyprint is missing\n";
+            std::cout << "no " << document << " in this build (pandoc and weasyprint make it): not checked\n";
             continue;
         }
         std::filesystem::remove(asked);

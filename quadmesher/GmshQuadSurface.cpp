@@ -56,12 +56,29 @@ const double SUBDIVISION = 2.0;
 
 // One Gmsh session per job: its terminal off, its log sent to the job's sink, and the process locale that it
 // changes put back.
+class ProcessLocale {
+public:
+    ProcessLocale()
+    {
+        if (const char* locale = std::setlocale(LC_ALL, nullptr))
+            m_locale = locale;
+    }
+    ~ProcessLocale()
+    {
+        if (!m_locale.empty())
+            std::setlocale(LC_ALL, m_locale.c_str());
+    }
+    ProcessLocale(const ProcessLocale&) = delete;
+    ProcessLocale& operator=(const ProcessLocale&) = delete;
+
+private:
+    std::string m_locale;
+};
+
 class GmshSession {
 public:
     explicit GmshSession(const QuadSurfaceJob& job) : m_job(job)
     {
-        if (const char* locale = std::setlocale(LC_ALL, nullptr))
-            m_locale = locale;
         gmsh::initialize(0, nullptr, false);
         gmsh::option::setNumber("General.Terminal", 0);
         gmsh::option::setNumber("General.Verbosity", 4);
@@ -77,8 +94,6 @@ public:
             gmsh::finalize();
         } catch (...) {
         }
-        if (!m_locale.empty())
-            std::setlocale(LC_ALL, m_locale.c_str());
     }
     GmshSession(const GmshSession&) = delete;
     GmshSession& operator=(const GmshSession&) = delete;
@@ -95,8 +110,9 @@ public:
     }
 
 private:
+    // Put back also when initialising fails half way.
+    ProcessLocale m_locale;
     const QuadSurfaceJob& m_job;
-    std::string m_locale;
     std::size_t m_forwarded = 0;
 };
 
@@ -550,6 +566,8 @@ void KitModel::addInternalPoint(const kyQsPoint& point)
     if (!m_pointsOnLines.count(tag)) {
         m_embeddedPoints.emplace_back(m_surfaces[sub], tag);
         m_pointsOnLines.insert(tag);
+        // The user's point, though an arc may have put its centre there first.
+        m_pointOwner[tag] = point.name;
     }
     if (!bSized)
         return;

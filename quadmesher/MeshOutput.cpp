@@ -130,8 +130,9 @@ bool writeMeshOutput(const QuadSurfaceJob& job, const std::string& path)
     std::fprintf(out, "%sNODES\n", job.title.c_str());
     for (std::size_t i = 0; i < job.nodes.size(); ++i) {
         const kyQsNode& n = job.nodes[i];
-        std::fprintf(out, "Node : %6i %+22.15g  %+22.15g  %+22.15g    %s\n", static_cast<int>(i + 1), n.x, n.y, n.z,
-                     n.owner.c_str());
+        // Adding zero turns the kit's -0 into 0.
+        std::fprintf(out, "Node : %6i %+22.15g  %+22.15g  %+22.15g    %s\n", static_cast<int>(i + 1), n.x + 0.0,
+                     n.y + 0.0, n.z + 0.0, n.owner.c_str());
     }
     std::fputs("END_OF_NODES\nELEMENTS\n", out);
     for (std::size_t i = 0; i < job.elements.size(); ++i) {

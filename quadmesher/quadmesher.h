@@ -4,6 +4,8 @@
 
 #ifdef __cplusplus
 extern "C" {
+#else
+#include <stdbool.h>
 #endif
 
 // Receives every progress and error line of a job, on the thread that called GenerateQuads. The text belongs

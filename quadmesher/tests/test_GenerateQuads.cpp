@@ -358,7 +358,9 @@ TEST_F(GenerateQuads, CircleOfArcsIsMeshedOnItsRim)
         if (segments == 64) {
             EXPECT_NEAR(area, M_PI * radius * radius, 0.002 * M_PI * radius * radius);
         }
-        EXPECT_NE(nodeAt(mesh, 0, 0), 0);
+        const int centre = nodeAt(mesh, 0, 0);
+        ASSERT_NE(centre, 0);
+        EXPECT_EQ(mesh.nodes[centre - 1].owner, "PINT0");
         expectNoCoincidentNodes(mesh);
     }
 }

@@ -222,6 +222,13 @@ std::istream& read_text_token(std::istream& is, std::string& out, std::size_t ma
         is.setstate(std::ios::failbit);
         return is;
     }
+    out = token_text(token, maxChars);
+    return is;
+}
+
+std::string token_text(std::string_view word, std::size_t maxChars)
+{
+    std::string token(word.substr(0, kTokenBytes));
     // A cut at kTokenBytes may split a UTF-8 sequence; drop the broken tail before converting.
     if (token.size() == kTokenBytes && !is_valid_utf8(token)) {
         std::size_t keep = token.size();
@@ -230,8 +237,7 @@ std::istream& read_text_token(std::istream& is, std::string& out, std::size_t ma
         if (is_valid_utf8(std::string_view(token).substr(0, keep)))
             token.resize(keep);
     }
-    out = cut_text(file_text_to_utf8(token), maxChars);
-    return is;
+    return cut_text(file_text_to_utf8(token), maxChars);
 }
 
 std::ostream& write_text_token(std::ostream& os, const std::string& text)

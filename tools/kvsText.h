@@ -35,6 +35,8 @@ std::string utf16_to_utf8(std::u16string_view s);
 // over-long token is skipped), the bytes are made UTF-8 (file_text_to_utf8) and cut to maxChars.
 // Fails the stream like operator>> when no token is left.
 std::istream& read_text_token(std::istream& is, std::string& out, std::size_t maxChars);
+// What read_text_token keeps of a whole word.
+std::string token_text(std::string_view word, std::size_t maxChars);
 // Writes a text field of a record line as it stands.
 std::ostream& write_text_token(std::ostream& os, const std::string& text);
 

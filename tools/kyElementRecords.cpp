@@ -13,10 +13,10 @@ std::ostream& operator<<(std::ostream& os, const kyNd& r)
     return write_reserved_tail(os, 5);
 }
 
-std::istream& operator>>(std::istream& is, kyNd& r)
+template <typename S> S& read_fields(S& is, kyNd& r)
 {
-    return read_record_line(
-        is, r, [](std::istream& s, kyNd& n) { s >> n.number >> n.x >> n.y >> n.z >> n.status >> n.nodeTag; });
+    return read_record_line(is, r,
+                            [](auto& s, kyNd& n) { s >> n.number >> n.x >> n.y >> n.z >> n.status >> n.nodeTag; });
 }
 
 std::ostream& operator<<(std::ostream& os, const kyBm& r)
@@ -30,9 +30,9 @@ std::ostream& operator<<(std::ostream& os, const kyBm& r)
     return write_reserved_tail(os, 12);
 }
 
-std::istream& operator>>(std::istream& is, kyBm& r)
+template <typename S> S& read_fields(S& is, kyBm& r)
 {
-    return read_record_line(is, r, [](std::istream& s, kyBm& m) {
+    return read_record_line(is, r, [](auto& s, kyBm& m) {
         s >> m.number >> m.node1 >> m.node2 >> m.mat >> m.sect >> m.status >> m.angle >> m.cracking;
         if (!s)
             return;
@@ -57,9 +57,9 @@ std::ostream& operator<<(std::ostream& os, const kyShell3& r)
     return write_reserved_tail(os, 5);
 }
 
-std::istream& operator>>(std::istream& is, kyShell3& r)
+template <typename S> S& read_fields(S& is, kyShell3& r)
 {
-    return read_record_line(is, r, [](std::istream& s, kyShell3& e) {
+    return read_record_line(is, r, [](auto& s, kyShell3& e) {
         s >> e.number >> e.node1 >> e.node2 >> e.node3 >> e.thickness >> e.mat >> e.status >> e.angle;
     });
 }
@@ -73,9 +73,9 @@ std::ostream& operator<<(std::ostream& os, const kyShell4& r)
     return write_reserved_tail(os, 10);
 }
 
-std::istream& operator>>(std::istream& is, kyShell4& r)
+template <typename S> S& read_fields(S& is, kyShell4& r)
 {
-    return read_record_line(is, r, [](std::istream& s, kyShell4& e) {
+    return read_record_line(is, r, [](auto& s, kyShell4& e) {
         s >> e.number >> e.node1 >> e.node2 >> e.node3 >> e.node4 >> e.thickness >> e.mat >> e.status >> e.angle >>
             e.cracking;
         if (!s)
@@ -101,9 +101,9 @@ std::ostream& operator<<(std::ostream& os, const kyBrick& r)
     return write_reserved_tail(os, 0);
 }
 
-std::istream& operator>>(std::istream& is, kyBrick& r)
+template <typename S> S& read_fields(S& is, kyBrick& r)
 {
-    return read_record_line(is, r, [](std::istream& s, kyBrick& e) {
+    return read_record_line(is, r, [](auto& s, kyBrick& e) {
         s >> e.number >> e.node1 >> e.node2 >> e.node3 >> e.node4 >> e.node5 >> e.node6 >> e.node7 >> e.node8 >>
             e.mat >> e.status >> e.inactive >> e.selfWeightExcluded;
     });
@@ -117,9 +117,9 @@ std::ostream& operator<<(std::ostream& os, const kyAreaload& r)
     return write_reserved_tail(os, 10);
 }
 
-std::istream& operator>>(std::istream& is, kyAreaload& r)
+template <typename S> S& read_fields(S& is, kyAreaload& r)
 {
-    return read_record_line(is, r, [](std::istream& s, kyAreaload& a) {
+    return read_record_line(is, r, [](auto& s, kyAreaload& a) {
         s >> a.number >> a.status >> a.node1 >> a.node2 >> a.node3 >> a.node4 >> a.coordinate_type >> a.direction >>
             a.distribution >> a.value;
     });
@@ -133,9 +133,9 @@ std::ostream& operator<<(std::ostream& os, const kyDiaphragm& r)
     return write_reserved_tail(os, 10);
 }
 
-std::istream& operator>>(std::istream& is, kyDiaphragm& r)
+template <typename S> S& read_fields(S& is, kyDiaphragm& r)
 {
-    return read_record_line(is, r, [](std::istream& s, kyDiaphragm& d) {
+    return read_record_line(is, r, [](auto& s, kyDiaphragm& d) {
         s >> d.number >> d.status >> d.node1 >> d.node2 >> d.node3 >> d.node4 >> d.type;
     });
 }
@@ -148,9 +148,89 @@ std::ostream& operator<<(std::ostream& os, const kyMultiDofConstraint& r)
     return write_reserved_tail(os, 10);
 }
 
-std::istream& operator>>(std::istream& is, kyMultiDofConstraint& r)
+template <typename S> S& read_fields(S& is, kyMultiDofConstraint& r)
 {
-    return read_record_line(is, r, [](std::istream& s, kyMultiDofConstraint& c) {
+    return read_record_line(is, r, [](auto& s, kyMultiDofConstraint& c) {
         s >> c.number >> c.status >> c.node1 >> c.node2 >> c.dof1 >> c.dof2 >> c.factor1 >> c.factor2;
     });
+}
+
+std::istream& operator>>(std::istream& is, kyNd& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyNd& r)
+{
+    return read_fields(in, r);
+}
+
+std::istream& operator>>(std::istream& is, kyBm& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyBm& r)
+{
+    return read_fields(in, r);
+}
+
+std::istream& operator>>(std::istream& is, kyShell3& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyShell3& r)
+{
+    return read_fields(in, r);
+}
+
+std::istream& operator>>(std::istream& is, kyShell4& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyShell4& r)
+{
+    return read_fields(in, r);
+}
+
+std::istream& operator>>(std::istream& is, kyBrick& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyBrick& r)
+{
+    return read_fields(in, r);
+}
+
+std::istream& operator>>(std::istream& is, kyAreaload& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyAreaload& r)
+{
+    return read_fields(in, r);
+}
+
+std::istream& operator>>(std::istream& is, kyDiaphragm& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyDiaphragm& r)
+{
+    return read_fields(in, r);
+}
+
+std::istream& operator>>(std::istream& is, kyMultiDofConstraint& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyMultiDofConstraint& r)
+{
+    return read_fields(in, r);
 }

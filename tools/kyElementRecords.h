@@ -8,6 +8,8 @@
 #include "tools/kyPoint.h"
 #include "tools/kyRecordBase.h"
 
+class kyFieldReader;
+
 // status, where present: bit 0 selected (also the removal mark of the model tools), bit 1 frozen.
 // newNumber, where present: the number renumbering gives the record before it is copied into number.
 
@@ -182,17 +184,25 @@ struct kyNBm {
 
 std::ostream& operator<<(std::ostream& os, const kyNd& r);
 std::istream& operator>>(std::istream& is, kyNd& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyNd& r);
 std::ostream& operator<<(std::ostream& os, const kyBm& r);
 std::istream& operator>>(std::istream& is, kyBm& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyBm& r);
 std::ostream& operator<<(std::ostream& os, const kyShell3& r);
 std::istream& operator>>(std::istream& is, kyShell3& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyShell3& r);
 std::ostream& operator<<(std::ostream& os, const kyShell4& r);
 std::istream& operator>>(std::istream& is, kyShell4& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyShell4& r);
 std::ostream& operator<<(std::ostream& os, const kyBrick& r);
 std::istream& operator>>(std::istream& is, kyBrick& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyBrick& r);
 std::ostream& operator<<(std::ostream& os, const kyAreaload& r);
 std::istream& operator>>(std::istream& is, kyAreaload& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyAreaload& r);
 std::ostream& operator<<(std::ostream& os, const kyDiaphragm& r);
 std::istream& operator>>(std::istream& is, kyDiaphragm& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyDiaphragm& r);
 std::ostream& operator<<(std::ostream& os, const kyMultiDofConstraint& r);
 std::istream& operator>>(std::istream& is, kyMultiDofConstraint& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyMultiDofConstraint& r);

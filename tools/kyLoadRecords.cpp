@@ -39,22 +39,23 @@ template <typename... F> std::ostream& put_line(std::ostream& os, int tail, cons
     return write_reserved_tail(os, tail);
 }
 
-void get(std::istream& is, int& v)
+// S: a std::istream or a kyFieldReader.
+template <typename S> void get(S& is, int& v)
 {
     is >> v;
 }
-void get(std::istream& is, double& v)
+template <typename S> void get(S& is, double& v)
 {
     is >> v;
 }
-void get(std::istream& is, std::string& text)
+template <typename S> void get(S& is, std::string& text)
 {
     read_text_token(is, text, kLabelChars);
 }
 
-template <typename R, typename... F> std::istream& get_line(std::istream& is, R& record, F R::*... fields)
+template <typename S, typename R, typename... F> S& get_line(S& is, R& record, F R::*... fields)
 {
-    return read_record_line(is, record, [&](std::istream& in, R& r) { (get(in, r.*fields), ...); });
+    return read_record_line(is, record, [&](S& in, R& r) { (get(in, r.*fields), ...); });
 }
 
 } // namespace
@@ -74,7 +75,7 @@ std::ostream& operator<<(std::ostream& os, const kyLoadCase& r)
     return put_line(os, 10, r.number, r.label, r.type, r.inReport);
 }
 
-std::istream& operator>>(std::istream& is, kyLoadCase& r)
+template <typename S> S& read_fields(S& is, kyLoadCase& r)
 {
     return get_line(is, r, &kyLoadCase::number, &kyLoadCase::label, &kyLoadCase::type, &kyLoadCase::inReport);
 }
@@ -84,7 +85,7 @@ std::ostream& operator<<(std::ostream& os, const kyNdLoad& r)
     return put_line(os, 5, r.number, r.direction, r.value);
 }
 
-std::istream& operator>>(std::istream& is, kyNdLoad& r)
+template <typename S> S& read_fields(S& is, kyNdLoad& r)
 {
     return get_line(is, r, &kyNdLoad::number, &kyNdLoad::direction, &kyNdLoad::value);
 }
@@ -94,7 +95,7 @@ std::ostream& operator<<(std::ostream& os, const kyPtLoad& r)
     return put_line(os, 5, r.number, r.coordinate_type, r.distance_type, r.direction, r.distance, r.value);
 }
 
-std::istream& operator>>(std::istream& is, kyPtLoad& r)
+template <typename S> S& read_fields(S& is, kyPtLoad& r)
 {
     return get_line(is, r, &kyPtLoad::number, &kyPtLoad::coordinate_type, &kyPtLoad::distance_type,
                     &kyPtLoad::direction, &kyPtLoad::distance, &kyPtLoad::value);
@@ -106,7 +107,7 @@ std::ostream& operator<<(std::ostream& os, const kyLnLoad& r)
                     r.value1, r.value2);
 }
 
-std::istream& operator>>(std::istream& is, kyLnLoad& r)
+template <typename S> S& read_fields(S& is, kyLnLoad& r)
 {
     return get_line(is, r, &kyLnLoad::number, &kyLnLoad::coordinate_type, &kyLnLoad::distance_type,
                     &kyLnLoad::direction, &kyLnLoad::distance1, &kyLnLoad::distance2, &kyLnLoad::value1,
@@ -118,7 +119,7 @@ std::ostream& operator<<(std::ostream& os, const kyThermalLoad& r)
     return put_line(os, 10, r.number, r.temperature);
 }
 
-std::istream& operator>>(std::istream& is, kyThermalLoad& r)
+template <typename S> S& read_fields(S& is, kyThermalLoad& r)
 {
     return get_line(is, r, &kyThermalLoad::number, &kyThermalLoad::temperature);
 }
@@ -128,7 +129,7 @@ std::ostream& operator<<(std::ostream& os, const kyShellLoad& r)
     return put_line(os, 5, r.number, r.coordinate_type, r.direction, r.value);
 }
 
-std::istream& operator>>(std::istream& is, kyShellLoad& r)
+template <typename S> S& read_fields(S& is, kyShellLoad& r)
 {
     return get_line(is, r, &kyShellLoad::number, &kyShellLoad::coordinate_type, &kyShellLoad::direction,
                     &kyShellLoad::value);
@@ -139,8 +140,78 @@ std::ostream& operator<<(std::ostream& os, const kyNamedView& r)
     return put_line(os, 10, r.label, r.Tx, r.Ty, r.Rx, r.Ry, r.Rz, r.Zoom);
 }
 
-std::istream& operator>>(std::istream& is, kyNamedView& r)
+template <typename S> S& read_fields(S& is, kyNamedView& r)
 {
     return get_line(is, r, &kyNamedView::label, &kyNamedView::Tx, &kyNamedView::Ty, &kyNamedView::Rx, &kyNamedView::Ry,
                     &kyNamedView::Rz, &kyNamedView::Zoom);
+}
+
+std::istream& operator>>(std::istream& is, kyLoadCase& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyLoadCase& r)
+{
+    return read_fields(in, r);
+}
+
+std::istream& operator>>(std::istream& is, kyNdLoad& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyNdLoad& r)
+{
+    return read_fields(in, r);
+}
+
+std::istream& operator>>(std::istream& is, kyPtLoad& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyPtLoad& r)
+{
+    return read_fields(in, r);
+}
+
+std::istream& operator>>(std::istream& is, kyLnLoad& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyLnLoad& r)
+{
+    return read_fields(in, r);
+}
+
+std::istream& operator>>(std::istream& is, kyThermalLoad& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyThermalLoad& r)
+{
+    return read_fields(in, r);
+}
+
+std::istream& operator>>(std::istream& is, kyShellLoad& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyShellLoad& r)
+{
+    return read_fields(in, r);
+}
+
+std::istream& operator>>(std::istream& is, kyNamedView& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyNamedView& r)
+{
+    return read_fields(in, r);
 }

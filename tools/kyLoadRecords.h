@@ -11,6 +11,8 @@
 #include "tools/kyElementRecords.h"
 #include "tools/kyRecordBase.h"
 
+class kyFieldReader;
+
 // status, where present: bit 0 selected (also the removal mark of the model tools), bit 1 frozen;
 // it is never part of a record line.
 
@@ -167,15 +169,22 @@ struct kyNamedView {
 
 std::ostream& operator<<(std::ostream& os, const kyLoadCase& r);
 std::istream& operator>>(std::istream& is, kyLoadCase& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyLoadCase& r);
 std::ostream& operator<<(std::ostream& os, const kyNdLoad& r);
 std::istream& operator>>(std::istream& is, kyNdLoad& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyNdLoad& r);
 std::ostream& operator<<(std::ostream& os, const kyPtLoad& r);
 std::istream& operator>>(std::istream& is, kyPtLoad& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyPtLoad& r);
 std::ostream& operator<<(std::ostream& os, const kyLnLoad& r);
 std::istream& operator>>(std::istream& is, kyLnLoad& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyLnLoad& r);
 std::ostream& operator<<(std::ostream& os, const kyThermalLoad& r);
 std::istream& operator>>(std::istream& is, kyThermalLoad& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyThermalLoad& r);
 std::ostream& operator<<(std::ostream& os, const kyShellLoad& r);
 std::istream& operator>>(std::istream& is, kyShellLoad& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyShellLoad& r);
 std::ostream& operator<<(std::ostream& os, const kyNamedView& r);
 std::istream& operator>>(std::istream& is, kyNamedView& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyNamedView& r);

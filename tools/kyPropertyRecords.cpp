@@ -30,7 +30,7 @@ template <std::size_t N> void put_values(std::ostream& os, const double (&values
         os << v << ' ';
 }
 
-template <std::size_t N> void get_values(std::istream& is, double (&values)[N])
+template <typename S, std::size_t N> void get_values(S& is, double (&values)[N])
 {
     for (double& v : values)
         is >> v;
@@ -69,7 +69,7 @@ std::ostream& operator<<(std::ostream& os, const kyMat& r)
 
 std::istream& operator>>(std::istream& is, kyMat& r)
 {
-    return read_record_line(is, r, [](std::istream& s, kyMat& m) {
+    return read_record_line(is, r, [](auto& s, kyMat& m) {
         s >> m.number;
         read_text_token(s, m.label, kLabelChars);
         s >> m.E >> m.Poisson >> m.Density >> m.Alpha >> m.fc >> m.fy >> m.fys;
@@ -96,7 +96,7 @@ std::ostream& operator<<(std::ostream& os, const kySect& r)
 
 std::istream& operator>>(std::istream& is, kySect& r)
 {
-    return read_record_line(is, r, [](std::istream& s, kySect& c) {
+    return read_record_line(is, r, [](auto& s, kySect& c) {
         s >> c.number;
         read_text_token(s, c.label, kLabelChars);
         s >> c.A >> c.Ay >> c.Az >> c.Iz >> c.Iy >> c.J >> c.Cw >> c.b >> c.d >> c.tf >> c.tw;
@@ -129,9 +129,9 @@ std::ostream& operator<<(std::ostream& os, const kySupt& r)
     return write_reserved_tail(os, 10);
 }
 
-std::istream& operator>>(std::istream& is, kySupt& r)
+template <typename S> S& read_fields(S& is, kySupt& r)
 {
-    return read_record_line(is, r, [](std::istream& s, kySupt& c) {
+    return read_record_line(is, r, [](auto& s, kySupt& c) {
         s >> c.number;
         get_flag_field(s, c.dofFlags);
         get_values(s, c.displacement);
@@ -147,9 +147,9 @@ std::ostream& operator<<(std::ostream& os, const kySpring& r)
     return write_reserved_tail(os, 10);
 }
 
-std::istream& operator>>(std::istream& is, kySpring& r)
+template <typename S> S& read_fields(S& is, kySpring& r)
 {
-    return read_record_line(is, r, [](std::istream& s, kySpring& c) {
+    return read_record_line(is, r, [](auto& s, kySpring& c) {
         s >> c.number;
         get_flag_field(s, c.dofFlags);
         get_values(s, c.K);
@@ -165,9 +165,9 @@ std::ostream& operator<<(std::ostream& os, const kyCoupledSpring& r)
     return write_reserved_tail(os, 10);
 }
 
-std::istream& operator>>(std::istream& is, kyCoupledSpring& r)
+template <typename S> S& read_fields(S& is, kyCoupledSpring& r)
 {
-    return read_record_line(is, r, [](std::istream& s, kyCoupledSpring& c) {
+    return read_record_line(is, r, [](auto& s, kyCoupledSpring& c) {
         s >> c.number;
         get_flag_field(s, c.dofFlags);
         get_values(s, c.K);
@@ -183,11 +183,51 @@ std::ostream& operator<<(std::ostream& os, const kyRels& r)
     return write_reserved_tail(os, 10);
 }
 
-std::istream& operator>>(std::istream& is, kyRels& r)
+template <typename S> S& read_fields(S& is, kyRels& r)
 {
-    return read_record_line(is, r, [](std::istream& s, kyRels& c) {
+    return read_record_line(is, r, [](auto& s, kyRels& c) {
         s >> c.number;
         get_flag_field(s, c.end1_Flag);
         get_flag_field(s, c.end2_Flag);
     });
+}
+
+std::istream& operator>>(std::istream& is, kySupt& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kySupt& r)
+{
+    return read_fields(in, r);
+}
+
+std::istream& operator>>(std::istream& is, kySpring& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kySpring& r)
+{
+    return read_fields(in, r);
+}
+
+std::istream& operator>>(std::istream& is, kyCoupledSpring& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyCoupledSpring& r)
+{
+    return read_fields(in, r);
+}
+
+std::istream& operator>>(std::istream& is, kyRels& r)
+{
+    return read_fields(is, r);
+}
+
+kyFieldReader& operator>>(kyFieldReader& in, kyRels& r)
+{
+    return read_fields(in, r);
 }

@@ -8,6 +8,8 @@
 
 #include "tools/kyRecordBase.h"
 
+class kyFieldReader;
+
 struct kyMat {
     int number;
     std::string label = "Default";
@@ -134,9 +136,13 @@ std::ostream& operator<<(std::ostream& os, const kyLevel& r);
 std::istream& operator>>(std::istream& is, kyLevel& r);
 std::ostream& operator<<(std::ostream& os, const kySupt& r);
 std::istream& operator>>(std::istream& is, kySupt& r);
+kyFieldReader& operator>>(kyFieldReader& in, kySupt& r);
 std::ostream& operator<<(std::ostream& os, const kySpring& r);
 std::istream& operator>>(std::istream& is, kySpring& r);
+kyFieldReader& operator>>(kyFieldReader& in, kySpring& r);
 std::ostream& operator<<(std::ostream& os, const kyCoupledSpring& r);
 std::istream& operator>>(std::istream& is, kyCoupledSpring& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyCoupledSpring& r);
 std::ostream& operator<<(std::ostream& os, const kyRels& r);
 std::istream& operator>>(std::istream& is, kyRels& r);
+kyFieldReader& operator>>(kyFieldReader& in, kyRels& r);

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "tools/kvsFieldReader.h"
 #include "tools/kvsText.h"
 
 // Numbers of record lines are in the classic locale whatever the stream carries. Only the stream's
@@ -75,14 +76,24 @@ inline std::ostream& put_flag_field(std::ostream& os, const std::string& flags)
     return write_text_token(os, flags) << ' ';
 }
 
-inline std::istream& get_flag_field(std::istream& is, std::string& flags)
+inline void set_failed(std::istream& is)
+{
+    is.setstate(std::ios::failbit);
+}
+inline void set_failed(kyFieldReader& in)
+{
+    in.Fail();
+}
+
+// S: a std::istream or a kyFieldReader.
+template <typename S> S& get_flag_field(S& is, std::string& flags)
 {
     std::string token;
     if (read_text_token(is, token, kFlagChars)) {
         if (is_flag_text(token))
             flags = std::move(token);
         else
-            is.setstate(std::ios::failbit);
+            set_failed(is);
     }
     return is;
 }
@@ -97,4 +108,13 @@ template <typename R, typename Fields> std::istream& read_record_line(std::istre
     if (!is.fail())
         record = std::move(copy);
     return is;
+}
+
+template <typename R, typename Fields> kyFieldReader& read_record_line(kyFieldReader& in, R& record, Fields&& fields)
+{
+    R copy = record;
+    fields(in, copy);
+    if (!in.fail())
+        record = std::move(copy);
+    return in;
 }

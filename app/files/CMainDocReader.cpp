@@ -71,7 +71,14 @@ void ReadRecordBlock(kyModelFileReader& in, std::vector<R>& records, const char*
             continue;
         }
         R record = NewRecord<R>();
-        if (!(in.Stream() >> record)) {
+        bool read;
+        if constexpr (requires(kyFieldReader & f) { f >> record; }) {
+            kyFieldReader fields = in.Fields();
+            read = static_cast<bool>(fields >> record);
+        } else {
+            read = static_cast<bool>(in.Stream() >> record);
+        }
+        if (!read) {
             if (blockMessage)
                 throw kyException(kyFormat("Error reading block %s, line = %d", header, in.m_nLine));
             InputError();
@@ -100,7 +107,7 @@ void ReadVersionBlock(kyModelFileReader& in, CMainDoc& doc, bool& newerShown)
     in.RequireLine();
     doc.m_strCreator = file_text_to_utf8(in.Line());
     in.RequireLine();
-    std::istringstream& s = in.Stream();
+    std::istream& s = in.Stream();
     s >> in.m_dVersion;
     if (s && in.m_dVersion >= 430)
         s >> in.m_nSideFileMarker;
@@ -140,7 +147,7 @@ void ReadCaseCombo(kyModelFileReader& in, CMainDoc& doc)
         doc.m_LoadCombs.assign(combs, kyLoadComb("Default"));
         for (kyLoadComb& comb : doc.m_LoadCombs) {
             in.RequireLine();
-            std::istringstream& s = in.Stream();
+            std::istream& s = in.Stream();
             read_text_token(s, comb.label, kLabelChars);
             s >> comb.pDelta >> comb.steelDesign >> comb.concreteDesign >> comb.inReport >> comb.sustainedLoadFactor >>
                 comb.checkTotalLoadDeflection >> comb.checkLiveLoadDeflection >> comb.responseSpectrumFactor;

@@ -5,41 +5,42 @@
 #include <cstdlib>
 #include <iterator>
 #include <locale>
+#include <string_view>
 
 #include "tools/kvsText.h"
 
-kyModelFileReader::kyModelFileReader(std::istream& file) : m_File(file)
+kyModelFileReader::kyModelFileReader(std::istream& file)
 {
-    m_File.imbue(std::locale::classic());
     m_LineStream.imbue(std::locale::classic());
-    if (m_File.good()) {
-        const std::streampos start = m_File.tellg();
-        if (start != std::streampos(-1) && m_File.seekg(0, std::ios::end)) {
-            const std::streampos end = m_File.tellg();
-            if (end != std::streampos(-1))
-                m_nFileEnd = end;
-        }
-        m_File.clear();
-        if (start != std::streampos(-1))
-            m_File.seekg(start);
-        else
-            m_nFileEnd = -1;
+    if (!file.good()) {
+        m_bEof = file.eof();
+        m_bFail = true;
+        return;
     }
+    const std::streampos start = file.tellg();
+    if (start != std::streampos(-1) && file.seekg(0, std::ios::end)) {
+        const std::streampos end = file.tellg();
+        file.clear();
+        if (end != std::streampos(-1) && end >= start && file.seekg(start)) {
+            m_bSized = true;
+            m_Buffer.resize(static_cast<std::size_t>(end - start));
+            file.read(m_Buffer.data(), static_cast<std::streamsize>(m_Buffer.size()));
+            m_Buffer.resize(static_cast<std::size_t>(file.gcount()));
+        }
+    }
+    file.clear();
+    // What could not be sized is read to its end as it comes.
+    m_Buffer.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 std::streamoff kyModelFileReader::RemainingBytes() const
 {
     constexpr std::streamoff kUnknownBound = 100'000'000;
-    if (!m_File.good())
+    if (m_bEof || m_bFail)
         return 0;
-    if (m_nFileEnd < 0)
+    if (!m_bSized)
         return kUnknownBound;
-    const std::streampos at = m_File.tellg();
-    if (at == std::streampos(-1)) {
-        m_File.clear(m_File.rdstate() & ~std::ios::failbit);
-        return kUnknownBound;
-    }
-    return m_nFileEnd - std::streamoff(at);
+    return static_cast<std::streamoff>(m_Buffer.size() - m_nPos);
 }
 
 void kyModelFileReader::CheckLine() const
@@ -52,17 +53,33 @@ void kyModelFileReader::CheckLine() const
 bool kyModelFileReader::NextLine()
 {
     CheckLine();
-    std::string line;
-    if (!std::getline(m_File, line))
+    // As std::getline of the file: a last line without its end leaves the file at its end.
+    if (m_bEof || m_bFail) {
+        m_bFail = true;
         return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
+    }
+    if (m_nPos == m_Buffer.size()) {
+        m_bEof = m_bFail = true;
+        return false;
+    }
+    std::size_t end = m_Buffer.find('\n', m_nPos);
+    std::size_t next = end + 1;
+    if (end == std::string::npos) {
+        end = next = m_Buffer.size();
+        m_bEof = true;
+    }
+    std::size_t length = end - m_nPos;
+    if (length > 0 && m_Buffer[end - 1] == '\r')
+        --length;
     ++m_nLine;
-    if (line.size() > kMaxLine)
+    if (length > kMaxLine) {
+        m_nPos = next;
         throw kyException("input error");
-    m_strLine = std::move(line);
+    }
+    m_strLine.assign(m_Buffer, m_nPos, length);
+    m_nPos = next;
+    m_LineBuffer.Reset(m_strLine.data(), m_strLine.data() + m_strLine.size());
     m_LineStream.clear();
-    m_LineStream.str(m_strLine);
     return true;
 }
 
@@ -91,8 +108,7 @@ void kyModelFileReader::DamagedCount() const
 void kyModelFileReader::CountBeyondTheFile()
 {
     if (m_pOpenBlock) {
-        m_File.clear(m_File.rdstate() & ~std::ios::failbit);
-        const std::string rest{std::istreambuf_iterator<char>(m_File), std::istreambuf_iterator<char>()};
+        const std::string_view rest = std::string_view(m_Buffer).substr(m_nPos);
         const std::string header = m_pOpenBlock;
         bool closed = false;
         for (std::size_t at = rest.find(header); at != std::string::npos && !closed; at = rest.find(header, at + 1)) {
@@ -120,7 +136,7 @@ int kyModelFileReader::CheckCount(long long count, int linesPerItem)
 int kyModelFileReader::ReadCount(int linesPerItem)
 {
     std::string word;
-    if (!(m_LineStream >> word))
+    if (!(Stream() >> word))
         DamagedCount();
     errno = 0;
     char* end = nullptr;
@@ -138,5 +154,5 @@ int kyModelFileReader::ReadCountLine(int linesPerItem)
 
 bool kyModelFileReader::AtEnd() const
 {
-    return !m_File.good();
+    return m_bEof || m_bFail;
 }

@@ -1,11 +1,14 @@
-// Line-by-line reading of a model file: every line goes through one line stream, and every line read
-// anywhere is counted, so that an error names the line that failed.
+// Line-by-line reading of a model file, held whole in memory: every line read anywhere is counted, so that an
+// error names the line that failed. A line's fields are read through its field reader or its line stream, as
+// a stream would read them.
 #pragma once
 
 #include <istream>
-#include <sstream>
+#include <locale>
+#include <streambuf>
 #include <string>
 
+#include "tools/kvsFieldReader.h"
 #include "tools/kyException.h"
 
 class kyModelFileReader {
@@ -13,6 +16,7 @@ public:
     // Longest line the file may hold (characters, without the line end).
     static constexpr std::size_t kMaxLine = 2559;
 
+    // Takes the rest of the file into memory.
     explicit kyModelFileReader(std::istream& file);
 
     // Throws kyException "input error" when the last line could not be read as asked.
@@ -25,7 +29,10 @@ public:
     // The end of the file came where the open block (or the given one) still had lines due.
     [[noreturn]] void EndedInside(const char* header) const;
     const std::string& Line() const { return m_strLine; }
-    std::istringstream& Stream() { return m_LineStream; }
+    // The line as a stream; it reads the line in place, and each line read starts it again.
+    std::istream& Stream() { return m_LineStream; }
+    // The line's fields from the start of the line.
+    kyFieldReader Fields() const { return kyFieldReader(m_strLine); }
     bool AtEnd() const;
     // The next whitespace-separated number of the file itself (the two design blocks read across lines);
     // "input error" when there is none.
@@ -45,7 +52,6 @@ public:
     // A count already read from the line stream (the sum of several, say).
     int CheckCount(long long count, int linesPerItem = 1);
 
-    std::istream& m_File;
     int m_nLine = 0;
     double m_dVersion = 0.0;
     int m_nSideFileMarker = 1;
@@ -58,15 +64,47 @@ private:
     // nowhere in the rest, else damaged. Reads the rest of the file.
     [[noreturn]] void CountBeyondTheFile();
 
+    // Characters read in place by a stream, never written.
+    class kyTextBuffer : public std::streambuf {
+    public:
+        kyTextBuffer() = default;
+        kyTextBuffer(const char* first, const char* last) { Reset(first, last); }
+        void Reset(const char* first, const char* last)
+        {
+            char* p = const_cast<char*>(first);
+            setg(p, p, const_cast<char*>(last));
+        }
+        std::size_t Taken() const { return static_cast<std::size_t>(gptr() - eback()); }
+    };
+
+    std::string m_Buffer;
+    std::size_t m_nPos = 0;
+    // The file stream's end-of-file and failure as reading the buffer leaves them.
+    bool m_bEof = false;
+    bool m_bFail = false;
+    // The file could tell its size.
+    bool m_bSized = false;
     std::string m_strLine;
-    std::istringstream m_LineStream;
-    std::streamoff m_nFileEnd = -1; // -1: not known
+    kyTextBuffer m_LineBuffer;
+    std::istream m_LineStream{&m_LineBuffer};
 };
 
 template <class T> void kyModelFileReader::ReadFromFile(T& value)
 {
-    if (!(m_File >> value)) {
-        if (m_File.eof() && m_pOpenBlock)
+    bool ok = false;
+    if (!m_bEof && !m_bFail) {
+        kyTextBuffer rest(m_Buffer.data() + m_nPos, m_Buffer.data() + m_Buffer.size());
+        std::istream is(&rest);
+        is.imbue(std::locale::classic());
+        ok = static_cast<bool>(is >> value);
+        m_nPos += rest.Taken();
+        m_bEof = is.eof();
+        m_bFail = !ok;
+    } else {
+        m_bFail = true;
+    }
+    if (!ok) {
+        if (m_bEof && m_pOpenBlock)
             EndedInside(m_pOpenBlock);
         throw kyException("input error");
     }

@@ -406,3 +406,46 @@ TEST(DamagedModelFile, ASaveOfANonFiniteNumberKeepsTheOldFile)
         EXPECT_EQ(names, std::vector<std::string>{"m.kxm"}) << "no temporary file is left";
     }
 }
+
+// A record line that does not read whole is refused where it stands: with its block and its line number in
+// the blocks that name them, else as an input error; a line whose fields all read is taken whatever follows
+// them.
+TEST(DamagedModelFile, AMalformedRecordIsRefusedAtItsLine)
+{
+    const std::string text = CantileverText();
+    struct Case {
+        const char* header;
+        const char* line;
+        bool named; // the block names the line; else "input error"
+        bool reads = false;
+    };
+    const Case cases[] = {
+        {"[Node Block]", "1 0 0", true},                  // fields missing
+        {"[Node Block]", "1 0 1e999 0 0 0", true},        // beyond a double
+        {"[Node Block]", "1.5 0 0 0", true},              // a whole number ends at its point: ".5" is the next field
+        {"[Node Block]", "2147483648 0 0 0 0 0", true},   // beyond an int
+        {"[Node Block]", "1 0 0 1e-400 0 0", true, true}, // below the smallest double: zero, as ever
+        {"[Node Block]", "1 0 0 0 0 0 and more words", true, true},
+        {"[Beam Block]", "1 1 2 1 1 0 x", true},
+        {"[Support Block]", "1 11111 0 0 0 0 0 0", false}, // a flag text of five
+        {"[Support Block]", "1 111111 0 0 0 0 0 +", false},
+        {"[Nodal Load Block]", "2 1 -", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.header) + " " + c.line);
+        // The first record line of the block.
+        const std::size_t header = text.find(std::string(c.header) + "\r\n");
+        ASSERT_NE(header, std::string::npos);
+        std::size_t at = text.find("\r\n", header) + 2;
+        while (text.compare(at, 2, "//") == 0)
+            at = text.find("\r\n", at) + 2;
+        ASSERT_NE(text.compare(at, 4, "End "), 0) << "the block has no record";
+        const std::size_t end = text.find("\r\n", at);
+        const std::string damaged = text.substr(0, at) + c.line + text.substr(end);
+        const int line = LineCount(text.substr(0, at)) + 1;
+        const std::string expected = c.reads   ? ""
+                                     : c.named ? kyFormat("Error reading block %s, line = %d", c.header, line)
+                                               : "input error";
+        EXPECT_EQ(ReadError(damaged), expected);
+    }
+}

@@ -43,72 +43,79 @@ template <typename F> void for_each_element(const kySolutionData& d, F f)
     }
 }
 
-// Columns of the pattern one thread tidies at the least.
+// Columns of the pattern one thread builds at the least.
 constexpr int kPatternColumns = 2000;
 
-// The lower triangle's pattern: every pair of equations that share an element, and every diagonal.
+// The lower triangle's pattern: every pair of equations that share an element, and every diagonal. Each column
+// is gathered from the elements of its equation, by the solver's threads a range of columns each.
 void build_pattern(kyLowerCsc& A, const kySolutionData& d, int n)
 {
     A.clear();
     A.n = n;
-    std::vector<std::int64_t> count(static_cast<std::size_t>(n) + 1, 1); // the diagonal
-    std::vector<int> eqs;
-    auto sorted_equations = [&eqs](const int* lv, int size) {
-        eqs.clear();
-        for (int i = 0; i < size; ++i)
-            if (lv[i] > 0)
-                eqs.push_back(lv[i] - 1);
-        std::sort(eqs.begin(), eqs.end());
-        eqs.erase(std::unique(eqs.begin(), eqs.end()), eqs.end());
+    struct Element {
+        const int* lv;
+        int size;
     };
-    for_each_element(d, [&](const int* lv, int size) {
-        sorted_equations(lv, size);
-        for (std::size_t a = 0; a < eqs.size(); ++a)
-            count[static_cast<std::size_t>(eqs[a])] += static_cast<std::int64_t>(eqs.size() - a - 1);
-    });
-    std::vector<std::int64_t> start(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<Element> elements;
+    for_each_element(d, [&elements](const int* lv, int size) { elements.push_back({lv, size}); });
+    // The elements of each equation: those of equation j (0-based) at holders[first[j]..first[j + 1]).
+    std::vector<std::int64_t> first(static_cast<std::size_t>(n) + 1, 0);
+    for (const Element& e : elements)
+        for (int i = 0; i < e.size; ++i)
+            if (e.lv[i] > 0)
+                ++first[static_cast<std::size_t>(e.lv[i])];
     for (int j = 0; j < n; ++j)
-        start[static_cast<std::size_t>(j) + 1] =
-            start[static_cast<std::size_t>(j)] + count[static_cast<std::size_t>(j)];
-    std::vector<int> rows(static_cast<std::size_t>(start[static_cast<std::size_t>(n)]));
-    std::vector<std::int64_t> next(start.begin(), start.end() - 1);
-    for (int j = 0; j < n; ++j)
-        rows[static_cast<std::size_t>(next[static_cast<std::size_t>(j)]++)] = j;
-    for_each_element(d, [&](const int* lv, int size) {
-        sorted_equations(lv, size);
-        for (std::size_t a = 0; a < eqs.size(); ++a)
-            for (std::size_t b = a + 1; b < eqs.size(); ++b)
-                rows[static_cast<std::size_t>(next[static_cast<std::size_t>(eqs[a])]++)] = eqs[b];
-    });
-    // Each column sorted and rid of repeats by the solver's threads, a range of columns each, then gathered.
-    std::vector<std::int64_t> kept(static_cast<std::size_t>(n), 0);
-    const int parts = std::max(1, std::min(4 * std::max(SolverThreads(), 1), n / kPatternColumns));
+        first[static_cast<std::size_t>(j) + 1] += first[static_cast<std::size_t>(j)];
+    std::vector<int> holders(static_cast<std::size_t>(first[static_cast<std::size_t>(n)]));
+    {
+        std::vector<std::int64_t> next(first.begin(), first.end() - 1);
+        for (std::size_t k = 0; k < elements.size(); ++k)
+            for (int i = 0; i < elements[k].size; ++i)
+                if (elements[k].lv[i] > 0)
+                    holders[static_cast<std::size_t>(next[static_cast<std::size_t>(elements[k].lv[i] - 1)]++)] =
+                        static_cast<int>(k);
+    }
+    const int threads = std::max(SolverThreads(), 1);
+    const int parts = std::max(1, std::min(threads, n / kPatternColumns));
     auto column_range = [n, parts](int part) {
         return std::pair<int, int>(static_cast<int>(static_cast<long long>(n) * part / parts),
                                    static_cast<int>(static_cast<long long>(n) * (part + 1) / parts));
     };
-    auto tidy = [&](int part) {
-        const auto [from, to] = column_range(part);
-        for (int j = from; j < to; ++j) {
-            auto first = rows.begin() + start[static_cast<std::size_t>(j)];
-            auto last = rows.begin() + start[static_cast<std::size_t>(j) + 1];
-            std::sort(first, last); // the diagonal is the smallest row of its column
-            kept[static_cast<std::size_t>(j)] = std::unique(first, last) - first;
+    // Each column's rows: its own, then those above it of every element of its equation, once each. Counted
+    // first, then written in place and sorted.
+    auto each_row = [&](int j, std::vector<int>& seen, auto&& take) {
+        take(j);
+        for (std::int64_t h = first[static_cast<std::size_t>(j)]; h < first[static_cast<std::size_t>(j) + 1]; ++h) {
+            const Element& e = elements[static_cast<std::size_t>(holders[static_cast<std::size_t>(h)])];
+            for (int i = 0; i < e.size; ++i) {
+                const int r = e.lv[i] - 1;
+                if (r > j && seen[static_cast<std::size_t>(r)] != j) {
+                    seen[static_cast<std::size_t>(r)] = j;
+                    take(r);
+                }
+            }
         }
     };
-    kyBlasSplit::RunBlocks(SolverThreads(), parts, tidy);
     A.columnPointers.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (int j = 0; j < n; ++j)
-        A.columnPointers[static_cast<std::size_t>(j) + 1] =
-            A.columnPointers[static_cast<std::size_t>(j)] + kept[static_cast<std::size_t>(j)];
-    A.rowIndices.resize(static_cast<std::size_t>(A.columnPointers[static_cast<std::size_t>(n)]));
-    auto gather = [&](int part) {
+    kyBlasSplit::RunBlocks(threads, parts, [&](int part) {
         const auto [from, to] = column_range(part);
+        std::vector<int> seen(static_cast<std::size_t>(n), -1); // the last column that took each row
         for (int j = from; j < to; ++j)
-            std::copy_n(rows.begin() + start[static_cast<std::size_t>(j)], kept[static_cast<std::size_t>(j)],
-                        A.rowIndices.begin() + A.columnPointers[static_cast<std::size_t>(j)]);
-    };
-    kyBlasSplit::RunBlocks(SolverThreads(), parts, gather);
+            each_row(j, seen, [&](int) { ++A.columnPointers[static_cast<std::size_t>(j) + 1]; });
+    });
+    for (int j = 0; j < n; ++j)
+        A.columnPointers[static_cast<std::size_t>(j) + 1] += A.columnPointers[static_cast<std::size_t>(j)];
+    A.rowIndices.resize(static_cast<std::size_t>(A.columnPointers[static_cast<std::size_t>(n)]));
+    kyBlasSplit::RunBlocks(threads, parts, [&](int part) {
+        const auto [from, to] = column_range(part);
+        std::vector<int> seen(static_cast<std::size_t>(n), -1);
+        for (int j = from; j < to; ++j) {
+            const auto begin = A.rowIndices.begin() + A.columnPointers[static_cast<std::size_t>(j)];
+            auto at = begin;
+            each_row(j, seen, [&](int r) { *at++ = r; });
+            std::sort(begin + 1, at); // the diagonal is the smallest row of its column
+        }
+    });
     A.values.assign(A.rowIndices.size(), 0.0);
 }
 

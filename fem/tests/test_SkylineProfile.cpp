@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <numeric>
 #include <string>
@@ -10,6 +11,9 @@
 #include "fem/model/CkyStruct.h"
 #include "fem/solvers/SkylineProfile.h"
 #include "fem/solvers/kySolutionData.h"
+#include "fem/solvers/kySolverThreads.h"
+#include "fem/solvers/kySparseSolver.h"
+#include "fem/solvers/kySparseSystem.h"
 #include "testsupport/kyModelFixtures.h"
 #include "tools/kvsHost.h"
 
@@ -289,3 +293,63 @@ TEST(AllocateStiffnessMemory, ArraysAndBannerOfEachSetting)
 }
 
 } // namespace
+
+// The sparse pattern holds every pair of equations that share an element and every diagonal, each column's rows
+// ascending, once each, whatever the count of threads that gather the columns: a plate of shells crossed by
+// members (12,000 equations, several ranges of columns), against the pairs counted one by one.
+TEST(SparsePattern, EveryPairThatSharesAnElementOnceInOrder)
+{
+    CkyStruct m(kyNoFileInput);
+    m.m_nSolver = 2;
+    const int n = 44;
+    auto id = [n](int i, int j) { return j * (n + 1) + i + 1; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            m.m_Nodes.push_back(node(id(i, j), i, j));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            m.m_Shell4s.push_back(shell4(j * n + i + 1, id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)));
+    for (int k = 0; k < n; ++k)
+        m.m_Members.push_back(member(k + 1, id(k, k), id(n - k, k + 1))); // long and across the numbering
+    m.m_Supports.push_back(support(id(0, 0), "111111"));
+    m.m_Supports.push_back(support(id(n, n), "001000"));
+    kySolutionData data;
+    m.ProcessElementConnectivity(data);
+    const int equations = m.m_nEquations;
+    ASSERT_GT(equations, 12000);
+    std::vector<std::vector<std::int64_t>> want(static_cast<std::size_t>(equations));
+    for (int c = 0; c < equations; ++c)
+        want[static_cast<std::size_t>(c)].push_back(c);
+    auto pairs = [&](const kyIntTable& t) {
+        for (int e = 1; e <= t.rows(); ++e)
+            for (int a = 1; a <= t.columns(); ++a)
+                for (int b = 1; b <= t.columns(); ++b)
+                    if (t[e][a] > 0 && t[e][b] > t[e][a])
+                        want[static_cast<std::size_t>(t[e][a] - 1)].push_back(t[e][b] - 1);
+    };
+    pairs(data.memberLM);
+    pairs(data.shell4LM);
+    for (auto& rows : want) {
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    }
+    const int before = SolverThreads();
+    for (int threads : {1, 3, 8}) {
+        SCOPED_TRACE(threads);
+        SetSolverThreads(threads);
+        const kySparseSystem system(m, data);
+        const kyLowerCsc& A = system.Matrix();
+        ASSERT_EQ(A.columnPointers.size(), static_cast<std::size_t>(equations) + 1);
+        bool same = true;
+        for (int c = 0; c < equations && same; ++c) {
+            const auto& rows = want[static_cast<std::size_t>(c)];
+            same = A.columnPointers[static_cast<std::size_t>(c) + 1] - A.columnPointers[static_cast<std::size_t>(c)] ==
+                       static_cast<std::int64_t>(rows.size()) &&
+                   std::equal(rows.begin(), rows.end(),
+                              A.rowIndices.begin() + A.columnPointers[static_cast<std::size_t>(c)]);
+            EXPECT_TRUE(same) << "column " << c;
+        }
+        EXPECT_EQ(A.values.size(), A.rowIndices.size());
+    }
+    SetSolverThreads(before);
+}

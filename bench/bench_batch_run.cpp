@@ -1,7 +1,8 @@
 // The whole batch run of four-node-shell plates, phase by phase, on 1 and 8 threads: reading the model file,
-// assembly, ordering, factorization, solution, recovery and the text results. Beside the text results of the
-// program, the same results through the stream formatting they replaced, in the same process, with the two
-// texts compared byte for byte. The phases of the analysis are timed at the solver window's rows.
+// the input checks, numbering and sparse pattern, assembly, ordering, factorization, solution, recovery and the
+// text results. Beside the reading, the same file's records through the stream reading it replaced; beside the
+// text results of the program, the same results through the stream formatting they replaced, in the same
+// process, with the two texts compared byte for byte. The phases of the analysis are timed at the solver window's rows.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <locale>
 #include <memory>
 #include <ostream>
 #include <span>
@@ -21,6 +23,8 @@
 #include "bench/kvsBenchHost.h"
 #include "fem/solvers/kySolverThreads.h"
 #include "tools/kvsHost.h"
+#include "tools/kyElementRecords.h"
+#include "tools/kyLoadRecords.h"
 
 namespace {
 
@@ -106,6 +110,39 @@ void reference_static_text(const CMainDoc& doc, std::ostream& os)
     }
 }
 
+// The model's record lines as the stream reading took them before: each line into a stream of its own and from
+// there into its record. The reference of the reader, for the three blocks that make up a plate's file.
+double reference_read(const std::filesystem::path& p, std::size_t& records)
+{
+    const Clock::time_point t = Clock::now();
+    std::ifstream in(p, std::ios::binary);
+    std::string line;
+    std::vector<kyNd> nodes;
+    std::vector<kyShell4> shells;
+    std::vector<kyNdLoad> loads;
+    int block = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '/')
+            continue;
+        if (line[0] == '[' || line.rfind("End", 0) == 0) {
+            block = line == "[Node Block]" ? 1 : line == "[Shell4 Block]" ? 2 : line == "[Nodal Load Block]" ? 3 : 0;
+            continue;
+        }
+        std::istringstream s(line);
+        s.imbue(std::locale::classic());
+        if (block == 1 && s >> nodes.emplace_back())
+            continue;
+        if (block == 2 && s >> shells.emplace_back())
+            continue;
+        if (block == 3)
+            s >> loads.emplace_back();
+    }
+    records = nodes.size() + shells.size() + loads.size();
+    return since(t);
+}
+
 std::string read_all(const std::filesystem::path& p)
 {
     std::ifstream in(p, std::ios::binary);
@@ -143,6 +180,8 @@ void run(benchmark::State& state, int n, int threads)
         if (!doc->OpenModelFile(model.string()))
             std::abort();
         const double read = since(t);
+        std::size_t records = 0;
+        const double readOld = reference_read(model, records);
         doc->ClearResult();
         doc->RunStaticAnalysis(false);
         const double analysis = since(t) - read;
@@ -170,16 +209,19 @@ void run(benchmark::State& state, int n, int threads)
 
         const double assembly =
             host.between("Calculating shell4 elements stiffness", "...", "Calculating shell4 elements stiffness", "OK");
+        // Input checks, numbering and the sparse pattern: the run up to its first stiffness.
+        const double prepare = host.between("START CHECKING INPUT", "...", "PROCESS LINEAR LOAD COMBINATIONS", "");
         const double ordering = host.ordering();
         const double factor = host.between("FACTORIZATION", "...", "FACTORIZATION", "OK") - ordering;
         double solve = 0.0, recovery = 0.0;
         host.solve_and_recovery(solve, recovery);
         const double flops = std::atof(host.status("Floating-point operations of the factorization").c_str());
         state.counters["equations"] = doc->m_nEquations;
-        std::printf("plate%-4d t=%d: %7d equations; read %.2f s, assembly %.2f s, ordering %.2f s, factor %.2f s "
+        std::printf("plate%-4d t=%d: %7d equations; read %.2f s (stream reading %.2f s, %zu records), checks, "
+                    "numbering and pattern %.2f s, assembly %.2f s, ordering %.2f s, factor %.2f s "
                     "(%.1f GFLOP/s), solve %.2f s, recovery %.2f s, analysis %.2f s, write %.2f s (stream "
                     "formatting %.2f s, %.1fx, %s, %.0f MB); whole run %.2f s, peak %.0f MB\n",
-                    n, threads, doc->m_nEquations, read, assembly, ordering, factor,
+                    n, threads, doc->m_nEquations, read, readOld, records, prepare, assembly, ordering, factor,
                     factor > 0 ? flops / factor * 1e-9 : 0.0, solve, recovery, analysis, write, writeOld,
                     write > 0 ? writeOld / write : 0.0, same ? "same bytes" : "TEXTS DIFFER", a.size() / 1e6, total,
                     kvsBenchFrames::peak_mb());

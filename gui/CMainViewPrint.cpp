@@ -25,7 +25,8 @@
 
 void kyWxPageCanvas::Ellipse(int left, int top, int right, int bottom)
 {
-    m_DC.SetBrush(*wxBLACK_BRUSH);
+    const std::uint32_t c = m_nPenColour; // 0x00BBGGRR
+    m_DC.SetBrush(wxBrush(wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF)));
     m_Chart.Ellipse(left, top, right, bottom);
     m_DC.SetBrush(*wxTRANSPARENT_BRUSH);
 }

@@ -22,14 +22,18 @@ public:
     {
     }
 
-    const kyChartPen* SelectPen(const kyChartPen* pen) override { return m_Chart.SelectPen(pen); }
+    const kyChartPen* SelectPen(const kyChartPen* pen) override
+    {
+        m_nPenColour = pen ? pen->colour : 0;
+        return m_Chart.SelectPen(pen);
+    }
     const kyChartFont* SelectFont(const kyChartFont* font) override { return m_Chart.SelectFont(font); }
     int LineHeight() override { return m_Chart.LineHeight(); }
     unsigned SetTextAlign(unsigned flags) override { return m_Chart.SetTextAlign(flags); }
     std::uint32_t SetTextColor(std::uint32_t colour) override { return m_Chart.SetTextColor(colour); }
     void TextOut(int x, int y, const std::string& text) override { m_Chart.TextOut(x, y, text); }
     void Line(int x0, int y0, int x1, int y1) override { m_Chart.Line(x0, y0, x1, y1); }
-    // Filled: the bars of a section.
+    // Filled with the pen's colour: the bars of a section, a chart's marked point.
     void Ellipse(int left, int top, int right, int bottom) override;
     int PageWidth() override { return m_W; }
     int PageHeight() override { return m_H; }
@@ -43,6 +47,7 @@ private:
     wxDC& m_DC;
     kyWxChartCanvas m_Chart;
     int m_W, m_H, m_Ppi;
+    std::uint32_t m_nPenColour = 0;
 };
 
 // What the view keeps between print jobs.

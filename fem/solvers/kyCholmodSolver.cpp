@@ -53,6 +53,7 @@ struct kyCholmodLibrary {
     kyBlasSplit::gemv_t gemv = nullptr;
     set_threads_t set_threads = nullptr; // null without OpenBLAS
     bool openmp_blas = false;            // the BLAS threads through OpenMP
+    bool own_allocator = false;          // CHOLMOD allocates through solver_malloc and solver_calloc
     // OpenMP's nesting limit of the calling thread, null if CHOLMOD was built without OpenMP.
     set_threads_t set_levels = nullptr;
     get_int_t get_levels = nullptr;
@@ -159,6 +160,7 @@ const kyCholmodLibrary& library()
         if (auto* config = static_cast<SuiteSparse_config_struct*>(dlsym(lib.handle, "SuiteSparse_config"))) {
             config->malloc_func = solver_malloc;
             config->calloc_func = solver_calloc;
+            lib.own_allocator = true;
         }
         if (!found) {
             lib.error =
@@ -430,7 +432,7 @@ private:
                 m_nCode = code_of(std::min(m_Common.status, -1), true);
                 return false;
             }
-            zeroed = L->xsize * sizeof(double) >= kPrefaultBytes;
+            zeroed = lib.own_allocator && L->xsize * sizeof(double) >= kPrefaultBytes;
         }
         kySupernodal S;
         S.n = static_cast<std::int64_t>(L->n);

@@ -24,7 +24,9 @@ thread_local kyScratch t_Scratch;
 constexpr double kThreadedBlock = 1.0e9;
 // Operations of a supernode at which its columns are updated in parts, and how many.
 constexpr double kSharedUpdate = 2.0e7;
-constexpr Index kUpdateParts = 48;
+constexpr Index kUpdateParts = 32;
+// Columns a part takes at the least: thinner, its products ran well below the BLAS's rate.
+constexpr Index kPartColumns = 96;
 // A subtree is given to one thread when its work is at most this share of a thread's part of the whole.
 constexpr double kSubtreeShare = 0.25;
 
@@ -174,7 +176,7 @@ int factor_supernode(const kyPlan& plan, Index s, double* x, const kyTreeBlas& b
     // taking every update of its own columns: shared among the threads when there are several. The parts do not
     // depend on the thread count, so neither do the sums.
     const int parts = plan.cost[static_cast<std::size_t>(s)] >= kSharedUpdate
-                          ? static_cast<int>(std::min<Index>(kUpdateParts, nscol))
+                          ? static_cast<int>(std::clamp<Index>(nscol / kPartColumns, 1, kUpdateParts))
                           : 1;
     std::vector<Index> edge(static_cast<std::size_t>(parts) + 1, nscol);
     edge[0] = 0;

@@ -27,13 +27,14 @@
 #include "tools/kvsHost.h"
 
 // Caches and one-time allocations of the toolkit and the libraries under it live until the process ends;
-// the leak check of the sanitizer builds leaves them alone.
+// the leak check of the sanitizer builds leaves them alone. So is the toolkit's record of a program handed a
+// document, kept until it sees that program end, which a test need not wait for.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libgtk-3\nleak:libgdk-3\nleak:libglib-2.0\nleak:libgobject-2.0\nleak:libgio-2.0\n"
            "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libX11\n"
            "leak:libxkbcommon\nleak:libatk\nleak:libdbus-1\nleak:swrast_dri\nleak:libGLX_mesa\nleak:libLLVM\n"
-           "leak:libjavascriptcoregtk\nleak:libwebkit2gtk\n";
+           "leak:libjavascriptcoregtk\nleak:libwebkit2gtk\nleak:wxExecute\n";
 }
 
 namespace {

@@ -28,5 +28,11 @@ void AppendAutoMeshMenu(wxMenu& geometry)
     mesh->Append(WxIdOf(ID_meshactivate), "&Activate Regions...");
     mesh->Append(WxIdOf(ID_meshclear), "&Clear Mesh Model");
     // Mesh files and runs
+    mesh->AppendSeparator();
+    mesh->Append(WxIdOf(ID_meshsavefile), "Sa&ve Mesh Model To File...");
+    mesh->Append(WxIdOf(ID_meshloadfile), "Load &Mesh Model From File...");
+    mesh->AppendSeparator();
+    mesh->Append(WxIdOf(ID_meshgenerate), "&Generate Mesh...");
+    mesh->Append(WxIdOf(ID_meshgeneratefromfile), "Generate Mesh &From File...");
     geometry.AppendSubMenu(mesh, "A&uto-Mesh Shell4s");
 }

@@ -15,7 +15,9 @@ namespace {
 
 // The mesher keeps the path in a buffer of this many bytes, its terminator included.
 constexpr std::size_t kMesherPathBytes = 512;
-constexpr const char* kQuadmesherFile = "libquadmesher.so";
+#ifndef OSTREL_QUADMESHER_FILE
+#define OSTREL_QUADMESHER_FILE "quadmesher.so"
+#endif
 
 std::filesystem::path& library_override()
 {
@@ -101,11 +103,15 @@ std::filesystem::path QuadmesherLibraryPath()
 {
     if (!library_override().empty())
         return library_override();
-    const std::filesystem::path folder = GetProgramFolder();
-    const std::filesystem::path beside = folder / kQuadmesherFile;
+    // The build tree keeps it beside the program; an installed program loads the installed one.
+    const std::filesystem::path beside = GetProgramFolder() / OSTREL_QUADMESHER_FILE;
     if (FileKindOf(beside.string()) == kyFileKind::Regular)
         return beside;
-    return (folder.parent_path() / "lib" / kQuadmesherFile).lexically_normal();
+#ifdef OSTREL_QUADMESHER_INSTALL_PATH
+    return OSTREL_QUADMESHER_INSTALL_PATH;
+#else
+    return (GetProgramFolder().parent_path() / "lib" / OSTREL_QUADMESHER_FILE).lexically_normal();
+#endif
 }
 
 void SetQuadmesherLibraryPath(const std::filesystem::path& path)

@@ -9,7 +9,7 @@
 class CkyStruct;
 class CMainDoc;
 
-// The installed plug-in, beside the program (the build tree) or in the library folder of the installation.
+// The plug-in beside the program (the build tree), else the installed one, by its absolute path.
 std::filesystem::path QuadmesherLibraryPath();
 // Tests load another library in its place; an empty path restores the installed one.
 void SetQuadmesherLibraryPath(const std::filesystem::path& path);

@@ -9,6 +9,8 @@
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "app/shell/kvsReplaceFile.h"
+#include "dialogs/core/commands/kyAutoMeshCommands.h"
+#include "dialogs/core/forms/kyAutoMeshForms.h"
 #include "dialogs/core/forms/kyGenerateForms.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "tools/kvsHost.h"
@@ -74,6 +76,31 @@ void LoadMeshModel(CMainDoc& doc, kyFileCommandHost& host)
         host.Message(failure);
         return;
     }
+    doc.NotifyModelEdited(-1);
+}
+
+void GenerateMesh(CMainDoc& doc, kyFileCommandHost& host)
+{
+    kyMeshGenerationForm form;
+    form.m_nMaxSubRegions = doc.m_nMaxSubregions;
+    form.m_nMaxCurvesPerTree = doc.m_nMaxCurvesPerTree;
+    form.m_nMaxPointsPerTree = doc.m_nMaxPointsPerTree;
+    form.m_nMaxMeshNodes = doc.m_nMaxMeshNodes;
+    form.m_strNamedSelection = doc.m_strMeshSelectionName;
+    const int answer = host.ShowForm(form);
+    if (answer != kyIDOK && answer != 4)
+        return;
+    doc.m_nMaxSubregions = form.m_nMaxSubRegions;
+    doc.m_nMaxCurvesPerTree = form.m_nMaxCurvesPerTree;
+    doc.m_nMaxPointsPerTree = form.m_nMaxPointsPerTree;
+    doc.m_nMaxMeshNodes = form.m_nMaxMeshNodes;
+    doc.m_strMeshSelectionName = form.m_strNamedSelection;
+    // The settings are saved with the model, but they change no result.
+    if (answer == kyIDOK || !WriteRegionFile(doc, doc.m_strPath)) {
+        doc.NotifyEditKeepingResults(-1);
+        return;
+    }
+    RunMesher(doc, doc.m_strPath + kRegionFileExtension, false);
     doc.NotifyModelEdited(-1);
 }
 
@@ -190,14 +217,6 @@ void CircularShells(CMainDoc& doc, kyFileCommandHost& host)
     doc.NotifyModelEdited(-1);
 }
 
-kyCommandUI MeshRegionsUI(const CMainDoc& doc)
-{
-    kyCommandUI ui;
-    ui.handled = true;
-    ui.enabled = !doc.m_Mesh.regions.empty();
-    return ui;
-}
-
 } // namespace
 
 void AddMeshRunCommands(kyCommandRegistry& commands, std::function<std::unique_ptr<kyFileCommandHost>()> host)
@@ -210,7 +229,8 @@ void AddMeshRunCommands(kyCommandRegistry& commands, std::function<std::unique_p
                           },
                           std::move(ui)});
     };
-    add(ID_meshsavefile, SaveMeshModel, MeshRegionsUI);
+    add(ID_meshsavefile, SaveMeshModel, OnUpdateMeshRegionCommands);
+    add(ID_meshgenerate, GenerateMesh, {});
     add(ID_meshloadfile, LoadMeshModel, {});
     add(ID_meshgeneratefromfile, GenerateMeshFromFile, {});
     // Locked with the other generators.

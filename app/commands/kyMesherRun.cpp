@@ -16,7 +16,7 @@ namespace {
 // The mesher keeps the path in a buffer of this many bytes, its terminator included.
 constexpr std::size_t kMesherPathBytes = 512;
 #ifndef OSTREL_QUADMESHER_FILE
-#define OSTREL_QUADMESHER_FILE "quadmesher.so"
+#define OSTREL_QUADMESHER_FILE "libquadmesher.so"
 #endif
 
 std::filesystem::path& library_override()

@@ -373,8 +373,9 @@ TEST_F(MainDocTest, OpenFailuresAreReportedAndFail)
         SCOPED_TRACE(p);
         host.messages.clear();
         EXPECT_FALSE(doc.OpenModelFile(p));
-        EXPECT_EQ(Texts(), std::vector<std::string>{"Error opening file " + p +
-                                                    (p == fifo ? "\nIt is not a regular file." : "")});
+        EXPECT_EQ(Texts(), std::vector<std::string>{
+                               "Error opening file " + p +
+                               (p == fifo ? "\nIt is not a regular file." : "\nIt is a folder, not a file.")});
     }
 
     host.messages.clear();
@@ -386,7 +387,7 @@ TEST_F(MainDocTest, OpenFailuresAreReportedAndFail)
     // The reader's own error is what the user sees.
     CMainDoc other;
     std::ifstream is(bad, std::ios::binary);
-    const std::string error = thrown_by([&] { other.ReadModelFile(is); });
+    const std::string error = thrown_by([&] { other.ReadModelFile(is, bad); });
     ASSERT_FALSE(error.empty());
     EXPECT_EQ(Texts(), std::vector<std::string>{error});
 }

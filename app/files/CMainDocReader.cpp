@@ -380,6 +380,7 @@ int CMainDoc::ReadModelFile(std::istream& is, const std::string& fileName)
     std::size_t next = 0; // the first block that may still come
     auto due = [&] { return next < kBlocks ? readers[next].header : kEndOfFile; };
     bool endLineSeen = false;
+    std::string newerBlock;
     try {
         do {
             const std::string line = in.Line();
@@ -387,6 +388,9 @@ int CMainDoc::ReadModelFile(std::istream& is, const std::string& fileName)
                 in.m_pOpenBlock = nullptr;
                 continue;
             }
+            // A block of a newer program is passed over whole.
+            if (in.m_pOpenBlock && in.m_pOpenBlock == newerBlock.c_str())
+                continue;
             const std::string header = HeaderText(line);
             std::size_t index = 0;
             while (index < kBlocks && !EqualNoCase(header, readers[index].header))
@@ -420,6 +424,12 @@ int CMainDoc::ReadModelFile(std::istream& is, const std::string& fileName)
             }
             if (line.rfind("//", 0) == 0)
                 continue;
+            // A newer program may write blocks this one does not know: they are passed over to their end line.
+            if (in.m_dVersion > kModelFileVersion && header.front() == '[' && header.back() == ']') {
+                newerBlock = header;
+                in.m_pOpenBlock = newerBlock.c_str();
+                continue;
+            }
             const std::string shown = cut_text(file_text_to_utf8(header), 60);
             if (header.front() == '[')
                 in.RefuseAt(shown.c_str(), in.m_nLine,

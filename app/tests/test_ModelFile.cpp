@@ -276,15 +276,26 @@ TEST(ModelFileReader, LoadSubBlocksFollowTheFileVersion)
     }
 }
 
+// A newer file may hold blocks this program does not know: they are passed over, where in a file of this
+// version such a header is a damaged one.
 TEST(ModelFileReader, NewerVersionIsReadAfterOneMessage)
 {
+    const std::vector<std::string> blocks = {
+        "[Node Block]", RecordLine(node(1, 4.0)), "End [Node Block]", "[Future Block]",     "[Beam Block]",
+        "1 2 x",        "End [Future Block]",     "[Material Block]", RecordLine(kyMat(2)), "End [Material Block]"};
     Fixture f;
-    f.Read(Lines(VersionBlock("1900.0 2  0 0 0 0 0") +
-                 std::vector<std::string>{"[Node Block]", RecordLine(node(1, 4.0)), "End [Node Block]"}));
+    f.Read(Lines(VersionBlock("1900.0 2  0 0 0 0 0") + blocks));
     EXPECT_EQ(f.NewerVersionMessages(), 1);
     EXPECT_EQ(f.doc.m_strCreator, "Ostrel test");
     ASSERT_EQ(f.doc.m_Nodes.size(), 1u);
     EXPECT_DOUBLE_EQ(f.doc.m_Nodes[0].x, 4.0);
+    EXPECT_TRUE(f.doc.m_Members.empty());
+    EXPECT_EQ(numbers(f.doc.m_Materials), (std::vector<int>{2}));
+
+    Fixture current;
+    EXPECT_EQ(current.ReadError(Lines(VersionBlock() + blocks)),
+              "Error reading block [Future Block], line = 8: no block of a model file has this header: the block "
+              "due here is [Beam Block].");
 }
 
 // What may stand where a load sub-block is due: blank and comment lines are passed over, the end of

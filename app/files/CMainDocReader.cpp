@@ -59,7 +59,12 @@ void ReadRecordBlock(kyModelFileReader& in, std::vector<R>& records, const char*
     // A load sub-block is read inside the load block, which is open again after it.
     const char* const outer = in.m_pOpenBlock;
     in.m_pOpenBlock = header;
-    // Number to the line that gave it, for the records of this block.
+    // Files hold their records in rising numbers, which cannot repeat one; only records out of that order
+    // are looked up among the others, by number to the line that gave it.
+    const std::size_t first = records.size();
+    std::vector<int> risingLines;
+    int last = 0;
+    bool rising = true;
     std::unordered_map<int, int> lines;
     for (;;) {
         if (!in.NextLine())
@@ -94,9 +99,20 @@ void ReadRecordBlock(kyModelFileReader& in, std::vector<R>& records, const char*
                 if (record.number < 1)
                     in.Refuse(
                         kyFormat("the number %d is below 1: the block numbers its records from 1", record.number));
-                const auto [first, added] = lines.emplace(record.number, in.m_nLine);
-                if (!added)
-                    in.Refuse(kyFormat("number %d is given twice (first on line %d)", record.number, first->second));
+                if (rising && record.number > last) {
+                    last = record.number;
+                    risingLines.push_back(in.m_nLine);
+                } else {
+                    if (rising) {
+                        rising = false;
+                        for (std::size_t i = 0; i < risingLines.size(); ++i)
+                            lines.emplace(records[first + i].number, risingLines[i]);
+                    }
+                    const auto [given, added] = lines.emplace(record.number, in.m_nLine);
+                    if (!added)
+                        in.Refuse(
+                            kyFormat("number %d is given twice (first on line %d)", record.number, given->second));
+                }
             }
         records.push_back(std::move(record));
     }
@@ -301,8 +317,8 @@ int CMainDoc::ReadModelFile(std::istream& is, const std::string& fileName)
     in.m_strFile = fileName;
     bool newerShown = false;
 
-    // Block order of the file; every record block reader says whether it replaces the defaults and
-    // which message a bad line gives.
+    // Block order of the file; every record block reader says whether it replaces the defaults and, where
+    // its records may share a number, that they may.
     const BlockReader readers[] = {
         {kVersion, [&](kyModelFileReader& r, CMainDoc& doc) { ReadVersionBlock(r, doc, newerShown); }},
         {kUnit, ReadUnitBlock},

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -473,6 +475,25 @@ TEST_F(MainDocTest, FailedSaveKeepsTheOldFileTheOldNamesAndTheModifiedFlag)
     EXPECT_FALSE(doc->OnFileSaveAs(elsewhere));
     EXPECT_EQ(Texts(), std::vector<std::string>{"Error opening file " + elsewhere});
     expectUnchanged("missing folder");
+
+    // A write that the system stops: the file size limit stands for a full disk, and the message gives the
+    // system's reason.
+    {
+        doc->m_Materials[0].label = "Steel";
+        struct rlimit limit {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = limit;
+        small.rlim_cur = 512;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        host.messages.clear();
+        const bool written = doc->OnFileSave();
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(Texts(), std::vector<std::string>{"Error writing file " + path + ": File too large"});
+        expectUnchanged("write stopped by the system");
+    }
 
     // A folder the user may not write to (root writes anyway, then the case says nothing).
     doc->m_Materials[0].label = "Steel";

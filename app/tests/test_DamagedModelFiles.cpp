@@ -471,6 +471,16 @@ Damaged RecordTwice(const std::string& text, const std::string& header, int numb
             kyFormat("number %d is given twice (first on line %d)", number, LineAt(text, at))};
 }
 
+// The first record of the block given again after the last.
+Damaged RecordAgainAtTheEnd(const std::string& text, const std::string& header, int number)
+{
+    const std::size_t at = FirstRecordAt(text, header);
+    const std::string record = text.substr(at, text.find("\r\n", at) + 2 - at);
+    const std::size_t end = LineStartOf(text, "End " + header);
+    return {header + " record again at the end", text.substr(0, end) + record + text.substr(end), header,
+            LineAt(text, end), kyFormat("number %d is given twice (first on line %d)", number, LineAt(text, at))};
+}
+
 // The first record of the block renumbered.
 Damaged Renumbered(const std::string& text, const std::string& header, const std::string& number)
 {
@@ -519,6 +529,7 @@ std::vector<Damaged> DamagedFiles()
         RecordTwice(text, "[Support Block]", 1),
         RecordTwice(text, "[Nodal Spring Block]", 3),
         RecordTwice(text, "[Release Block]", 2),
+        RecordAgainAtTheEnd(text, "[Node Block]", 1),
         Renumbered(text, "[Beam Block]", "-3"),
         Renumbered(text, "[Beam Block]", "-2147483648"),
         Renumbered(text, "[Node Block]", "0"),

@@ -5,17 +5,20 @@
 #pragma once
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fem/model/kyCombResult.h"
 #include "fem/model/kyIntTable.h"
+#include "fem/solvers/kyGlobalSystem.h"
+#include "fem/system/kyRunControl.h"
 #include "qfloat128/double128.h"
 #include "tools/kyElementRecords.h"
 #include "tools/kyLoadRecords.h"
 #include "tools/kyPropertyRecords.h"
 
-class CkyModelData {
+class CkyModelData : public kyRunControl {
 public:
     using double128 = kvsDouble128NS::double128;
 
@@ -26,13 +29,18 @@ public:
     void set_solver_wnds() { m_bSolverWnds = true; }
     void clear_solver_wnds() { m_bSolverWnds = false; }
     bool has_solver_wnds() const { return m_bSolverWnds; }
-    void list_msg(const std::string& message, const std::string& status);
-    void list_msg0(const std::string& message, const std::string& status);
-    void status_msg(const std::string& text);
+    void list_msg(const std::string& message, const std::string& status) override;
+    void list_msg0(const std::string& message, const std::string& status) override;
+    void status_msg(const std::string& text) override;
     // list_msg, then "message;  status" as one line of the log.
-    void list_msg_and_log(const std::string& message, const std::string& status);
+    void list_msg_and_log(const std::string& message, const std::string& status) override;
     // On Escape, asks whether to abort; a yes throws kyException "SOLUTION ABORTED!".
-    void peek_msg();
+    void peek_msg() override;
+    void log_row(const std::string& text) override;
+    // Rows of the progress bar while a solver window is attached.
+    void progress(int percent) override;
+
+    kySystemSource SystemSource() const { return {&m_nEquations, &m_ppEquationNumbers, m_nSolver}; }
 
 protected:
     // Only the model is made, and deleted, as a whole.
@@ -78,3 +86,16 @@ public:
     // Results
     std::vector<kyCombResult> m_CombResults; // one per load combination
 };
+
+inline kySolverKind SolverKind(const CkyModelData& model)
+{
+    return SolverKind(model.m_nSolver);
+}
+inline std::unique_ptr<kyGlobalSystem> MakeGlobalSystem(const CkyModelData& model, kySolutionData& data)
+{
+    return MakeGlobalSystem(model.SystemSource(), data);
+}
+inline kyGlobalSystem& GlobalSystem(const CkyModelData& model, kySolutionData& data)
+{
+    return GlobalSystem(model.SystemSource(), data);
+}

@@ -260,6 +260,10 @@ public:
     void GetIds();
     // Node number and freedom (1..6) of an equation; both unchanged when no freedom has it.
     void FindDof(int& node, int& dof, int nodes, int equation) const;
+    void find_equation(int& node, int& dof, int equation) const override
+    {
+        FindDof(node, dof, static_cast<int>(m_Nodes.size()), equation);
+    }
     // Skyline arrays of the solver setting's precision; kind 1 (frequency) adds the eigen copy.
     void AllocateStiffnessMemory(struct kySolutionData& data, int kind, int terms);
     // Lists the digits lost by the factorization; kyException when too many are lost and the run is not

@@ -36,6 +36,18 @@ void CkyModelData::list_msg_and_log(const std::string& message, const std::strin
         m_Log << message << ";  " << status << std::endl;
 }
 
+void CkyModelData::progress(int percent)
+{
+    if (m_bSolverWnds)
+        GetHost().Progress(percent);
+}
+
+void CkyModelData::log_row(const std::string& text)
+{
+    if (m_Log.is_open())
+        m_Log << text << std::endl;
+}
+
 void CkyModelData::peek_msg()
 {
     kyHost& host = GetHost();

@@ -14,8 +14,8 @@
 #include <cpuid.h>
 #include <immintrin.h>
 
-#include "fem/model/CkyStruct.h"
 #include "fem/solvers/SkylineReference.h"
+#include "fem/system/kyRunControl.h"
 #include "qfloat128/double128Exact.h"
 #include "qfloat128/double128Lanes.h"
 #include "qfloat128/double128Sum.h"
@@ -376,10 +376,10 @@ template <Kind kind, typename W, typename T> KY_KERNEL void reduce_column(T* K, 
     }
 }
 
-void show_progress(CkyStruct* model, int percent)
+void show_progress(kyRunControl* model, int percent)
 {
-    if (model && model->has_solver_wnds())
-        GetHost().Progress(percent);
+    if (model)
+        model->progress(percent);
 }
 
 inline bool positive(double d)
@@ -422,7 +422,7 @@ KY_KERNEL double128 static_pivot(double128* K, const int* maxa, int i)
 }
 
 template <int B, typename W, typename T>
-KY_KERNEL int factorize_body(CkyStruct* model, T* K, const int* maxa, int n, bool tolerate)
+KY_KERNEL int factorize_body(kyRunControl* model, T* K, const int* maxa, int n, bool tolerate)
 {
     int result = 1;
     // A zero or negative first pivot is a mechanism as much as any later one.
@@ -457,12 +457,13 @@ KY_KERNEL int factorize_body(CkyStruct* model, T* K, const int* maxa, int n, boo
     return result;
 }
 
-__attribute__((target("avx2"))) int factorize_avx2(CkyStruct* model, double* K, const int* maxa, int n, bool tolerate)
+__attribute__((target("avx2"))) int factorize_avx2(kyRunControl* model, double* K, const int* maxa, int n,
+                                                   bool tolerate)
 {
     return factorize_body<8, v4d>(model, K, maxa, n, tolerate);
 }
 
-int factorize_portable(CkyStruct* model, double* K, const int* maxa, int n, bool tolerate)
+int factorize_portable(kyRunControl* model, double* K, const int* maxa, int n, bool tolerate)
 {
     return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
 }
@@ -473,7 +474,7 @@ int factorize_portable(CkyStruct* model, double* K, const int* maxa, int n, bool
 
 bool use_bmi();
 
-KY_WORDS int factorize_words(CkyStruct* model, double128* K, const int* maxa, int n, bool tolerate)
+KY_WORDS int factorize_words(kyRunControl* model, double128* K, const int* maxa, int n, bool tolerate)
 {
     return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
 }
@@ -525,7 +526,7 @@ void column_portable(double* K, const int* maxa, int i, int from)
 // same bits. Only the calling thread polls Escape and shows the percentage; a pivot's exception or Escape stops
 // every thread and is raised again by the caller, and the equation named is the first one in order.
 template <typename T>
-int factorize_shared(CkyStruct* model, T* K, const int* maxa, int n, bool tolerate, int parts, int B,
+int factorize_shared(kyRunControl* model, T* K, const int* maxa, int n, bool tolerate, int parts, int B,
                      const Steps<T>& steps)
 {
     int result = 1;
@@ -1311,7 +1312,7 @@ KY_KERNEL void decomp_pivot(double128* A, const int* MAXA, int n)
 }
 
 template <int B, typename W, typename T>
-KY_KERNEL void decomp_body(CkyStruct* model, T* A, const int* MAXA, int NN, int ISH)
+KY_KERNEL void decomp_body(kyRunControl* model, T* A, const int* MAXA, int NN, int ISH)
 {
     // A single equation needs no elimination, but a pivot not above zero is still a mechanism; left
     // untested it would come back as an infinite or NaN eigenvalue.
@@ -1347,17 +1348,17 @@ KY_KERNEL void decomp_body(CkyStruct* model, T* A, const int* MAXA, int NN, int 
     }
 }
 
-__attribute__((target("avx2"))) void decomp_avx2(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH)
+__attribute__((target("avx2"))) void decomp_avx2(kyRunControl* model, double* A, const int* MAXA, int NN, int ISH)
 {
     decomp_body<8, v4d>(model, A, MAXA, NN, ISH);
 }
 
-void decomp_portable(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH)
+void decomp_portable(kyRunControl* model, double* A, const int* MAXA, int NN, int ISH)
 {
     decomp_body<4, p4d>(model, A, MAXA, NN, ISH);
 }
 
-KY_WORDS void decomp_words(CkyStruct* model, double128* A, const int* MAXA, int NN, int ISH)
+KY_WORDS void decomp_words(kyRunControl* model, double128* A, const int* MAXA, int NN, int ISH)
 {
     decomp_body<4, p4d>(model, A, MAXA, NN, ISH);
 }
@@ -1645,7 +1646,7 @@ template <typename T> void reduce_back_reference(const T* A, T** R, int first, i
     }
 }
 
-template <typename T> void decomp_reference(CkyStruct* model, T* A, const int* MAXA, int NN, int ISH)
+template <typename T> void decomp_reference(kyRunControl* model, T* A, const int* MAXA, int NN, int ISH)
 {
     if (NN > 1 && model)
         model->list_msg("FACTORIZATION OF STIFFNESS MATRIX", "...");
@@ -1677,7 +1678,7 @@ Isa ActiveIsa()
     return forced();
 }
 
-int Factorize(CkyStruct* model, double* K, const int* maxa, int n, bool tolerate)
+int Factorize(kyRunControl* model, double* K, const int* maxa, int n, bool tolerate)
 {
     if (reference())
         return kySkylineReference::Factorize(K, maxa, n, tolerate);
@@ -1689,7 +1690,7 @@ int Factorize(CkyStruct* model, double* K, const int* maxa, int n, bool tolerate
     return avx2 ? factorize_avx2(model, K, maxa, n, tolerate) : factorize_portable(model, K, maxa, n, tolerate);
 }
 
-int Factorize(CkyStruct* model, double128* K, const int* maxa, int n, bool tolerate)
+int Factorize(kyRunControl* model, double128* K, const int* maxa, int n, bool tolerate)
 {
     if (reference())
         return kySkylineReference::Factorize(K, maxa, n, tolerate);
@@ -1742,7 +1743,7 @@ void LimitThreads(int threads)
     thread_limit() = std::max(threads, 0);
 }
 
-void Decomp(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH)
+void Decomp(kyRunControl* model, double* A, const int* MAXA, int NN, int ISH)
 {
     if (reference())
         return decomp_reference(model, A, MAXA, NN, ISH);
@@ -1752,7 +1753,7 @@ void Decomp(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH)
         decomp_portable(model, A, MAXA, NN, ISH);
 }
 
-void Decomp(CkyStruct* model, double128* A, const int* MAXA, int NN, int ISH)
+void Decomp(kyRunControl* model, double128* A, const int* MAXA, int NN, int ISH)
 {
     if (reference())
         return decomp_reference(model, A, MAXA, NN, ISH);

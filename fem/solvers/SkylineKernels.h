@@ -7,7 +7,7 @@
 
 #include "qfloat128/double128.h"
 
-class CkyStruct;
+class kyRunControl;
 
 namespace kySkylineKernels {
 
@@ -24,8 +24,8 @@ Isa ActiveIsa();
 // block of columns among threads, with the same bits. model, when not null,
 // is polled for Escape and shown the percentage per column. A non-positive pivot at equation e throws int e,
 // or with `tolerate` the factorization goes on and the result is 0; else 1.
-int Factorize(CkyStruct* model, double* K, const int* maxa, int n, bool tolerate);
-int Factorize(CkyStruct* model, double128* K, const int* maxa, int n, bool tolerate);
+int Factorize(kyRunControl* model, double* K, const int* maxa, int n, bool tolerate);
+int Factorize(kyRunControl* model, double128* K, const int* maxa, int n, bool tolerate);
 
 // Reduction, diagonal scaling and back-substitution of `count` load vectors at once with the static
 // factors; each vector gets the bits it gets when solved alone. Long columns share the back-substitution's
@@ -45,8 +45,8 @@ void LimitThreads(int threads);
 
 // The eigen solver's factorization (sequential dot products, its own multiplier and pivot tests, rows and
 // messages), as DECOMP documents it.
-void Decomp(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH);
-void Decomp(CkyStruct* model, double128* A, const int* MAXA, int NN, int ISH);
+void Decomp(kyRunControl* model, double* A, const int* MAXA, int NN, int ISH);
+void Decomp(kyRunControl* model, double128* A, const int* MAXA, int NN, int ISH);
 
 // The eigen solver's reduction and back-substitution of columns first..first+count-1 of the row-major
 // matrix R (R[k][j], one-based), in place; each column as if solved alone.

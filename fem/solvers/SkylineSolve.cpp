@@ -3,15 +3,15 @@
 #include <cstddef>
 #include <stdexcept>
 
-#include "fem/model/CkyStruct.h"
 #include "fem/solvers/SkylineKernels.h"
+#include "fem/system/kyRunControl.h"
 
 using kvsDouble128NS::double128;
 
 namespace {
 
 template <typename T>
-int skyline_solve(CkyStruct* model, T* K, double128* V, const int* maxa, int n, int mode, bool tolerate)
+int skyline_solve(kyRunControl* model, T* K, double128* V, const int* maxa, int n, int mode, bool tolerate)
 {
     if (mode == kSkylineFactorize)
         return kySkylineKernels::Factorize(model, K, maxa, n, tolerate);
@@ -26,7 +26,7 @@ int skyline_solve(CkyStruct* model, T* K, double128* V, const int* maxa, int n, 
 }
 
 template <typename T>
-void skyline_solve_many(CkyStruct* model, const T* K, double128* const* V, int count, const int* maxa, int n)
+void skyline_solve_many(kyRunControl* model, const T* K, double128* const* V, int count, const int* maxa, int n)
 {
     for (int q = 0; q < count; ++q)
         if (!V[q])
@@ -38,22 +38,22 @@ void skyline_solve_many(CkyStruct* model, const T* K, double128* const* V, int c
 
 } // namespace
 
-int SkylineSolve(CkyStruct* model, double* K, double128* V, const int* maxa, int n, int, int mode, bool tolerate)
+int SkylineSolve(kyRunControl* model, double* K, double128* V, const int* maxa, int n, int, int mode, bool tolerate)
 {
     return skyline_solve(model, K, V, maxa, n, mode, tolerate);
 }
 
-int SkylineSolve(CkyStruct* model, double128* K, double128* V, const int* maxa, int n, int, int mode, bool tolerate)
+int SkylineSolve(kyRunControl* model, double128* K, double128* V, const int* maxa, int n, int, int mode, bool tolerate)
 {
     return skyline_solve(model, K, V, maxa, n, mode, tolerate);
 }
 
-void SkylineSolveMany(CkyStruct* model, const double* K, double128* const* V, int count, const int* maxa, int n)
+void SkylineSolveMany(kyRunControl* model, const double* K, double128* const* V, int count, const int* maxa, int n)
 {
     skyline_solve_many(model, K, V, count, maxa, n);
 }
 
-void SkylineSolveMany(CkyStruct* model, const double128* K, double128* const* V, int count, const int* maxa, int n)
+void SkylineSolveMany(kyRunControl* model, const double128* K, double128* const* V, int count, const int* maxa, int n)
 {
     skyline_solve_many(model, K, V, count, maxa, n);
 }

@@ -5,21 +5,21 @@
 
 #include "qfloat128/double128.h"
 
-class CkyStruct;
+class kyRunControl;
 
 enum { kSkylineFactorize = 1, kSkylineSolve = 2 };
 
 // mode 1 factorises K in place (V unused); mode 2 replaces V (n + 1 terms, entry 0 unused) by the solution.
 // model, when not null, gets the progress and is polled for Escape. A non-positive pivot at equation e is
 // thrown as int e, or with `tolerate` recorded and the factorization goes on: then the result is 0, else 1.
-int SkylineSolve(CkyStruct* model, double* K, kvsDouble128NS::double128* V, const int* maxa, int n, int comb, int mode,
-                 bool tolerate);
-int SkylineSolve(CkyStruct* model, kvsDouble128NS::double128* K, kvsDouble128NS::double128* V, const int* maxa, int n,
-                 int comb, int mode, bool tolerate);
+int SkylineSolve(kyRunControl* model, double* K, kvsDouble128NS::double128* V, const int* maxa, int n, int comb,
+                 int mode, bool tolerate);
+int SkylineSolve(kyRunControl* model, kvsDouble128NS::double128* K, kvsDouble128NS::double128* V, const int* maxa,
+                 int n, int comb, int mode, bool tolerate);
 
 // Reduction and back-substitution of `count` load vectors in one pass over the factors; each vector gets
 // the bits that mode 2 gives it alone.
-void SkylineSolveMany(CkyStruct* model, const double* K, kvsDouble128NS::double128* const* V, int count,
+void SkylineSolveMany(kyRunControl* model, const double* K, kvsDouble128NS::double128* const* V, int count,
                       const int* maxa, int n);
-void SkylineSolveMany(CkyStruct* model, const kvsDouble128NS::double128* K, kvsDouble128NS::double128* const* V,
+void SkylineSolveMany(kyRunControl* model, const kvsDouble128NS::double128* K, kvsDouble128NS::double128* const* V,
                       int count, const int* maxa, int n);

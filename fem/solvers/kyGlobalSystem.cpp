@@ -8,11 +8,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "fem/model/CkyStruct.h"
 #include "fem/solvers/AssembleElementMatrix.h"
 #include "fem/solvers/SkylineSolve.h"
 #include "fem/solvers/kySolutionData.h"
 #include "fem/solvers/kySparseSystem.h"
+#include "fem/system/kyRunControl.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ template <> struct kySkylineArrays<double128> {
 // The term of row q, column p (q <= p, 1-based) is at p + maxa[p] - q.
 template <typename T> class kySkylineSystem final : public kyGlobalSystem {
 public:
-    kySkylineSystem(const CkyModelData& model, kySolutionData& data) : m_Model(model), m_Data(data) {}
+    kySkylineSystem(const kySystemSource& model, kySolutionData& data) : m_pEquations(model.equations), m_Data(data) {}
 
     kyForm Form() const override { return kySkylineArrays<T>::form; }
     int Equations() const override { return n(); }
@@ -101,15 +101,15 @@ public:
             copy[static_cast<std::size_t>(e)] = K()[address(e, e)];
     }
 
-    int Factorise(CkyStruct* model, int comb, bool tolerate) override
+    int Factorise(kyRunControl* model, int comb, bool tolerate) override
     {
         return SkylineSolve(model, K().data(), nullptr, maxa(), n(), comb, kSkylineFactorize, tolerate);
     }
-    void Solve(CkyStruct* model, double128* v, int comb) override
+    void Solve(kyRunControl* model, double128* v, int comb) override
     {
         SkylineSolve(model, K().data(), v, maxa(), n(), comb, kSkylineSolve, false);
     }
-    void SolveMany(CkyStruct* model, double128* const* v, int count) override
+    void SolveMany(kyRunControl* model, double128* const* v, int count) override
     {
         SkylineSolveMany(model, K().data(), v, count, maxa(), n());
     }
@@ -136,10 +136,10 @@ public:
     }
 
 private:
-    const CkyModelData& m_Model;
+    const int* m_pEquations;
     kySolutionData& m_Data;
 
-    int n() const { return m_Model.m_nEquations; }
+    int n() const { return *m_pEquations; }
     std::vector<T>& K() const { return kySkylineArrays<T>::terms(m_Data); }
     const int* maxa() const { return m_Data.maxa.data(); }
     std::size_t address(int r, int c) const { return static_cast<std::size_t>(maxa()[c] + c - r); }
@@ -175,15 +175,15 @@ double kyGlobalSystem::MaxDiagonal() const
     return largest;
 }
 
-void kyGlobalSystem::SolveMany(CkyStruct* model, double128* const* v, int count)
+void kyGlobalSystem::SolveMany(kyRunControl* model, double128* const* v, int count)
 {
     for (int k = 0; k < count; ++k)
         Solve(model, v[k], -1);
 }
 
-kySolverKind SolverKind(const CkyModelData& model)
+kySolverKind SolverKind(int solverSetting)
 {
-    switch (model.m_nSolver) {
+    switch (solverSetting) {
     case 0:
         return kySolverKind::Skyline64;
     case 2:
@@ -193,9 +193,9 @@ kySolverKind SolverKind(const CkyModelData& model)
     }
 }
 
-std::unique_ptr<kyGlobalSystem> MakeGlobalSystem(const CkyModelData& model, kySolutionData& data)
+std::unique_ptr<kyGlobalSystem> MakeGlobalSystem(const kySystemSource& model, kySolutionData& data)
 {
-    const kySolverKind kind = SolverKind(model);
+    const kySolverKind kind = SolverKind(model.solverSetting);
     if (kind == kySolverKind::Sparse && !data.bSkylineRequired)
         return std::make_unique<kySparseSystem>(model, data);
     if (kind == kySolverKind::Skyline64)
@@ -203,7 +203,7 @@ std::unique_ptr<kyGlobalSystem> MakeGlobalSystem(const CkyModelData& model, kySo
     return std::make_unique<kySkylineSystem<double128>>(model, data);
 }
 
-kyGlobalSystem& GlobalSystem(const CkyModelData& model, kySolutionData& data)
+kyGlobalSystem& GlobalSystem(const kySystemSource& model, kySolutionData& data)
 {
     if (!data.system)
         data.system = MakeGlobalSystem(model, data);

@@ -8,16 +8,24 @@
 
 #include "qfloat128/double128.h"
 
-class CkyModelData;
-class CkyStruct;
+class kyIntTable;
+class kyRunControl;
 struct kySolutionData;
 
 // The solvers a model can ask for, and the forms a global system takes.
 enum class kySolverKind { Skyline64, Skyline128, Sparse };
 
-// The model's solver setting (its integer m_nSolver): 0 the 64-bit skyline, 2 the sparse solver, any other
+// The solver setting (the model's integer m_nSolver): 0 the 64-bit skyline, 2 the sparse solver, any other
 // value the 128-bit skyline.
-kySolverKind SolverKind(const CkyModelData& model);
+kySolverKind SolverKind(int solverSetting);
+
+// What a global system takes from its model: the count of equations, read at each use as the run sets it, the
+// equation table (rows 1..6 by dof, columns by node position) and the solver setting.
+struct kySystemSource {
+    const int* equations;
+    const kyIntTable* equationNumbers;
+    int solverSetting;
+};
 
 class kyGlobalSystem {
 public:
@@ -52,11 +60,11 @@ public:
     // Factorises in place. Returns 1, or 0 when a non-positive pivot was met and tolerated; a non-positive
     // pivot that is not tolerated is thrown as the int equation (1-based). A failure of the solver itself is a
     // kyException with ErrorText.
-    virtual int Factorise(CkyStruct* model, int comb, bool tolerate) = 0;
+    virtual int Factorise(kyRunControl* model, int comb, bool tolerate) = 0;
     // Replaces v[1..n] (entry 0 unused) by the solution.
-    virtual void Solve(CkyStruct* model, double128* v, int comb) = 0;
+    virtual void Solve(kyRunControl* model, double128* v, int comb) = 0;
     // The same for count vectors in one pass where the form can; each gets the bits of its own solution.
-    virtual void SolveMany(CkyStruct* model, double128* const* v, int count);
+    virtual void SolveMany(kyRunControl* model, double128* const* v, int count);
     // Most decimal digits lost by the last factorization (diagonal over pivot), and at which equation.
     virtual int LostDigits(int* equation = nullptr) const = 0;
     // Frees the factor; the next Factorise starts again.
@@ -67,6 +75,6 @@ public:
 // The form of the model's solver setting (SolverKind), but the 128-bit skyline where the sparse setting meets
 // data that asks for skyline storage (the frequency run). The skyline forms work on the data's skyline arrays;
 // the sparse form takes its pattern from the data's location vectors.
-std::unique_ptr<kyGlobalSystem> MakeGlobalSystem(const CkyModelData& model, kySolutionData& data);
+std::unique_ptr<kyGlobalSystem> MakeGlobalSystem(const kySystemSource& model, kySolutionData& data);
 // The run's system, made on first use.
-kyGlobalSystem& GlobalSystem(const CkyModelData& model, kySolutionData& data);
+kyGlobalSystem& GlobalSystem(const kySystemSource& model, kySolutionData& data);

@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "fem/model/CkyStruct.h"
 #include "fem/solvers/kyBlasSplit.h"
 #include "fem/solvers/kySolutionData.h"
 #include "fem/solvers/kySolverThreads.h"
+#include "fem/system/kyRunControl.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
@@ -157,10 +157,10 @@ void residual_rows(const kyLowerCsc& A, const std::vector<double>& x, std::vecto
 
 // The first equation of every node that has one, in order, then n: equations are numbered node by node, so each
 // node's are consecutive. Equations beyond the nodes' stand alone. Empty when the table does not number them so.
-std::vector<std::int64_t> node_groups(const CkyModelData& model, int n)
+std::vector<std::int64_t> node_groups(const kySystemSource& model, int n)
 {
     std::vector<std::int64_t> starts;
-    const kyIntTable& table = model.m_ppEquationNumbers;
+    const kyIntTable& table = *model.equationNumbers;
     if (table.empty() || table.rows() != 6)
         return starts;
     int next = 1;
@@ -198,9 +198,9 @@ int largest_equation(const kySolutionData& d)
 
 } // namespace
 
-kySparseSystem::kySparseSystem(const CkyModelData& model, kySolutionData& data) : m_Data(data)
+kySparseSystem::kySparseSystem(const kySystemSource& model, kySolutionData& data) : m_Data(data)
 {
-    m_nEquations = std::max(model.m_nEquations, largest_equation(data));
+    m_nEquations = std::max(*model.equations, largest_equation(data));
     build_pattern(m_Data.sparseMatrix, data, m_nEquations);
     m_Data.sparseMatrix.groupStarts = node_groups(model, m_nEquations);
 }
@@ -306,7 +306,7 @@ double kySparseSystem::MaxDiagonal() const
     return largest;
 }
 
-int kySparseSystem::Factorise(CkyStruct* model, int, bool)
+int kySparseSystem::Factorise(kyRunControl* model, int, bool)
 {
     const kyLowerCsc& A = Matrix();
     m_Diagonal.resize(static_cast<std::size_t>(m_nEquations));
@@ -396,10 +396,10 @@ int kySparseSystem::Factorise(CkyStruct* model, int, bool)
     if (bad >= 0) {
         int node = 0, dof = 1;
         if (model)
-            model->FindDof(node, dof, static_cast<int>(model->m_Nodes.size()), static_cast<int>(bad) + 1);
+            model->find_equation(node, dof, static_cast<int>(bad) + 1);
         const char* name = kDofNames[std::clamp(dof, 1, 6) - 1];
-        if (model && model->m_Log.is_open())
-            model->m_Log << "\nInstability " << name << " at Node " << node << " during solution" << std::endl;
+        if (model)
+            model->log_row(kyFormat("\nInstability %s at Node %d during solution", name, node));
         if (model)
             model->list_msg0("FACTORIZATION", "NOT OK");
         m_Error = kyFormat("Error was encountered during sparse matrix numerical factorization.\nThe structure may not "
@@ -434,7 +434,7 @@ int kySparseSystem::LostDigits(int* equation) const
     return most;
 }
 
-void kySparseSystem::Solve(CkyStruct* model, double128* v, int)
+void kySparseSystem::Solve(kyRunControl* model, double128* v, int)
 {
     if (!m_pSolver)
         throw std::logic_error("sparse solution before factorization");

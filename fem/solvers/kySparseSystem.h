@@ -15,7 +15,7 @@
 
 class kySparseSystem final : public kyGlobalSystem {
 public:
-    kySparseSystem(const CkyModelData& model, kySolutionData& data);
+    kySparseSystem(const kySystemSource& model, kySolutionData& data);
     ~kySparseSystem() override;
 
     kyForm Form() const override { return kyForm::Sparse; }
@@ -31,8 +31,8 @@ public:
     void KeepDiagonal() override {}
 
     // A non-positive pivot is never tolerated here: it is thrown as its equation.
-    int Factorise(CkyStruct* model, int comb, bool tolerate) override;
-    void Solve(CkyStruct* model, double128* v, int comb) override;
+    int Factorise(kyRunControl* model, int comb, bool tolerate) override;
+    void Solve(kyRunControl* model, double128* v, int comb) override;
     int LostDigits(int* equation = nullptr) const override;
     void Release() override;
     std::string ErrorText() const override;

@@ -337,7 +337,7 @@ TEST(SparsePattern, EveryPairThatSharesAnElementOnceInOrder)
     for (int threads : {1, 3, 8}) {
         SCOPED_TRACE(threads);
         SetSolverThreads(threads);
-        const kySparseSystem system(m, data);
+        const kySparseSystem system(m.SystemSource(), data);
         const kyLowerCsc& A = system.Matrix();
         ASSERT_EQ(A.columnPointers.size(), static_cast<std::size_t>(equations) + 1);
         bool same = true;

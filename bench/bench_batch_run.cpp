@@ -21,7 +21,7 @@
 #include "app/shell/CMainDoc.h"
 #include "bench/kvsBenchFrames.h"
 #include "bench/kvsBenchHost.h"
-#include "fem/solvers/kySolverThreads.h"
+#include "fem/system/kySolverThreads.h"
 #include "tools/kvsHost.h"
 #include "tools/kyElementRecords.h"
 #include "tools/kyLoadRecords.h"

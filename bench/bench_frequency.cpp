@@ -15,7 +15,7 @@
 
 #include "bench/kvsBenchFrames.h"
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/SkylineKernels.h"
+#include "fem/system/SkylineKernels.h"
 #include "tools/kvsHost.h"
 
 namespace {

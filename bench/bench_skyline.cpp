@@ -16,10 +16,10 @@
 
 #include "bench/kvsBenchFrames.h"
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/SkylineKernels.h"
-#include "fem/solvers/SkylineReference.h"
-#include "fem/solvers/SkylineSolve.h"
-#include "fem/solvers/kySolutionData.h"
+#include "fem/system/SkylineKernels.h"
+#include "fem/system/SkylineReference.h"
+#include "fem/system/SkylineSolve.h"
+#include "fem/system/kySolutionData.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "bench/kvsBenchFrames.h"
 #include "bench/kvsBenchHost.h"
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/kySolverThreads.h"
+#include "fem/system/kySolverThreads.h"
 #include "tools/kvsHost.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "bench/kvsBenchFrames.h"
 #include "bench/kvsBenchHost.h"
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/kySolverThreads.h"
-#include "fem/solvers/kySparseSolver.h"
+#include "fem/system/kySolverThreads.h"
+#include "fem/system/kySparseSolver.h"
 #include "tools/kvsHost.h"
 
 namespace {

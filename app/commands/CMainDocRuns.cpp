@@ -14,7 +14,7 @@
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "fem/solvers/CResponseSpectrumManager.h"
-#include "fem/solvers/kyGlobalSystem.h"
+#include "fem/system/kyGlobalSystem.h"
 #include "tools/kvsGeneralTools.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsPlainFile.h"

@@ -13,7 +13,7 @@
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsReplaceFile.h"
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/kySolverThreads.h"
+#include "fem/system/kySolverThreads.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsPlainFile.h"
 #include "tools/kvsText.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/shell/CMainDoc.h"
-#include "fem/solvers/kySparseSolver.h"
+#include "fem/system/kySparseSolver.h"
 #include "testsupport/fem/kyResultAgreement.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"

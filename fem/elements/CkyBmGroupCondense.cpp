@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "fem/solvers/kyMatrix.h"
+#include "fem/system/kyMatrix.h"
 #include "tools/kyException.h"
 
 namespace kvsBeamCondense {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "fem/solvers/kyMatrix.h"
+#include "fem/system/kyMatrix.h"
 
 namespace {
 

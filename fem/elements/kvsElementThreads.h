@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "fem/model/CkyModelData.h"
-#include "fem/model/kyIntTable.h"
-#include "fem/solvers/kyGlobalSystem.h"
-#include "fem/solvers/kySolverThreads.h"
+#include "fem/system/kyGlobalSystem.h"
+#include "fem/system/kyIntTable.h"
+#include "fem/system/kySolverThreads.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsParallel.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fem/model/kyCombResult.h"
-#include "fem/model/kyIntTable.h"
-#include "fem/solvers/kyGlobalSystem.h"
+#include "fem/system/kyGlobalSystem.h"
+#include "fem/system/kyIntTable.h"
 #include "fem/system/kyRunControl.h"
 #include "qfloat128/double128.h"
 #include "tools/kyElementRecords.h"

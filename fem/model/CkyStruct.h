@@ -21,8 +21,8 @@
 
 #include "fem/model/CkyModelData.h"
 #include "fem/model/kyCombResult.h"
-#include "fem/model/kyIntTable.h"
-#include "fem/solvers/kySparseSolver.h"
+#include "fem/system/kyIntTable.h"
+#include "fem/system/kySparseSolver.h"
 #include "qfloat128/double128.h"
 #include "rc/P_M_Sect.h"
 #include "rc/kyBarDatabase.h"

@@ -5,7 +5,7 @@
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kvsDiaphragm.h"
 #include "fem/model/kvsRecordLookup.h"
-#include "fem/solvers/kySolutionData.h"
+#include "fem/system/kySolutionData.h"
 #include "tools/kyException.h"
 
 namespace {

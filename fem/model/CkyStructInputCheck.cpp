@@ -14,7 +14,7 @@
 #include "fem/model/kvsCheckTools.h"
 #include "fem/model/kvsMagnitudeCheck.h"
 #include "fem/model/kvsRecordLookup.h"
-#include "fem/solvers/kyGlobalSystem.h"
+#include "fem/system/kyGlobalSystem.h"
 #include "tools/checkMultiDofConstraints.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsText.h"

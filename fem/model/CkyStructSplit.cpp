@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fem/model/CkyStruct.h"
+#include "fem/model/RemoveEmptyReleases.h"
 #include "fem/model/kvsRecordLookup.h"
-#include "fem/solvers/RemoveEmptyReleases.h"
 #include "tools/kvsHost.h"
 
 namespace {

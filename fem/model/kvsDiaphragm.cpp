@@ -6,8 +6,8 @@
 
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kvsRecordLookup.h"
-#include "fem/solvers/kyGlobalSystem.h"
-#include "fem/solvers/kySolutionData.h"
+#include "fem/system/kyGlobalSystem.h"
+#include "fem/system/kySolutionData.h"
 #include "tools/kvsPolygon.h"
 #include "tools/kyException.h"
 #include "tools/kyPlane.h"

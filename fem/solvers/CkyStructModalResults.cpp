@@ -7,9 +7,9 @@
 #include "fem/model/CkyStruct.h"
 #include "fem/solvers/CResponseSpectrumManager.h"
 #include "fem/solvers/ModalResults.h"
-#include "fem/solvers/SkylineProfile.h"
 #include "fem/solvers/SubspaceIteration.h"
-#include "fem/solvers/kyMatrix.h"
+#include "fem/system/SkylineProfile.h"
+#include "fem/system/kyMatrix.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
 

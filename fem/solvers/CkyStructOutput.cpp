@@ -11,7 +11,7 @@
 #include "fem/elements/MemberDiagram.h"
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kvsRecordLookup.h"
-#include "fem/solvers/SkylineProfile.h"
+#include "fem/system/SkylineProfile.h"
 #include "tools/kvsGeneralTools.h"
 #include "tools/kvsHost.h"
 #include "tools/kyException.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/SkylineProfile.h"
-#include "fem/solvers/kyGlobalSystem.h"
-#include "fem/solvers/kySolutionData.h"
+#include "fem/system/SkylineProfile.h"
+#include "fem/system/kyGlobalSystem.h"
+#include "fem/system/kySolutionData.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
 

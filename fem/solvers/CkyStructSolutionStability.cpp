@@ -3,9 +3,9 @@
 #include <string>
 
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/kyGlobalSystem.h"
-#include "fem/solvers/kySolutionData.h"
-#include "fem/solvers/kySparseSystem.h"
+#include "fem/system/kyGlobalSystem.h"
+#include "fem/system/kySolutionData.h"
+#include "fem/system/kySparseSystem.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "fem/model/kyIntTable.h"
+#include "fem/system/kyIntTable.h"
 #include "qfloat128/double128.h"
 #include "tools/kyElementRecords.h"
 #include "tools/kyLoadRecords.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/SkylineKernels.h"
-#include "fem/solvers/SkylineReference.h"
+#include "fem/system/SkylineKernels.h"
+#include "fem/system/SkylineReference.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"

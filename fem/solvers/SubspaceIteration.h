@@ -7,7 +7,7 @@
 // Matrices (R, VEC) are row-pointer views addressed [row][column] from 1, as kyMatrixT::rows() gives them.
 #pragma once
 
-#include "fem/solvers/kyMatrix.h"
+#include "fem/system/kyMatrix.h"
 #include "qfloat128/double128.h"
 
 class CkyStruct;

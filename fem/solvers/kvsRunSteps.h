@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/kySolutionData.h"
+#include "fem/system/kySolutionData.h"
 #include "tools/kvsClock.h"
 #include "tools/kvsGeneralTools.h"
 #include "tools/kvsHost.h"

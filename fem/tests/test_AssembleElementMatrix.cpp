@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "fem/solvers/AssembleElementMatrix.h"
+#include "fem/system/AssembleElementMatrix.h"
 #include "testsupport/fem/kySkylineTesting.h"
 
 namespace {

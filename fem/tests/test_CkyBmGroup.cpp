@@ -6,7 +6,7 @@
 
 #include "fem/elements/CkyBmGroup.h"
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/kySolutionData.h"
+#include "fem/system/kySolutionData.h"
 #include "testsupport/fem/kySkylineTesting.h"
 #include "testsupport/kyModelFixtures.h"
 #include "tools/kvsHost.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/kyGlobalSystem.h"
+#include "fem/system/kyGlobalSystem.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
 

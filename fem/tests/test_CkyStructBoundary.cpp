@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/SkylineSolve.h"
-#include "fem/solvers/kySolutionData.h"
+#include "fem/system/SkylineSolve.h"
+#include "fem/system/kySolutionData.h"
 #include "testsupport/fem/kySkylineTesting.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/kySolutionData.h"
+#include "fem/system/kySolutionData.h"
 #include "testsupport/kyModelFixtures.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "fem/model/CkyStruct.h"
-#include "fem/model/kyIntTable.h"
 #include "fem/solvers/ModalResults.h"
+#include "fem/system/kyIntTable.h"
 #include "testsupport/fem/kyModels.h"
 #include "testsupport/fem/kyRunHarness.h"
 #include "testsupport/kyModelFixtures.h"

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/kySolverThreads.h"
-#include "fem/solvers/kySparseSolver.h"
+#include "fem/system/kySolverThreads.h"
+#include "fem/system/kySparseSolver.h"
 #include "testsupport/fem/kyModels.h"
 #include "testsupport/fem/kyResultAgreement.h"
 #include "testsupport/fem/kyRunHarness.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fem/model/FindCoincidentNodes.h"
-#include "fem/solvers/RemoveEmptyReleases.h"
+#include "fem/model/RemoveEmptyReleases.h"
 #include "testsupport/kyModelFixtures.h"
 
 namespace {

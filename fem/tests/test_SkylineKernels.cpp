@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "fem/solvers/SkylineKernels.h"
-#include "fem/solvers/SkylineReference.h"
-#include "fem/solvers/SkylineSolve.h"
-#include "fem/solvers/kyMatrix.h"
+#include "fem/system/SkylineKernels.h"
+#include "fem/system/SkylineReference.h"
+#include "fem/system/SkylineSolve.h"
+#include "fem/system/kyMatrix.h"
 #include "tools/kyException.h"
 
 namespace {

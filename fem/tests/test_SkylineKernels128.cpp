@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "fem/solvers/SkylineKernels.h"
-#include "fem/solvers/SkylineReference.h"
-#include "fem/solvers/kyMatrix.h"
+#include "fem/system/SkylineKernels.h"
+#include "fem/system/SkylineReference.h"
+#include "fem/system/kyMatrix.h"
 #include "qfloat128/double128.h"
 #include "tools/kyException.h"
 

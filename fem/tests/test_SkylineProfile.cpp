@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/SkylineProfile.h"
-#include "fem/solvers/kySolutionData.h"
-#include "fem/solvers/kySolverThreads.h"
-#include "fem/solvers/kySparseSolver.h"
-#include "fem/solvers/kySparseSystem.h"
+#include "fem/system/SkylineProfile.h"
+#include "fem/system/kySolutionData.h"
+#include "fem/system/kySolverThreads.h"
+#include "fem/system/kySparseSolver.h"
+#include "fem/system/kySparseSystem.h"
 #include "testsupport/kyModelFixtures.h"
 #include "tools/kvsHost.h"
 

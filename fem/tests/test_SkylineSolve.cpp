@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/SkylineSolve.h"
-#include "fem/solvers/kyMatrix.h"
-#include "fem/solvers/kySolutionData.h"
+#include "fem/system/SkylineSolve.h"
+#include "fem/system/kyMatrix.h"
+#include "fem/system/kySolutionData.h"
 #include "testsupport/fem/kySkylineTesting.h"
 #include "tools/kvsHost.h"
 #include "tools/kyException.h"

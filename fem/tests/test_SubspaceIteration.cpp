@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "fem/model/CkyStruct.h"
-#include "fem/solvers/SkylineKernels.h"
 #include "fem/solvers/SubspaceIteration.h"
-#include "fem/solvers/kyMatrix.h"
+#include "fem/system/SkylineKernels.h"
+#include "fem/system/kyMatrix.h"
 #include "testsupport/fem/kyRunHarness.h"
 #include "testsupport/fem/kySkylineTesting.h"
 #include "tools/kvsHost.h"

@@ -9,7 +9,7 @@
 
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kvsDiaphragm.h"
-#include "fem/solvers/kySolutionData.h"
+#include "fem/system/kySolutionData.h"
 #include "testsupport/fem/kySkylineTesting.h"
 #include "testsupport/kyModelFixtures.h"
 #include "tools/kyException.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fem/model/kvsRecordLookup.h"
-#include "fem/model/kyIntTable.h"
+#include "fem/system/kyIntTable.h"
 #include "testsupport/kyModelFixtures.h"
 #include "tools/kyPropertyRecords.h"
 

@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "fem/solvers/kyBlasSplit.h"
-#include "fem/solvers/kySolverThreads.h"
-#include "fem/solvers/kySparseSolver.h"
+#include "fem/system/kyBlasSplit.h"
+#include "fem/system/kySolverThreads.h"
+#include "fem/system/kySparseSolver.h"
 
 extern "C" {
 void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const int* k, const double* alpha,

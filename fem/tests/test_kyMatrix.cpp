@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "fem/solvers/kyMatrix.h"
+#include "fem/system/kyMatrix.h"
 #include "tools/kyException.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fem/solvers/kySolverThreads.h"
-#include "fem/solvers/kySparseSolver.h"
+#include "fem/system/kySolverThreads.h"
+#include "fem/system/kySparseSolver.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fem/solvers/kyMatrix.h"
+#include "fem/system/kyMatrix.h"
 
 std::vector<double> symmetric_eigenvalues(std::vector<double> a, int n)
 {

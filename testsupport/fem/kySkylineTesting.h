@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "fem/solvers/kySolutionData.h"
+#include "fem/system/kySolutionData.h"
 
 // Every column as high as the diagonal: maxa[p] is the address of the diagonal of column p.
 inline void MakeFullSkyline(kySolutionData& data, int equations)

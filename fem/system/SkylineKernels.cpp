@@ -1,4 +1,4 @@
-#include "fem/solvers/SkylineKernels.h"
+#include "fem/system/SkylineKernels.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +14,7 @@
 #include <cpuid.h>
 #include <immintrin.h>
 
-#include "fem/solvers/SkylineReference.h"
+#include "fem/system/SkylineReference.h"
 #include "fem/system/kyRunControl.h"
 #include "qfloat128/double128Exact.h"
 #include "qfloat128/double128Lanes.h"

@@ -1,4 +1,4 @@
-#include "fem/solvers/SkylineProfile.h"
+#include "fem/system/SkylineProfile.h"
 
 #include <algorithm>
 #include <string>

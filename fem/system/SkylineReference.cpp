@@ -1,4 +1,4 @@
-#include "fem/solvers/SkylineReference.h"
+#include "fem/system/SkylineReference.h"
 
 #include <algorithm>
 #include <cstddef>

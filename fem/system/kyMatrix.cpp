@@ -1,4 +1,4 @@
-#include "fem/solvers/kyMatrix.h"
+#include "fem/system/kyMatrix.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "fem/solvers/kyBlasSplit.h"
-#include "fem/solvers/kySparseSolver.h"
+#include "fem/system/kyBlasSplit.h"
+#include "fem/system/kySparseSolver.h"
 
 // The symbolic factor, in the layout of CHOLMOD's supernodal factor (all arrays 0-based).
 struct kySupernodal {

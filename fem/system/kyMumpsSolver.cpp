@@ -18,9 +18,9 @@
 #include <system_error>
 #include <vector>
 
-#include "fem/solvers/kyBlasMeter.h"
-#include "fem/solvers/kySolverThreads.h"
-#include "fem/solvers/kySparseSolver.h"
+#include "fem/system/kyBlasMeter.h"
+#include "fem/system/kySolverThreads.h"
+#include "fem/system/kySparseSolver.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
 

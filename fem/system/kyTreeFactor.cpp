@@ -1,4 +1,4 @@
-#include "fem/solvers/kyTreeFactor.h"
+#include "fem/system/kyTreeFactor.h"
 
 #include <algorithm>
 #include <atomic>

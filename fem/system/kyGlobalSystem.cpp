@@ -1,6 +1,6 @@
 // The skyline forms of the global system (64 and 128 bits, on the solution data's arrays) and the choice of
 // the form.
-#include "fem/solvers/kyGlobalSystem.h"
+#include "fem/system/kyGlobalSystem.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,11 +8,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "fem/solvers/AssembleElementMatrix.h"
-#include "fem/solvers/SkylineSolve.h"
-#include "fem/solvers/kySolutionData.h"
-#include "fem/solvers/kySparseSystem.h"
+#include "fem/system/AssembleElementMatrix.h"
+#include "fem/system/SkylineSolve.h"
 #include "fem/system/kyRunControl.h"
+#include "fem/system/kySolutionData.h"
+#include "fem/system/kySparseSystem.h"
 
 namespace {
 

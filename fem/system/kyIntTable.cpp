@@ -1,4 +1,4 @@
-#include "fem/model/kyIntTable.h"
+#include "fem/system/kyIntTable.h"
 
 #include <algorithm>
 #include <cstdint>

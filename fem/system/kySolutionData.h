@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "fem/model/kyIntTable.h"
-#include "fem/solvers/kyGlobalSystem.h"
-#include "fem/solvers/kySparseSolver.h"
+#include "fem/system/kyGlobalSystem.h"
+#include "fem/system/kyIntTable.h"
+#include "fem/system/kySparseSolver.h"
 #include "qfloat128/double128.h"
 
 // Sparse assembly store: smaller 0-based equation index, then the larger, to the value (one triangle only).

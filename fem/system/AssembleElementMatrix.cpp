@@ -1,4 +1,4 @@
-#include "fem/solvers/AssembleElementMatrix.h"
+#include "fem/system/AssembleElementMatrix.h"
 
 void AssembleElementMatrix(kySparseStore* store, double* K, const int* maxa, const int* lv, const double* ke, int count)
 {

@@ -12,11 +12,11 @@
 #include <mutex>
 #include <type_traits>
 
-#include "fem/solvers/kyBlasMeter.h"
-#include "fem/solvers/kyBlasSplit.h"
-#include "fem/solvers/kySolverThreads.h"
-#include "fem/solvers/kySparseSolver.h"
-#include "fem/solvers/kyTreeFactor.h"
+#include "fem/system/kyBlasMeter.h"
+#include "fem/system/kyBlasSplit.h"
+#include "fem/system/kySolverThreads.h"
+#include "fem/system/kySparseSolver.h"
+#include "fem/system/kyTreeFactor.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
 

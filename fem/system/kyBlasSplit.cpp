@@ -1,4 +1,4 @@
-#include "fem/solvers/kyBlasSplit.h"
+#include "fem/system/kyBlasSplit.h"
 
 #include <algorithm>
 #include <atomic>

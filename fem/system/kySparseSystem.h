@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "fem/solvers/kyGlobalSystem.h"
-#include "fem/solvers/kySparseSolver.h"
+#include "fem/system/kyGlobalSystem.h"
+#include "fem/system/kySparseSolver.h"
 
 class kySparseSystem final : public kyGlobalSystem {
 public:

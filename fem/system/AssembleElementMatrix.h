@@ -2,7 +2,7 @@
 // assembly store or the 64-bit skyline array.
 #pragma once
 
-#include "fem/solvers/kySolutionData.h"
+#include "fem/system/kySolutionData.h"
 
 // lv[1..count]: the element's 1-based equation numbers, 0 for a degree of freedom without an equation.
 // ke: count x count by rows. With a store the terms go there and K, maxa are not used; without one they go

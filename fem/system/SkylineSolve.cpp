@@ -1,9 +1,9 @@
-#include "fem/solvers/SkylineSolve.h"
+#include "fem/system/SkylineSolve.h"
 
 #include <cstddef>
 #include <stdexcept>
 
-#include "fem/solvers/SkylineKernels.h"
+#include "fem/system/SkylineKernels.h"
 #include "fem/system/kyRunControl.h"
 
 using kvsDouble128NS::double128;

@@ -1,4 +1,4 @@
-#include "fem/solvers/kySparseSystem.h"
+#include "fem/system/kySparseSystem.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,10 +9,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "fem/solvers/kyBlasSplit.h"
-#include "fem/solvers/kySolutionData.h"
-#include "fem/solvers/kySolverThreads.h"
+#include "fem/system/kyBlasSplit.h"
 #include "fem/system/kyRunControl.h"
+#include "fem/system/kySolutionData.h"
+#include "fem/system/kySolverThreads.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"

@@ -1,4 +1,4 @@
-#include "fem/solvers/RemoveEmptyReleases.h"
+#include "fem/model/RemoveEmptyReleases.h"
 
 #include <algorithm>
 #include <string_view>

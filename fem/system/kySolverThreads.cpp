@@ -1,4 +1,4 @@
-#include "fem/solvers/kySolverThreads.h"
+#include "fem/system/kySolverThreads.h"
 
 #include <dlfcn.h>
 
@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "fem/solvers/kySparseSolver.h"
+#include "fem/system/kySparseSolver.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsText.h"
 

@@ -1,7 +1,7 @@
 // The Steel Design menu's dialogs on a wx document.
 #pragma once
 
-#include "app/commands/kyCommandRegistry.h"
+#include "app/shell/kyCommandRegistry.h"
 
 class wxMenu;
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "app/commands/kyCommandRegistry.h"
 #include "app/commands/kySteelToolDialogs.h"
 #include "app/shell/CMainDoc.h"
+#include "app/shell/kyCommandRegistry.h"
 #include "dialogs/core/commands/kyDataTableCommands.h"
 #include "dialogs/wx/CSteelToolDialogs.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/kyRunLog.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "app/shell/kyRunLog.h"
 #include "tools/kvsHost.h"
 #include "tools/kyException.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/analysis/kySpectrumLibrary.h"
-#include "app/commands/kyRunLog.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "app/shell/kyRunLog.h"
 #include "fem/solvers/CResponseSpectrumManager.h"
 #include "fem/system/kyGlobalSystem.h"
 #include "tools/kvsGeneralTools.h"

@@ -1,9 +1,9 @@
 // Select All, Unselect All, Flip Selection, Freeze Selected, Freeze All Except Selected and Thaw: whole-model
 // changes of the selected and frozen flags, which the model file keeps, so the document counts as edited.
-#include "app/commands/kyCommandRegistry.h"
 #include "app/commands/kySelectionOps.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "app/shell/kyCommandRegistry.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <dlfcn.h>
 
-#include "app/commands/kyRunLog.h"
 #include "app/files/kyRegionFile.h"
 #include "app/shell/CMainDoc.h"
+#include "app/shell/kyRunLog.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsPlainFile.h"
@@ -23,12 +23,6 @@ std::filesystem::path& library_override()
 {
     static std::filesystem::path path;
     return path;
-}
-
-CkyStruct*& message_target()
-{
-    static CkyStruct* target = nullptr;
-    return target;
 }
 
 kyMesherLineCollector*& line_collector()
@@ -119,22 +113,6 @@ void SetQuadmesherLibraryPath(const std::filesystem::path& path)
     library_override() = path;
 }
 
-void SetMesherMessageTarget(CkyStruct* model)
-{
-    message_target() = model;
-}
-
-void ForgetMesherMessageTarget(const CkyStruct* model)
-{
-    if (message_target() == model)
-        message_target() = nullptr;
-}
-
-const CkyStruct* MesherMessageTarget()
-{
-    return message_target();
-}
-
 kyMesherLineCollector::kyMesherLineCollector() : m_pPrevious(line_collector())
 {
     line_collector() = this;
@@ -166,7 +144,7 @@ extern "C" void MesherMessageCallback(const char* line)
         if (!row.empty()) {
             if (kyMesherLineCollector* collector = line_collector())
                 collector->lines.push_back(row);
-            else if (CkyStruct* target = message_target())
+            else if (CkyStruct* target = MesherLineTarget())
                 target->list_msg(row, "");
         }
         start = end + 1;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/kyMesherTarget.h"
+
 class CkyStruct;
 class CMainDoc;
 
@@ -14,11 +16,6 @@ std::filesystem::path QuadmesherLibraryPath();
 // Tests load another library in its place; an empty path restores the installed one.
 void SetQuadmesherLibraryPath(const std::filesystem::path& path);
 
-// The mesher's lines go to the solver window of the document that ran the last mesh generation, and to
-// nowhere once that document has closed.
-void SetMesherMessageTarget(CkyStruct* model);
-void ForgetMesherMessageTarget(const CkyStruct* model);
-const CkyStruct* MesherMessageTarget();
 // Kit chatter (source file names, index and progress lines) is dropped.
 extern "C" void MesherMessageCallback(const char* line);
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/kyCommandRegistry.h"
+#include "app/shell/kyCommandRegistry.h"
 
 class kyHost;
 

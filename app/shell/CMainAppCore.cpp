@@ -5,11 +5,11 @@
 #include <iostream>
 #include <memory>
 
-#include "app/commands/kyRunLog.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsReplaceFile.h"
 #include "app/shell/kvsStartup.h"
 #include "app/shell/kyProfileFile.h"
+#include "app/shell/kyRunLog.h"
 #include "tools/kvsPlainFile.h"
 #include "tools/kvsText.h"
 

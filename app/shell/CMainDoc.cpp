@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/commands/kyMesherRun.h"
 #include "app/shell/kvsColorDefaults.h"
 #include "app/shell/kvsLabelTables.h"
 #include "app/shell/kvsReplaceFile.h"
+#include "app/shell/kyMesherTarget.h"
 #include "fem/model/kvsGenerators.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsListText.h"

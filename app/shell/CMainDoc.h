@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/analysis/kyAnalysisOptions.h"
-#include "app/commands/kyCommandRegistry.h"
 #include "app/shell/CViewSetting.h"
 #include "app/shell/kvsColorDefaults.h"
 #include "app/shell/kyCalculatorInputs.h"
+#include "app/shell/kyCommandRegistry.h"
 #include "fem/model/CkyStruct.h"
 #include "fem/report/CkyReport.h"
 #include "shared/CUndo.h"

@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/commands/kyCommandRegistry.h"
 #include "app/commands/kySteelToolDialogs.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "app/shell/kyCommandRegistry.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
 #include "tools/kyException.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/commands/kyCommandRegistry.h"
+#include "app/shell/kyCommandRegistry.h"
 #include "dialogs/core/commands/kySelectionCommands.h"
 
 class CMainDoc;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/commands/kyCommandRegistry.h"
+#include "app/shell/kyCommandRegistry.h"
 #include "dialogs/core/commands/kySelectionCommands.h"
 
 // Opens the comment dialog through the host; on OK a text that is not blank joins the document's comments.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/commands/kyCommandRegistry.h"
+#include "app/shell/kyCommandRegistry.h"
 
 class CMainDoc;
 class kyFormModel;

@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/commands/kyCommandRegistry.h"
 #include "app/shell/kyCalculatorInputs.h"
+#include "app/shell/kyCommandRegistry.h"
 
 class CMainDoc;
 class kyComputeKForm;

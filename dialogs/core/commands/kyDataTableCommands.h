@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "app/commands/kyCommandRegistry.h"
+#include "app/shell/kyCommandRegistry.h"
 #include "dialogs/core/kyGridModel.h"
 #include "tools/kyLoadRecords.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/commands/kyCommandRegistry.h"
+#include "app/shell/kyCommandRegistry.h"
 #include "dialogs/core/commands/kySelectionCommands.h"
 #include "tools/kyElementRecords.h"
 #include "tools/kyPoint.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/commands/kyCommandRegistry.h"
+#include "app/shell/kyCommandRegistry.h"
 #include "dialogs/core/commands/kySelectionCommands.h"
 #include "dialogs/core/kyDialogPort.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/commands/kyCommandRegistry.h"
+#include "app/shell/kyCommandRegistry.h"
 #include "dialogs/core/commands/kySelectionCommands.h"
 
 // Equal constraints have no keyword and no menu item.

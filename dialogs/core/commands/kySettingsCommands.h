@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/commands/kyCommandRegistry.h"
+#include "app/shell/kyCommandRegistry.h"
 
 class CMainDoc;
 class kyFormModel;

@@ -1,5 +1,5 @@
 // The solver window and the run log that every run of the document shares.
-#include "app/commands/kyRunLog.h"
+#include "app/shell/kyRunLog.h"
 
 #include <cerrno>
 #include <cstring>

@@ -3,9 +3,9 @@
 #include <numbers>
 #include <utility>
 
-#include "fem/elements/CkyBmGroup.h"
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kvsRecordLookup.h"
+#include "tools/kyLocalAxes.h"
 
 namespace {
 
@@ -38,16 +38,16 @@ double mirrored(double distance, int distance_type, double length)
 kyReversedMember reversal(const kyBm& m, kyPoint p1, kyPoint p2)
 {
     kyPoint base1[3], base2[3];
-    CkyBmGroup::GetLocalAxis(base1, p1, p2, 0.0);
-    CkyBmGroup::GetLocalAxis(base2, p2, p1, 0.0);
+    MemberLocalAxes(base1, p1, p2, 0.0);
+    MemberLocalAxes(base2, p2, p1, 0.0);
     double angle = dot(base1[1], base2[1]) > 0.0 ? 0.0 - m.angle : std::numbers::pi - m.angle;
     if (angle > std::numbers::pi)
         angle -= 2.0 * std::numbers::pi;
 
     kyReversedMember r{m.number, calc_distance(p1, p2), angle, {}};
     kyPoint before[3], after[3];
-    CkyBmGroup::GetLocalAxis(before, p1, p2, m.angle);
-    CkyBmGroup::GetLocalAxis(after, p2, p1, angle);
+    MemberLocalAxes(before, p1, p2, m.angle);
+    MemberLocalAxes(after, p2, p1, angle);
     for (int i = 0; i < 3; ++i) {
         const double c = dot(before[i], after[i]);
         if (std::fabs(std::fabs(c) - 1.0) > 1e-9)

@@ -3,11 +3,10 @@
 #include <array>
 #include <cmath>
 
-#include "fem/elements/CkyBmGroup.h"
-#include "fem/elements/CkyShell4Group.h"
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "tools/kyException.h"
+#include "tools/kyLocalAxes.h"
 
 namespace {
 
@@ -62,8 +61,8 @@ void CkyStruct::ConvertAllLocalLoadsToGlobalLoads()
         kySect section;
         GetRecordById(section, m_Sections, member.sect);
         Axes axes;
-        CkyBmGroup::GetLocalAxis(axes.data(), kyPoint(ends[0].x, ends[0].y, ends[0].z),
-                                 kyPoint(ends[1].x, ends[1].y, ends[1].z), member.angle);
+        MemberLocalAxes(axes.data(), kyPoint(ends[0].x, ends[0].y, ends[0].z), kyPoint(ends[1].x, ends[1].y, ends[1].z),
+                        member.angle);
         // A member of no length has no axes: its loads would vanish instead of being converted.
         if (is_zero(axes[0]))
             throw kyException(kyFormat("Invalid member %d: zero length, its local loads have no direction", number));
@@ -139,7 +138,7 @@ void CkyStruct::ConvertAllLocalLoadsToGlobalLoads()
             for (int i = 0; i < 4; ++i)
                 p[i] = kyPoint(corners[i].x, corners[i].y, corners[i].z);
             Axes axes;
-            CkyShell4Group::GetLocalAxis(axes.data(), p[0], p[1], p[2], p[3], shell.angle);
+            ShellLocalAxes(axes.data(), p[0], p[1], p[2], p[3], shell.angle);
             if (is_zero(axes[load.direction]))
                 throw kyException(
                     kyFormat("Invalid shell4 %d: no area, its local loads have no direction", load.number));

@@ -11,6 +11,7 @@
 
 #include "app/shell/CMainDoc.h"
 #include "fem/solvers/CResponseSpectrumManager.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
@@ -20,18 +21,13 @@ namespace {
 enum { UX, UY, UZ, RX, RY, RZ };
 
 // A frame whose dialogs answer from scripts: each edits the values handed over and returns its outcome.
-struct ScriptedFrame : CMainDocFrame {
-    std::vector<int> hints;
+struct ScriptedFrame : kyFakeFrame {
     std::function<int(kyRunOptions&)> runOptions;
     std::function<int(kyFrequencyOptions&, bool)> frequency;
     std::function<int(kySpectrumOptions&, const std::vector<kySpectrum>&)> spectrum;
     int library = kyIDCANCEL;
     int dialogsShown = 0;
 
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
     int ShowAnalysisOptions(kyRunOptions& o) override { return ++dialogsShown, runOptions(o); }
     int ShowFrequencyOptions(kyFrequencyOptions& o, const std::vector<kyLoadComb>&, bool locked) override
     {

@@ -12,6 +12,7 @@
 #include "app/shell/CMainDoc.h"
 #include "fem/solvers/CResponseSpectrumManager.h"
 #include "testsupport/app/kyBatchModels.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
@@ -28,12 +29,9 @@ const char* const kSpectrumRefusal =
     "well.";
 
 // A frame that counts the frequency dialogs it was asked to show; it never shows one.
-struct CountingFrame : CMainDocFrame {
+struct CountingFrame : kyFakeFrame {
     int frequencyDialogs = 0;
-    void SetTitle(const std::string&) override {}
     void UpdateAllViews(int) override {}
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
     int ShowFrequencyOptions(kyFrequencyOptions&, const std::vector<kyLoadComb>&, bool) override
     {
         ++frequencyDialogs;

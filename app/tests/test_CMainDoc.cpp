@@ -14,6 +14,7 @@
 
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsLabelTables.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
@@ -22,17 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RecordingFrame : CMainDocFrame {
-    std::vector<std::string> titles;
-    std::vector<int> hints;
-    int casesChanged = 0;
-    const CViewSetting* first = nullptr;
-
-    void SetTitle(const std::string& title) override { titles.push_back(title); }
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return first; }
-    void OnLoadCasesChanged() override { ++casesChanged; }
-};
+using RecordingFrame = kyFakeFrame;
 
 // Restores the working folder that a test changes.
 struct CurrentPathGuard {

@@ -8,19 +8,14 @@
 
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/fem/kyDesignModels.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
 
 namespace {
 
-struct HintFrame : CMainDocFrame {
-    std::vector<int> hints;
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
-};
+using HintFrame = kyFakeFrame;
 
 class DesignRuns : public testing::Test {
 protected:

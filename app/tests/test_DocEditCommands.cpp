@@ -9,6 +9,7 @@
 #include "app/commands/kvsDocCommandIds.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
@@ -21,15 +22,10 @@ struct Echo {
     bool operator==(const Echo&) const = default;
 };
 
-struct RecordingFrame : CMainDocFrame {
-    std::vector<int> hints;
+struct RecordingFrame : kyFakeFrame {
     std::vector<Echo> echoes;
     int mouseResets = 0;
 
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
     void EchoCommand(const std::string& owner, int id, int code) override { echoes.push_back({owner, id, code}); }
     void ResetMouseModes() override { ++mouseResets; }
 };

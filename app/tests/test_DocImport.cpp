@@ -5,17 +5,16 @@
 #include <string>
 
 #include "app/shell/CMainDoc.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
 
 namespace {
 
-struct CountingFrame : CMainDocFrame {
+struct CountingFrame : kyFakeFrame {
     int updates = 0, caseChanges = 0;
-    void SetTitle(const std::string&) override {}
     void UpdateAllViews(int) override { ++updates; }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
     void OnLoadCasesChanged() override { ++caseChanges; }
 };
 

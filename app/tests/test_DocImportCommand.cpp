@@ -8,19 +8,17 @@
 
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
 
 namespace {
 
-struct ChooserFrame : CMainDocFrame {
+struct ChooserFrame : kyFakeFrame {
     std::string answer; // the path the user picks; empty: Cancel
     std::vector<std::string> asked;
-    void SetTitle(const std::string&) override {}
     void UpdateAllViews(int) override {}
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
     std::string ChooseFileToOpen(const std::string& title, const std::string& wildcard) override
     {
         asked.push_back(title + " | " + wildcard);

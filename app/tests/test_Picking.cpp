@@ -9,19 +9,14 @@
 #include "app/view/kvsDisplayLayer.h"
 #include "app/view/kyPicking.h"
 #include "testsupport/app/kyBatchModels.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "tools/kyException.h"
 
 namespace {
 
 using batch_models::Doc;
 
-struct HintFrame : CMainDocFrame {
-    std::vector<int> hints;
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
-};
+using HintFrame = kyFakeFrame;
 
 class Picking : public testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "fem/solvers/CResponseSpectrumManager.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/fem/kyModels.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
@@ -19,18 +20,13 @@
 
 namespace {
 
-struct ResultsFrame : CMainDocFrame {
+struct ResultsFrame : kyFakeFrame {
     std::vector<int> codes;
     bool toggleShowSelected = false;
     int envelopeAnswer = kyIDCANCEL;
     std::vector<std::string> envelopeTicked;
     int massesAnswer = kyIDCANCEL;
     int massesShown = 0;
-    std::vector<int> hints;
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
     void ShowResultsDialog(int code, CkyStruct& model, COLORREF) override
     {
         codes.push_back(code);

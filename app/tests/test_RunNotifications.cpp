@@ -7,21 +7,19 @@
 
 #include "app/shell/CMainDoc.h"
 #include "testsupport/app/kyBatchModels.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
 
 namespace {
 
-struct EventFrame : CMainDocFrame {
+struct EventFrame : kyFakeFrame {
     CMainDoc* doc = nullptr;
     std::vector<std::string> events;
-    void SetTitle(const std::string&) override {}
     void UpdateAllViews(int hint) override
     {
         events.push_back((doc && doc->IsRunning() ? "update while running " : "update ") + std::to_string(hint));
     }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
     void OnRunStarted() override { events.push_back("started"); }
     void OnRunEnded() override { events.push_back("ended"); }
 };

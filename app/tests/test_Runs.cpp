@@ -13,6 +13,7 @@
 #include "app/shell/CMainDoc.h"
 #include "fem/solvers/CModalCombination.h"
 #include "fem/solvers/CResponseSpectrumManager.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsGeneralTools.h"
@@ -24,13 +25,7 @@ namespace {
 enum { UX, UY, UZ, RX, RY, RZ };
 constexpr double g = 386.09; // in/s^2, the internal gravity
 
-struct RecordingFrame : CMainDocFrame {
-    std::vector<int> hints;
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
-};
+using RecordingFrame = kyFakeFrame;
 
 // Section and material values of one consistent unit system.
 struct Props {

@@ -8,17 +8,12 @@
 
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyModelFixtures.h"
 
 namespace {
 
-struct HintFrame : CMainDocFrame {
-    std::vector<int> hints;
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
-};
+using HintFrame = kyFakeFrame;
 
 TEST(SelectionToggles, EachCommandChangesOnlyTheFlagsItNames)
 {

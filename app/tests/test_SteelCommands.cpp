@@ -10,18 +10,13 @@
 #include "app/commands/kySteelDesignDialogs.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyModelFixtures.h"
 #include "tools/kvsHost.h"
 
 namespace {
 
-struct HintFrame : CMainDocFrame {
-    std::vector<int> hints;
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
-};
+using HintFrame = kyFakeFrame;
 
 // Each dialog runs its script; one without a script is cancelled.
 struct ScriptedSteelDialogs : kySteelDesignDialogs {

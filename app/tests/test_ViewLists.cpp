@@ -9,6 +9,7 @@
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsLabelTables.h"
 #include "app/tests/kyViewTesting.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "tools/kvsHost.h"
 
 namespace {
@@ -319,12 +320,10 @@ TEST(ViewLists, AMissingRecordIsReportedAndMendedWithoutUndoingTheLastEdit)
 }
 
 // The document's windows as the program has them: each update rebuilds the view's lists.
-struct ViewFrame : CMainDocFrame {
+struct ViewFrame : kyFakeFrame {
     CMainViewCore* view = nullptr;
-    void SetTitle(const std::string&) override {}
     void UpdateAllViews(int hint) override { view->BuildDisplayLists(hint); }
     const CViewSetting* FirstViewSetting() override { return &view->m_ViewSetting; }
-    void OnLoadCasesChanged() override {}
 };
 
 TEST(ViewLists, UndoAndRedoStayOnADamagedStateAndOnlyReportIt)

@@ -14,13 +14,12 @@
 #include "app/shell/CMainDoc.h"
 #include "dialogs/core/commands/kyEditCommands.h"
 #include "dialogs/core/commands/kyMeshEditCommands.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
 
-struct RecordingFrame : CMainDocFrame {
-    std::vector<int> hints;
+struct RecordingFrame : kyFakeFrame {
     int failingUpdates = 0; // this many updates throw, as a view that cannot be rebuilt would
-    void SetTitle(const std::string&) override {}
     void UpdateAllViews(int hint) override
     {
         if (failingUpdates > 0) {
@@ -29,8 +28,6 @@ struct RecordingFrame : CMainDocFrame {
         }
         hints.push_back(hint);
     }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
 };
 
 // Each dialog takes the next step of the script: it fills the form and gives the answer.

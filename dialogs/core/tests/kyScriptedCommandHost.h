@@ -10,14 +10,9 @@
 #include "app/shell/CMainDoc.h"
 #include "dialogs/core/commands/kySelectionCommands.h"
 #include "dialogs/core/kyFormModel.h"
+#include "testsupport/app/kyFakeFrame.h"
 
-struct kyRecordingFrame : CMainDocFrame {
-    std::vector<int> hints;
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
-};
+using kyRecordingFrame = kyFakeFrame;
 
 struct kyCommandScript {
     std::deque<std::function<int(kyFormModel&)>> steps;

@@ -11,6 +11,7 @@
 #include "dialogs/core/kyDialogPort.h"
 #include "dialogs/core/tables/kyConcreteCriteriaTables.h"
 #include "dialogs/core/tables/kyConcreteInputTables.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
@@ -19,13 +20,7 @@ namespace {
 
 using namespace kvsCmd;
 
-struct RecordingFrame : CMainDocFrame {
-    std::vector<int> hints;
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
-};
+using RecordingFrame = kyFakeFrame;
 
 // Opens the dialog, lets the script change it and presses OK: kyIDOK when it was accepted.
 struct ScriptedConcrete : kyConcreteCommandHost {

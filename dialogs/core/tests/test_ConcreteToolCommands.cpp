@@ -12,6 +12,7 @@
 #include "dialogs/core/kyDialogPort.h"
 #include "dialogs/core/results/kyRcColumnResults.h"
 #include "dialogs/core/tables/kyRebarDatabaseTable.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
 
@@ -19,13 +20,7 @@ namespace {
 
 using namespace kvsCmd;
 
-struct RecordingFrame : CMainDocFrame {
-    std::vector<int> hints;
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
-};
+using RecordingFrame = kyFakeFrame;
 
 // Opens each dialog, lets the script act and presses OK (a viewer is closed).
 struct ScriptedTools : kyConcreteToolHost {

@@ -13,6 +13,7 @@
 #include "dialogs/core/tables/kyMaterialTables.h"
 #include "dialogs/core/tables/kyNodeTable.h"
 #include "dialogs/core/tables/kySectionTable.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
@@ -21,13 +22,7 @@ namespace {
 
 using namespace kvsCmd;
 
-struct RecordingFrame : CMainDocFrame {
-    std::vector<int> hints;
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
-};
+using RecordingFrame = kyFakeFrame;
 
 // Opens the table, lets `edit` change it and presses OK (kyIDOK when accepted), or only opens it when
 // `cancel` is set. Every table opened is kept so that tests can ask how it was handed over.

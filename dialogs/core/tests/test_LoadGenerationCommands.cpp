@@ -15,6 +15,7 @@
 #include "dialogs/core/loads/kyMovingLoadTable.h"
 #include "dialogs/core/loads/kyPatternLoadTable.h"
 #include "testsupport/app/kyBatchModels.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
@@ -24,13 +25,7 @@ namespace {
 using namespace kvsCmd;
 using namespace batch_models;
 
-struct RecordingFrame : CMainDocFrame {
-    std::vector<int> hints;
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
-};
+using RecordingFrame = kyFakeFrame;
 
 // Tables run `script` over a scripted port; forms take `texts` and end as OK does.
 struct ScriptedHost : kyTableCommandHost, kySelectionCommandHost {

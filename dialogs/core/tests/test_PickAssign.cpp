@@ -9,6 +9,7 @@
 #include "app/view/kyPicking.h"
 #include "dialogs/core/commands/kyPickAssignCommands.h"
 #include "dialogs/core/kyDialogPort.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
@@ -17,13 +18,7 @@ namespace {
 
 namespace M = ViewMouseMode;
 
-struct RecordingFrame : CMainDocFrame {
-    std::vector<int> hints;
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
-};
+using RecordingFrame = kyFakeFrame;
 
 // Opens the form as the dialog does, lets the script type into it and presses OK (or Cancel).
 struct ScriptedAssign : kyPickAssignHost {

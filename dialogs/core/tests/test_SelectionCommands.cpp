@@ -12,6 +12,7 @@
 #include "dialogs/core/forms/kyNamedLists.h"
 #include "dialogs/core/forms/kySelectionForms.h"
 #include "dialogs/core/kyDialogPort.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
@@ -20,13 +21,7 @@ namespace {
 
 using namespace kvsCmd;
 
-struct RecordingFrame : CMainDocFrame {
-    std::vector<int> hints;
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
-};
+using RecordingFrame = kyFakeFrame;
 
 // Each dialog runs `fill` on its model and ends with `answer`.
 struct ScriptedSelection : kySelectionCommandHost {

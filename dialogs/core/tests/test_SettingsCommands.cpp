@@ -14,19 +14,16 @@
 #include "dialogs/core/forms/kyGenerateForms.h"
 #include "dialogs/core/forms/kyUnitForms.h"
 #include "dialogs/core/kyDialogPort.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
 
 namespace {
 
-struct RecordingFrame : CMainDocFrame {
-    std::vector<int> hints;
+struct RecordingFrame : kyFakeFrame {
     CViewSetting view; // one open view with its own scales
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
     const CViewSetting* FirstViewSetting() override { return &view; }
-    void OnLoadCasesChanged() override {}
     void ForEachViewSetting(const std::function<void(CViewSetting&)>& edit) override { edit(view); }
 };
 

@@ -14,6 +14,7 @@
 #include "dialogs/core/forms/kyGeometryEditForms.h"
 #include "dialogs/core/forms/kyLoadEntryForms.h"
 #include "dialogs/core/kyDialogPort.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyModelFixtures.h"
 #include "tools/kvsHost.h"
 
@@ -21,13 +22,7 @@ namespace {
 
 using namespace kvsCmd;
 
-struct RecordingFrame : CMainDocFrame {
-    std::vector<int> hints;
-    void SetTitle(const std::string&) override {}
-    void UpdateAllViews(int hint) override { hints.push_back(hint); }
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
-};
+using RecordingFrame = kyFakeFrame;
 
 // Every dialog gets the texts of `texts` over its own and ends as OK does (or with `answer`).
 struct ScriptedDialogs : kyViewEditHost {

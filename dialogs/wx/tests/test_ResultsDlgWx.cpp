@@ -24,6 +24,7 @@
 #include "app/shell/kvsCommandIds.h"
 #include "dialogs/wx/CEnvelopeDlg.h"
 #include "dialogs/wx/CResultsDlg.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/fem/kyModels.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
@@ -141,12 +142,9 @@ kyResult6Val six(int n, double x)
 }
 
 // The document's side of the program: every results command opens the real dialog, and the test works it.
-struct DialogFrame : CMainDocFrame {
+struct DialogFrame : kyFakeFrame {
     std::function<void(CResultsDlg&)> body;
-    void SetTitle(const std::string&) override {}
     void UpdateAllViews(int) override {}
-    const CViewSetting* FirstViewSetting() override { return nullptr; }
-    void OnLoadCasesChanged() override {}
     void ShowResultsDialog(int code, CkyStruct& model, COLORREF altRowColor) override
     {
         CResultsDlg dlg;

@@ -4,9 +4,11 @@
 // the rigid-link section and the diaphragm links.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fem/model/CkyStruct.h"
@@ -73,461 +75,490 @@ int CkyStruct::CheckInputData(int analysisKind, bool skipLengthRatios)
     m_nCurrentSection = clamp_index(m_nCurrentSection, m_Sections.size());
     m_nCurrentThickness = clamp_index(m_nCurrentThickness, m_Thicknesses.size());
 
-    log("CHECKING MODEL CONSISTENCY");
+    // The checks in the order the log lists them; a named one starts its part of the log with its heading.
+    const std::pair<const char*, std::function<void()>> checks[] = {
+        {"CHECKING MODEL CONSISTENCY",
+         [&] {
+             // Model type against the kinds of elements.
+             {
+                 const bool bShells = !m_Shell4s.empty() || !m_Shell3s.empty();
+                 const bool bBricks = !m_Bricks.empty();
+                 bool bInconsistent = false;
+                 switch (m_nModelType) {
+                 case 1:
+                 case 2:
+                 case 3:
+                     bInconsistent = bBricks || bShells;
+                     break;
+                 case 4:
+                 case 5:
+                 case 7:
+                     bInconsistent = bBricks;
+                     break;
+                 case 6:
+                     bInconsistent = !m_Members.empty() || bShells;
+                     break;
+                 default:
+                     break;
+                 }
+                 if (bInconsistent) {
+                     const std::string text =
+                         "Model type setting is inconsistent with the types of elements in the model";
+                     list_msg(text, "WARNING");
+                     log("");
+                     log(text);
+                     if (!ask(text + ".\nDo you want to continue solution process?", kyMB_ICONNONE))
+                         result = 0;
+                 }
+             }
 
-    // Model type against the kinds of elements.
-    {
-        const bool bShells = !m_Shell4s.empty() || !m_Shell3s.empty();
-        const bool bBricks = !m_Bricks.empty();
-        bool bInconsistent = false;
-        switch (m_nModelType) {
-        case 1:
-        case 2:
-        case 3:
-            bInconsistent = bBricks || bShells;
-            break;
-        case 4:
-        case 5:
-        case 7:
-            bInconsistent = bBricks;
-            break;
-        case 6:
-            bInconsistent = !m_Members.empty() || bShells;
-            break;
-        default:
-            break;
+             if (m_nMemberSegments < 20 && !m_Members.empty()) {
+                 const std::string text = "Member output segments less than 20 may produce inaccurate results";
+                 list_msg(text, "WARNING");
+                 log("");
+                 log(text);
+             }
+
+             if (m_LoadCases.empty()) {
+                 list_msg("No load cases found", "NOT OK");
+                 log("No load cases found");
+                 result = 0;
+             }
+
+             if (m_nSelfWeightCase < 0 || static_cast<std::size_t>(m_nSelfWeightCase) >= m_LoadCases.size()) {
+                 list_msg("Self weight load case is invalid", "NOT OK");
+                 log("Self weight load case not valid");
+                 result = 0;
+             }
+
+             if ((m_bZVertical && m_nGravityAxis != 2) || (!m_bZVertical && m_nGravityAxis != 1))
+                 list_msg("Gravity direction is not parallel to vertical axis", "WARNING");
+         }},
+        {"CHECKING BOUNDARY CONDITIONS",
+         [&] {
+             // Boundary conditions; 3-node shell springs do not hold the model.
+             if (m_Supports.empty() && m_NodalSprings.empty() && m_LineSprings.empty() && m_Shell4Springs.empty() &&
+                 m_CoupledSprings.empty()) {
+                 log("No boundary conditions defined");
+                 if (m_MultiDofConstraints.empty()) {
+                     list_msg("No boundary conditions defined", "NOT OK");
+                     result = 0;
+                 }
+             }
+
+             if (analysisKind == 1) {
+                 bool bForced = false;
+                 for (const kySupt& s : m_Supports)
+                     if (std::any_of(std::begin(s.displacement), std::end(s.displacement),
+                                     [](double d) { return d != 0.0; })) {
+                         log("Support " + std::to_string(s.number) +
+                             ": forced displacements ignored in frequency analysis");
+                         bForced = true;
+                     }
+                 if (bForced)
+                     list_msg("Forced displacements are ignored in frequency analysis", "WARNING");
+             }
+
+             if (const std::string problem = checkMultiDofConstraints(m_MultiDofConstraints); !problem.empty()) {
+                 list_msg("Invalid Multi-DOF constraint found", "NOT OK");
+                 // The row alone would not say which constraint is wrong.
+                 log(problem);
+                 result = 0;
+             }
+         }},
+        {"CHECKING MATERIAL PROPERTIES",
+         [&] {
+             {
+                 bool bInvalid = false;
+                 for (const kyMat& m : m_Materials)
+                     if (!(m.E > 0.0) || !(m.Poisson >= 0.0 && m.Poisson < 0.5) || !(m.Density >= 0.0) ||
+                         !(m.Alpha > 0.0)) {
+                         log(labelled(m.number, m.label, ": invalid properties"));
+                         bInvalid = true;
+                     }
+                 if (bInvalid) {
+                     list_msg("Invalid material properties found", "NOT OK");
+                     result = 0;
+                 }
+             }
+         }},
+        {"CHECKING SECTIONS",
+         [&] {
+             {
+                 bool bInvalid = false;
+                 kySect* pRigidLink = nullptr;
+                 for (kySect& s : m_Sections) {
+                     if (EqualNoCase(s.label, "RIGID_LINK")) {
+                         if (!pRigidLink)
+                             pRigidLink = &s;
+                         continue;
+                     }
+                     if (!(s.A > 0.0) || !(s.Ay >= 0.0) || !(s.Az >= 0.0) || !(s.Iz > 0.0) || !(s.Iy > 0.0) ||
+                         !(s.J > 0.0)) {
+                         log(labelled(s.number, s.label, ": invalid properties"));
+                         bInvalid = true;
+                     }
+                 }
+                 if (bInvalid) {
+                     list_msg("Invalid section properties found", "NOT OK");
+                     result = 0;
+                 }
+                 if (pRigidLink) {
+                     // The link follows the other sections, so later edits of them carry over.
+                     const kySect derived = GetRigidLinkSection();
+                     pRigidLink->A = derived.A;
+                     pRigidLink->Ay = derived.Ay;
+                     pRigidLink->Az = derived.Az;
+                     pRigidLink->Iz = derived.Iz;
+                     pRigidLink->Iy = derived.Iy;
+                     pRigidLink->J = derived.J;
+                     pRigidLink->Cw = derived.Cw;
+                     pRigidLink->b = derived.b;
+                     pRigidLink->d = derived.d;
+                     pRigidLink->tf = derived.tf;
+                     pRigidLink->tw = derived.tw;
+                 }
+             }
+         }},
+        {"CHECKING THICKNESSES",
+         [&] {
+             {
+                 bool bInvalid = false;
+                 for (const kyThick& t : m_Thicknesses)
+                     if (!(t.fThick > 0.0)) {
+                         log(labelled(t.number, t.label, ": invalid properties"));
+                         bInvalid = true;
+                     }
+                 if (bInvalid) {
+                     list_msg("Invalid thickness properties found", "NOT OK");
+                     result = 0;
+                 }
+             }
+         }},
+        {"CHECKING DUPLICATE NODES",
+         [&] {
+             if (m_Nodes.size() >= 2) {
+                 std::stable_sort(m_Nodes.begin(), m_Nodes.end(), [](const kyNd& a, const kyNd& b) {
+                     return a.x * a.x + a.y * a.y + a.z * a.z < b.x * b.x + b.y * b.y + b.z * b.z;
+                 });
+                 std::vector<kyNd> replaced, distinct;
+                 FindCoincidentNodes(replaced, distinct, m_Nodes, m_dTolerance);
+                 std::sort(m_Nodes.begin(), m_Nodes.end());
+                 if (!replaced.empty()) {
+                     const std::string text =
+                         "Duplicate nodes are found in the model.\nIt is recommended that you run Edit | "
+                         "Merge Nodes & Elements before proceeding.\nDo you want to continue?";
+                     const bool bGoOn = ask(text, kyMB_ICONNONE);
+                     list_msg(text, "...");
+                     log(std::to_string(replaced.size()) + " duplicate nodes are found in the model.");
+                     if (!bGoOn) {
+                         list_msg("duplicate nodes found", "NOT OK");
+                         result = 0;
+                     }
+                 }
+             }
+         }},
+        {"CHECKING ORPHANED NODES",
+         [&] {
+             {
+                 for (kyNd& n : m_Nodes)
+                     n.newNumber = 0;
+                 CountNodeReferences(m_Nodes, m_Members);
+                 CountNodeReferences(m_Nodes, m_Shell3s);
+                 CountNodeReferences(m_Nodes, m_Shell4s);
+                 CountNodeReferences(m_Nodes, m_Bricks);
+                 std::set<int> constrained;
+                 for (const kyMultiDofConstraint& c : m_MultiDofConstraints) {
+                     constrained.insert(c.node1);
+                     constrained.insert(c.node2);
+                 }
+                 bool bOrphans = false;
+                 for (kyNd& n : m_Nodes) {
+                     if (n.newNumber != 0 || constrained.count(n.number))
+                         continue;
+                     kySupt support;
+                     if (FindRecordById(support, m_Supports, n.number, false) &&
+                         EqualNoCase(support.dofFlags, "111111"))
+                         continue;
+                     n.status |= 1;
+                     log("Node " + std::to_string(n.number) + " is an orphaned (unconnected) node");
+                     bOrphans = true;
+                 }
+                 if (bOrphans) {
+                     list_msg("orphaned nodes found", "NOT OK");
+                     result = 0;
+                 }
+             }
+         }},
+        {"CHECKING MEMBERS",
+         [&] {
+             {
+                 bool bInvalid = false;
+                 for (const kyBm& m : m_Members)
+                     if (!(m.cracking > 0.0 && m.cracking <= 1.0)) {
+                         log("Member " + std::to_string(m.number) + " invalid cracking factor");
+                         bInvalid = true;
+                     }
+                 if (bInvalid) {
+                     list_msg("Invalid member cracking factors found", "NOT OK");
+                     result = 0;
+                 }
+                 bInvalid = false;
+                 std::vector<int> selfMembers;
+                 for (const kyBm& m : m_Members)
+                     if (m.node1 == m.node2) {
+                         log("Member " + std::to_string(m.number) + " same start and end nodes");
+                         selfMembers.push_back(m.number);
+                     }
+                 if (!selfMembers.empty()) {
+                     list_msg("Same start and end nodes are found on member(s)", "NOT OK");
+                     // The window names them too, the first few at least, so that no one has to search the log.
+                     std::string numbers;
+                     for (std::size_t i = 0; i < selfMembers.size() && i < 10; ++i)
+                         numbers += (i ? ", " : "") + std::to_string(selfMembers[i]);
+                     if (selfMembers.size() > 10)
+                         numbers += ", ...";
+                     list_msg("Member(s) from a node to itself: " + numbers, "NOT OK");
+                     result = 0;
+                 }
+             }
+         }},
+        {"CHECK MERGEABLE NODES ON MEMBERS",
+         [&] {
+             // Nodes lying on a member without being one of its ends. Along the axis where the fewest nodes share the
+             // lowest coordinate, only the nodes within the member's extent need a distance test.
+             if (!m_Nodes.empty()) {
+                 std::vector<kyNd> sorted = m_Nodes;
+                 int axis = 0;
+                 std::size_t fewest = 0;
+                 for (int a = 0; a < 3; ++a) {
+                     std::sort(sorted.begin(), sorted.end(),
+                               [a](const kyNd& p, const kyNd& q) { return coordinate(p, a) < coordinate(q, a); });
+                     const double first = coordinate(sorted.front(), a);
+                     const auto count =
+                         static_cast<std::size_t>(std::count_if(sorted.begin(), sorted.end(), [&](const kyNd& n) {
+                             return std::abs(coordinate(n, a) - first) <= m_dTolerance;
+                         }));
+                     if (a == 0 || count < fewest) {
+                         fewest = count;
+                         axis = a;
+                     }
+                 }
+                 std::sort(sorted.begin(), sorted.end(),
+                           [axis](const kyNd& p, const kyNd& q) { return coordinate(p, axis) < coordinate(q, axis); });
+
+                 bool bMergeable = false;
+                 for (const kyBm& m : m_Members) {
+                     if (m.inactive)
+                         continue;
+                     kyNd ends[2];
+                     GatherElementNodes(ends, m_Nodes, m);
+                     const double c1 = coordinate(ends[0], axis), c2 = coordinate(ends[1], axis);
+                     const double lo = std::min(c1, c2) - m_dTolerance, hi = std::max(c1, c2) + m_dTolerance;
+                     auto it = std::lower_bound(sorted.begin(), sorted.end(), lo,
+                                                [axis](const kyNd& n, double v) { return coordinate(n, axis) < v; });
+                     for (; it != sorted.end() && coordinate(*it, axis) <= hi; ++it) {
+                         if (it->number == m.node1 || it->number == m.node2)
+                             continue;
+                         double d = 0.0;
+                         if (calc_distance3(d, position(*it), position(ends[0]), position(ends[1])) &&
+                             d < m_dTolerance) {
+                             log("Member " + std::to_string(m.number) + ": potential mergeable node " +
+                                 std::to_string(it->number));
+                             bMergeable = true;
+                         }
+                     }
+                 }
+                 if (bMergeable) {
+                     list_msg("Mergeable nodes found on members", "WARNING");
+                     if (!ask("Mergeable nodes are found on members.\nDo you want to continue solution process?",
+                              kyMB_ICONNONE))
+                         result = 0;
+                 }
+             }
+
+             // Member length variation. A member from a node to itself has been reported as such above; its length
+             // of zero would only make every other member look excessively long.
+             const bool bMeasured =
+                 std::any_of(m_Members.begin(), m_Members.end(), [](const kyBm& m) { return m.node1 != m.node2; });
+             if (bMeasured) {
+                 double shortest = 0.0, longest = 0.0;
+                 int shortMember = 0, longMember = 0;
+                 bool bFirst = true;
+                 for (const kyBm& m : m_Members) {
+                     if (m.node1 == m.node2)
+                         continue;
+                     kyNd ends[2];
+                     GatherElementNodes(ends, m_Nodes, m);
+                     const double length = calc_distance(position(ends[0]), position(ends[1]));
+                     if (bFirst || length < shortest) {
+                         shortest = length;
+                         shortMember = m.number;
+                     }
+                     if (bFirst || length > longest) {
+                         longest = length;
+                         longMember = m.number;
+                     }
+                     bFirst = false;
+                 }
+                 const double ratio = longest / shortest;
+                 list_msg(kyFormat("(Maximum member length) / (Minimum member length) = %g", ratio), "...");
+                 if (ratio > 100.0 && !skipLengthRatios) {
+                     const std::string text =
+                         kyFormat("Excessive member length variation exists in the model.\nMinimum "
+                                  "length member no. %d. Maximum length member no. %d",
+                                  shortMember, longMember);
+                     const bool bGoOn = ask(text + "\nDo you want to continue solution process?", kyMB_ICONNONE);
+                     list_msg(text, "...");
+                     if (!bGoOn) {
+                         list_msg("Excessive member length variation exists in the model.", "NOT OK");
+                         result = 0;
+                     }
+                 }
+             }
+
+             // Shell edge variation.
+             if (!m_Shell4s.empty()) {
+                 double shortest = 0.0, longest = 0.0;
+                 int shortShell = 0, longShell = 0;
+                 bool bFirst = true;
+                 for (const kyShell4& s : m_Shell4s) {
+                     kyNd corners[4];
+                     GatherElementNodes(corners, m_Nodes, s);
+                     for (int k = 0; k < 4; ++k) {
+                         const double length = calc_distance(position(corners[k]), position(corners[(k + 1) % 4]));
+                         if (bFirst || length < shortest) {
+                             shortest = length;
+                             shortShell = s.number;
+                         }
+                         if (bFirst || length > longest) {
+                             longest = length;
+                             longShell = s.number;
+                         }
+                         bFirst = false;
+                     }
+                 }
+                 const double ratio = longest / shortest;
+                 list_msg(kyFormat("(Maximum shell length) / (Minimum shell length) = %g", ratio), "...");
+                 if (ratio > 20.0 && !skipLengthRatios) {
+                     const std::string text = kyFormat("Excessive shell length variation exists in the model.\nMinimum "
+                                                       "length shell no. %d, Maximum length shell no. %d.",
+                                                       shortShell, longShell);
+                     const bool bGoOn = ask(text + "\nDo you want to continue solution process?", kyMB_ICONNONE);
+                     list_msg(text, "...");
+                     if (!bGoOn) {
+                         list_msg("Excessive shell length variation exists in the model.", "NOT OK");
+                         result = 0;
+                     }
+                 }
+             }
+         }},
+        {"CHECKING SHELLS",
+         [&] {
+             {
+                 bool bSameNodes = false;
+                 for (const kyShell4& s : m_Shell4s) {
+                     const std::set<int> corners = {s.node1, s.node2, s.node3, s.node4};
+                     if (corners.size() < 4) {
+                         log("Shell " + std::to_string(s.number) + " same nodes");
+                         bSameNodes = true;
+                     }
+                 }
+                 if (bSameNodes)
+                     list_msg("Same nodes are found on shell(s)", "WARNING");
+             }
+         }},
+        {"CHECKING LOADS",
+         [&] {
+             {
+                 bool bZeroLength = false;
+                 for (kyCaseLoad& caseLoad : m_CaseLoads)
+                     for (kyLnLoad& load : caseLoad.lnLoads) {
+                         if (load.distance1 > load.distance2) {
+                             std::swap(load.distance1, load.distance2);
+                             std::swap(load.value1, load.value2);
+                         } else if (load.distance1 == load.distance2) {
+                             log("Member " + std::to_string(load.number) + ": zero line load length");
+                             bZeroLength = true;
+                         }
+                     }
+                 if (bZeroLength)
+                     list_msg("Invalid line load(s) encountered.", "WARNING");
+             }
+         }},
+        {"CHECKING MAGNITUDES",
+         [&] {
+             // A number beyond what double precision can carry through the solution would come out as results that
+             // are not numbers at all.
+             if (const std::vector<std::string> found = FindUnanalysableNumbers(*this); !found.empty()) {
+                 for (const std::string& line : found)
+                     log(line);
+                 list_msg("Values too large to be analysed found", "NOT OK");
+                 result = 0;
+             }
+         }},
+        {nullptr,
+         [&] {
+             // Coupled springs are always linear.
+             m_bNonlinearElements =
+                 has_nonlinear_flag(m_NodalSprings, 6) || has_nonlinear_flag(m_LineSprings, 3) ||
+                 has_nonlinear_flag(m_Shell3Springs, 3) || has_nonlinear_flag(m_Shell4Springs, 3) ||
+                 std::any_of(m_Members.begin(), m_Members.end(), [](const kyBm& m) { return m.nonlinear != 0; });
+             if (m_bNonlinearElements)
+                 log("nonlinear elements are detected in the model.");
+
+             if (m_LoadCombs.empty()) {
+                 list_msg("No load combinations found", "NOT OK");
+                 log("No valid combination defined.");
+                 result = 0;
+             }
+
+             m_nLinearCombs = m_bNonlinearElements
+                                  ? 0
+                                  : static_cast<int>(std::count_if(m_LoadCombs.begin(), m_LoadCombs.end(),
+                                                                   [](const kyLoadComb& c) { return c.pDelta == 0; }));
+             if (m_nLinearCombs != static_cast<int>(m_LoadCombs.size()) && m_nMaxIterations < 2) {
+                 const bool bGoOn =
+                     ask("The maximum nonlinear iterations is less than 2.\nThe solution may not converge.\nDo "
+                         "you want to continue?",
+                         kyMB_ICONNONE);
+                 list_msg("Maximum nonlinear iterations is less than 2.", "...");
+                 log("The model contains nonlinear load combinations or elements. However, the maximum nonlinear "
+                     "iterations is "
+                     "less than 2. The solution may not be converged.");
+                 if (!bGoOn) {
+                     list_msg("Too few the maximum nonlinear iterations", "NOT OK");
+                     result = 0;
+                 }
+             }
+
+             if (!m_Diaphragms.empty() && m_bRigidDiaphragms && m_dDiaphragmFactor < 1000.0) {
+                 log("Diaphragm stiffness factor is not large enough.");
+                 list_msg("Diaphragm stiffness factor is not large enough.", "WARNING");
+             }
+
+             CreateDiaphragmLinks();
+
+             if (!m_DiaphragmLinks.empty() && m_bRigidDiaphragms && SolverKind(*this) != kySolverKind::Skyline128) {
+                 const bool bGoOn =
+                     ask("The model contains rigid diaphragms. The 128-bit floating point solver is recommended "
+                         "(from Run | Analysis Options).\nDo you want to continue the solution?",
+                         kyMB_ICONQUESTION);
+                 list_msg(
+                     "It is recommended that 128-bit floating point solver for the model containing rigid diaphragms",
+                     "WARNING");
+                 if (!bGoOn)
+                     result = 0;
+             }
+         }},
+    };
+    for (std::size_t i = 0; i < std::size(checks); ++i) {
+        if (checks[i].first) {
+            if (i > 0)
+                log("");
+            log(checks[i].first);
         }
-        if (bInconsistent) {
-            const std::string text = "Model type setting is inconsistent with the types of elements in the model";
-            list_msg(text, "WARNING");
-            log("");
-            log(text);
-            if (!ask(text + ".\nDo you want to continue solution process?", kyMB_ICONNONE))
-                result = 0;
-        }
-    }
-
-    if (m_nMemberSegments < 20 && !m_Members.empty()) {
-        const std::string text = "Member output segments less than 20 may produce inaccurate results";
-        list_msg(text, "WARNING");
-        log("");
-        log(text);
-    }
-
-    if (m_LoadCases.empty()) {
-        list_msg("No load cases found", "NOT OK");
-        log("No load cases found");
-        result = 0;
-    }
-
-    if (m_nSelfWeightCase < 0 || static_cast<std::size_t>(m_nSelfWeightCase) >= m_LoadCases.size()) {
-        list_msg("Self weight load case is invalid", "NOT OK");
-        log("Self weight load case not valid");
-        result = 0;
-    }
-
-    if ((m_bZVertical && m_nGravityAxis != 2) || (!m_bZVertical && m_nGravityAxis != 1))
-        list_msg("Gravity direction is not parallel to vertical axis", "WARNING");
-
-    // Boundary conditions; 3-node shell springs do not hold the model.
-    log("");
-    log("CHECKING BOUNDARY CONDITIONS");
-    if (m_Supports.empty() && m_NodalSprings.empty() && m_LineSprings.empty() && m_Shell4Springs.empty() &&
-        m_CoupledSprings.empty()) {
-        log("No boundary conditions defined");
-        if (m_MultiDofConstraints.empty()) {
-            list_msg("No boundary conditions defined", "NOT OK");
-            result = 0;
-        }
-    }
-
-    if (analysisKind == 1) {
-        bool bForced = false;
-        for (const kySupt& s : m_Supports)
-            if (std::any_of(std::begin(s.displacement), std::end(s.displacement), [](double d) { return d != 0.0; })) {
-                log("Support " + std::to_string(s.number) + ": forced displacements ignored in frequency analysis");
-                bForced = true;
-            }
-        if (bForced)
-            list_msg("Forced displacements are ignored in frequency analysis", "WARNING");
-    }
-
-    if (const std::string problem = checkMultiDofConstraints(m_MultiDofConstraints); !problem.empty()) {
-        list_msg("Invalid Multi-DOF constraint found", "NOT OK");
-        // The row alone would not say which constraint is wrong.
-        log(problem);
-        result = 0;
-    }
-
-    log("");
-    log("CHECKING MATERIAL PROPERTIES");
-    {
-        bool bInvalid = false;
-        for (const kyMat& m : m_Materials)
-            if (!(m.E > 0.0) || !(m.Poisson >= 0.0 && m.Poisson < 0.5) || !(m.Density >= 0.0) || !(m.Alpha > 0.0)) {
-                log(labelled(m.number, m.label, ": invalid properties"));
-                bInvalid = true;
-            }
-        if (bInvalid) {
-            list_msg("Invalid material properties found", "NOT OK");
-            result = 0;
-        }
-    }
-
-    log("");
-    log("CHECKING SECTIONS");
-    {
-        bool bInvalid = false;
-        kySect* pRigidLink = nullptr;
-        for (kySect& s : m_Sections) {
-            if (EqualNoCase(s.label, "RIGID_LINK")) {
-                if (!pRigidLink)
-                    pRigidLink = &s;
-                continue;
-            }
-            if (!(s.A > 0.0) || !(s.Ay >= 0.0) || !(s.Az >= 0.0) || !(s.Iz > 0.0) || !(s.Iy > 0.0) || !(s.J > 0.0)) {
-                log(labelled(s.number, s.label, ": invalid properties"));
-                bInvalid = true;
-            }
-        }
-        if (bInvalid) {
-            list_msg("Invalid section properties found", "NOT OK");
-            result = 0;
-        }
-        if (pRigidLink) {
-            // The link follows the other sections, so later edits of them carry over.
-            const kySect derived = GetRigidLinkSection();
-            pRigidLink->A = derived.A;
-            pRigidLink->Ay = derived.Ay;
-            pRigidLink->Az = derived.Az;
-            pRigidLink->Iz = derived.Iz;
-            pRigidLink->Iy = derived.Iy;
-            pRigidLink->J = derived.J;
-            pRigidLink->Cw = derived.Cw;
-            pRigidLink->b = derived.b;
-            pRigidLink->d = derived.d;
-            pRigidLink->tf = derived.tf;
-            pRigidLink->tw = derived.tw;
-        }
-    }
-
-    log("");
-    log("CHECKING THICKNESSES");
-    {
-        bool bInvalid = false;
-        for (const kyThick& t : m_Thicknesses)
-            if (!(t.fThick > 0.0)) {
-                log(labelled(t.number, t.label, ": invalid properties"));
-                bInvalid = true;
-            }
-        if (bInvalid) {
-            list_msg("Invalid thickness properties found", "NOT OK");
-            result = 0;
-        }
-    }
-
-    log("");
-    log("CHECKING DUPLICATE NODES");
-    if (m_Nodes.size() >= 2) {
-        std::stable_sort(m_Nodes.begin(), m_Nodes.end(), [](const kyNd& a, const kyNd& b) {
-            return a.x * a.x + a.y * a.y + a.z * a.z < b.x * b.x + b.y * b.y + b.z * b.z;
-        });
-        std::vector<kyNd> replaced, distinct;
-        FindCoincidentNodes(replaced, distinct, m_Nodes, m_dTolerance);
-        std::sort(m_Nodes.begin(), m_Nodes.end());
-        if (!replaced.empty()) {
-            const std::string text = "Duplicate nodes are found in the model.\nIt is recommended that you run Edit | "
-                                     "Merge Nodes & Elements before proceeding.\nDo you want to continue?";
-            const bool bGoOn = ask(text, kyMB_ICONNONE);
-            list_msg(text, "...");
-            log(std::to_string(replaced.size()) + " duplicate nodes are found in the model.");
-            if (!bGoOn) {
-                list_msg("duplicate nodes found", "NOT OK");
-                result = 0;
-            }
-        }
-    }
-
-    log("");
-    log("CHECKING ORPHANED NODES");
-    {
-        for (kyNd& n : m_Nodes)
-            n.newNumber = 0;
-        CountNodeReferences(m_Nodes, m_Members);
-        CountNodeReferences(m_Nodes, m_Shell3s);
-        CountNodeReferences(m_Nodes, m_Shell4s);
-        CountNodeReferences(m_Nodes, m_Bricks);
-        std::set<int> constrained;
-        for (const kyMultiDofConstraint& c : m_MultiDofConstraints) {
-            constrained.insert(c.node1);
-            constrained.insert(c.node2);
-        }
-        bool bOrphans = false;
-        for (kyNd& n : m_Nodes) {
-            if (n.newNumber != 0 || constrained.count(n.number))
-                continue;
-            kySupt support;
-            if (FindRecordById(support, m_Supports, n.number, false) && EqualNoCase(support.dofFlags, "111111"))
-                continue;
-            n.status |= 1;
-            log("Node " + std::to_string(n.number) + " is an orphaned (unconnected) node");
-            bOrphans = true;
-        }
-        if (bOrphans) {
-            list_msg("orphaned nodes found", "NOT OK");
-            result = 0;
-        }
-    }
-
-    log("");
-    log("CHECKING MEMBERS");
-    {
-        bool bInvalid = false;
-        for (const kyBm& m : m_Members)
-            if (!(m.cracking > 0.0 && m.cracking <= 1.0)) {
-                log("Member " + std::to_string(m.number) + " invalid cracking factor");
-                bInvalid = true;
-            }
-        if (bInvalid) {
-            list_msg("Invalid member cracking factors found", "NOT OK");
-            result = 0;
-        }
-        bInvalid = false;
-        std::vector<int> selfMembers;
-        for (const kyBm& m : m_Members)
-            if (m.node1 == m.node2) {
-                log("Member " + std::to_string(m.number) + " same start and end nodes");
-                selfMembers.push_back(m.number);
-            }
-        if (!selfMembers.empty()) {
-            list_msg("Same start and end nodes are found on member(s)", "NOT OK");
-            // The window names them too, the first few at least, so that no one has to search the log.
-            std::string numbers;
-            for (std::size_t i = 0; i < selfMembers.size() && i < 10; ++i)
-                numbers += (i ? ", " : "") + std::to_string(selfMembers[i]);
-            if (selfMembers.size() > 10)
-                numbers += ", ...";
-            list_msg("Member(s) from a node to itself: " + numbers, "NOT OK");
-            result = 0;
-        }
-    }
-
-    // Nodes lying on a member without being one of its ends. Along the axis where the fewest nodes share the
-    // lowest coordinate, only the nodes within the member's extent need a distance test.
-    log("");
-    log("CHECK MERGEABLE NODES ON MEMBERS");
-    if (!m_Nodes.empty()) {
-        std::vector<kyNd> sorted = m_Nodes;
-        int axis = 0;
-        std::size_t fewest = 0;
-        for (int a = 0; a < 3; ++a) {
-            std::sort(sorted.begin(), sorted.end(),
-                      [a](const kyNd& p, const kyNd& q) { return coordinate(p, a) < coordinate(q, a); });
-            const double first = coordinate(sorted.front(), a);
-            const auto count = static_cast<std::size_t>(std::count_if(sorted.begin(), sorted.end(), [&](const kyNd& n) {
-                return std::abs(coordinate(n, a) - first) <= m_dTolerance;
-            }));
-            if (a == 0 || count < fewest) {
-                fewest = count;
-                axis = a;
-            }
-        }
-        std::sort(sorted.begin(), sorted.end(),
-                  [axis](const kyNd& p, const kyNd& q) { return coordinate(p, axis) < coordinate(q, axis); });
-
-        bool bMergeable = false;
-        for (const kyBm& m : m_Members) {
-            if (m.inactive)
-                continue;
-            kyNd ends[2];
-            GatherElementNodes(ends, m_Nodes, m);
-            const double c1 = coordinate(ends[0], axis), c2 = coordinate(ends[1], axis);
-            const double lo = std::min(c1, c2) - m_dTolerance, hi = std::max(c1, c2) + m_dTolerance;
-            auto it = std::lower_bound(sorted.begin(), sorted.end(), lo,
-                                       [axis](const kyNd& n, double v) { return coordinate(n, axis) < v; });
-            for (; it != sorted.end() && coordinate(*it, axis) <= hi; ++it) {
-                if (it->number == m.node1 || it->number == m.node2)
-                    continue;
-                double d = 0.0;
-                if (calc_distance3(d, position(*it), position(ends[0]), position(ends[1])) && d < m_dTolerance) {
-                    log("Member " + std::to_string(m.number) + ": potential mergeable node " +
-                        std::to_string(it->number));
-                    bMergeable = true;
-                }
-            }
-        }
-        if (bMergeable) {
-            list_msg("Mergeable nodes found on members", "WARNING");
-            if (!ask("Mergeable nodes are found on members.\nDo you want to continue solution process?", kyMB_ICONNONE))
-                result = 0;
-        }
-    }
-
-    // Member length variation. A member from a node to itself has been reported as such above; its length
-    // of zero would only make every other member look excessively long.
-    const bool bMeasured =
-        std::any_of(m_Members.begin(), m_Members.end(), [](const kyBm& m) { return m.node1 != m.node2; });
-    if (bMeasured) {
-        double shortest = 0.0, longest = 0.0;
-        int shortMember = 0, longMember = 0;
-        bool bFirst = true;
-        for (const kyBm& m : m_Members) {
-            if (m.node1 == m.node2)
-                continue;
-            kyNd ends[2];
-            GatherElementNodes(ends, m_Nodes, m);
-            const double length = calc_distance(position(ends[0]), position(ends[1]));
-            if (bFirst || length < shortest) {
-                shortest = length;
-                shortMember = m.number;
-            }
-            if (bFirst || length > longest) {
-                longest = length;
-                longMember = m.number;
-            }
-            bFirst = false;
-        }
-        const double ratio = longest / shortest;
-        list_msg(kyFormat("(Maximum member length) / (Minimum member length) = %g", ratio), "...");
-        if (ratio > 100.0 && !skipLengthRatios) {
-            const std::string text = kyFormat("Excessive member length variation exists in the model.\nMinimum "
-                                              "length member no. %d. Maximum length member no. %d",
-                                              shortMember, longMember);
-            const bool bGoOn = ask(text + "\nDo you want to continue solution process?", kyMB_ICONNONE);
-            list_msg(text, "...");
-            if (!bGoOn) {
-                list_msg("Excessive member length variation exists in the model.", "NOT OK");
-                result = 0;
-            }
-        }
-    }
-
-    // Shell edge variation.
-    if (!m_Shell4s.empty()) {
-        double shortest = 0.0, longest = 0.0;
-        int shortShell = 0, longShell = 0;
-        bool bFirst = true;
-        for (const kyShell4& s : m_Shell4s) {
-            kyNd corners[4];
-            GatherElementNodes(corners, m_Nodes, s);
-            for (int k = 0; k < 4; ++k) {
-                const double length = calc_distance(position(corners[k]), position(corners[(k + 1) % 4]));
-                if (bFirst || length < shortest) {
-                    shortest = length;
-                    shortShell = s.number;
-                }
-                if (bFirst || length > longest) {
-                    longest = length;
-                    longShell = s.number;
-                }
-                bFirst = false;
-            }
-        }
-        const double ratio = longest / shortest;
-        list_msg(kyFormat("(Maximum shell length) / (Minimum shell length) = %g", ratio), "...");
-        if (ratio > 20.0 && !skipLengthRatios) {
-            const std::string text = kyFormat("Excessive shell length variation exists in the model.\nMinimum "
-                                              "length shell no. %d, Maximum length shell no. %d.",
-                                              shortShell, longShell);
-            const bool bGoOn = ask(text + "\nDo you want to continue solution process?", kyMB_ICONNONE);
-            list_msg(text, "...");
-            if (!bGoOn) {
-                list_msg("Excessive shell length variation exists in the model.", "NOT OK");
-                result = 0;
-            }
-        }
-    }
-
-    log("");
-    log("CHECKING SHELLS");
-    {
-        bool bSameNodes = false;
-        for (const kyShell4& s : m_Shell4s) {
-            const std::set<int> corners = {s.node1, s.node2, s.node3, s.node4};
-            if (corners.size() < 4) {
-                log("Shell " + std::to_string(s.number) + " same nodes");
-                bSameNodes = true;
-            }
-        }
-        if (bSameNodes)
-            list_msg("Same nodes are found on shell(s)", "WARNING");
-    }
-
-    log("");
-    log("CHECKING LOADS");
-    {
-        bool bZeroLength = false;
-        for (kyCaseLoad& caseLoad : m_CaseLoads)
-            for (kyLnLoad& load : caseLoad.lnLoads) {
-                if (load.distance1 > load.distance2) {
-                    std::swap(load.distance1, load.distance2);
-                    std::swap(load.value1, load.value2);
-                } else if (load.distance1 == load.distance2) {
-                    log("Member " + std::to_string(load.number) + ": zero line load length");
-                    bZeroLength = true;
-                }
-            }
-        if (bZeroLength)
-            list_msg("Invalid line load(s) encountered.", "WARNING");
-    }
-
-    // A number beyond what double precision can carry through the solution would come out as results that
-    // are not numbers at all.
-    log("");
-    log("CHECKING MAGNITUDES");
-    if (const std::vector<std::string> found = FindUnanalysableNumbers(*this); !found.empty()) {
-        for (const std::string& line : found)
-            log(line);
-        list_msg("Values too large to be analysed found", "NOT OK");
-        result = 0;
-    }
-
-    // Coupled springs are always linear.
-    m_bNonlinearElements =
-        has_nonlinear_flag(m_NodalSprings, 6) || has_nonlinear_flag(m_LineSprings, 3) ||
-        has_nonlinear_flag(m_Shell3Springs, 3) || has_nonlinear_flag(m_Shell4Springs, 3) ||
-        std::any_of(m_Members.begin(), m_Members.end(), [](const kyBm& m) { return m.nonlinear != 0; });
-    if (m_bNonlinearElements)
-        log("nonlinear elements are detected in the model.");
-
-    if (m_LoadCombs.empty()) {
-        list_msg("No load combinations found", "NOT OK");
-        log("No valid combination defined.");
-        result = 0;
-    }
-
-    m_nLinearCombs = m_bNonlinearElements
-                         ? 0
-                         : static_cast<int>(std::count_if(m_LoadCombs.begin(), m_LoadCombs.end(),
-                                                          [](const kyLoadComb& c) { return c.pDelta == 0; }));
-    if (m_nLinearCombs != static_cast<int>(m_LoadCombs.size()) && m_nMaxIterations < 2) {
-        const bool bGoOn = ask("The maximum nonlinear iterations is less than 2.\nThe solution may not converge.\nDo "
-                               "you want to continue?",
-                               kyMB_ICONNONE);
-        list_msg("Maximum nonlinear iterations is less than 2.", "...");
-        log("The model contains nonlinear load combinations or elements. However, the maximum nonlinear iterations is "
-            "less than 2. The solution may not be converged.");
-        if (!bGoOn) {
-            list_msg("Too few the maximum nonlinear iterations", "NOT OK");
-            result = 0;
-        }
-    }
-
-    if (!m_Diaphragms.empty() && m_bRigidDiaphragms && m_dDiaphragmFactor < 1000.0) {
-        log("Diaphragm stiffness factor is not large enough.");
-        list_msg("Diaphragm stiffness factor is not large enough.", "WARNING");
-    }
-
-    CreateDiaphragmLinks();
-
-    if (!m_DiaphragmLinks.empty() && m_bRigidDiaphragms && SolverKind(*this) != kySolverKind::Skyline128) {
-        const bool bGoOn = ask("The model contains rigid diaphragms. The 128-bit floating point solver is recommended "
-                               "(from Run | Analysis Options).\nDo you want to continue the solution?",
-                               kyMB_ICONQUESTION);
-        list_msg("It is recommended that 128-bit floating point solver for the model containing rigid diaphragms",
-                 "WARNING");
-        if (!bGoOn)
-            result = 0;
+        checks[i].second();
     }
 
     return result;

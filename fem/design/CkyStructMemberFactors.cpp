@@ -115,8 +115,3 @@ double CkyStruct::CalcSegmentCb(const kyBmVMD& diagram, double L, double xa, dou
         return 1.0;
     return std::clamp(12.5 * Mmax / denominator, 1.0, 3.0);
 }
-
-bool CkyStruct::IsSectionInSectionPool(const std::string& name) const
-{
-    return m_SectionPool.empty() || m_SectionPool.count(name) != 0;
-}

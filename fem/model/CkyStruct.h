@@ -90,12 +90,9 @@ public:
     virtual void OnAddMoreLoadCombination();
 
     int GetSolver() const { return m_nSolver; }
-    int IsShowSelected() const { return m_bShowSelected; }
 
     // Lists the memory a solution needs and the memory available; the stream is not written. Returns 1.
     int memcheck(std::ostream& log, std::int64_t requiredKB);
-    // 3-node shells are never merged.
-    int MergeShell3s() { return 0; }
     // Rebuilds m_NodeMembers from the members in vector order.
     void GetNodeBeamsMap();
 
@@ -137,8 +134,6 @@ public:
     // Moment-gradient factor of the unbraced segment holding the station x (length units from node 1).
     double CalcCb(const kyBmVMD& diagram, double L, double Lb, double x) const;
     double CalcSegmentCb(const kyBmVMD& diagram, double L, double xa, double xb) const;
-    // True when the pool is empty or holds the name, case ignored.
-    bool IsSectionInSectionPool(const std::string& name) const;
     // The width of the column supporting a beam end (end 0 node 1, 1 node 2); 0 when none or switched off.
     void CalcBeamSupportWidth(double& width, const kyBm& beam, int end) const;
     // Adds the candidate column sections of one material, section and criteria to the map by name.
@@ -284,7 +279,6 @@ public:
     bool CheckNonlinearStop(int iteration, int comb, class CkyBmGroup& beams, bool* converged = nullptr);
     // The largest change of a member's axial force since the last iteration, relative to the largest force.
     double GetBeamAverageAxialForce(int comb);
-    void SetNonlinearElementsFailed(int failed) { m_bNonlinearFailed = failed; }
     // Member diagram reading and result envelopes (CkyStructDiagramAt.cpp, CkyStructEnvelopes.cpp).
 protected:
     // The diagram at x (a fraction of the length), interpolated between stations; kyException outside it.

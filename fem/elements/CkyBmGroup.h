@@ -4,16 +4,17 @@
 
 #include <string>
 
+#include "fem/elements/kyElementGroup.h"
 #include "tools/kyPoint.h"
 #include "tools/kyResultRecords.h"
 
 class CkyModelData;
 struct kySolutionData;
 
-class CkyBmGroup {
+class CkyBmGroup final : public kyElementGroup {
 public:
     explicit CkyBmGroup(CkyModelData* structure);
-    ~CkyBmGroup();
+    ~CkyBmGroup() override;
 
     // Local x from p1 to p2, z = x cross global Y (global Z for a member along Y), y = z cross x, then y and z
     // turned about x by angle; all three of unit length.
@@ -39,10 +40,10 @@ public:
                                  const std::string& rel2);
 
     // Adds the stiffness of every active member to the global matrix; comb -1 for the linear phase.
-    void ProcessStiffness(kySolutionData& data, int comb);
+    void ProcessStiffness(kySolutionData& data, int comb) override;
     // Fixed-end forces of the combination's member loads into its kyFEM vector, and their equivalent nodal
     // loads into its load vector.
-    void ProcessElemLoads(int comb);
+    void ProcessElemLoads(int comb) override;
     // Forces on the member's ends in local axes from the combination's displacements.
     void GetBeamEndForces(double f[12], kyBm member, int comb);
 

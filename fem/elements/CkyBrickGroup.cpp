@@ -296,7 +296,7 @@ void CkyBrickGroup::GetThermalForces(double f[24], const kyBrick& brick, double 
     }
 }
 
-void CkyBrickGroup::ProcessStiffness(kySolutionData& data)
+void CkyBrickGroup::ProcessStiffness(kySolutionData& data, int)
 {
     CkyModelData& s = *m_pStruct;
     kyGlobalSystem& system = GlobalSystem(s, data);

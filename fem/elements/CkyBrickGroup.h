@@ -6,6 +6,7 @@
 // Element freedoms: u, v, w of node 1, then of node 2, ... Strains (ex, ey, ez, gxy, gyz, gzx).
 #pragma once
 
+#include "fem/elements/kyElementGroup.h"
 #include "tools/kyElementRecords.h"
 #include "tools/kyPoint.h"
 
@@ -13,15 +14,15 @@ class CkyModelData;
 struct kySolutionData;
 struct CkyBrickGroupTesting;
 
-class CkyBrickGroup {
+class CkyBrickGroup final : public kyElementGroup {
 public:
     explicit CkyBrickGroup(CkyModelData* structure) : m_pStruct(structure) {}
 
     // Adds the stiffness of every active brick. Bricks with negative diagonal terms, or whose mapping folds
     // (a Jacobian determinant not above 0 at an integration point), are logged and then refused together.
-    void ProcessStiffness(kySolutionData& data);
+    void ProcessStiffness(kySolutionData& data, int comb) override;
     // Self weight and temperature loads of the combination into its load vector.
-    void ProcessElemLoads(int comb);
+    void ProcessElemLoads(int comb) override;
     // Stresses at the centre, then nodes 1 to 8, from the solved displacements of the combination.
     void GetBrickStresses(double S[9][6], const kyBrick& brick, int comb);
 

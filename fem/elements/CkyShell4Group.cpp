@@ -191,7 +191,7 @@ void CkyShell4Group::ShellStiffness(double K[24][24], const kyShell4& shell)
     mat_multiply(&K[0][0], &Rt[0][0], &KR[0][0], 23, 23, 23);
 }
 
-void CkyShell4Group::ProcessStiffness(kySolutionData& data)
+void CkyShell4Group::ProcessStiffness(kySolutionData& data, int)
 {
     CkyModelData& s = *m_pStruct;
     const int n = static_cast<int>(s.m_Shell4s.size());

@@ -4,13 +4,14 @@
 // stress resultants of one shell from a solved combination.
 #pragma once
 
+#include "fem/elements/kyElementGroup.h"
 #include "tools/kyElementRecords.h"
 #include "tools/kyPoint.h"
 
 class CkyModelData;
 struct kySolutionData;
 
-class CkyShell4Group {
+class CkyShell4Group final : public kyElementGroup {
 public:
     explicit CkyShell4Group(CkyModelData* structure);
 
@@ -21,9 +22,9 @@ public:
                              const kyPoint& p4, double angle);
 
     // Adds the stiffness of every active shell to the global matrix of the solution data.
-    void ProcessStiffness(kySolutionData& data);
+    void ProcessStiffness(kySolutionData& data, int comb) override;
     // Surface loads, self weight and temperature of the combination into its load vector.
-    void ProcessElemLoads(int comb);
+    void ProcessElemLoads(int comb) override;
     // Resultants per unit length at the centre and corners 1 to 4 in the shell's local axes: membrane
     // (Nx, Ny, Nxy), bending (Mx, My, Mxy, Qx, Qy); nodal forces of the membrane (u, v per corner) and of the
     // plate (w, thx, thy per corner) from the element displacements.

@@ -48,32 +48,36 @@ kyResult6Val previous_of(const std::vector<kyResult6Val>& previous, int node)
     return kyResult6Val(node);
 }
 
+// One element group of the run and its row in the solver window; a group without elements is passed over.
+struct kyGroupRow {
+    bool present;
+    kyElementGroup* group;
+    const char* row;
+};
+
 } // namespace
 
 void CkyStruct::ProcessElementGroupStiffness(kySolutionData& data, CkyBmGroup& beams, int comb)
 {
-    if (!m_Members.empty()) {
-        auto ignored = [this] {
-            return std::count_if(m_Members.begin(), m_Members.end(), [](const kyBm& m) { return m.memberFlag != 0; });
-        };
+    auto ignored = [this] {
+        return std::count_if(m_Members.begin(), m_Members.end(), [](const kyBm& m) { return m.memberFlag != 0; });
+    };
+    CkyShell4Group shells(this);
+    CkyBrickGroup bricks(this);
+    const kyGroupRow groups[] = {{!m_Members.empty(), &beams, "Calculating member elements stiffness"},
+                                 {!m_Shell4s.empty(), &shells, "Calculating shell4 elements stiffness"},
+                                 {!m_Bricks.empty(), &bricks, "Calculating brick elements stiffness"}};
+    for (const kyGroupRow& g : groups) {
+        if (!g.present)
+            continue;
         const auto before = ignored();
-        list_msg("Calculating member elements stiffness", "...");
-        beams.ProcessStiffness(data, comb);
+        list_msg(g.row, "...");
+        g.group->ProcessStiffness(data, comb);
         // A member dropped by the tension/compression test has a row of its own below ours: keep it.
         if (ignored() != before)
-            list_msg("Calculating member elements stiffness", "OK");
+            list_msg(g.row, "OK");
         else
-            list_msg0("Calculating member elements stiffness", "OK");
-    }
-    if (!m_Shell4s.empty()) {
-        list_msg("Calculating shell4 elements stiffness", "...");
-        CkyShell4Group(this).ProcessStiffness(data);
-        list_msg0("Calculating shell4 elements stiffness", "OK");
-    }
-    if (!m_Bricks.empty()) {
-        list_msg("Calculating brick elements stiffness", "...");
-        CkyBrickGroup(this).ProcessStiffness(data);
-        list_msg0("Calculating brick elements stiffness", "OK");
+            list_msg0(g.row, "OK");
     }
     if (m_dDiaphragmFactor > 1e20 || m_dDiaphragmFactor < 0.0)
         m_dDiaphragmFactor = 10000.0;
@@ -87,20 +91,17 @@ void CkyStruct::ProcessNodalAndElementLoads(int comb, CkyBmGroup& beams)
     list_msg("Processing nodal loads", "...");
     ProcessNdLoads(comb);
     list_msg0("Processing nodal loads", "OK");
-    if (!m_Members.empty()) {
-        list_msg("Processing member loads", "...");
-        beams.ProcessElemLoads(comb);
-        list_msg0("Processing member loads", "OK");
-    }
-    if (!m_Shell4s.empty()) {
-        list_msg("Processing shell surface loads", "...");
-        CkyShell4Group(this).ProcessElemLoads(comb);
-        list_msg0("Processing shell surface loads", "OK");
-    }
-    if (!m_Bricks.empty()) {
-        list_msg("Processing brick loads", "...");
-        CkyBrickGroup(this).ProcessElemLoads(comb);
-        list_msg0("Processing brick loads", "OK");
+    CkyShell4Group shells(this);
+    CkyBrickGroup bricks(this);
+    const kyGroupRow groups[] = {{!m_Members.empty(), &beams, "Processing member loads"},
+                                 {!m_Shell4s.empty(), &shells, "Processing shell surface loads"},
+                                 {!m_Bricks.empty(), &bricks, "Processing brick loads"}};
+    for (const kyGroupRow& g : groups) {
+        if (!g.present)
+            continue;
+        list_msg(g.row, "...");
+        g.group->ProcessElemLoads(comb);
+        list_msg0(g.row, "OK");
     }
 }
 

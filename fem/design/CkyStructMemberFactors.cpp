@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fem/elements/CkyBmGroup.h"
+#include "fem/elements/kyFrameTransformation.h"
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "tools/kvsGeneralTools.h"
@@ -65,10 +66,8 @@ void CkyStruct::CheckTransverseLoad(int out[2], const kyBm& member, int comb) co
         return;
     kyBmEx ex;
     CkyBmGroup::GetBeamEx(ex, member, *this, 1);
-    double cosines[3][3];
-    calc_cos(cosines, ex.localAxes);
     double T[6][6];
-    cos_matrix(&T[0][0], cosines, 6);
+    kyFrameTransformation(ex.localAxes).Rotation6(T);
     LocalizeLoads(points, lines, T);
     for (const kyPtLoad& p : points) {
         out[0] |= p.direction == 1 ? 1 : 0;

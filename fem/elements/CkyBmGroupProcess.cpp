@@ -7,6 +7,7 @@
 #include "fem/elements/CkyBmGroup.h"
 #include "fem/elements/MemberFixedEndForces.h"
 #include "fem/elements/kvsElementThreads.h"
+#include "fem/elements/kyFrameTransformation.h"
 #include "fem/model/CkyModelData.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "fem/system/kyGlobalSystem.h"
@@ -16,34 +17,6 @@
 #include "tools/kyException.h"
 
 namespace {
-
-// T (12 x 12) from the member's local axes; false when they are the global ones.
-bool transformation(double T[144], double cosines[3][3], const kyBmEx& ex)
-{
-    calc_cos(cosines, ex.localAxes);
-    cos_matrix(T, cosines, 12);
-    return cosines[0][0] != 1.0 || cosines[1][1] != 1.0 || cosines[2][2] != 1.0;
-}
-
-// out = T^T k T, all 12 x 12 by rows.
-void to_global(double out[144], const double k[144], const double T[144])
-{
-    double kt[144];
-    for (int i = 0; i < 12; ++i)
-        for (int j = 0; j < 12; ++j) {
-            double sum = 0.0;
-            for (int a = 0; a < 12; ++a)
-                sum += k[i * 12 + a] * T[a * 12 + j];
-            kt[i * 12 + j] = sum;
-        }
-    for (int i = 0; i < 12; ++i)
-        for (int j = 0; j < 12; ++j) {
-            double sum = 0.0;
-            for (int a = 0; a < 12; ++a)
-                sum += T[a * 12 + i] * kt[a * 12 + j];
-            out[i * 12 + j] = sum;
-        }
-}
 
 // Position of the node in the number-sorted node vector, counted from 1: its sequence index.
 int node_index(const std::vector<kyNd>& nodes, int number)
@@ -113,10 +86,11 @@ void CkyBmGroup::ProcessStiffness(kySolutionData& data, int comb)
                 throw kyException("zero member length encountered");
             double k[144];
             ElemStiffness(k, ex, comb);
+            const kyFrameTransformation frame(ex.localAxes);
             double T[144];
-            double cosines[3][3];
-            if (transformation(T, cosines, ex))
-                to_global(&out.K[0][0], k, T);
+            frame.Rotation12(T);
+            if (!frame.IsGlobal())
+                kyFrameTransformation::StiffnessToGlobal(&out.K[0][0], k, T);
             else
                 std::copy(k, k + 144, &out.K[0][0]);
             return true;
@@ -213,10 +187,8 @@ void CkyBmGroup::ProcessElemLoads(int comb)
 
         kyBmEx ex;
         GetBeamEx(ex, m, s, 1);
-        double cosines[3][3];
-        calc_cos(cosines, ex.localAxes);
         double block[6][6];
-        cos_matrix(&block[0][0], cosines, 6);
+        kyFrameTransformation(ex.localAxes).Rotation6(block);
         unproject(lines, points, ex.localAxes[0]);
         LocalizeLoads(points, lines, block);
 
@@ -242,12 +214,7 @@ void CkyBmGroup::ProcessElemLoads(int comb)
             const int node = node_index(s.m_Nodes, ex.nodes[end].number);
             const double* local = fem + 6 * end;
             double global[6];
-            for (int i = 0; i < 6; ++i) {
-                double sum = 0.0;
-                for (int a = 0; a < 6; ++a)
-                    sum += block[a][i] * local[a];
-                global[i] = sum;
-            }
+            kyFrameTransformation::EndToGlobal(global, block, local);
             for (int d = 0; d < 6; ++d) {
                 const int eq = s.m_ppEquationNumbers[d + 1][node];
                 if (eq > 0 && static_cast<std::size_t>(eq) < loadVector->size())
@@ -280,10 +247,9 @@ void CkyBmGroup::GetBeamEndForces(double f[12], kyBm member, int comb)
         }
     }
     double T[144];
-    double cosines[3][3];
-    transformation(T, cosines, ex);
+    kyFrameTransformation(ex.localAxes).Rotation12(T);
     double ul[12];
-    matrix_times_vector(ul, T, u, 11, 11);
+    kyFrameTransformation::ToLocal(ul, T, u);
     matrix_times_vector(f, k, ul, 11, 11);
 
     if (comb >= 0 && comb < static_cast<int>(s.m_CombResults.size())) {

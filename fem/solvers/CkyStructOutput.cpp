@@ -9,6 +9,7 @@
 #include "fem/elements/CkyBrickGroup.h"
 #include "fem/elements/CkyShell4Group.h"
 #include "fem/elements/MemberDiagram.h"
+#include "fem/elements/kyFrameTransformation.h"
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "fem/system/SkylineProfile.h"
@@ -436,10 +437,8 @@ void CkyStruct::AllBeamSegmental(int comb)
         kyBmEx ex;
         CkyBmGroup::GetBeamEx(ex, m, *this, 1);
         GetBeamLoads(pts, lns, m.number, comb);
-        double cosines[3][3];
-        calc_cos(cosines, ex.localAxes);
         double block[6][6];
-        cos_matrix(&block[0][0], cosines, 6);
+        kyFrameTransformation(ex.localAxes).Rotation6(block);
         LocalizeLoads(pts, lns, block);
 
         const double L = ex.length;

@@ -204,7 +204,7 @@ bool sketch(const kyVerificationProblem& p, const fs::path& models, const fs::pa
         std::cerr << "ostrel-verification-sketches: no off-screen OpenGL context\n";
         return false;
     }
-    // The load values in the program's default face and size.
+    // The labels in the one face the build can count on (fonts-dejavu-core), at the program's default size.
     kyFont2d* font = Font2dCreate("DejaVu Sans", 16, 0, 0);
     sink.SetFont(font);
     SketchWindow window;
@@ -226,7 +226,7 @@ bool sketch(const kyVerificationProblem& p, const fs::path& models, const fs::pa
     const kyPresetView preset = view_of(doc);
     view.OnPresetView(preset);
     if (preset == kyPresetView::Isometric && flat_plate(doc)) {
-        // A plate in the X-Y plane seen from above at a slant, its loads along Z pointing down the page.
+        // A plate in the X-Y plane seen at a slant, so that its loads along Z show.
         v.m_dRotX = -60.0;
         v.m_dRotY = 30.0;
         v.m_dRotZ = 0.0;

@@ -103,15 +103,13 @@ std::filesystem::path QuadmesherLibraryPath()
 {
     if (!library_override().empty())
         return library_override();
-    // The build tree keeps it beside the program; an installed program loads the installed one.
-    const std::filesystem::path beside = GetProgramFolder() / OSTREL_QUADMESHER_FILE;
+    // The build tree keeps it beside the program; an install keeps it in the lib folder beside the program's
+    // folder, wherever the install was put or moved to.
+    const std::filesystem::path folder = GetProgramFolder();
+    const std::filesystem::path beside = folder / OSTREL_QUADMESHER_FILE;
     if (FileKindOf(beside.string()) == kyFileKind::Regular)
         return beside;
-#ifdef OSTREL_QUADMESHER_INSTALL_PATH
-    return OSTREL_QUADMESHER_INSTALL_PATH;
-#else
-    return (GetProgramFolder().parent_path() / "lib" / OSTREL_QUADMESHER_FILE).lexically_normal();
-#endif
+    return (folder.parent_path() / "lib" / OSTREL_QUADMESHER_FILE).lexically_normal();
 }
 
 void SetQuadmesherLibraryPath(const std::filesystem::path& path)

@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kBatchWord = "/[batch]";
 constexpr const char* kFileWord = "/[file]";
 constexpr const char* kFreqWord = "/[freq]";
+constexpr const char* kBatchUsage = "Usage: ostrel \"/[batch]\" [\"/[freq]\"] \"/[file]\" <model>.kxm";
 
 std::string trim(const std::string& s)
 {
@@ -78,6 +79,7 @@ bool CMainAppCore::RunCommandLineBatch(const std::string& commandLine)
     if (!command.batch)
         return false;
     if (!command.hasFile) {
+        std::cerr << kBatchUsage << std::endl;
         m_nExitCode = kExitNoFile;
         return true;
     }

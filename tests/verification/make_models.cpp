@@ -12,6 +12,7 @@
 #include "testsupport/app/kyBatchModels.h"
 #include "testsupport/fem/kyModels.h"
 #include "testsupport/kyModelFixtures.h"
+#include "tools/kvsHost.h"
 
 namespace {
 
@@ -480,8 +481,22 @@ Doc concreteSlabStrip()
 
 } // namespace
 
+// The editing commands the builders use report what they made, as they would to the user: a notice, not news.
+class kyQuietNoticesHost : public kyHeadlessHost {
+public:
+    int MessageBox(const std::string& text, const std::string& caption, int buttons, int icon,
+                   int nonInteractive) override
+    {
+        if (icon == kyMB_ICONINFORMATION)
+            return nonInteractive;
+        return kyHeadlessHost::MessageBox(text, caption, buttons, icon, nonInteractive);
+    }
+};
+
 int main(int argc, char** argv)
 {
+    kyQuietNoticesHost host;
+    kyScopedHost scope(host);
     if (argc != 2) {
         std::cerr << "usage: ostrel-verification-models DIR\n";
         return 2;

@@ -78,6 +78,14 @@ void warn(CkyStruct* model, const std::string& text)
         model->list_msg_and_log(text, "WARNING");
 }
 
+// The factorization's row says when it is done, as every other step of the run does.
+template <typename T> void factorize(CkyStruct* model, T* K, const int* MAXA, int NN, int ISH)
+{
+    kySkylineKernels::Decomp(model, K, MAXA, NN, ISH);
+    if (model && NN > 1)
+        model->list_msg0("FACTORIZATION OF STIFFNESS MATRIX", "OK");
+}
+
 // Position of (i, j) in an upper triangle of order n packed row by row.
 inline int packed(int i, int j, int n)
 {
@@ -340,8 +348,9 @@ void subspace(CkyStruct* model, const T* Ksaved, T* K, const T* M, const int* MA
         R[k][NC] += XX;
     }
 
-    kySkylineKernels::Decomp(model, K, MAXA, NN, 0);
+    factorize(model, K, MAXA, NN, 0);
     list(model, "START SUBSPACE ITERATION", "...");
+    bool startIsLast = true;
     kyMatrixT<T> S(NN, NC, 1);
 
     for (int NITE = 1;; ++NITE) {
@@ -402,12 +411,15 @@ void subspace(CkyStruct* model, const T* Ksaved, T* K, const T* M, const int* MA
             ICONV = 1;
         } else if (NITE >= NITEM) {
             warn(model, "NO CONVERGENCE IN MAXIMUM NUMBER OF ITERATION PERMITTED");
+            startIsLast = false;
             ICONV = 2;
             IFSS = 0;
         }
     }
 
-    list(model, "FINISHED SUBSPACE ITERATION", "...");
+    if (model && startIsLast)
+        model->list_msg0("START SUBSPACE ITERATION", "OK");
+    list(model, "FINISHED SUBSPACE ITERATION", "OK");
     const int NWKterms = MAXA[NN + 1] - 1;
     std::copy(Ksaved + 1, Ksaved + 1 + NWKterms, K + 1);
 
@@ -453,7 +465,7 @@ void subspace(CkyStruct* model, const T* Ksaved, T* K, const T* M, const int* MA
         std::copy(Ksaved + 1, Ksaved + 1 + NWKterms, K + 1);
         for (int j = 1; j <= NN; ++j)
             K[MAXA[j]] -= shift * M[j];
-        kySkylineKernels::Decomp(model, K, MAXA, NN, 1);
+        factorize(model, K, MAXA, NN, 1);
         long count = 0;
         for (int j = 1; j <= NN; ++j)
             if (K[MAXA[j]] < T(0))

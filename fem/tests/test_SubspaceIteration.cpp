@@ -191,8 +191,10 @@ template <typename T> void check_chains()
             EXPECT_NEAR(s.eigenvalues[i], c.expected[i], 1e-9 * c.expected[i]) << "mode " << i + 1;
         expect_mass_normalised_modes(s, c.dense, p);
         EXPECT_EQ(s.ifss, 1);
-        EXPECT_TRUE(HasRow(s.rows, "START SUBSPACE ITERATION", "..."));
-        EXPECT_TRUE(HasRow(s.rows, "FINISHED SUBSPACE ITERATION", "..."));
+        EXPECT_TRUE(HasRow(s.rows, "START SUBSPACE ITERATION", "OK"));
+        EXPECT_TRUE(HasRow(s.rows, "FACTORIZATION OF STIFFNESS MATRIX", "OK"));
+        EXPECT_FALSE(HasRow(s.rows, "FACTORIZATION OF STIFFNESS MATRIX", "..."));
+        EXPECT_TRUE(HasRow(s.rows, "FINISHED SUBSPACE ITERATION", "OK"));
         EXPECT_FALSE(HasRow(s.rows, "NO CONVERGENCE IN MAXIMUM NUMBER OF ITERATION PERMITTED", "WARNING"));
         // The Sturm count agrees with what was found: the converged vectors and their 1 % clusters.
         const bool found = std::any_of(s.rows.begin(), s.rows.end(), [](const kyRecordingHost::Row& r) {

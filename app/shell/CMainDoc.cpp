@@ -15,6 +15,7 @@
 #include "app/shell/kvsColorDefaults.h"
 #include "app/shell/kvsLabelTables.h"
 #include "app/shell/kvsReplaceFile.h"
+#include "app/shell/kvsVersion.h"
 #include "fem/model/kvsGenerators.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsListText.h"
@@ -119,6 +120,7 @@ CMainDoc::CMainDoc() : CkyStruct(), CUndo(m_nUndoLevels, 0x8000)
 {
     AddDocumentCommands(m_Commands);
     m_strPrompt = "Command: ";
+    m_strProgramVersion = OstrelVersionText();
 
     kyHost& host = GetHost();
     if (host.GetProfileInt("Units", "Unit0", -100) == -100) {

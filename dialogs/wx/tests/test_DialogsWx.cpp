@@ -159,7 +159,7 @@ TEST_F(DialogsWx, NodeTableRefusesABadRowAndStaysOpen)
         dlg.Grid()->GetTable()->SetValue(1, 1, "");
         Press(dlg, wxID_OK);
         ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(messages.texts[0], "Invalid empty input for Node 2");
+        EXPECT_EQ(messages.texts[0], "Invalid empty input for Node 2, X");
         EXPECT_TRUE(dlg.IsModal());
         EXPECT_EQ(dlg.Grid()->GetGridCursorRow(), 1);
         EXPECT_EQ(dlg.Grid()->GetGridCursorCol(), 0);

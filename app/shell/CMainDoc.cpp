@@ -14,6 +14,7 @@
 #include "app/shell/kvsColorDefaults.h"
 #include "app/shell/kvsLabelTables.h"
 #include "app/shell/kvsReplaceFile.h"
+#include "app/shell/kyUnfinishedSaves.h"
 #include "fem/model/kvsGenerators.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsListText.h"
@@ -355,6 +356,7 @@ bool CMainDoc::OnOpenDocument(const std::string& path)
     CheckPoint();
     m_strPathName = path;
     SetModifiedFlag(false);
+    OfferUnfinishedSaves(path, m_bBatchMode == 0);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iostream>
 #include <locale>
+#include <map>
+#include <mutex>
 
 #include <wx/app.h>
 #include <wx/debug.h>
@@ -24,6 +26,8 @@ std::string ToolkitAssertionText(const std::string& file, int line, const std::s
 }
 
 namespace {
+
+constexpr int kSaidPerPlace = 20;
 
 // The log of the model in front: the run's own stream while a run writes it, else the file, appended.
 void WriteToFrontModelLog(const std::string& text)
@@ -51,13 +55,23 @@ void WriteToFrontModelLog(const std::string& text)
 
 void ReportAssertion(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
 {
-    // A check that fails while this one is written is not said again.
+    // Checks of the toolkit fail on other threads too; one is written at a time, and one that fails while it is
+    // written is not said again.
+    static std::recursive_mutex s_Mutex;
+    const std::lock_guard<std::recursive_mutex> lock(s_Mutex);
     static bool s_bBusy = false;
     if (s_bBusy)
         return;
+    // A check that fails in a loop would fill the disk with its lines: each place is said a few times only.
+    static std::map<std::string, int> s_Said;
+    const int said = ++s_Said[kyFormat("%s:%d", file.utf8_string().c_str(), line)];
+    if (said > kSaidPerPlace)
+        return;
     s_bBusy = true;
-    const std::string text =
+    std::string text =
         ToolkitAssertionText(file.utf8_string(), line, func.utf8_string(), cond.utf8_string(), msg.utf8_string());
+    if (said == kSaidPerPlace)
+        text += kyFormat("; said %d times, it is not written again", kSaidPerPlace);
     std::cerr << "Ostrel: " << text << std::endl;
     // The windows and documents belong to the UI thread.
     if (wxThread::IsMain())

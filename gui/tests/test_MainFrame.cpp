@@ -424,6 +424,9 @@ TEST_F(MainFrame, AToolkitAssertionIsLoggedAndTheProgramGoesOn)
     bool wentOn = false;
     wxFAIL_MSG("planted by the test");
     wentOn = true;
+    // One that fails in a loop is said 20 times, not for ever.
+    for (int i = 0; i < 30; ++i)
+        wxFAIL_MSG("planted in a loop");
     const std::string said = testing::internal::GetCapturedStderr();
     // The test program's handler again.
     wxSetAssertHandler(
@@ -435,6 +438,12 @@ TEST_F(MainFrame, AToolkitAssertionIsLoggedAndTheProgramGoesOn)
     EXPECT_TRUE(wentOn);
     EXPECT_NE(said.find("Ostrel: wx assertion"), std::string::npos) << said;
     EXPECT_NE(said.find("planted by the test"), std::string::npos) << said;
+    std::size_t looped = 0;
+    for (std::size_t at = said.find("planted in a loop"); at != std::string::npos;
+         at = said.find("planted in a loop", at + 1))
+        ++looped;
+    EXPECT_EQ(looped, 20u);
+    EXPECT_NE(said.find("said 20 times, it is not written again"), std::string::npos) << said;
     std::ifstream in(log);
     const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(logged.find("planted by the test"), std::string::npos) << logged;

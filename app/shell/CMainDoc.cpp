@@ -16,6 +16,7 @@
 #include "app/shell/kvsLabelTables.h"
 #include "app/shell/kvsReplaceFile.h"
 #include "app/shell/kvsVersion.h"
+#include "app/shell/kyUnfinishedSaves.h"
 #include "fem/model/kvsGenerators.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsListText.h"
@@ -366,6 +367,7 @@ bool CMainDoc::OnOpenDocument(const std::string& path)
     CheckPoint();
     m_strPathName = path;
     SetModifiedFlag(false);
+    OfferUnfinishedSaves(path, m_bBatchMode == 0);
     return true;
 }
 

@@ -13,6 +13,7 @@
 
 #include "dialogs/core/kvsGridRoutines.h"
 #include "dialogs/wx/CkvsGridTable.h"
+#include "dialogs/wx/kyWxGridKeys.h"
 #include "fem/model/CkyStruct.h"
 #include "tools/kvsHost.h"
 
@@ -58,6 +59,7 @@ void CResultsDlg::Build()
     m_pShowSelected->Show(frame.showSelectedOnly);
 
     m_pGrid = new wxGrid(this, kIdGrid, wxDefaultPosition, FromDIP(wxSize(700, 360)));
+    GuardGridMovingKeys(*m_pGrid);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto addButton = [&](int logicId, int wxId, const char* label) {
         auto* b = new wxButton(this, wxId, label);

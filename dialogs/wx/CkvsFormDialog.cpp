@@ -20,6 +20,7 @@
 
 #include "dialogs/core/kyGridModel.h"
 #include "dialogs/wx/CkvsGridTable.h"
+#include "dialogs/wx/kyWxGridKeys.h"
 #include "tools/kvsWholeNumber.h"
 
 CkvsFormDialog::CkvsFormDialog(wxWindow* parent, kyFormModel& form)
@@ -403,6 +404,7 @@ void CkvsFormDialog::BuildGrids(wxSizer* top)
         if (!g.model)
             continue;
         auto* grid = new wxGrid(this, g.controlId);
+        GuardGridMovingKeys(*grid);
         auto* table = new CkvsGridTable(*g.model);
         grid->SetTable(table, true, wxGrid::wxGridSelectCells);
         table->Sync();

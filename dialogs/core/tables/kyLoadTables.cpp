@@ -152,6 +152,8 @@ int kyCaseLoadTable::SelectCase(kyDialogPort& port, int index)
         auto failure = FindUnreadableRow();
         if (!failure)
             failure = CheckCase();
+        if (!failure)
+            failure = FindClearedRecordCell();
         if (failure) {
             ShowTableFailure(m_Grid, port, *failure);
             return old;
@@ -232,9 +234,9 @@ template <typename Rec, typename Entity> std::optional<kyTableFailure> kyEntityL
     for (int row = 1; row <= n; ++row)
         for (int col = 1; col <= grid.Cols(); ++col)
             if (grid.Text(row, col).empty())
-                return kyTableFailure{
-                    row, 1,
-                    kyFormat("Invalid empty input for %s on %s %d", RecordWord(), EntityWord(), Number(grid, row, 1))};
+                return kyTableFailure{row, 1,
+                                      kyFormat("Invalid empty input for %s on %s %d, %s", RecordWord(), EntityWord(),
+                                               Number(grid, row, 1), grid.Text(0, col).c_str())};
     for (int row = 1; row <= n; ++row) {
         const int id = Number(grid, row, 1);
         if (!Exists(id))

@@ -146,10 +146,10 @@ TEST(LoadTables, NodalRowsAreCheckedAndSortedByNode)
         int activeCol = 1;
     };
     const Case cases[] = {
-        {"empty value", {{"4", "X", "1"}, {"7", "Y", ""}}, "Invalid empty input for nodal load on Node 7", 2},
+        {"empty value", {{"4", "X", "1"}, {"7", "Y", ""}}, "Invalid empty input for nodal load on Node 7, Value", 2},
         {"empty row between",
          {{"4", "X", "1"}, {"", "", ""}, {"5", "X", "1"}},
-         "Invalid empty input for nodal load on Node 0",
+         "Invalid empty input for nodal load on Node 0, Node Id",
          2},
         {"missing node", {{"999", "X", "1"}}, "Error finding node 999.", 1},
         {"no direction",
@@ -237,7 +237,7 @@ TEST(LoadTables, MemberAndShellRowRules)
         {"point before the start", point, {"4", "Local", "Y", "-2", "-0.01"}, distance},
         {"point as a percentage", point, {"4", "Local", "Y", "-2", "50"}, distance},
         {"point on a missing member", point, {"5", "Local", "Y", "-2", "0.5"}, "Error finding member 5."},
-        {"point empty", point, {"4", "Local", "Y", "", "0.5"}, "Invalid empty input for point load on Member 4"},
+        {"point empty", point, {"4", "Local", "Y", "", "0.5"}, "Invalid empty input for point load on Member 4, Value"},
         {"line full length", line, {"4", "Local", "Y", "-1", "-1", "0", "1"}, ""},
         {"line equal distances",
          line,
@@ -247,12 +247,15 @@ TEST(LoadTables, MemberAndShellRowRules)
         {"line empty",
          line,
          {"4", "Local", "Y", "-1", "", "0", "1"},
-         "Invalid empty input for linear load on Member 4"},
+         "Invalid empty input for linear load on Member 4, End Value"},
         {"shell local X", shell, {"1", "Local", "X", "3"}, ""},
         {"shell missing", shell, {"2", "Global", "Z", "3"}, "Error finding shell 2."},
         {"brick cooling", thermal, {"1", "-20"}, ""},
         {"brick missing", thermal, {"3", "-20"}, "Error finding brick 3."},
-        {"brick empty", thermal, {"1", ""}, "Invalid empty input for Brick Thermal Load on Brick 1"},
+        {"brick empty",
+         thermal,
+         {"1", ""},
+         "Invalid empty input for Brick Thermal Load on Brick 1, Temperature Increase"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -516,7 +519,7 @@ TEST(CommentTable, TextsAreCutTo255CharactersWithOneMessage)
     t.Open(port);
     t.m_Grid.SetText(2, 5, "");
     EXPECT_FALSE(t.OK(port));
-    EXPECT_EQ(port.LastMessage(), "Invalid empty input for Comment on No.  2");
+    EXPECT_EQ(port.LastMessage(), "Invalid empty input for Comment on No.  2, Comment");
     t.m_Grid.SetRowCount(0); // every row cut
     ASSERT_TRUE(t.OK(port));
     EXPECT_TRUE(comments.empty());

@@ -100,12 +100,10 @@ void make_frame(CMainDoc& doc)
     doc.m_MultiDofConstraints.clear();
     for (kyCaseLoad& c : doc.m_CaseLoads)
         c = kyCaseLoad();
-    kvsBenchFrames::add_frame(doc, 15, 20);
+    // The example's 20 ft bays and 12 ft storeys, in its own unit of length.
+    kvsBenchFrames::add_frame(doc, 15, 20, 20.0, 12.0);
     for (kySupt& s : doc.m_Supports)
         s.dofFlags = "111111";
-    // The example's sections carry three storeys: under twenty, P-delta buckles the frame.
-    for (kyLoadComb& c : doc.m_LoadCombs)
-        c.pDelta = 0;
     for (kyBm& b : doc.m_Members) {
         b.sect = old.front().sect;
         b.mat = old.front().mat;

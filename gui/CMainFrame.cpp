@@ -12,6 +12,9 @@
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
+#include <wx/iconbndl.h>
+#include <wx/image.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
@@ -132,6 +135,22 @@ std::vector<int> CMainFrame::StatusFieldWidths(wxStatusBar& status)
     return widths;
 }
 
+namespace {
+
+// A picture that does not load leaves its size out, without a message: the program runs as well without it.
+wxIconBundle ProgramIcons()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const wxLogNull quiet;
+    wxIconBundle icons;
+    for (const std::filesystem::path& png : ProgramIconFiles(GetProgramFolder()))
+        icons.AddIcon(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG);
+    return icons;
+}
+
+} // namespace
+
 CMainFrame::CMainFrame(wxDocManager* manager)
     : wxDocParentFrameAny<wxAuiMDIParentFrame>(manager, nullptr, wxID_ANY, kProgramTitle, wxDefaultPosition,
                                                wxSize(1024, 720)),
@@ -139,6 +158,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
 {
     // The desktop's work area: maximising alone needs a window manager, and a test display has none.
     SetSize(wxDisplay(static_cast<unsigned>(0)).GetClientArea());
+    SetIcons(ProgramIcons());
     m_Panes.SetManagedWindow(this);
     BuildMenuBar();
     BuildToolBars();

@@ -21,6 +21,8 @@ inline bool IsRegularFile(const std::string& path)
 
 // Added to "Error opening file %s" or "Error writing file %s" when the path names a FIFO, socket or device.
 inline constexpr const char* kNotRegularFileNote = "\nIt is not a regular file.";
+// Added to "Error opening file %s" when the path names a folder where a file is due.
+inline constexpr const char* kFolderNote = "\nIt is a folder, not a file.";
 
 // Whether two paths name the same file: the same file system object when both exist (links and other
 // spellings of the path included), else the same path once normalised.

@@ -1,6 +1,8 @@
 // The solver window and the run log that every run of the document shares.
 #include "app/commands/kyRunLog.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <locale>
 #include <map>
@@ -106,6 +108,8 @@ void close_run_log(CkyStruct& m)
     if (!m.m_Log.is_open())
         return;
     bool unused = false;
+    // A full disk fails the last writes, which the flush and the close make: errno then says so.
+    errno = 0;
     if (const auto it = fresh_buffers().find(&m); it != fresh_buffers().end()) {
         m.m_Log.flush();
         // Putting the file's own buffer back clears the state, which holds what the run's writes came to.
@@ -117,8 +121,10 @@ void close_run_log(CkyStruct& m)
     }
     m.m_Log.close();
     if (m.m_Log.fail()) {
+        const int cause = errno;
         m.m_Log.clear();
-        show(kyFormat("Error writing file %s", (m.m_strPath + ".log").c_str()));
+        show(kyFormat("Error writing file %s", (m.m_strPath + ".log").c_str()) +
+             (cause ? std::string(": ") + std::strerror(cause) : std::string()));
     } else if (unused) {
         // A log made by a run that wrote nothing is none.
         std::error_code ec;

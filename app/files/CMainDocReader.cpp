@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "app/files/CMainDocBlocks.h"
@@ -21,14 +22,14 @@ namespace {
 
 using namespace kyModelFileBlocks;
 
-[[noreturn]] void InputError()
-{
-    throw kyException("input error");
-}
-
 bool IsCommentOrEmpty(const std::string& line)
 {
     return line.empty() || line.rfind("//", 0) == 0;
+}
+
+bool IsBlank(const std::string& line)
+{
+    return line.find_first_not_of(" \t") == std::string::npos;
 }
 
 bool IsEndOf(const std::string& line, const char* header)
@@ -44,14 +45,27 @@ template <typename R> R NewRecord()
         return R();
 }
 
+// Model records known by a number that the tables give from 1, one record to a number: a second record of
+// a number would be a second member, support or spring the user never made, and one below 1 no number at
+// all. Loads, masses and diaphragms (which the program numbers -1) may share and need no number.
+enum class Numbering { Free, Unique };
+
 // One record block after its header: record lines until the end line. A line that does not read as a
-// record ends the reading with "input error", or with the block message; so does the end of the file.
+// record refuses the file, naming its line; so does the end of the file.
 template <typename R>
-void ReadRecordBlock(kyModelFileReader& in, std::vector<R>& records, const char* header, bool blockMessage)
+void ReadRecordBlock(kyModelFileReader& in, std::vector<R>& records, const char* header,
+                     Numbering numbering = Numbering::Free)
 {
     // A load sub-block is read inside the load block, which is open again after it.
     const char* const outer = in.m_pOpenBlock;
     in.m_pOpenBlock = header;
+    // Files hold their records in rising numbers, which cannot repeat one; only records out of that order
+    // are looked up among the others, by number to the line that gave it.
+    const std::size_t first = records.size();
+    std::vector<int> risingLines;
+    int last = 0;
+    bool rising = true;
+    std::unordered_map<int, int> lines;
     for (;;) {
         if (!in.NextLine())
             in.EndedInside(header);
@@ -78,11 +92,28 @@ void ReadRecordBlock(kyModelFileReader& in, std::vector<R>& records, const char*
         } else {
             read = static_cast<bool>(in.Stream() >> record);
         }
-        if (!read) {
-            if (blockMessage)
-                throw kyException(kyFormat("Error reading block %s, line = %d", header, in.m_nLine));
-            InputError();
-        }
+        if (!read)
+            in.BadLine("the line does not read as a record of the block");
+        if constexpr (requires { record.number; })
+            if (numbering == Numbering::Unique) {
+                if (record.number < 1)
+                    in.Refuse(
+                        kyFormat("the number %d is below 1: the block numbers its records from 1", record.number));
+                if (rising && record.number > last) {
+                    last = record.number;
+                    risingLines.push_back(in.m_nLine);
+                } else {
+                    if (rising) {
+                        rising = false;
+                        for (std::size_t i = 0; i < risingLines.size(); ++i)
+                            lines.emplace(records[first + i].number, risingLines[i]);
+                    }
+                    const auto [given, added] = lines.emplace(record.number, in.m_nLine);
+                    if (!added)
+                        in.Refuse(
+                            kyFormat("number %d is given twice (first on line %d)", record.number, given->second));
+                }
+            }
         records.push_back(std::move(record));
     }
     in.m_pOpenBlock = outer && std::strcmp(outer, header) != 0 ? outer : nullptr;
@@ -95,11 +126,12 @@ void ReadRecordBlock(kyModelFileReader& in, std::vector<R>& records, const char*
 }
 
 template <typename R>
-void ReadRecords(kyModelFileReader& in, std::vector<R>& records, const char* header, bool emptyFirst, bool blockMessage)
+void ReadRecords(kyModelFileReader& in, std::vector<R>& records, const char* header, bool emptyFirst,
+                 Numbering numbering)
 {
     if (emptyFirst)
         records.clear();
-    ReadRecordBlock(in, records, header, blockMessage);
+    ReadRecordBlock(in, records, header, numbering);
 }
 
 void ReadVersionBlock(kyModelFileReader& in, CMainDoc& doc, bool& newerShown)
@@ -138,7 +170,7 @@ void ReadCaseCombo(kyModelFileReader& in, CMainDoc& doc)
         for (kyLoadCase& c : doc.m_LoadCases) {
             in.RequireLine();
             if (!(in.Stream() >> c))
-                InputError();
+                in.BadLine("the line does not read as a load case");
         }
     }
     // A combination takes at least its line and its count line.
@@ -152,14 +184,14 @@ void ReadCaseCombo(kyModelFileReader& in, CMainDoc& doc)
             s >> comb.pDelta >> comb.steelDesign >> comb.concreteDesign >> comb.inReport >> comb.sustainedLoadFactor >>
                 comb.checkTotalLoadDeflection >> comb.checkLiveLoadDeflection >> comb.responseSpectrumFactor;
             if (!s)
-                InputError();
+                in.BadLine("the line does not read as a load combination");
             const int items = in.ReadCountLine();
             comb.items.assign(items, kyLoadCombItem("", 0.0));
             for (kyLoadCombItem& item : comb.items) {
                 in.RequireLine();
                 read_text_token(in.Stream(), item.caseLabel, kLabelChars);
                 if (!(in.Stream() >> item.factor))
-                    InputError();
+                    in.BadLine("the line does not read as a load case and its factor");
             }
         }
     }
@@ -173,32 +205,34 @@ struct LoadSubBlock {
     std::function<void(kyModelFileReader&, kyCaseLoad&, const char*)> read;
 };
 
-template <typename R> auto SubBlockReader(std::vector<R> kyCaseLoad::*vector, bool blockMessage)
+template <typename R> auto SubBlockReader(std::vector<R> kyCaseLoad::*vector)
 {
-    return [vector, blockMessage](kyModelFileReader& in, kyCaseLoad& loads, const char* header) {
-        ReadRecordBlock(in, loads.*vector, header, blockMessage);
+    return [vector](kyModelFileReader& in, kyCaseLoad& loads, const char* header) {
+        ReadRecordBlock(in, loads.*vector, header);
     };
 }
 
 // The sub-blocks stand at fixed positions, one set per load case. Blank and comment lines between them are
 // passed over; "End [Load Block]" ends the loads early (the remaining cases have none); any other line is
-// not the sub-block due there and ends the reading, and so does the end of the file.
+// not the sub-block due there and refuses the file naming both, and so does the end of the file.
 void ReadLoadBlock(kyModelFileReader& in, CMainDoc& doc)
 {
     static const LoadSubBlock kSubBlocks[] = {
-        {kNodalLoad, 0, SubBlockReader(&kyCaseLoad::ndLoads, true)},
-        {kPointLoad, 0, SubBlockReader(&kyCaseLoad::ptLoads, false)},
-        {kLineLoad, 0, SubBlockReader(&kyCaseLoad::lnLoads, false)},
-        {kShell3Load, 0, SubBlockReader(&kyCaseLoad::shell3Loads, false)},
-        {kShell4Load, 0, SubBlockReader(&kyCaseLoad::shell4Loads, false)},
-        {kAreaLoad, 461, SubBlockReader(&kyCaseLoad::areaLoads, false)},
-        {kMemberThermalLoad, 1303, SubBlockReader(&kyCaseLoad::memberThermalLoads, true)},
-        {kShell4ThermalLoad, 1303, SubBlockReader(&kyCaseLoad::shell4ThermalLoads, true)},
-        {kBrickThermalLoad, 1303, SubBlockReader(&kyCaseLoad::brickThermalLoads, true)},
+        {kNodalLoad, 0, SubBlockReader(&kyCaseLoad::ndLoads)},
+        {kPointLoad, 0, SubBlockReader(&kyCaseLoad::ptLoads)},
+        {kLineLoad, 0, SubBlockReader(&kyCaseLoad::lnLoads)},
+        {kShell3Load, 0, SubBlockReader(&kyCaseLoad::shell3Loads)},
+        {kShell4Load, 0, SubBlockReader(&kyCaseLoad::shell4Loads)},
+        {kAreaLoad, 461, SubBlockReader(&kyCaseLoad::areaLoads)},
+        {kMemberThermalLoad, 1303, SubBlockReader(&kyCaseLoad::memberThermalLoads)},
+        {kShell4ThermalLoad, 1303, SubBlockReader(&kyCaseLoad::shell4ThermalLoads)},
+        {kBrickThermalLoad, 1303, SubBlockReader(&kyCaseLoad::brickThermalLoads)},
     };
     const std::string endLine = std::string("End ") + kLoad;
     doc.m_CaseLoads.resize(doc.m_LoadCases.size());
-    for (kyCaseLoad& loads : doc.m_CaseLoads)
+    std::size_t loadCase = 0;
+    for (kyCaseLoad& loads : doc.m_CaseLoads) {
+        ++loadCase;
         for (const LoadSubBlock& sub : kSubBlocks) {
             if (in.m_dVersion < sub.fromVersion)
                 continue;
@@ -211,9 +245,12 @@ void ReadLoadBlock(kyModelFileReader& in, CMainDoc& doc)
                 return;
             }
             if (in.Line() != sub.header)
-                InputError();
+                in.Refuse(kyFormat("the line %s stands where %s of load case %d is due",
+                                   cut_text(file_text_to_utf8(in.Line()), 60).c_str(), sub.header,
+                                   static_cast<int>(loadCase)));
             sub.read(in, loads, sub.header);
         }
+    }
 }
 
 void ReadNamedSelections(kyModelFileReader& in, CMainDoc& doc)
@@ -237,7 +274,7 @@ void ReadNamedSelections(kyModelFileReader& in, CMainDoc& doc)
             for (int& id : *lists[k]) {
                 in.RequireLine();
                 if (!(in.Stream() >> id))
-                    InputError();
+                    in.BadLine("the line does not read as a number of the selection");
             }
         }
     }
@@ -250,11 +287,11 @@ struct BlockReader {
 
 // Model: CkyStruct, or its base CkyModelData for the tables the elements use.
 template <typename R, typename Model>
-BlockReader Records(const char* header, std::vector<R> Model::*vector, bool emptyFirst, bool blockMessage)
+BlockReader Records(const char* header, std::vector<R> Model::*vector, bool emptyFirst,
+                    Numbering numbering = Numbering::Unique)
 {
-    return {header, [=](kyModelFileReader& in, CMainDoc& doc) {
-                ReadRecords(in, doc.*vector, header, emptyFirst, blockMessage);
-            }};
+    return {header,
+            [=](kyModelFileReader& in, CMainDoc& doc) { ReadRecords(in, doc.*vector, header, emptyFirst, numbering); }};
 }
 
 // Resets an index into a list of the given size that points outside it.
@@ -264,12 +301,11 @@ void KeepIndexIn(int& index, std::size_t size)
         index = 0;
 }
 
-// A last line cut short is the file ending inside its block, not a damaged record: it is said so, with the
-// block's name, where the reader would only have said "input error".
-void CutInsideALine(const kyModelFileReader& in, const kyException& e)
+// A header line as the main loop compares it: blanks after it are no damage.
+std::string HeaderText(const std::string& line)
 {
-    if (e.message == "input error" && in.AtEnd() && in.m_pOpenBlock)
-        throw kyException(kyFormat("Error reading block %s, line = %d", in.m_pOpenBlock, in.m_nLine));
+    const std::size_t last = line.find_last_not_of(" \t");
+    return last == std::string::npos ? std::string() : line.substr(0, last + 1);
 }
 
 } // namespace
@@ -278,40 +314,41 @@ int CMainDoc::ReadModelFile(std::istream& is, const std::string& fileName)
 {
     DeleteContents();
     kyModelFileReader in(is);
+    in.m_strFile = fileName;
     bool newerShown = false;
 
-    // Block order of the file; every record block reader says whether it replaces the defaults and
-    // which message a bad line gives.
+    // Block order of the file; every record block reader says whether it replaces the defaults and, where
+    // its records may share a number, that they may.
     const BlockReader readers[] = {
         {kVersion, [&](kyModelFileReader& r, CMainDoc& doc) { ReadVersionBlock(r, doc, newerShown); }},
         {kUnit, ReadUnitBlock},
         {kGrid, ReadGridBlock},
-        Records(kNode, &CkyStruct::m_Nodes, false, true),
-        Records(kBeam, &CkyStruct::m_Members, false, true),
-        Records(kShell3, &CkyStruct::m_Shell3s, false, true),
-        Records(kShell4, &CkyStruct::m_Shell4s, false, true),
-        Records(kBrick, &CkyStruct::m_Bricks, false, false),
-        Records(kMaterial, &CkyStruct::m_Materials, true, true),
-        Records(kSection, &CkyStruct::m_Sections, true, false),
-        Records(kThickness, &CkyStruct::m_Thicknesses, true, false),
-        Records(kLevel, &CkyStruct::m_Levels, true, false),
-        Records(kBeamRcCrit, &CkyStruct::m_BmRcCrits, true, false),
-        Records(kColumnRcCrit, &CkyStruct::m_ColRcCrits, true, false),
-        Records(kPlateRcCrit, &CkyStruct::m_PlateRcCrits, true, false),
-        Records(kSteelCrit, &CkyStruct::m_SteelCrits, true, true),
+        Records(kNode, &CkyStruct::m_Nodes, false),
+        Records(kBeam, &CkyStruct::m_Members, false),
+        Records(kShell3, &CkyStruct::m_Shell3s, false),
+        Records(kShell4, &CkyStruct::m_Shell4s, false),
+        Records(kBrick, &CkyStruct::m_Bricks, false),
+        Records(kMaterial, &CkyStruct::m_Materials, true),
+        Records(kSection, &CkyStruct::m_Sections, true),
+        Records(kThickness, &CkyStruct::m_Thicknesses, true),
+        Records(kLevel, &CkyStruct::m_Levels, true),
+        Records(kBeamRcCrit, &CkyStruct::m_BmRcCrits, true),
+        Records(kColumnRcCrit, &CkyStruct::m_ColRcCrits, true),
+        Records(kPlateRcCrit, &CkyStruct::m_PlateRcCrits, true),
+        Records(kSteelCrit, &CkyStruct::m_SteelCrits, true),
         {kSteelSectionPool, ReadSectionPool},
-        Records(kSupport, &CkyStruct::m_Supports, false, false),
-        Records(kDiaphragm, &CkyStruct::m_Diaphragms, true, false),
-        Records(kMultiDofConstraint, &CkyStruct::m_MultiDofConstraints, true, false),
-        Records(kNodalSpring, &CkyStruct::m_NodalSprings, false, false),
-        Records(kNodalCoupledSpring, &CkyStruct::m_CoupledSprings, false, false),
-        Records(kLineSpring, &CkyStruct::m_LineSprings, false, false),
-        Records(kShell3Spring, &CkyStruct::m_Shell3Springs, false, false),
-        Records(kShell4Spring, &CkyStruct::m_Shell4Springs, false, false),
-        Records(kRelease, &CkyStruct::m_Releases, false, false),
+        Records(kSupport, &CkyStruct::m_Supports, false),
+        Records(kDiaphragm, &CkyStruct::m_Diaphragms, true, Numbering::Free),
+        Records(kMultiDofConstraint, &CkyStruct::m_MultiDofConstraints, true),
+        Records(kNodalSpring, &CkyStruct::m_NodalSprings, false),
+        Records(kNodalCoupledSpring, &CkyStruct::m_CoupledSprings, false),
+        Records(kLineSpring, &CkyStruct::m_LineSprings, false),
+        Records(kShell3Spring, &CkyStruct::m_Shell3Springs, false),
+        Records(kShell4Spring, &CkyStruct::m_Shell4Springs, false),
+        Records(kRelease, &CkyStruct::m_Releases, false),
         {kCaseCombo, ReadCaseCombo},
         {kLoad, ReadLoadBlock},
-        Records(kMass, &CkyStruct::m_Masses, true, true),
+        Records(kMass, &CkyStruct::m_Masses, true, Numbering::Free),
         {kConcreteDesign, ReadConcreteDesignBlock},
         {kSteelDesign, ReadSteelDesignBlock},
         {kResponseSpectrum, ReadResponseSpectrumBlock},
@@ -321,7 +358,7 @@ int CMainDoc::ReadModelFile(std::istream& is, const std::string& fileName)
         {kReport, ReadReportBlock},
         {kNamedSelection, ReadNamedSelections},
         {kComment, ReadCommentBlock},
-        Records(kNamedView, &CkyStruct::m_NamedViews, true, false),
+        Records(kNamedView, &CkyStruct::m_NamedViews, true, Numbering::Free),
         {kColor, ReadColorBlock},
         {kViewImage, ReadViewImageBlock},
         {kSteelCheck, ReadSteelCheckBlock},
@@ -351,27 +388,78 @@ int CMainDoc::ReadModelFile(std::istream& is, const std::string& fileName)
         break;
     }
 
+    // The blocks stand in the order of the table, each once; a block may be missing (a file of an older
+    // version lacks some). Outside the blocks only blank and comment lines may stand, and after the end line
+    // only blank ones: anything else is a damaged header or text that does not belong to the model.
+    constexpr std::size_t kBlocks = std::extent_v<decltype(readers)>;
+    int firstLine[kBlocks] = {};
+    std::size_t next = 0; // the first block that may still come
+    auto due = [&] { return next < kBlocks ? readers[next].header : kEndOfFile; };
     bool endLineSeen = false;
+    std::string newerBlock;
     try {
         do {
             const std::string line = in.Line();
-            if (in.m_pOpenBlock && IsEndOf(line, in.m_pOpenBlock))
+            if (in.m_pOpenBlock && IsEndOf(line, in.m_pOpenBlock)) {
                 in.m_pOpenBlock = nullptr;
-            if (line == kEndOfFile)
+                continue;
+            }
+            // A block of a newer program is passed over whole.
+            if (in.m_pOpenBlock && in.m_pOpenBlock == newerBlock.c_str())
+                continue;
+            const std::string header = HeaderText(line);
+            std::size_t index = 0;
+            while (index < kBlocks && !EqualNoCase(header, readers[index].header))
+                ++index;
+            if (index < kBlocks) {
+                const char* const found = readers[index].header;
+                if (endLineSeen)
+                    in.RefuseAt(found, in.m_nLine, kyFormat("the block stands after the end line %s", kEndOfFile));
+                if (firstLine[index])
+                    in.RefuseAt(found, in.m_nLine,
+                                kyFormat("the block is given twice (first on line %d)", firstLine[index]));
+                if (index < next)
+                    in.RefuseAt(found, in.m_nLine,
+                                kyFormat("the block is out of order: the block due here is %s", due()));
+                firstLine[index] = in.m_nLine;
+                next = index + 1;
+                // Open until its end line: the record blocks and the load block read it themselves, the
+                // others leave it to this loop.
+                in.m_pOpenBlock = in.m_pLastBlock = found;
+                readers[index].read(in, *this);
+                continue;
+            }
+            // Inside a settings block, lines its reader leaves are passed over.
+            if (in.m_pOpenBlock || IsBlank(line))
+                continue;
+            if (endLineSeen)
+                in.Refuse(kyFormat("the file goes on after its end line %s", kEndOfFile));
+            if (line == kEndOfFile) {
                 endLineSeen = true;
-            for (const BlockReader& block : readers)
-                if (EqualNoCase(line, block.header)) {
-                    // Open until its end line: the record blocks and the load block read it themselves, the
-                    // others leave it to this loop.
-                    in.m_pOpenBlock = block.header;
-                    block.read(in, *this);
-                    break;
-                }
+                continue;
+            }
+            if (line.rfind("//", 0) == 0)
+                continue;
+            // A newer program may write blocks this one does not know: they are passed over to their end line.
+            if (in.m_dVersion > kModelFileVersion && header.front() == '[' && header.back() == ']') {
+                newerBlock = header;
+                in.m_pOpenBlock = newerBlock.c_str();
+                continue;
+            }
+            const std::string shown = cut_text(file_text_to_utf8(header), 60);
+            if (header.front() == '[')
+                in.RefuseAt(shown.c_str(), in.m_nLine,
+                            kyFormat("no block of a model file has this header: the block due here is %s", due()));
+            in.Refuse(kyFormat("the line %s after the block is neither a block header nor a comment: the block "
+                               "due here is %s",
+                               shown.c_str(), due()));
         } while (in.NextLine());
         in.CheckLine();
-    } catch (const kyException& e) {
-        CutInsideALine(in, e);
+    } catch (const kyModelFileError&) {
         throw;
+    } catch (const kyException& e) {
+        // What a block's reader found wrong in its own terms, said with where it was found.
+        in.Refuse(e.message);
     }
     // A file cut short must not pass for a whole model with fewer records.
     if (in.m_pOpenBlock)

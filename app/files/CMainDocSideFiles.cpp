@@ -3,6 +3,7 @@
 // x64 program (little-endian, natural alignment, UTF-16 text), so every image below is built at its
 // offsets. There is no header: the reader takes the version of the model file and checks every count
 // against the model and against the bytes the file has left before anything is sized.
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -602,6 +603,9 @@ template <class Body> bool write_side_file(const std::string& path, Body body)
             return kyReplaceBody::Failed;
         return keep ? kyReplaceBody::Keep : kyReplaceBody::NothingToKeep;
     });
+    // The caller's message takes the cause from errno.
+    if (r == kyReplaceResult::NotRegular)
+        errno = 0;
     return r == kyReplaceResult::Replaced || r == kyReplaceResult::Removed;
 }
 

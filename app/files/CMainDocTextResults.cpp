@@ -1,6 +1,7 @@
 // Plain text results of a command-line batch run, for other programs to read: the static results of every
 // load combination and the modes of the frequency analysis.
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <functional>
 #include <ostream>
@@ -35,11 +36,14 @@ bool write_results(const std::string& fileName, const std::function<bool(std::os
         return true;
     case kyReplaceResult::Removed:
         return false; // the run has said why there are no results
-    default:
-        GetHost().MessageBox(kyFormat("Error writing file %s", fileName.c_str()) +
-                                 (r == kyReplaceResult::NotRegular ? kNotRegularFileNote : ""),
-                             "Ostrel", kyMB_OK, kyMB_ICONERROR, kyIDOK);
+    default: {
+        const int cause = errno;
+        GetHost().MessageBox(
+            kyFormat("Error writing file %s", fileName.c_str()) +
+                (r == kyReplaceResult::NotRegular ? std::string(kNotRegularFileNote) : WriteFailureNote(cause)),
+            "Ostrel", kyMB_OK, kyMB_ICONERROR, kyIDOK);
         return false;
+    }
     }
 }
 

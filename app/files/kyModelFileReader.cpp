@@ -47,7 +47,38 @@ void kyModelFileReader::CheckLine() const
 {
     // The last value of a line may leave the stream at its end; only a failed extraction is an error.
     if (m_LineStream.fail())
-        throw kyException("input error");
+        BadLine("a value is missing or is not a number");
+}
+
+void kyModelFileReader::RefuseAt(const char* block, int line, const std::string& reason) const
+{
+    // Lines read outside every block come only from a block's reader used on its own.
+    std::string text =
+        block ? kyFormat("Error reading block %s, line = %d", block, line) : kyFormat("Error reading line %d", line);
+    if (!m_strFile.empty())
+        text += " of " + m_strFile;
+    throw kyModelFileError(text + ": " + reason + ".");
+}
+
+void kyModelFileReader::Refuse(const std::string& reason) const
+{
+    RefuseAt(m_pOpenBlock ? m_pOpenBlock : m_pLastBlock, m_nLine, reason);
+}
+
+void kyModelFileReader::BadLine(const std::string& what) const
+{
+    // A last line cut short is the file ending inside its block, not a damaged record.
+    if (AtEnd() && m_pOpenBlock)
+        RefuseAt(m_pOpenBlock, m_nLine, "the file ends inside the block");
+    Refuse(what);
+}
+
+int kyModelFileReader::CountLineEnds(std::size_t from, std::size_t length) const
+{
+    int n = 0;
+    for (std::size_t i = from; i < from + length && i < m_Buffer.size(); ++i)
+        n += m_Buffer[i] == '\n';
+    return n;
 }
 
 bool kyModelFileReader::NextLine()
@@ -74,7 +105,7 @@ bool kyModelFileReader::NextLine()
     ++m_nLine;
     if (length > kMaxLine) {
         m_nPos = next;
-        throw kyException("input error");
+        Refuse(kyFormat("the line is longer than %d characters", static_cast<int>(kMaxLine)));
     }
     m_strLine.assign(m_Buffer, m_nPos, length);
     m_nPos = next;
@@ -87,25 +118,21 @@ void kyModelFileReader::RequireLine()
 {
     if (NextLine())
         return;
-    if (m_pOpenBlock)
-        EndedInside(m_pOpenBlock);
-    throw kyException("input error");
+    EndedInside(m_pOpenBlock ? m_pOpenBlock : m_pLastBlock);
 }
 
 void kyModelFileReader::EndedInside(const char* header) const
 {
     // The line that is missing is the one after the last read.
-    throw kyException(kyFormat("Error reading block %s, line = %d", header, m_nLine + 1));
+    RefuseAt(header, m_nLine + 1, "the file ends inside the block");
 }
 
-void kyModelFileReader::DamagedCount() const
+void kyModelFileReader::DamagedCount(const std::string& reason) const
 {
-    if (m_pOpenBlock)
-        throw kyException(kyFormat("Error reading block %s, line = %d", m_pOpenBlock, m_nLine));
-    throw kyException("input error");
+    Refuse(reason);
 }
 
-void kyModelFileReader::CountBeyondTheFile()
+void kyModelFileReader::CountBeyondTheFile(long long count)
 {
     if (m_pOpenBlock) {
         const std::string_view rest = std::string_view(m_Buffer).substr(m_nPos);
@@ -119,17 +146,19 @@ void kyModelFileReader::CountBeyondTheFile()
         if (!closed)
             EndedInside(m_pOpenBlock);
     }
-    DamagedCount();
+    DamagedCount(kyFormat("the count %lld is more than the rest of the file holds", count));
 }
 
 int kyModelFileReader::CheckCount(long long count, int linesPerItem)
 {
-    if (count < 0 || count > INT_MAX)
-        DamagedCount();
+    if (count < 0)
+        DamagedCount(kyFormat("the count %lld is negative", count));
+    if (count > INT_MAX)
+        DamagedCount(kyFormat("the count %lld is too large", count));
     if (count > 0 && RemainingBytes() == 0 && m_pOpenBlock)
         EndedInside(m_pOpenBlock);
     if (count * linesPerItem > RemainingBytes())
-        CountBeyondTheFile();
+        CountBeyondTheFile(count);
     return static_cast<int>(count);
 }
 
@@ -137,12 +166,16 @@ int kyModelFileReader::ReadCount(int linesPerItem)
 {
     std::string word;
     if (!(Stream() >> word))
-        DamagedCount();
+        DamagedCount("a count is missing");
     errno = 0;
     char* end = nullptr;
     const long long count = std::strtoll(word.c_str(), &end, 10);
-    if (errno == ERANGE || end == word.c_str() || *end != '\0')
-        DamagedCount();
+    // Said as the file has it, cut short: the text may be anything.
+    const std::string shown = cut_text(file_text_to_utf8(word), 40);
+    if (end == word.c_str() || *end != '\0')
+        DamagedCount(kyFormat("the count %s is not a whole number", shown.c_str()));
+    if (errno == ERANGE)
+        DamagedCount(kyFormat(count < 0 ? "the count %s is negative" : "the count %s is too large", shown.c_str()));
     return CheckCount(count, linesPerItem);
 }
 

@@ -11,6 +11,11 @@
 #include "tools/kvsFieldReader.h"
 #include "tools/kyException.h"
 
+// A refusal of the file whose message already names the block, the line, the file and the reason.
+struct kyModelFileError : kyException {
+    using kyException::kyException;
+};
+
 class kyModelFileReader {
 public:
     // Longest line the file may hold (characters, without the line end).
@@ -19,15 +24,22 @@ public:
     // Takes the rest of the file into memory.
     explicit kyModelFileReader(std::istream& file);
 
-    // Throws kyException "input error" when the last line could not be read as asked.
+    // Refuses the file when the last line could not be read as asked.
     void CheckLine() const;
     // CheckLine, then the next line (CR LF or LF stripped) into the line stream, counted.
-    // False at the end of the file. A line longer than kMaxLine throws "input error".
+    // False at the end of the file. A line longer than kMaxLine refuses the file.
     bool NextLine();
-    // NextLine that throws at the end of the file: the block message when a block is open, else "input error".
+    // NextLine that refuses the file at its end.
     void RequireLine();
     // The end of the file came where the open block (or the given one) still had lines due.
     [[noreturn]] void EndedInside(const char* header) const;
+
+    // Every refusal names the block, the line, the file and what was wrong: "Error reading block %s,
+    // line = %d of <file>: <reason>." The block is the open one, else the last one read.
+    [[noreturn]] void Refuse(const std::string& reason) const;
+    [[noreturn]] void RefuseAt(const char* block, int line, const std::string& reason) const;
+    // The current line did not read: the file ends inside it when it is the last, else a value is damaged.
+    [[noreturn]] void BadLine(const std::string& what) const;
     const std::string& Line() const { return m_strLine; }
     // The line as a stream; it reads the line in place, and each line read starts it again.
     std::istream& Stream() { return m_LineStream; }
@@ -35,16 +47,16 @@ public:
     kyFieldReader Fields() const { return kyFieldReader(m_strLine); }
     bool AtEnd() const;
     // The next whitespace-separated number of the file itself (the two design blocks read across lines);
-    // "input error" when there is none.
+    // the lines it passes are counted. Refuses the file when there is none.
     template <class T> void ReadFromFile(T& value);
     // Bytes of the file not yet read, the bound of every count the file gives (each counted item takes
     // at least one byte); a large fixed bound when the stream cannot tell its size.
     std::streamoff RemainingBytes() const;
 
     // Counts of items that each take at least linesPerItem lines. A count that is not a whole number, is
-    // negative, does not fit an int or is more than the rest of the file can hold is damaged: the reading
-    // ends with the open block's message naming the count's line ("input error" outside a block), or,
-    // when the file was cut inside the block, naming the line that is missing.
+    // negative, does not fit an int or is more than the rest of the file can hold is damaged: the file is
+    // refused naming the count's line and the count, or, when the file was cut inside the block, naming the
+    // line that is missing.
     // The next word of the line stream as a count.
     int ReadCount(int linesPerItem = 1);
     // The next line, whose first word is a count.
@@ -57,12 +69,17 @@ public:
     int m_nSideFileMarker = 1;
     // The block whose end line is still due; nullptr between blocks.
     const char* m_pOpenBlock = nullptr;
+    // The last block whose header was read: what a line between blocks comes after.
+    const char* m_pLastBlock = nullptr;
+    // The file's name as the messages give it; may be empty.
+    std::string m_strFile;
 
 private:
-    [[noreturn]] void DamagedCount() const;
+    int CountLineEnds(std::size_t from, std::size_t length) const;
+    [[noreturn]] void DamagedCount(const std::string& reason) const;
     // A count larger than the rest of the file: cut inside the open block when the block's end line is
     // nowhere in the rest, else damaged. Reads the rest of the file.
-    [[noreturn]] void CountBeyondTheFile();
+    [[noreturn]] void CountBeyondTheFile(long long count);
 
     // Characters read in place by a stream, never written.
     class kyTextBuffer : public std::streambuf {
@@ -97,7 +114,9 @@ template <class T> void kyModelFileReader::ReadFromFile(T& value)
         std::istream is(&rest);
         is.imbue(std::locale::classic());
         ok = static_cast<bool>(is >> value);
-        m_nPos += rest.Taken();
+        const std::size_t taken = rest.Taken();
+        m_nLine += CountLineEnds(m_nPos, taken);
+        m_nPos += taken;
         m_bEof = is.eof();
         m_bFail = !ok;
     } else {
@@ -106,6 +125,7 @@ template <class T> void kyModelFileReader::ReadFromFile(T& value)
     if (!ok) {
         if (m_bEof && m_pOpenBlock)
             EndedInside(m_pOpenBlock);
-        throw kyException("input error");
+        // The value stands on the line after the last line end passed.
+        RefuseAt(m_pOpenBlock ? m_pOpenBlock : m_pLastBlock, m_nLine + 1, "a value is missing or is not a number");
     }
 }

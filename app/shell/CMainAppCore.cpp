@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/commands/kyRunLog.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsReplaceFile.h"
 #include "app/shell/kvsStartup.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kBatchWord = "/[batch]";
 constexpr const char* kFileWord = "/[file]";
 constexpr const char* kFreqWord = "/[freq]";
+constexpr const char* kBatchUsage = "Usage: ostrel \"/[batch]\" [\"/[freq]\"] \"/[file]\" <model>.kxm";
 
 std::string trim(const std::string& s)
 {
@@ -47,6 +49,7 @@ kyBatchCommandLine ParseBatchCommandLine(const std::string& commandLine)
 // Every box of the program bears the program's name, whatever caption the caller left empty.
 int kyBatchHost::MessageBox(const std::string& text, const std::string&, int, int, int nonInteractive)
 {
+    m_Shown.push_back(text);
     if (m_pLog && m_pLog->is_open())
         *m_pLog << text << std::endl;
     std::cerr << "Ostrel: " << text << std::endl;
@@ -76,6 +79,7 @@ bool CMainAppCore::RunCommandLineBatch(const std::string& commandLine)
     if (!command.batch)
         return false;
     if (!command.hasFile) {
+        std::cerr << kBatchUsage << std::endl;
         m_nExitCode = kExitNoFile;
         return true;
     }
@@ -105,7 +109,16 @@ bool CMainAppCore::RunCommandLineBatch(const std::string& commandLine)
     auto doc = std::make_unique<CMainDoc>();
     host.SetLog(&doc->m_Log);
     doc->m_bBatchMode = 1;
+    const std::size_t shownBefore = host.Shown().size();
     if (!doc->OpenModelFile(command.path)) {
+        // The run's log says why it was refused, as stderr did; beside a model that is there at all.
+        if (!command.path.empty() && FileKindOf(command.path) != kyFileKind::Missing && open_run_log(*doc)) {
+            const std::vector<std::string> said(host.Shown().begin() + static_cast<std::ptrdiff_t>(shownBefore),
+                                                host.Shown().end());
+            for (const std::string& text : said)
+                doc->m_Log << text << std::endl;
+            close_run_log(*doc);
+        }
         m_nExitCode = kExitOpenFailed;
         return true;
     }

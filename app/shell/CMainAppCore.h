@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "tools/kvsHost.h"
 
@@ -36,9 +37,12 @@ public:
     // No window shows the rows of a batch run: its warnings go to stderr.
     void ListMessage(const std::string& message, const std::string& status) override;
     void ListMessage0(const std::string& message, const std::string& status) override;
+    // Every message shown, in order: a run refused before its log was open writes them to it then.
+    const std::vector<std::string>& Shown() const { return m_Shown; }
 
 private:
     std::ofstream* m_pLog;
+    std::vector<std::string> m_Shown;
 };
 
 class CMainAppCore {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <locale>
@@ -14,6 +15,7 @@
 #include "app/shell/kvsColorDefaults.h"
 #include "app/shell/kvsLabelTables.h"
 #include "app/shell/kvsReplaceFile.h"
+#include "app/shell/kvsVersion.h"
 #include "fem/model/kvsGenerators.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsListText.h"
@@ -102,7 +104,7 @@ bool write_model_replacing(CMainDoc& doc, const std::string& path, const char* o
         show_message(kyFormat(openFailedFormat, path.c_str()));
         return false;
     case kyReplaceResult::WriteFailed:
-        show_message(kyFormat("Error writing file %s", path.c_str()));
+        show_message(kyFormat("Error writing file %s", path.c_str()) + WriteFailureNote(errno));
         return false;
     case kyReplaceResult::NotRegular:
         show_message(kyFormat(openFailedFormat, path.c_str()) + kNotRegularFileNote);
@@ -118,6 +120,7 @@ CMainDoc::CMainDoc() : CkyStruct(), CUndo(m_nUndoLevels, 0x8000)
 {
     AddDocumentCommands(m_Commands);
     m_strPrompt = "Command: ";
+    m_strProgramVersion = OstrelVersionText();
 
     kyHost& host = GetHost();
     if (host.GetProfileInt("Units", "Unit0", -100) == -100) {
@@ -328,11 +331,19 @@ bool CMainDoc::OpenModelFile(const std::string& path)
     // a pipe would block the open for ever.
     const kyFileKind kind = FileKindOf(path);
     std::ifstream is;
+    errno = 0;
     if (kind == kyFileKind::Regular)
         is.open(path, std::ios::binary);
     if (!is.is_open()) {
-        show_message(kyFormat("Error opening file %s", path.c_str()) +
-                     (kind == kyFileKind::Other ? kNotRegularFileNote : ""));
+        const int cause = errno;
+        std::string note;
+        if (kind == kyFileKind::Other)
+            note = kNotRegularFileNote;
+        else if (kind == kyFileKind::Folder)
+            note = kFolderNote;
+        else if (kind == kyFileKind::Regular && cause != 0)
+            note = std::string("\n") + std::strerror(cause);
+        show_message(kyFormat("Error opening file %s", path.c_str()) + note);
         return false;
     }
     is.imbue(std::locale::classic());
@@ -390,8 +401,10 @@ bool CMainDoc::OnSaveDocument(const std::string& path)
     const std::string rst = newBase + ".rst", dyn = newBase + ".dyn", rcd = newBase + ".rcd", rsd = newBase + ".rsd";
     if (m_bSaveResults) {
         auto writeError = [](const std::string& side) {
-            show_message(kyFormat("Error writing file %s", side.c_str()) +
-                         (FileKindOf(side) == kyFileKind::Other ? kNotRegularFileNote : ""));
+            const int cause = errno;
+            show_message(kyFormat("Error writing file %s", side.c_str()) + (FileKindOf(side) == kyFileKind::Other
+                                                                                ? std::string(kNotRegularFileNote)
+                                                                                : WriteFailureNote(cause)));
         };
         // Only the steel results decide the save; the others are reported and the save goes on.
         if (!WriteStaticResultFile(rst, kModelFileVersion))

@@ -1,7 +1,9 @@
 #include "app/shell/kvsReplaceFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +67,11 @@ void RemoveIfUnused(const std::string& path)
 
 } // namespace
 
+std::string WriteFailureNote(int cause)
+{
+    return cause == 0 ? std::string() : std::string(": ") + std::strerror(cause);
+}
+
 void RemoveReplaceLeftovers(const std::string& target)
 {
     const std::filesystem::path stem = TempStem(ReplacedPath(target));
@@ -90,7 +97,8 @@ kyReplaceResult ReplaceFile(const std::string& target, bool removeOnFailure,
     std::string temp = TempStem(path) + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        return kyReplaceResult::OpenFailed;
+        return kyReplaceResult::OpenFailed; // errno says why
+
     // Held until the file is renamed or removed: a leftover of a write that was killed is no longer locked.
     struct Held {
         int fd;
@@ -108,12 +116,17 @@ kyReplaceResult ReplaceFile(const std::string& target, bool removeOnFailure,
         mode = 0666 & ~mask;
     }
     bool ok = ::fchmod(fd, mode) == 0;
+    // What the system said of the step that failed, for the caller's message; 0 when the body refused.
+    int cause = ok ? 0 : errno;
 
     kyReplaceBody said = kyReplaceBody::Failed;
     if (ok) {
+        errno = 0;
         std::ofstream os(temp, std::ios::binary | std::ios::trunc);
         os.imbue(std::locale::classic());
         ok = os.is_open();
+        if (!ok)
+            cause = errno;
         if (ok) {
             try {
                 said = body(os);
@@ -122,7 +135,11 @@ kyReplaceResult ReplaceFile(const std::string& target, bool removeOnFailure,
                 ::unlink(temp.c_str());
                 throw;
             }
+            errno = 0;
             os.close();
+            // A full disk fails the stream at a write or at the last flush; errno tells which failure it was.
+            if (os.fail())
+                cause = errno;
             ok = said != kyReplaceBody::Failed && !os.fail();
         }
     }
@@ -131,12 +148,18 @@ kyReplaceResult ReplaceFile(const std::string& target, bool removeOnFailure,
         std::remove(path.c_str());
         return kyReplaceResult::Removed;
     }
-    if (ok)
-        ok = ::fsync(fd) == 0;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0)
-        return kyReplaceResult::Replaced;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        cause = errno;
+    }
+    if (ok) {
+        if (std::rename(temp.c_str(), path.c_str()) == 0)
+            return kyReplaceResult::Replaced;
+        cause = errno;
+    }
     ::unlink(temp.c_str());
     if (removeOnFailure)
         std::remove(path.c_str());
+    errno = cause;
     return kyReplaceResult::WriteFailed;
 }

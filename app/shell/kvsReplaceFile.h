@@ -21,9 +21,14 @@ enum class kyReplaceBody { Keep, NothingToKeep, Failed };
 // names, which is the one replaced. With removeOnFailure the old target goes too when writing fails (results
 // that might pass for the new ones); otherwise it stays as it was. Exceptions of the body pass on after the
 // temporary file is removed. Without followLinks a link in the target's place is itself replaced by the new
-// file, so a planted link never makes the write land somewhere else.
+// file, so a planted link never makes the write land somewhere else. After OpenFailed and WriteFailed errno
+// holds the system's cause (a full disk: ENOSPC), 0 when the body itself failed.
 kyReplaceResult ReplaceFile(const std::string& target, bool removeOnFailure,
                             const std::function<kyReplaceBody(std::ostream&)>& body, bool followLinks = true);
+
+// ": " and the system's text of a cause taken from errno ("No space left on device"); nothing for 0. Added
+// to "Error writing file %s".
+std::string WriteFailureNote(int cause);
 
 // Removes the temporary files that writes of target killed before they ended left beside it: only names of
 // the temporary pattern of that target, only plain files, and none that a write in progress holds.

@@ -161,7 +161,8 @@ TEST_F(BadFiles, StaleResultsAreGoneAfterAFailedRead)
 }
 
 // The results are written under another name and renamed when whole: a run killed by the file size limit
-// while it writes them, or whose write fails midway, leaves no results file, not even the earlier one.
+// while it writes them, or whose write fails midway, leaves no results file, not even the earlier one, and
+// says why the write failed.
 TEST_F(BadFiles, ARunStoppedWhileWritingLeavesNoResults)
 {
     const fs::path p = model("modes.kxm", bm::modalCantilever()); // its static results take about 30 KB
@@ -176,12 +177,14 @@ TEST_F(BadFiles, ARunStoppedWhileWritingLeavesNoResults)
     };
     const Case cases[] = {
         {"killed while writing the results", {8192, false}, SIGXFSZ, -1, {}},
-        {"results write fails", {8192, true}, 0, 253, {"Error writing file " + results.string()}},
+        // The size limit stands for a full disk: the message gives the system's reason.
+        {"results write fails", {8192, true}, 0, 253, {"Error writing file " + results.string() + ": File too large"}},
         {"log and results writes fail",
          {100, true},
          0,
          253,
-         {"Error writing file " + log.string(), "Error writing file " + results.string()}},
+         {"Error writing file " + log.string() + ": File too large",
+          "Error writing file " + results.string() + ": File too large"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

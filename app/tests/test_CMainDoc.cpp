@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -373,8 +375,9 @@ TEST_F(MainDocTest, OpenFailuresAreReportedAndFail)
         SCOPED_TRACE(p);
         host.messages.clear();
         EXPECT_FALSE(doc.OpenModelFile(p));
-        EXPECT_EQ(Texts(), std::vector<std::string>{"Error opening file " + p +
-                                                    (p == fifo ? "\nIt is not a regular file." : "")});
+        EXPECT_EQ(Texts(), std::vector<std::string>{
+                               "Error opening file " + p +
+                               (p == fifo ? "\nIt is not a regular file." : "\nIt is a folder, not a file.")});
     }
 
     host.messages.clear();
@@ -386,7 +389,7 @@ TEST_F(MainDocTest, OpenFailuresAreReportedAndFail)
     // The reader's own error is what the user sees.
     CMainDoc other;
     std::ifstream is(bad, std::ios::binary);
-    const std::string error = thrown_by([&] { other.ReadModelFile(is); });
+    const std::string error = thrown_by([&] { other.ReadModelFile(is, bad); });
     ASSERT_FALSE(error.empty());
     EXPECT_EQ(Texts(), std::vector<std::string>{error});
 }
@@ -472,6 +475,25 @@ TEST_F(MainDocTest, FailedSaveKeepsTheOldFileTheOldNamesAndTheModifiedFlag)
     EXPECT_FALSE(doc->OnFileSaveAs(elsewhere));
     EXPECT_EQ(Texts(), std::vector<std::string>{"Error opening file " + elsewhere});
     expectUnchanged("missing folder");
+
+    // A write that the system stops: the file size limit stands for a full disk, and the message gives the
+    // system's reason.
+    {
+        doc->m_Materials[0].label = "Steel";
+        struct rlimit limit {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = limit;
+        small.rlim_cur = 512;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        host.messages.clear();
+        const bool written = doc->OnFileSave();
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(Texts(), std::vector<std::string>{"Error writing file " + path + ": File too large"});
+        expectUnchanged("write stopped by the system");
+    }
 
     // A folder the user may not write to (root writes anyway, then the case says nothing).
     doc->m_Materials[0].label = "Steel";
@@ -715,4 +737,27 @@ TEST_F(MainDocTest, UndoStatesReadNoRebarFile)
     doc->Redo();
     EXPECT_EQ(doc->UndoCount(), 3u);
     EXPECT_TRUE(host.messages.empty());
+}
+
+// A model saved into a test's folder moves the working folder there; once the folder is gone the process still
+// has a working folder, so that the tests after it pass in one process, and two folders of one test are two.
+TEST(TestFolders, TheWorkingFolderOutlivesATestsFolder)
+{
+    {
+        kyRecordingHost host;
+        kyScopedHost scoped{host};
+        kyTestFolder folder;
+        host.userData = folder.path() / "user";
+        CMainDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        ASSERT_TRUE(doc.OnFileSaveAs((folder.path() / "frame.kxm").string()));
+        EXPECT_EQ(fs::current_path(), folder.path());
+    }
+    std::error_code ec;
+    const fs::path now = fs::current_path(ec);
+    EXPECT_FALSE(ec) << ec.message();
+    EXPECT_TRUE(fs::is_directory(now));
+    kyTestFolder a, b;
+    EXPECT_NE(a.path(), b.path());
+    EXPECT_TRUE(fs::is_directory(a.path()) && fs::is_directory(b.path()));
 }

@@ -395,17 +395,23 @@ TEST(ViewSettingBlock, DamagedBlocksAreRefusedAndChangeNothing)
     struct Damage {
         const char* name;
         std::function<void(std::vector<std::string>&)> apply;
+        const char* error; // the line and what was wrong
     };
     const Damage damages[] = {
-        {"negative load case count", [](auto& l) { SetToken(l[6], 0, "-1"); }},
-        {"absurd load case count", [](auto& l) { SetToken(l[6], 0, "100001"); }},
-        {"more load cases than lines", [](auto& l) { SetToken(l[6], 0, "4"); }},
-        {"a word for a number", [](auto& l) { SetToken(l[1], 2, "north"); }},
-        {"bool field holding 2", [](auto& l) { SetToken(l[0], 0, "2"); }},
-        {"short camera line", [](auto& l) { l[1] = "0 0 0"; }},
-        {"bad last load case flag", [](auto& l) { l[8] = "x"; }},
-        {"block cut short", [](auto& l) { l.resize(5); }},
-        {"line longer than the reader keeps", [](auto& l) { l[2] += std::string(3000, ' '); }},
+        {"negative load case count", [](auto& l) { SetToken(l[6], 0, "-1"); }, "line 7: the count -1 is negative"},
+        {"absurd load case count", [](auto& l) { SetToken(l[6], 0, "100001"); },
+         "line 7: the count 100001 is more than the rest of the file holds"},
+        {"more load cases than lines", [](auto& l) { SetToken(l[6], 0, "4"); },
+         "line 10: the file ends inside the block"},
+        {"a word for a number", [](auto& l) { SetToken(l[1], 2, "north"); },
+         "line 2: a value is missing or is not a number"},
+        {"bool field holding 2", [](auto& l) { SetToken(l[0], 0, "2"); },
+         "line 1: a value is missing or is not a number"},
+        {"short camera line", [](auto& l) { l[1] = "0 0 0"; }, "line 2: a value is missing or is not a number"},
+        {"bad last load case flag", [](auto& l) { l[8] = "x"; }, "line 9: a value is missing or is not a number"},
+        {"block cut short", [](auto& l) { l.resize(5); }, "line 6: the file ends inside the block"},
+        {"line longer than the reader keeps", [](auto& l) { l[2] += std::string(3000, ' '); },
+         "line 3: the line is longer than 2559 characters"},
     };
     for (const auto& d : damages) {
         SCOPED_TRACE(d.name);
@@ -418,7 +424,7 @@ TEST(ViewSettingBlock, DamagedBlocksAreRefusedAndChangeNothing)
             ReadViewSetting(in, vs, 1800.0);
             ADD_FAILURE() << "accepted";
         } catch (const kyException& e) {
-            EXPECT_EQ(e.message, "input error");
+            EXPECT_EQ(e.message, std::string("Error reading ") + d.error + ".");
         }
         EXPECT_EQ(vs, Unusual());
     }

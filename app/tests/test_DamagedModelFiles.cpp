@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/kyAppendModel.h"
 #include "app/shell/CMainDoc.h"
 #include "testsupport/app/kyBatchModels.h"
 #include "testsupport/kyModelFixtures.h"
@@ -71,6 +72,15 @@ std::string Truncated(const std::string& name)
 {
     return "The file " + name + " ends before its end line: it may be truncated.";
 }
+
+// The refusal of a damaged file: its block, its line, the file and what was wrong.
+std::string BlockError(const std::string& header, int line, const std::string& reason,
+                       const std::string& name = "m.kxm")
+{
+    return kyFormat("Error reading block %s, line = %d of %s: %s.", header.c_str(), line, name.c_str(), reason.c_str());
+}
+
+const char* const kEndsInside = "the file ends inside the block";
 
 std::string NotAModel(const std::string& name)
 {
@@ -138,11 +148,11 @@ TEST(DamagedModelFile, EveryCutOfACurrentFileIsRefused)
     const std::string loads = UpTo(text, "[Point Load Block]");
     const std::string misc = UpTo(text, "[Miscellaneous]");
     const Case cases[] = {
-        {"record block", supports, kyFormat("Error reading block [Support Block], line = %d", LineCount(supports) + 1)},
-        {"load sub-block", loads, kyFormat("Error reading block [Point Load Block], line = %d", LineCount(loads) + 1)},
+        {"record block", supports, BlockError("[Support Block]", LineCount(supports) + 1, kEndsInside)},
+        {"load sub-block", loads, BlockError("[Point Load Block]", LineCount(loads) + 1, kEndsInside)},
         {"between load sub-blocks", UpTo(text, "End [Point Load Block]"),
-         kyFormat("Error reading block [Load Block], line = %d", LineCount(UpTo(text, "End [Point Load Block]")) + 1)},
-        {"settings block", misc, kyFormat("Error reading block [Miscellaneous], line = %d", LineCount(misc) + 1)},
+         BlockError("[Load Block]", LineCount(UpTo(text, "End [Point Load Block]")) + 1, kEndsInside)},
+        {"settings block", misc, BlockError("[Miscellaneous]", LineCount(misc) + 1, kEndsInside)},
         {"between blocks", UpTo(text, "End [Support Block]"), Truncated("m.kxm")},
         {"before the end line", UpTo(text, "End [Mesh Parameter Block]"), Truncated("m.kxm")},
     };
@@ -152,8 +162,7 @@ TEST(DamagedModelFile, EveryCutOfACurrentFileIsRefused)
     }
     // The miscellaneous block read whole but its end line missing: the block is still open.
     const std::string beforeEnd = text.substr(0, text.find("End [Miscellaneous]\r\n"));
-    EXPECT_EQ(ReadError(beforeEnd),
-              kyFormat("Error reading block [Miscellaneous], line = %d", LineCount(beforeEnd) + 1));
+    EXPECT_EQ(ReadError(beforeEnd), BlockError("[Miscellaneous]", LineCount(beforeEnd) + 1, kEndsInside));
 }
 
 // A cut inside a line (a copy stopped anywhere) is refused as well, and names the block it fell in.
@@ -183,7 +192,7 @@ TEST(DamagedModelFile, OlderVersionsNeedNoEndLine)
     EXPECT_EQ(ReadError(withoutEnd), "");
     EXPECT_EQ(ReadError(UpTo(text, "End [Support Block]")), "");
     const std::string cut = UpTo(text, "[Support Block]");
-    EXPECT_EQ(ReadError(cut), kyFormat("Error reading block [Support Block], line = %d", LineCount(cut) + 1));
+    EXPECT_EQ(ReadError(cut), BlockError("[Support Block]", LineCount(cut) + 1, kEndsInside));
 }
 
 TEST(DamagedModelFile, WhatIsNotAModelIsSaid)
@@ -245,8 +254,7 @@ TEST(DamagedModelFile, BatchRunsRefuseDamagedFiles)
         std::string message; // the model's path stands for %s
     };
     const Case cases[] = {
-        {"cut-inside.kxm", cutInside,
-         kyFormat("Error reading block [Support Block], line = %d", LineCount(cutInside) + 1)},
+        {"cut-inside.kxm", cutInside, BlockError("[Support Block]", LineCount(cutInside) + 1, kEndsInside, "%s")},
         {"cut-between.kxm", UpTo(text, "End [Support Block]"),
          "The file %s ends before its end line: it may be truncated."},
         {"empty.kxm", "", "The file %s is not a model file: it does not begin with [VERSION Block]."},
@@ -287,8 +295,8 @@ std::string WithNegativeCombinationCount(const std::string& text, int& line)
 } // namespace
 
 // A negative count would have kept the default combinations, of a load case the file does not have: the
-// program refuses the file in batch mode, writing nothing and leaving the model and the earlier log as they
-// were, and the round trip writes no model without its combinations.
+// program refuses the file in batch mode, writing no results and leaving the model as it was; the run's log
+// says why, as stderr does; and the round trip writes no model without its combinations.
 TEST(DamagedModelFile, ANegativeCountIsRefusedAndNothingIsWritten)
 {
     kyTestFolder folder;
@@ -298,10 +306,11 @@ TEST(DamagedModelFile, ANegativeCountIsRefusedAndNothingIsWritten)
     const fs::path log = folder.write("negative.log", "the static run before\n");
     const fs::path err = folder.path() / "negative.err";
     EXPECT_EQ(RunBatch(model, err), 254);
-    EXPECT_EQ(kyTestFolder::read(err), kyFormat("Ostrel: Error reading block [CASE_COMBO], line = %d\n", line));
+    const std::string refusal = BlockError("[CASE_COMBO]", line, "the count -1 is negative", model.string());
+    EXPECT_EQ(kyTestFolder::read(err), "Ostrel: " + refusal + "\n");
     EXPECT_FALSE(fs::exists(model.string() + ".txt"));
     EXPECT_EQ(kyTestFolder::read(model), text);
-    EXPECT_EQ(kyTestFolder::read(log), "the static run before\n");
+    EXPECT_EQ(kyTestFolder::read(log), refusal + "\n");
 
     const fs::path out = folder.path() / "out.kxm";
     const std::string command = quoted((GetProgramFolder() / "ostrel-roundtrip").string()) + " " +
@@ -309,56 +318,9 @@ TEST(DamagedModelFile, ANegativeCountIsRefusedAndNothingIsWritten)
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_EQ(kyTestFolder::read(err),
-              kyFormat("ostrel-roundtrip: %s: Error reading block [CASE_COMBO], line = %d\n", model.c_str(), line));
+    EXPECT_EQ(kyTestFolder::read(err), "ostrel-roundtrip: " + model.string() + ": " + refusal + "\n");
     for (const auto& entry : fs::directory_iterator(folder.path()))
         EXPECT_EQ(entry.path().filename().string().rfind("out.kxm", 0), std::string::npos) << entry.path();
-}
-
-// A second case block after the loads: the loads follow the cases it gives, so that what is saved reads back
-// and saves again as the same bytes.
-TEST(DamagedModelFile, ASecondCaseBlockKeepsTheLoadsInStepWithTheCases)
-{
-    kyRecordingHost host;
-    kyScopedHost scope(host);
-    std::string first;
-    {
-        batch_models::Doc d = batch_models::cantilever();
-        d->m_LoadCases = {kyLoadCase(1), kyLoadCase(2)};
-        d->m_LoadCases[0].label = "L1";
-        d->m_LoadCases[1].label = "L2";
-        d->m_CaseLoads.resize(2);
-        d->m_CaseLoads[1].ndLoads = {nodal(2, batch_models::UX, 5.0)};
-        first = WrittenText(*d);
-    }
-    auto caseBlock = [](int cases) {
-        std::string block = "[CASE_COMBO]\r\n" + std::to_string(cases) + "\r\n";
-        for (int i = 1; i <= cases; ++i)
-            block += kyFormat("%d K%d DEAD 0  0 0 0 0 0 0 0 0 0 0\r\n", i, i);
-        return block + "0\r\nEnd [CASE_COMBO]\r\n";
-    };
-    const std::size_t end = first.find("//end of file\r\n");
-    ASSERT_NE(end, std::string::npos);
-    for (int cases : {1, 3}) {
-        SCOPED_TRACE(cases);
-        const std::string text = first.substr(0, end) + caseBlock(cases) + "//end of file\r\n";
-        CMainDoc doc;
-        std::istringstream is(text);
-        ASSERT_EQ(doc.ReadModelFile(is), 1);
-        ASSERT_EQ(doc.m_LoadCases.size(), static_cast<std::size_t>(cases));
-        EXPECT_EQ(doc.m_CaseLoads.size(), doc.m_LoadCases.size());
-        // The first case keeps its loads; a case added by the second block has none.
-        EXPECT_EQ(doc.m_CaseLoads[0].ndLoads.size(), 1u);
-        if (cases == 3) {
-            EXPECT_EQ(doc.m_CaseLoads[1].ndLoads.size(), 1u);
-            EXPECT_TRUE(doc.m_CaseLoads[2].ndLoads.empty());
-        }
-        const std::string saved = WrittenText(doc);
-        CMainDoc again;
-        std::istringstream back(saved);
-        ASSERT_EQ(again.ReadModelFile(back), 1);
-        EXPECT_EQ(WrittenText(again), saved);
-    }
 }
 
 // A number the reader would refuse is never written: the save fails naming the record, and the file saved
@@ -407,29 +369,27 @@ TEST(DamagedModelFile, ASaveOfANonFiniteNumberKeepsTheOldFile)
     }
 }
 
-// A record line that does not read whole is refused where it stands: with its block and its line number in
-// the blocks that name them, else as an input error; a line whose fields all read is taken whatever follows
-// them.
+// A record line that does not read whole is refused where it stands, with its block and its line number; a
+// line whose fields all read is taken whatever follows them.
 TEST(DamagedModelFile, AMalformedRecordIsRefusedAtItsLine)
 {
     const std::string text = CantileverText();
     struct Case {
         const char* header;
         const char* line;
-        bool named; // the block names the line; else "input error"
         bool reads = false;
     };
     const Case cases[] = {
-        {"[Node Block]", "1 0 0", true},                  // fields missing
-        {"[Node Block]", "1 0 1e999 0 0 0", true},        // beyond a double
-        {"[Node Block]", "1.5 0 0 0", true},              // a whole number ends at its point: ".5" is the next field
-        {"[Node Block]", "2147483648 0 0 0 0 0", true},   // beyond an int
-        {"[Node Block]", "1 0 0 1e-400 0 0", true, true}, // below the smallest double: zero, as ever
-        {"[Node Block]", "1 0 0 0 0 0 and more words", true, true},
-        {"[Beam Block]", "1 1 2 1 1 0 x", true},
-        {"[Support Block]", "1 11111 0 0 0 0 0 0", false}, // a flag text of five
-        {"[Support Block]", "1 111111 0 0 0 0 0 +", false},
-        {"[Nodal Load Block]", "2 1 -", true},
+        {"[Node Block]", "1 0 0"},                  // fields missing
+        {"[Node Block]", "1 0 1e999 0 0 0"},        // beyond a double
+        {"[Node Block]", "1.5 0 0 0"},              // a whole number ends at its point: ".5" is the next field
+        {"[Node Block]", "2147483648 0 0 0 0 0"},   // beyond an int
+        {"[Node Block]", "1 0 0 1e-400 0 0", true}, // below the smallest double: zero, as ever
+        {"[Node Block]", "1 0 0 0 0 0 and more words", true},
+        {"[Beam Block]", "1 1 2 1 1 0 x"},
+        {"[Support Block]", "1 11111 0 0 0 0 0 0"}, // a flag text of five
+        {"[Support Block]", "1 111111 0 0 0 0 0 +"},
+        {"[Nodal Load Block]", "2 1 -"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.header) + " " + c.line);
@@ -443,9 +403,220 @@ TEST(DamagedModelFile, AMalformedRecordIsRefusedAtItsLine)
         const std::size_t end = text.find("\r\n", at);
         const std::string damaged = text.substr(0, at) + c.line + text.substr(end);
         const int line = LineCount(text.substr(0, at)) + 1;
-        const std::string expected = c.reads   ? ""
-                                     : c.named ? kyFormat("Error reading block %s, line = %d", c.header, line)
-                                               : "input error";
+        const std::string expected =
+            c.reads ? "" : BlockError(c.header, line, "the line does not read as a record of the block");
         EXPECT_EQ(ReadError(damaged), expected);
     }
+}
+
+namespace {
+
+// The two-member cantilever with one record in each numbered block the damages below repeat.
+std::string RecordsText()
+{
+    kyRecordingHost host;
+    kyScopedHost scope(host);
+    batch_models::Doc d = batch_models::cantilever();
+    d->m_Nodes.push_back(node(3, 240.0));
+    d->m_Members.push_back(member(2, 2, 3));
+    d->m_NodalSprings = {kySpring(3)};
+    kyRels release(2);
+    release.end1_Flag = "000001";
+    d->m_Releases = {release};
+    d->m_Shell4s = {shell4(1, 1, 2, 3, 3)};
+    kyBrick brick(1);
+    brick.node1 = brick.node2 = brick.node3 = brick.node4 = 1;
+    brick.node5 = brick.node6 = brick.node7 = brick.node8 = 2;
+    d->m_Bricks = {brick};
+    return WrittenText(*d);
+}
+
+int LineAt(const std::string& text, std::size_t at)
+{
+    return LineCount(text.substr(0, at)) + 1;
+}
+
+// Where the first record line of a block starts: after its header and comment lines.
+std::size_t FirstRecordAt(const std::string& text, const std::string& header)
+{
+    std::size_t at = text.find("\r\n" + header + "\r\n");
+    EXPECT_NE(at, std::string::npos) << header;
+    at = text.find("\r\n", at + 2) + 2;
+    while (text.compare(at, 2, "//") == 0)
+        at = text.find("\r\n", at) + 2;
+    return at;
+}
+
+std::size_t LineStartOf(const std::string& text, const std::string& line)
+{
+    const std::size_t at = text.find("\r\n" + line + "\r\n");
+    EXPECT_NE(at, std::string::npos) << line;
+    return at + 2;
+}
+
+struct Damaged {
+    std::string rule;
+    std::string text;
+    std::string header; // the block named
+    int line;
+    std::string reason;
+};
+
+// The first record of the block given twice.
+Damaged RecordTwice(const std::string& text, const std::string& header, int number)
+{
+    const std::size_t at = FirstRecordAt(text, header);
+    const std::string record = text.substr(at, text.find("\r\n", at) + 2 - at);
+    return {header + " record twice", text.substr(0, at) + record + text.substr(at), header, LineAt(text, at) + 1,
+            kyFormat("number %d is given twice (first on line %d)", number, LineAt(text, at))};
+}
+
+// The first record of the block given again after the last.
+Damaged RecordAgainAtTheEnd(const std::string& text, const std::string& header, int number)
+{
+    const std::size_t at = FirstRecordAt(text, header);
+    const std::string record = text.substr(at, text.find("\r\n", at) + 2 - at);
+    const std::size_t end = LineStartOf(text, "End " + header);
+    return {header + " record again at the end", text.substr(0, end) + record + text.substr(end), header,
+            LineAt(text, end), kyFormat("number %d is given twice (first on line %d)", number, LineAt(text, at))};
+}
+
+// The first record of the block renumbered.
+Damaged Renumbered(const std::string& text, const std::string& header, const std::string& number)
+{
+    const std::size_t at = FirstRecordAt(text, header);
+    const std::size_t blank = text.find(' ', at);
+    return {header + " numbered " + number, text.substr(0, at) + number + text.substr(blank), header, LineAt(text, at),
+            "the number " + number + " is below 1: the block numbers its records from 1"};
+}
+
+// The line replaced by another.
+Damaged Replaced(const std::string& rule, const std::string& text, const std::string& line, const std::string& by,
+                 const std::string& header, const std::string& reason)
+{
+    const std::size_t at = LineStartOf(text, line);
+    return {rule, text.substr(0, at) + by + text.substr(at + line.size()), header, LineAt(text, at), reason};
+}
+
+// The whole block, header to end line.
+std::string BlockOf(const std::string& text, const std::string& header)
+{
+    const std::size_t at = LineStartOf(text, header);
+    const std::string end = "End " + header + "\r\n";
+    return text.substr(at, text.find(end, at) + end.size() - at);
+}
+
+std::vector<Damaged> DamagedFiles()
+{
+    const std::string text = RecordsText();
+    const std::string endLine = "//end of file\r\n";
+    const std::size_t end = text.rfind(endLine);
+    const std::string release = BlockOf(text, "[Release Block]");
+    const std::size_t nodes = LineStartOf(text, "[Node Block]");
+    const std::size_t supports = LineStartOf(text, "[Support Block]");
+    const std::string supportBlock = BlockOf(text, "[Support Block]");
+    const std::string caseBlock = BlockOf(text, "[CASE_COMBO]");
+    const std::size_t combo = LineStartOf(text, "[CASE_COMBO]");
+    const std::string cut = text.substr(0, FirstRecordAt(text, "[Line Load Block]"));
+
+    return {
+        RecordTwice(text, "[Node Block]", 1),
+        RecordTwice(text, "[Beam Block]", 1),
+        RecordTwice(text, "[Shell4 Block]", 1),
+        RecordTwice(text, "[Brick Block]", 1),
+        RecordTwice(text, "[Material Block]", 1),
+        RecordTwice(text, "[Section Block]", 1),
+        RecordTwice(text, "[Support Block]", 1),
+        RecordTwice(text, "[Nodal Spring Block]", 3),
+        RecordTwice(text, "[Release Block]", 2),
+        RecordAgainAtTheEnd(text, "[Node Block]", 1),
+        Renumbered(text, "[Beam Block]", "-3"),
+        Renumbered(text, "[Beam Block]", "-2147483648"),
+        Renumbered(text, "[Node Block]", "0"),
+        Renumbered(text, "[Shell4 Block]", "-1"),
+        {"a block twice", text.substr(0, supports) + supportBlock + text.substr(supports), "[Support Block]",
+         LineAt(text, supports) + LineCount(supportBlock),
+         kyFormat("the block is given twice (first on line %d)", LineAt(text, supports))},
+        {"a second case block before the end line", text.substr(0, end) + caseBlock + endLine, "[CASE_COMBO]",
+         LineAt(text, end), kyFormat("the block is given twice (first on line %d)", LineAt(text, combo))},
+        {"a block out of order", text.substr(0, nodes) + release + text.substr(nodes), "[Node Block]",
+         LineAt(text, nodes) + LineCount(release), "the block is out of order: the block due here is [CASE_COMBO]"},
+        Replaced("a misspelt header", text, "[Material Block]", "[Materia1 Block]", "[Materia1 Block]",
+                 "no block of a model file has this header: the block due here is [Material Block]"),
+        Replaced("a header without its bracket", text, "[REPORT]", "[REPORT", "[REPORT",
+                 "no block of a model file has this header: the block due here is [REPORT]"),
+        Replaced("a header without its first bracket", text, "[Comment Block]", "Comment Block]",
+                 "[Named_Selection Block]",
+                 "the line Comment Block] after the block is neither a block header nor a comment: the block due "
+                 "here is [Comment Block]"),
+        Replaced("a damaged load sub-block header", text, "[Line Load Block]", "[Line Lod Block]", "[Load Block]",
+                 "the line [Line Lod Block] stands where [Line Load Block] of load case 1 is due"),
+        {"a block after the end line", text + caseBlock, "[CASE_COMBO]", LineCount(text) + 1,
+         "the block stands after the end line //end of file"},
+        {"text after the end line", text + "\r\n0\r\n", "[Mesh Parameter Block]", LineCount(text) + 2,
+         "the file goes on after its end line //end of file"},
+        {"a negative count",
+         text.substr(0, combo) + "[CASE_COMBO]\r\n-5" + text.substr(combo + std::string("[CASE_COMBO]\r\n1").size()),
+         "[CASE_COMBO]", LineAt(text, combo) + 1, "the count -5 is negative"},
+        {"a file cut inside a block", cut, "[Line Load Block]", LineAt(text, FirstRecordAt(text, "[Line Load Block]")),
+         "the file ends inside the block"},
+    };
+}
+
+} // namespace
+
+// One damaged file for each way a file can go wrong that a reader might otherwise take: each is refused naming
+// its block, its line, the file and what was wrong, in the reader, the append of a model and the batch
+// program (stderr and the run's log), with no results written and the model file and the open model left as
+// they were. Blank lines after the end line are no damage.
+TEST(DamagedModelFile, EachDamageIsRefusedNamingItsBlockAndLine)
+{
+    const std::string whole = RecordsText();
+    ASSERT_EQ(ReadError(whole), "");
+    ASSERT_EQ(ReadError(whole + "\r\n  \r\n\t\r\n"), "");
+
+    kyTestFolder folder;
+    kyRecordingHost host;
+    kyScopedHost scope(host);
+    batch_models::Doc open = batch_models::cantilever();
+    const std::string openText = WrittenText(*open);
+    int n = 0;
+    for (const Damaged& d : DamagedFiles()) {
+        SCOPED_TRACE(d.rule);
+        EXPECT_EQ(ReadError(d.text), BlockError(d.header, d.line, d.reason));
+
+        const std::string name = kyFormat("damaged%d", ++n);
+        const fs::path model = folder.write(name + ".kxm", d.text);
+        const std::string refusal = BlockError(d.header, d.line, d.reason, model.string());
+        host.messages.clear();
+        EXPECT_EQ(ReadAppendSource(model.string(), open->m_Unit), nullptr);
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text, refusal);
+        EXPECT_EQ(WrittenText(*open), openText);
+
+        const fs::path err = folder.path() / (name + ".err");
+        EXPECT_EQ(RunBatch(model, err), 254);
+        EXPECT_EQ(kyTestFolder::read(err), "Ostrel: " + refusal + "\n");
+        EXPECT_EQ(kyTestFolder::read(folder.path() / (name + ".log")), refusal + "\n");
+        EXPECT_FALSE(fs::exists(model.string() + ".txt"));
+        EXPECT_EQ(kyTestFolder::read(model), d.text);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        names.push_back(entry.path().extension().string());
+    for (const std::string& ext : names)
+        EXPECT_TRUE(ext == ".kxm" || ext == ".err" || ext == ".log") << ext;
+}
+
+// A folder given as the model is said to be one, in stderr and the log beside it.
+TEST(DamagedModelFile, AFolderGivenAsTheModelIsSaidToBeOne)
+{
+    kyTestFolder folder;
+    const fs::path model = folder.path() / "frame.kxm";
+    fs::create_directory(model);
+    const fs::path err = folder.path() / "frame.err";
+    EXPECT_EQ(RunBatch(model, err), 254);
+    const std::string said = "Error opening file " + model.string() + "\nIt is a folder, not a file.";
+    EXPECT_EQ(kyTestFolder::read(err), "Ostrel: " + said + "\n");
+    EXPECT_EQ(kyTestFolder::read(folder.path() / "frame.log"), said + "\n");
 }

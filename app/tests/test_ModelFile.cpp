@@ -119,68 +119,55 @@ std::vector<std::string> CaseLoads(double version, const std::vector<std::string
 
 } // namespace
 
-// A bad number in a record block names the block and the line in the blocks that say so, and is a plain
-// "input error" in the others.
-TEST(ModelFileReader, BadRecordLineGivesTheBlocksMessage)
+// A bad number in any record block names the block, the line and what was wrong.
+TEST(ModelFileReader, BadRecordLineNamesItsBlockAndLine)
 {
-    struct Case {
-        const char* header;
-        bool blockMessage;
+    const char* const headers[] = {
+        "[Node Block]",          "[Beam Block]",
+        "[Shell3 Block]",        "[Shell4 Block]",
+        "[Brick Block]",         "[Material Block]",
+        "[Section Block]",       "[Thickness Block]",
+        "[Level Block]",         "[BeamRcCrit Block]",
+        "[ColumnRcCrit Block]",  "[PlateRcCrit Block]",
+        "[SteelCrit Block]",     "[Support Block]",
+        "[Diaphragm Block]",     "[MultiDofConstraint Block]",
+        "[Nodal Spring Block]",  "[Nodal Coupled Spring Block]",
+        "[Line Spring Block]",   "[Shell3 Spring Block]",
+        "[Shell4 Spring Block]", "[Release Block]",
+        "[Mass Block]",          "[Named_View Block]",
     };
-    const Case cases[] = {
-        {"[Node Block]", true},           {"[Beam Block]", true},
-        {"[Shell3 Block]", true},         {"[Shell4 Block]", true},
-        {"[Brick Block]", false},         {"[Material Block]", true},
-        {"[Section Block]", false},       {"[Thickness Block]", false},
-        {"[Level Block]", false},         {"[BeamRcCrit Block]", false},
-        {"[ColumnRcCrit Block]", false},  {"[PlateRcCrit Block]", false},
-        {"[SteelCrit Block]", true},      {"[Support Block]", false},
-        {"[Diaphragm Block]", false},     {"[MultiDofConstraint Block]", false},
-        {"[Nodal Spring Block]", false},  {"[Nodal Coupled Spring Block]", false},
-        {"[Line Spring Block]", false},   {"[Shell3 Spring Block]", false},
-        {"[Shell4 Spring Block]", false}, {"[Release Block]", false},
-        {"[Mass Block]", true},           {"[Named_View Block]", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.header);
+    for (const char* header : headers) {
+        SCOPED_TRACE(header);
         Fixture f;
         // Line 5 the header, 6 a comment, 7 blank, 8 the bad line.
         const std::string text = Lines(
-            VersionBlock() + std::vector<std::string>{c.header, "//fields", "", "1 x", std::string("End ") + c.header});
-        const std::string expected =
-            c.blockMessage ? std::string("Error reading block ") + c.header + ", line = 8" : "input error";
-        EXPECT_EQ(f.ReadError(text), expected);
+            VersionBlock() + std::vector<std::string>{header, "//fields", "", "1 x", std::string("End ") + header});
+        EXPECT_EQ(f.ReadError(text), std::string("Error reading block ") + header +
+                                         ", line = 8: the line does not read as a record of the block.");
     }
 }
 
-TEST(ModelFileReader, BadLoadLineGivesTheSubBlocksMessage)
+TEST(ModelFileReader, BadLoadLineNamesItsSubBlockAndLine)
 {
-    struct Case {
-        int subBlock; // position in the case's set
-        const char* header;
-        bool blockMessage;
+    const char* const headers[] = {
+        "[Nodal Load Block]",          "[Point Load Block]",          "[Line Load Block]",
+        "[Shell3 Load Block]",         "[Shell4 Load Block]",         "[Area Load Block]",
+        "[Member Thermal Load Block]", "[Shell4 Thermal Load Block]", "[Brick Thermal Load Block]",
     };
-    const Case cases[] = {
-        {0, "[Nodal Load Block]", true},          {1, "[Point Load Block]", false},
-        {2, "[Line Load Block]", false},          {3, "[Shell3 Load Block]", false},
-        {4, "[Shell4 Load Block]", false},        {5, "[Area Load Block]", false},
-        {6, "[Member Thermal Load Block]", true}, {7, "[Shell4 Thermal Load Block]", true},
-        {8, "[Brick Thermal Load Block]", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.header);
+    for (std::size_t subBlock = 0; subBlock < std::size(headers); ++subBlock) {
+        SCOPED_TRACE(headers[subBlock]);
         Fixture f;
         std::vector<std::string> lines = VersionBlock() + OneCase() + std::vector<std::string>{"[Load Block]"};
         std::vector<std::string> set = CaseLoads(1800);
         // Each sub-block is header, comment, end: the bad line goes after the comment of the one tested.
-        const std::size_t at = static_cast<std::size_t>(c.subBlock) * 3 + 2;
+        const std::size_t at = subBlock * 3 + 2;
         set.insert(set.begin() + static_cast<std::ptrdiff_t>(at), "5 y");
         lines = lines + set;
         const int badLine = static_cast<int>(lines.size() - set.size() + at) + 1;
         lines.push_back("End [Load Block]");
-        const std::string expected =
-            c.blockMessage ? kyFormat("Error reading block %s, line = %d", c.header, badLine) : "input error";
-        EXPECT_EQ(f.ReadError(Lines(lines)), expected);
+        EXPECT_EQ(f.ReadError(Lines(lines)),
+                  kyFormat("Error reading block %s, line = %d: the line does not read as a record of the block.",
+                           headers[subBlock], badLine));
     }
 }
 
@@ -202,44 +189,40 @@ TEST(ModelFileReader, HeadersIgnoreCaseButEndLinesMustMatchExactly)
         Fixture f;
         EXPECT_EQ(f.ReadError(Lines(VersionBlock() + std::vector<std::string>{"[Node Block]", RecordLine(node(1, 0)),
                                                                               "end [node block]"})),
-                  "Error reading block [Node Block], line = 7");
+                  "Error reading block [Node Block], line = 7: the line does not read as a record of the block.");
     }
 }
 
-TEST(ModelFileReader, BlocksInAnyOrderAndRepeatedBlocksAdd)
+// Blocks come in the writer's order, each once, and may be missing; a block out of order or given twice is
+// refused naming it (the damaged files of every kind are in the damaged-file tests).
+TEST(ModelFileReader, BlocksMayBeMissingButKeepTheirOrder)
 {
+    {
+        Fixture f;
+        f.Read(Lines(VersionBlock() + std::vector<std::string>{
+                                          "[Node Block]", RecordLine(node(3, 3.0)), RecordLine(node(1, 1.0)),
+                                          "End [Node Block]", "[Material Block]", RecordLine(kyMat(9)),
+                                          "End [Material Block]", "[Named_View Block]",
+                                          "b 0 0 0 0 0 1  0 0 0 0 0 0 0 0 0 0", "B 0 0 0 0 0 1  0 0 0 0 0 0 0 0 0 0",
+                                          "a 0 0 0 0 0 2  0 0 0 0 0 0 0 0 0 0", "End [Named_View Block]"}));
+        // Sorted by number.
+        EXPECT_EQ(numbers(f.doc.m_Nodes), (std::vector<int>{1, 3}));
+        EXPECT_TRUE(f.doc.m_Members.empty());
+        // The material block replaces the default material.
+        EXPECT_EQ(numbers(f.doc.m_Materials), (std::vector<int>{9}));
+        // Named views by name, upper case first (character order).
+        ASSERT_EQ(f.doc.m_NamedViews.size(), 3u);
+        EXPECT_EQ(f.doc.m_NamedViews[0].label, "B");
+        EXPECT_EQ(f.doc.m_NamedViews[1].label, "a");
+        EXPECT_EQ(f.doc.m_NamedViews[2].label, "b");
+    }
     Fixture f;
-    f.Read(Lines(VersionBlock() + std::vector<std::string>{"[Beam Block]",
-                                                           RecordLine(member(5, 1, 2)),
-                                                           "End [Beam Block]",
-                                                           "[Node Block]",
-                                                           RecordLine(node(3, 3.0)),
-                                                           RecordLine(node(1, 1.0)),
-                                                           "End [Node Block]",
-                                                           "[Node Block]",
-                                                           RecordLine(node(2, 2.0)),
-                                                           "End [Node Block]",
-                                                           "[Material Block]",
-                                                           RecordLine(kyMat(4)),
-                                                           "End [Material Block]",
-                                                           "[Material Block]",
-                                                           RecordLine(kyMat(9)),
-                                                           "End [Material Block]",
-                                                           "[Named_View Block]",
-                                                           "b 0 0 0 0 0 1  0 0 0 0 0 0 0 0 0 0",
-                                                           "B 0 0 0 0 0 1  0 0 0 0 0 0 0 0 0 0",
-                                                           "a 0 0 0 0 0 2  0 0 0 0 0 0 0 0 0 0",
-                                                           "End [Named_View Block]"}));
-    // Both node blocks, sorted by number.
-    EXPECT_EQ(numbers(f.doc.m_Nodes), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(numbers(f.doc.m_Members), (std::vector<int>{5}));
-    // The material block replaces what there was, so only the second one's record is left.
-    EXPECT_EQ(numbers(f.doc.m_Materials), (std::vector<int>{9}));
-    // Named views by name, upper case first (character order).
-    ASSERT_EQ(f.doc.m_NamedViews.size(), 3u);
-    EXPECT_EQ(f.doc.m_NamedViews[0].label, "B");
-    EXPECT_EQ(f.doc.m_NamedViews[1].label, "a");
-    EXPECT_EQ(f.doc.m_NamedViews[2].label, "b");
+    EXPECT_EQ(
+        f.ReadError(Lines(VersionBlock() + std::vector<std::string>{"[Beam Block]", RecordLine(member(5, 1, 2)),
+                                                                    "End [Beam Block]", "[Node Block]",
+                                                                    RecordLine(node(1, 1.0)), "End [Node Block]"})),
+        "Error reading block [Node Block], line = 8: the block is out of order: the block due here is "
+        "[Shell3 Block].");
 }
 
 // Older files lack sub-blocks: the area-load one before 461, the thermal ones before 1303. The loads still
@@ -293,15 +276,26 @@ TEST(ModelFileReader, LoadSubBlocksFollowTheFileVersion)
     }
 }
 
+// A newer file may hold blocks this program does not know: they are passed over, where in a file of this
+// version such a header is a damaged one.
 TEST(ModelFileReader, NewerVersionIsReadAfterOneMessage)
 {
+    const std::vector<std::string> blocks = {
+        "[Node Block]", RecordLine(node(1, 4.0)), "End [Node Block]", "[Future Block]",     "[Beam Block]",
+        "1 2 x",        "End [Future Block]",     "[Material Block]", RecordLine(kyMat(2)), "End [Material Block]"};
     Fixture f;
-    f.Read(Lines(VersionBlock("1900.0 2  0 0 0 0 0") +
-                 std::vector<std::string>{"[Node Block]", RecordLine(node(1, 4.0)), "End [Node Block]"}));
+    f.Read(Lines(VersionBlock("1900.0 2  0 0 0 0 0") + blocks));
     EXPECT_EQ(f.NewerVersionMessages(), 1);
     EXPECT_EQ(f.doc.m_strCreator, "Ostrel test");
     ASSERT_EQ(f.doc.m_Nodes.size(), 1u);
     EXPECT_DOUBLE_EQ(f.doc.m_Nodes[0].x, 4.0);
+    EXPECT_TRUE(f.doc.m_Members.empty());
+    EXPECT_EQ(numbers(f.doc.m_Materials), (std::vector<int>{2}));
+
+    Fixture current;
+    EXPECT_EQ(current.ReadError(Lines(VersionBlock() + blocks)),
+              "Error reading block [Future Block], line = 8: no block of a model file has this header: the block "
+              "due here is [Beam Block].");
 }
 
 // What may stand where a load sub-block is due: blank and comment lines are passed over, the end of
@@ -340,7 +334,11 @@ TEST(ModelFileReader, LinesAtLoadSubBlockPositions)
         std::vector<std::string> set = CaseLoads(1800);
         set.insert(set.begin(), line);
         Fixture f;
-        EXPECT_EQ(f.ReadError(Lines(head + set + tail)), "input error");
+        // The first sub-block is due on the line after the load block's header.
+        EXPECT_EQ(f.ReadError(Lines(head + set + tail)),
+                  kyFormat("Error reading block [Load Block], line = %d: the line %s stands where [Nodal Load Block] "
+                           "of load case 1 is due.",
+                           static_cast<int>(head.size()) + 1, line));
     }
     {
         // A version 450 file that holds an area-load sub-block has it where the next case's loads are due.
@@ -351,7 +349,9 @@ TEST(ModelFileReader, LinesAtLoadSubBlockPositions)
         EXPECT_EQ(
             f.ReadError(Lines(VersionBlock("450 2  0 0 0 0 0") + twoCases + std::vector<std::string>{"[Load Block]"} +
                               CaseLoads(1302) + CaseLoads(1302) + tail)),
-            "input error");
+            kyFormat("Error reading block [Load Block], line = %d: the line [Area Load Block] stands where [Nodal "
+                     "Load Block] of load case 2 is due.",
+                     static_cast<int>(VersionBlock().size() + twoCases.size()) + 2 + 15));
     }
 }
 
@@ -364,47 +364,66 @@ TEST(ModelFileReader, DamagedCountsNameTheirBlockAndLine)
     struct Case {
         std::vector<std::string> block;
         int line; // of the count, in the file after the four lines of the version block
+        const char* reason;
     };
     const Case cases[] = {
-        {{"[CASE_COMBO]", "-1", "End [CASE_COMBO]"}, 6},
-        {{"[CASE_COMBO]", "1", caseLine, "-1", combLine, "1", "C1 1", "End [CASE_COMBO]"}, 8},
-        {{"[CASE_COMBO]", "many", "End [CASE_COMBO]"}, 6},
-        {{"[CASE_COMBO]", "2000000000", caseLine, "0", "End [CASE_COMBO]"}, 6},
-        {{"[CASE_COMBO]", "99999999999999999999", "0", "End [CASE_COMBO]"}, 6},
-        {{"[CASE_COMBO]", "1", caseLine, "1", combLine, "-1", "End [CASE_COMBO]"}, 10},
-        {{"[CASE_COMBO]", "1", caseLine, "1", combLine, "500000000", "End [CASE_COMBO]"}, 10},
-        {{"[Named_Selection Block]", "-3", "End [Named_Selection Block]"}, 6},
-        {{"[Named_Selection Block]", "1000000", "End [Named_Selection Block]"}, 6},
+        {{"[CASE_COMBO]", "-1", "End [CASE_COMBO]"}, 6, "the count -1 is negative"},
+        {{"[CASE_COMBO]", "1", caseLine, "-1", combLine, "1", "C1 1", "End [CASE_COMBO]"},
+         8,
+         "the count -1 is negative"},
+        {{"[CASE_COMBO]", "many", "End [CASE_COMBO]"}, 6, "the count many is not a whole number"},
+        {{"[CASE_COMBO]", "2000000000", caseLine, "0", "End [CASE_COMBO]"},
+         6,
+         "the count 2000000000 is more than the rest of the file holds"},
+        {{"[CASE_COMBO]", "99999999999999999999", "0", "End [CASE_COMBO]"},
+         6,
+         "the count 99999999999999999999 is too large"},
+        {{"[CASE_COMBO]", "1", caseLine, "1", combLine, "-1", "End [CASE_COMBO]"}, 10, "the count -1 is negative"},
+        {{"[CASE_COMBO]", "1", caseLine, "1", combLine, "500000000", "End [CASE_COMBO]"},
+         10,
+         "the count 500000000 is more than the rest of the file holds"},
+        {{"[Named_Selection Block]", "-3", "End [Named_Selection Block]"}, 6, "the count -3 is negative"},
+        {{"[Named_Selection Block]", "1000000", "End [Named_Selection Block]"},
+         6,
+         "the count 1000000 is more than the rest of the file holds"},
         {{"[Named_Selection Block]", "1", "S1 1 -1 0 0 0  0 0 0 0 0 0 0 0 0 0 0", "4 0 0 0",
           "End [Named_Selection Block]"},
-         7},
+         7,
+         "the count -1 is negative"},
         {{"[Named_Selection Block]", "1", "S1 0 0 0 0 900000000  0 0 0 0 0 0 0 0 0 0 0", "End [Named_Selection Block]"},
-         7},
-        {{"[SteelSectionPool Block]", "-1", "W8X10", "End [SteelSectionPool Block]"}, 6},
+         7,
+         "the count 900000000 is more than the rest of the file holds"},
+        {{"[SteelSectionPool Block]", "-1", "W8X10", "End [SteelSectionPool Block]"}, 6, "the count -1 is negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block[0] + " " + c.block[1]);
         Fixture f;
         EXPECT_EQ(f.ReadError(Lines(VersionBlock() + c.block)),
-                  kyFormat("Error reading block %s, line = %d", c.block[0].c_str(), c.line));
+                  kyFormat("Error reading block %s, line = %d: %s.", c.block[0].c_str(), c.line, c.reason));
     }
     // A count the file can hold but whose lines it lacks: the file ends inside the block (the end line of
     // the file is taken as the second name, the third is missing on line 9).
     Fixture f;
     EXPECT_EQ(f.ReadError(Lines(VersionBlock() + std::vector<std::string>{"[SteelSectionPool Block]", "3", "W8X10"})),
-              "Error reading block [SteelSectionPool Block], line = 9");
-    // A damaged id of a list is a damaged value.
+              "Error reading block [SteelSectionPool Block], line = 9: the file ends inside the block.");
+    // A damaged id of a list is a damaged value: the end line stands where the second node is due.
     EXPECT_EQ(f.ReadError(Lines(VersionBlock() + std::vector<std::string>{"[Named_Selection Block]", "1",
                                                                           "S1 2 0 0 0 0  0 0 0 0 0 0 0 0 0 0 0",
                                                                           "4 0 0 0", "End [Named_Selection Block]"})),
-              "input error");
+              "Error reading block [Named_Selection Block], line = 9: the line does not read as a number of the "
+              "selection.");
 }
 
 TEST(ModelFileReader, ListBlocksAndLongLabels)
 {
     const std::string longName(200, 'c');
     Fixture f;
-    f.Read(Lines(VersionBlock() + std::vector<std::string>{"[CASE_COMBO]",
+    f.Read(Lines(VersionBlock() + std::vector<std::string>{"[SteelSectionPool Block]",
+                                                           "2",
+                                                           "W8X10",
+                                                           "w8x10",
+                                                           "End [SteelSectionPool Block]",
+                                                           "[CASE_COMBO]",
                                                            "2",
                                                            "1 Dead DEAD 0  0 0 0 0 0 0 0 0 0 0",
                                                            "2 Wind W 1  0 0 0 0 0 0 0 0 0 0",
@@ -423,12 +442,7 @@ TEST(ModelFileReader, ListBlocksAndLongLabels)
                                                            "5 0 0 0",
                                                            "9 0 0 0",
                                                            "11 0 0 0",
-                                                           "End [Named_Selection Block]",
-                                                           "[SteelSectionPool Block]",
-                                                           "2",
-                                                           "W8X10",
-                                                           "w8x10",
-                                                           "End [SteelSectionPool Block]"}));
+                                                           "End [Named_Selection Block]"}));
     ASSERT_EQ(f.doc.m_LoadCases.size(), 2u);
     EXPECT_EQ(f.doc.m_LoadCases[1].label, "Wind");
     ASSERT_EQ(f.doc.m_LoadCombs.size(), 2u);
@@ -996,10 +1010,10 @@ TEST(ModelFileReader, SettingsOutOfRangeAreRepaired)
 TEST(ModelFileReader, ZeroCountsKeepTheDefaults)
 {
     Fixture f;
-    f.Read(Lines(VersionBlock() + std::vector<std::string>{"[CASE_COMBO]", "0", "0", "End [CASE_COMBO]",
-                                                           "[Named_Selection Block]", "0",
-                                                           "End [Named_Selection Block]", "[SteelSectionPool Block]",
-                                                           "0", "End [SteelSectionPool Block]"}));
+    f.Read(Lines(VersionBlock() + std::vector<std::string>{"[SteelSectionPool Block]", "0",
+                                                           "End [SteelSectionPool Block]", "[CASE_COMBO]", "0", "0",
+                                                           "End [CASE_COMBO]", "[Named_Selection Block]", "0",
+                                                           "End [Named_Selection Block]"}));
     ASSERT_EQ(f.doc.m_LoadCases.size(), 1u);
     EXPECT_EQ(f.doc.m_LoadCases[0].label, "Default");
     ASSERT_EQ(f.doc.m_LoadCombs.size(), 1u);

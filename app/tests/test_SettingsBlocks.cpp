@@ -717,63 +717,76 @@ TEST_F(SettingsBlocks, MeshParameterBlockRoundTrips)
     EXPECT_EQ(text, "[Mesh Parameter Block]\r\n120 80 90 500000 " + Zeros(17) + " \r\nEnd [Mesh Parameter Block]\r\n");
 }
 
-// A damaged value is an input error; a damaged count names its block and line, whatever kind of list it counts.
+// A damaged value or count names its block, its line and what was wrong, whatever kind of list it counts.
 TEST_F(SettingsBlocks, DamagedBlocksAreRefused)
 {
     struct Case {
         const char* name;
         const Block& block;
         std::string text;
-        int countLine; // 0: a damaged value
+        int line;
+        const char* reason;
     };
+    const char* const kValue = "a value is missing or is not a number";
     const Case cases[] = {
-        {"unit index that is a word", kUnit, "[Unit Block]\r\n0 0 x 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n", 0},
-        {"short unit line", kUnit, "[Unit Block]\r\n0 0 0\r\n", 0},
-        {"grid origin not a number", kGrid, "[Grid Block]\r\n1@1\r\n1@1\r\n\r\n0 0 zero 2 0\r\n", 0},
-        {"design value not a number", kConcreteDesign, "[Concrete Design Block]\r\n1 5 0 0 0\r\nsix 16 50\r\n", 0},
-        {"design block cut short", kSteelDesign, "[Steel Design Block]\r\n0 0 0 1.5", 0},
+        {"unit index that is a word", kUnit, "[Unit Block]\r\n0 0 x 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\r\n", 2, kValue},
+        {"short unit line", kUnit, "[Unit Block]\r\n0 0 0\r\n", 2, kValue},
+        {"grid origin not a number", kGrid, "[Grid Block]\r\n1@1\r\n1@1\r\n\r\n0 0 zero 2 0\r\n", 5, kValue},
+        {"design value not a number", kConcreteDesign, "[Concrete Design Block]\r\n1 5 0 0 0\r\nsix 16 50\r\n", 3,
+         kValue},
+        {"design block cut short", kSteelDesign, "[Steel Design Block]\r\n0 0 0 1.5", 3, kValue},
         {"spectrum value not a number", kSpectrum,
-         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 1\r\n0.1 high\r\n", 0},
+         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 1\r\n0.1 high\r\n", 5, kValue},
         {"negative spectrum point count", kSpectrum,
-         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 -3\r\n", 4},
+         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 -3\r\n", 4, "the count -3 is negative"},
         {"absurd spectrum point count", kSpectrum,
-         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 4000000000\r\n", 4},
+         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 4000000000\r\n", 4,
+         "the count 4000000000 is too large"},
         {"spectrum point count beyond the count's type", kSpectrum,
-         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 99999999999999999999\r\n", 4},
+         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 99999999999999999999\r\n", 4,
+         "the count 99999999999999999999 is too large"},
         {"more spectrum points than the file holds", kSpectrum,
-         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 9000000\r\n0 1\r\n", 4},
-        {"miscellaneous line 1 damaged", kMisc, "[Miscellaneous]\r\n0 0 0.01 two hundred\r\n", 0},
+         "[Response Spectrum Block]\r\n0 0 0 0 0.05 0 1 0 0.3\r\nX\r\n0 9000000\r\n0 1\r\n", 4,
+         "the count 9000000 is more than the rest of the file holds"},
+        {"miscellaneous line 1 damaged", kMisc, "[Miscellaneous]\r\n0 0 0.01 two hundred\r\n", 2, kValue},
         {"negative description line count", kMisc,
-         "[Miscellaneous]\r\n" + Zeros(25) + "\r\n" + Zeros(12) + "\r\nM\r\nC\r\nE\r\n-1\r\n", 7},
-        {"negative envelope count", kEnvelope, "[ENVELOP_REPORT]\r\nEnv\r\n-1\r\n", 3},
-        {"report flag that is a word", kReport, "[REPORT]\r\n1 1 1 yes 1 1 1 1\r\n", 0},
-        {"comment position damaged", kComment, "[Comment Block]\r\n1\r\n0 0 z 1\r\ntext\r\n", 0},
-        {"negative comment count", kComment, "[Comment Block]\r\n-2\r\n", 2},
-        {"comment count that is a word", kComment, "[Comment Block]\r\ntwo\r\n", 2},
-        {"colour that is a word", kColor, "[Color Block]\r\n1 1\r\n1\r\nred\r\n", 0},
-        {"absurd colour count", kColor, "[Color Block]\r\n1 1\r\n1099511627776\r\n", 3},
-        {"negative load case colour count", kColor, "[Color Block]\r\n1 1\r\n0\r\n-4\r\n", 4},
-        {"negative image count", kViewImage, "[ViewImage Info]\r\n-1\r\n", 2},
+         "[Miscellaneous]\r\n" + Zeros(25) + "\r\n" + Zeros(12) + "\r\nM\r\nC\r\nE\r\n-1\r\n", 7,
+         "the count -1 is negative"},
+        {"negative envelope count", kEnvelope, "[ENVELOP_REPORT]\r\nEnv\r\n-1\r\n", 3, "the count -1 is negative"},
+        {"report flag that is a word", kReport, "[REPORT]\r\n1 1 1 yes 1 1 1 1\r\n", 2, kValue},
+        {"comment position damaged", kComment, "[Comment Block]\r\n1\r\n0 0 z 1\r\ntext\r\n", 3, kValue},
+        {"negative comment count", kComment, "[Comment Block]\r\n-2\r\n", 2, "the count -2 is negative"},
+        {"comment count that is a word", kComment, "[Comment Block]\r\ntwo\r\n", 2,
+         "the count two is not a whole number"},
+        {"colour that is a word", kColor, "[Color Block]\r\n1 1\r\n1\r\nred\r\n", 4, kValue},
+        {"absurd colour count", kColor, "[Color Block]\r\n1 1\r\n1099511627776\r\n", 3,
+         "the count 1099511627776 is too large"},
+        {"negative load case colour count", kColor, "[Color Block]\r\n1 1\r\n0\r\n-4\r\n", 4,
+         "the count -4 is negative"},
+        {"negative image count", kViewImage, "[ViewImage Info]\r\n-1\r\n", 2, "the count -1 is negative"},
         {"negative load row count", kSteelCheck,
-         "[Steel_BeamColumn_Check Block]\r\nW8X10\r\n0 1 1\r\n10 10 1 10 1 10 1 1 0 36 10\r\n-7\r\n", 5},
+         "[Steel_BeamColumn_Check Block]\r\nW8X10\r\n0 1 1\r\n10 10 1 10 1 10 1 1 0 36 10\r\n-7\r\n", 5,
+         "the count -7 is negative"},
         {"load row value damaged", kSteelCalc,
          "[Steel_BeamColumn_Design Block]\r\nW12\r\n0 0 0 0 10\r\n0 0 1 1\r\n10 10 1 10 1 10 1 1 0 36 10\r\n1\r\n"
          "1 2 3 4 five 1 1\r\n",
-         0},
-        {"concrete tool line short", kConcreteTool, "[Concrete_Tool Block]\r\n0.47 0.47\r\n", 0},
-        {"negative mesh point count", kMesh, "[Mesh Block]\r\n-1\r\n", 2},
-        {"negative curve point count", kMesh, "[Mesh Block]\r\n0\r\n1\r\nQ1\r\n1 0 1 0.5\r\n-2\r\n", 6},
-        {"absurd region count", kMesh, "[Mesh Block]\r\n0\r\n0\r\n20000000\r\n", 4},
-        {"negative hole count", kMesh, "[Mesh Block]\r\n0\r\n0\r\n1\r\nR1\r\n1 0 0\r\n0\r\n-1\r\n", 8},
+         7, kValue},
+        {"concrete tool line short", kConcreteTool, "[Concrete_Tool Block]\r\n0.47 0.47\r\n", 2, kValue},
+        {"negative mesh point count", kMesh, "[Mesh Block]\r\n-1\r\n", 2, "the count -1 is negative"},
+        {"negative curve point count", kMesh, "[Mesh Block]\r\n0\r\n1\r\nQ1\r\n1 0 1 0.5\r\n-2\r\n", 6,
+         "the count -2 is negative"},
+        {"absurd region count", kMesh, "[Mesh Block]\r\n0\r\n0\r\n20000000\r\n", 4,
+         "the count 20000000 is more than the rest of the file holds"},
+        {"negative hole count", kMesh, "[Mesh Block]\r\n0\r\n0\r\n1\r\nR1\r\n1 0 0\r\n0\r\n-1\r\n", 8,
+         "the count -1 is negative"},
         {"negative internal point count", kMesh, "[Mesh Block]\r\n0\r\n0\r\n1\r\nR1\r\n1 0 0\r\n0\r\n0\r\n0\r\n-5\r\n",
-         10},
-        {"mesh limit not a number", kMeshParameter, "[Mesh Parameter Block]\r\n200 150 many 1000000\r\n", 0},
+         10, "the count -5 is negative"},
+        {"mesh limit not a number", kMeshParameter, "[Mesh Parameter Block]\r\n200 150 many 1000000\r\n", 2, kValue},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ReadError(c.block, c.text + "\r\nEnd " + c.block.header + "\r\n"),
-                  c.countLine ? kyFormat("Error reading block %s, line = %d", c.block.header, c.countLine)
-                              : std::string("input error"));
+                  kyFormat("Error reading block %s, line = %d: %s.", c.block.header, c.line, c.reason));
     }
 }
 

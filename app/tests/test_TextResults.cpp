@@ -257,13 +257,13 @@ TEST_F(TextResults, StaticFileWithoutSolutionOrCombinations)
     EXPECT_FALSE(doc.WriteStaticResultsText(file));
     EXPECT_FALSE(std::filesystem::exists(file));
 
-    // A file that cannot be created.
+    // A file that cannot be created: the message says why.
     const std::string nowhere = (folder.path() / "missing" / "a.kxm.txt").string();
     doc.m_CombResults[0].displacements = {result(1, {})};
     EXPECT_FALSE(doc.WriteStaticResultsText(nowhere));
     EXPECT_FALSE(std::filesystem::exists(nowhere));
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "Error writing file " + nowhere);
+    EXPECT_EQ(host.messages[0].text, "Error writing file " + nowhere + ": No such file or directory");
 }
 
 // A file cut short (here by a file size limit in a child process) is not passed off as the results.

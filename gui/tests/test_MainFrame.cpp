@@ -7,15 +7,18 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <wx/aui/aui.h>
 #include <wx/choice.h>
+#include <wx/iconbndl.h>
 #include <wx/init.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "app/shell/kvsCommandTable.h"
+#include "app/shell/kvsStartup.h"
 #include "gui/CMainApp.h"
 #include "gui/CMainDocWx.h"
 #include "gui/CMainFrame.h"
@@ -129,6 +132,12 @@ TEST_F(MainFrame, HasFiveStatusFieldsTheCommandPaneAndTheButtonPanes)
     EXPECT_FALSE(frame->Panes().GetPane("Output Bar").IsShown());
     for (const char* toolbar : {"Standard", "View", "Edit and Run"})
         EXPECT_TRUE(frame->Panes().GetPane(toolbar).IsShown()) << toolbar;
+    // The program's icon in every size the build made.
+    const std::vector<std::filesystem::path> icons = ProgramIconFiles(GetProgramFolder());
+    EXPECT_EQ(frame->GetIcons().GetIconCount(), icons.size());
+    if (!icons.empty()) {
+        EXPECT_EQ(frame->GetIcons().GetIcon(wxSize(48, 48), wxIconBundle::FALLBACK_NONE).GetWidth(), 48);
+    }
 
     // "ostrel" alone: one new, empty model.
     ASSERT_EQ(documents().size(), 1u);

@@ -5,9 +5,11 @@
 #include <wx/glcanvas.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/utils.h>
 
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "app/shell/kvsCommandRows.h"
 #include "dialogs/wx/CViewDialogs.h"
 #include "gui/CChildFrame.h"
 #include "gui/CMainDocWx.h"
@@ -645,6 +647,36 @@ bool CMainView::OnClose(bool deleteWindow)
     return true;
 }
 
+bool CMainView::RunRowCommand(wxEvent& event)
+{
+    const int id = CommandIdOf(event.GetId());
+    const kyCommandRow* row = FindCommandDeclaration(id);
+    const bool preset = PresetViewCommand(id, false) != 0;
+    if (!row || (!row->run && !preset && !DropDownMenuOf(id)))
+        return false;
+    if (event.GetEventType() == wxEVT_UPDATE_UI) {
+        auto& ui = static_cast<wxUpdateUIEvent&>(event);
+        ui.Enable(true);
+        if (row->checked)
+            ui.Check(row->checked(*m_pCore, id));
+        return true;
+    }
+    CMainFrame* frame = main_frame();
+    if (frame && !frame->FirstRouting(event, "CMainView.run"))
+        return true;
+    // The toolbar's view buttons run the view command of the side they show, which the history names.
+    if (preset) {
+        wxCommandEvent command(wxEVT_MENU, WxIdOf(PresetViewCommand(id, wxGetKeyState(WXK_CONTROL))));
+        if (frame)
+            frame->GetEventHandler()->ProcessEvent(command);
+        return true;
+    }
+    // A drop-down button shows its menu from the toolbar; a click on it alone does nothing more.
+    if (row->run)
+        row->run(*m_pCore, id, wxGetKeyState(WXK_CONTROL));
+    return true;
+}
+
 bool CMainView::TryBefore(wxEvent& event)
 {
     CMainFrame* frame = main_frame();
@@ -654,6 +686,8 @@ bool CMainView::TryBefore(wxEvent& event)
     if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && m_pCore) {
         const int id = CommandIdOf(event.GetId());
         if (!m_pCore->Doc().IsRunning() && RunPrintCommand(event))
+            return true;
+        if (!m_pCore->Doc().IsRunning() && RunRowCommand(event))
             return true;
         if (!m_pCore->Doc().IsRunning() &&
             (RunTypedInput(event) || RunInputCommand(event) || RunAssignCommand(event) || RunDisplayCommand(event) ||

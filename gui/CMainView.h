@@ -111,6 +111,9 @@ private:
     void ReleaseGL();
     void ShowStatus();
     void SetModeCursor();
+    // A command whose row carries its handler and check mark, and the toolbar's view and drop-down buttons;
+    // false for any other id.
+    bool RunRowCommand(wxEvent& event);
     // A camera command of the View menu; false for any other id.
     bool RunViewCommand(int id);
     bool IsViewCommand(int id) const;

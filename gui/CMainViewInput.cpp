@@ -314,41 +314,6 @@ void CMainView::DrawInputOverlay()
     kyglDrawOverlay(o, m_pCore->ClientWidth(), m_pCore->ClientHeight());
 }
 
-void AppendDrawingItems(wxMenu& geometry)
-{
-    using namespace kvsCmd;
-    geometry.AppendSeparator();
-    geometry.AppendCheckItem(WxIdOf(ID_node), "Draw &Node");
-    geometry.AppendCheckItem(WxIdOf(ID_member), "Draw &Member");
-    geometry.AppendCheckItem(WxIdOf(ID_shell), "Draw S&hell4");
-    geometry.AppendCheckItem(WxIdOf(ID_brick), "Draw &Brick");
-    auto* quick = new wxMenu;
-    quick->Append(WxIdOf(ID_qmember), "&Member");
-    quick->Append(WxIdOf(ID_qshell), "&Shell4");
-    quick->Append(WxIdOf(ID_qbrick), "&Brick");
-    geometry.AppendSubMenu(quick, "&Quick Draw");
-    geometry.Append(WxIdOf(ID_diaphragm), "D&iaphragms...");
-    auto* snap = new wxMenu;
-    for (int n = 2; n <= 9; ++n)
-        snap->AppendCheckItem(WxIdOf(ID_snap2 + n - 2),
-                              n == 2 ? wxString("Snap to 1/2 Point") : wxString::Format("Snap to 1/%d Points", n));
-    snap->AppendSeparator();
-    snap->Append(WxIdOf(ID_clearsnap), "&Clear Snap Points");
-    snap->AppendCheckItem(WxIdOf(ID_perpendicular), "&Perpendicular Point");
-    geometry.AppendSubMenu(snap, "Object &Snap");
-}
-
-void AppendPickingItems(wxMenu& view)
-{
-    using namespace kvsCmd;
-    view.AppendSeparator();
-    view.AppendCheckItem(WxIdOf(ID_select), "Window/Point &Select");
-    view.AppendCheckItem(WxIdOf(ID_lineselect), "&Line Select");
-    view.AppendCheckItem(WxIdOf(ID_query), "&Query");
-    view.AppendCheckItem(WxIdOf(ID_distance), "&Distance");
-    view.Append(WxIdOf(kvsCmd::ID_DISTANCE_TWO_NODES), "Distance between &Two Nodes");
-}
-
 wxMenu* BuildViewContextMenu()
 {
     using namespace kvsCmd;

@@ -293,15 +293,3 @@ bool CMainView::RunPrintCommand(wxEvent& event)
     }
     return true;
 }
-
-void AppendPrintItems(wxMenu& file)
-{
-    file.Append(wxID_PRINT, "&Print...\tCtrl+P");
-    file.Append(WxIdOf(kvsCmd::ID_printview), "Print Current View...");
-    file.Append(WxIdOf(kvsCmd::ID_envelopereport), "Envelope Report...");
-}
-
-void AppendRunReportItems(wxMenu& run)
-{
-    run.Append(WxIdOf(kvsCmd::ID_envelopereport), "&Envelope Report...");
-}

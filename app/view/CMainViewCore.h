@@ -143,9 +143,11 @@ public:
     std::deque<kyNamedView> m_PreviousViews;
     int m_ptLastMouse[2] = {0, 0};
 
+    // Paints the window now (commands that change what is shown end with it).
+    void Repaint();
+
 private:
     void Fit();
-    void Repaint();
     void MarkModified();
     // Zoom by k, limited so the zoom stays within kMaxZoom; returns the factor applied.
     double LimitedZoom(double k);

@@ -638,7 +638,11 @@ void CMainView::PostCommand(int id)
 
 bool CMainView::OnClose(bool deleteWindow)
 {
-    if (!wxView::OnClose(deleteWindow))
+    // Only the model's last window asks about its changes and closes it: closing one of several leaves the
+    // model, its changes and its mark as they were.
+    wxDocument* doc = GetDocument();
+    const bool last = !doc || doc->GetViewsVector().size() <= 1;
+    if (last && !wxView::OnClose(deleteWindow))
         return false;
     ReleaseGL();
     if (m_pCanvas)

@@ -212,7 +212,11 @@ TEST(SelectionCounts, CountsNodesBeamsShellsAndBricksButNotShell3s)
     EXPECT_EQ(SelectionCountsText(*doc), "3 nodes selected");
     doc->m_Members = {member(1, 1, 2)};
     doc->m_Members[0].status = 3;
-    EXPECT_EQ(SelectionCountsText(*doc), "3 nodes selected; 1 beams selected");
+    EXPECT_EQ(SelectionCountsText(*doc), "3 nodes selected; 1 beam selected");
+    doc->m_Nodes[1].status = doc->m_Nodes[2].status = 0;
+    doc->m_Shell4s = {shell4(1, 1, 2, 3, 4), shell4(2, 1, 2, 3, 4)};
+    doc->m_Shell4s[0].status = doc->m_Shell4s[1].status = 1;
+    EXPECT_EQ(SelectionCountsText(*doc), "1 node selected; 1 beam selected; 2 shells selected");
 }
 
 } // namespace

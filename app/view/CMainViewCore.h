@@ -15,6 +15,7 @@
 #include "tools/kyElementRecords.h"
 #include "tools/kyLoadRecords.h"
 
+struct kyOverlay;
 class CMainDoc;
 struct kyCombResult;
 
@@ -222,6 +223,8 @@ private:
     void DrawMeshCurve(kyDrawSink& sink, const std::string& curveName);
     // The colour bar with its tick values at the left of the overlay.
     void DrawColourBar(kyDrawSink& sink, double lower, double upper);
+    // What the colours of the design check mean.
+    void DrawUnityKey(kyDrawSink& sink, const kyOverlay& o);
     // Labels at element centroids in the legend colour, over everything.
     void DrawContourLabels(kyDrawSink& sink, const std::vector<std::pair<kyPoint, double>>& labels, int category);
     // Inactive, hidden, or left out by "selected only".

@@ -399,7 +399,7 @@ std::string Lower(std::string s)
 
 } // namespace
 
-void ExportSpreadData(const kyGridModel& grid, kyDialogPort& port, bool append)
+void ExportSpreadData(const kyGridModel& grid, kyDialogPort& port, bool append, const std::string& title)
 {
     kyFileRequest request;
     request.title = "Export Spreadsheet Data";
@@ -419,18 +419,20 @@ void ExportSpreadData(const kyGridModel& grid, kyDialogPort& port, bool append)
     }
     std::string content;
     if (ext == ".htm") {
-        const std::string page = GridToHtml(grid, 1, grid.Rows(), 1, grid.Cols(), std::string());
+        const std::string page = GridToHtml(grid, 1, grid.Rows(), 1, grid.Cols(), title);
         const std::string old = append ? ReadExisting(path) : std::string();
         const auto end = Lower(old).rfind("</body>");
+        const std::string named = title.empty() ? std::string() : "<p>" + kvsHtmlEscape(title) + "</p>\r\n";
         if (old.empty())
             content = page;
         else if (end != std::string::npos)
-            content =
-                old.substr(0, end) + "<br>\r\n" + HtmlTable(grid, 1, grid.Rows(), 1, grid.Cols()) + old.substr(end);
+            content = old.substr(0, end) + "<br>\r\n" + named + HtmlTable(grid, 1, grid.Rows(), 1, grid.Cols()) +
+                      old.substr(end);
         else
             content = old + page;
     } else if (ext == ".txt") {
-        content = (append ? ReadExisting(path) : std::string()) + GridToText(grid);
+        content = (append ? ReadExisting(path) : std::string()) + (title.empty() ? std::string() : title + "\r\n") +
+                  GridToText(grid);
     } else if (ext == ".xls") {
         content = GridToSpreadsheetML(grid);
     } else {

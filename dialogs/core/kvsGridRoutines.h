@@ -88,7 +88,9 @@ void PrintSpreadSelection(const kyGridModel& grid, kyDialogPort& port, const std
 // Save as .htm, .txt (tab between columns, CR LF after rows) or .xls (SpreadsheetML 2003); the extension
 // decides, any other gives "Invalid file format specified". `append` adds .htm and .txt exports to an
 // existing file. A replaced file is written beside itself and renamed; a failure leaves it and is reported.
-void ExportSpreadData(const kyGridModel& grid, kyDialogPort& port, bool append);
+// A `title` names the table in the page's <title> and on a line before it (.htm, .txt).
+void ExportSpreadData(const kyGridModel& grid, kyDialogPort& port, bool append,
+                      const std::string& title = std::string());
 // The exported texts (headers first), for the export and for tests.
 std::string GridToHtml(const kyGridModel& grid, int firstRow, int lastRow, int firstCol, int lastCol,
                        const std::string& title);

@@ -465,7 +465,7 @@ TEST_F(DialogsWx, InformationDialogs)
             Screenshot("import-dxf");
             EXPECT_TRUE(dlg.PressOK());
         });
-        EXPECT_EQ(dlg.m_nLengthUnit, 0) << "always opens on in";
+        EXPECT_EQ(dlg.m_nLengthUnit, 3) << "opens on the unit its caller names";
     }
     {
         CGeneralInfo dlg;

@@ -134,6 +134,12 @@ const std::string& model_file(const std::string& name)
     std::ofstream os(path, std::ios::binary);
     os.imbue(std::locale::classic());
     doc.WriteModelFile(os);
+    // With BENCH_MODELS naming a folder, a copy to open in the program.
+    if (const char* folder = std::getenv("BENCH_MODELS")) {
+        std::ofstream copy(std::filesystem::path(folder) / (name + ".kxm"), std::ios::binary);
+        copy.imbue(std::locale::classic());
+        doc.WriteModelFile(copy);
+    }
     return files[name] = path;
 }
 
@@ -297,8 +303,74 @@ void view_frames(benchmark::State& state, const std::string& name, bool results,
     state.counters["peak_MB"] = kvsBenchFrames::peak_mb();
 }
 
+// The camera moving (a drag, a held arrow key, a wheel turn) over the model of the name: 50 camera changes
+// drawn as the view draws them while the camera moves, beside 50 drawn whole as at rest, on one context.
+void moving_frames(benchmark::State& state, const std::string& name, bool moving)
+{
+    const std::string& path = model_file(name);
+    Context context;
+    ProfilingSink sink;
+    if (!sink.Create())
+        std::abort();
+    kyFont2d* font = Font2dCreate("Arial", 16, 0, 0);
+    sink.SetFont(font);
+    Window window;
+    window.sink = &sink;
+    double camera = 0.0, cameraCpu = 0.0, first = 0.0;
+    int frames = 0, opens = 0;
+    for (auto _ : state) {
+        auto doc = std::make_unique<CMainDoc>();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!doc->OnOpenDocument(path))
+            std::abort();
+        CMainViewCore view(*doc, &window);
+        view.SetClientSize(kWidth, kHeight);
+        view.InitViewSetting(nullptr);
+        view.BuildDisplayLists(DisplayLayer::All);
+        view.Paint(sink);
+        glFinish();
+        const auto t1 = std::chrono::steady_clock::now();
+        first += std::chrono::duration<double>(t1 - t0).count();
+        ++opens;
+        if (std::getenv("BENCH_PICTURES")) {
+            view.SetCameraMoving(moving);
+            view.Paint(sink);
+            glFinish();
+            dump_picture(context, name + (moving ? "-moving" : "-resting"), false, true);
+        }
+        const std::clock_t c1 = std::clock();
+        const auto t2 = std::chrono::steady_clock::now();
+        view.SetCameraMoving(moving);
+        for (int i = 0; i < 50; ++i) {
+            if (i % 2)
+                view.OnRotate(1, 1);
+            else
+                view.OnPanStep(1, 0);
+            view.Paint(sink);
+            glFinish();
+        }
+        camera += std::chrono::duration<double>(std::chrono::steady_clock::now() - t2).count();
+        cameraCpu += static_cast<double>(std::clock() - c1) / CLOCKS_PER_SEC;
+        frames += 50;
+    }
+    sink.Destroy();
+    Font2dDelete(font);
+    state.counters["first_s"] = first / opens;
+    state.counters["camera_ms"] = 1e3 * camera / frames;
+    state.counters["camera_cpu_ms"] = 1e3 * cameraCpu / frames;
+}
+
 void register_all()
 {
+    for (const char* name : {"100", "200"})
+        for (bool moving : {false, true}) {
+            const std::string label = "plate" + std::to_string(std::stoi(name) * std::stoi(name)) +
+                                      (moving ? "/camera/moving" : "/camera/resting");
+            benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) { moving_frames(s, name, moving); })
+                ->Unit(benchmark::kSecond)
+                ->Iterations(1)
+                ->UseRealTime();
+        }
     for (const char* name : {"20", "100", "200", "frame"})
         for (bool results : {false, true})
             for (bool batching : {false, true}) {

@@ -138,10 +138,13 @@ bool CMainView::OnInputMouse(wxMouseEvent& event)
             e = kyTrackEvent::RightDown;
         else if (t != wxEVT_MOTION)
             return true;
+        // The band is dragged over quick frames; the picture is drawn whole again when it ends.
         if (m_pTracker->Feed(e, x, y)) {
+            m_pCore->SetCameraMoving(true);
             Repaint();
             return true;
         }
+        m_pCore->SetCameraMoving(false);
         if (Canvas()->HasCapture())
             Canvas()->ReleaseMouse();
         const std::unique_ptr<kyTracker> tracker = std::move(m_pTracker);

@@ -4,6 +4,9 @@
 // time from the file to the first finished frame; "camera" is one frame after a camera change, over 50
 // changes. Each runs once with the sink batching its geometry into vertex arrays and its labels into one
 // texture, and once drawing element by element and bitmap by bitmap as the drawing library does, side by side.
+// "camera/moving" and "camera/resting" draw 50 camera changes of a plate as the view draws them while the
+// camera moves and whole; "selection" answers a pick and a click on the background as the window did before
+// and does now.
 #include <benchmark/benchmark.h>
 
 #include <GL/osmesa.h>

@@ -5,6 +5,7 @@
 #include <wx/glcanvas.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "app/shell/CMainDoc.h"
@@ -73,6 +74,10 @@ public:
             else
                 e.Skip();
         });
+        m_RestTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (m_pView)
+                m_pView->OnCameraRested();
+        });
     }
     ~CMainViewCanvas() override
     {
@@ -82,6 +87,8 @@ public:
     CMainView* m_pView;
     // The toolkit has painted it once: its window exists on the display.
     bool m_bExposed = false;
+    // Restarted at each camera motion; when it runs out the camera has rested.
+    wxTimer m_RestTimer;
 };
 
 CMainView::CMainView() = default;
@@ -363,6 +370,7 @@ void CMainView::OnMouse(wxMouseEvent& event)
     const wxEventType t = event.GetEventType();
     const int x = event.GetX(), y = event.GetY();
     if (t == wxEVT_MOUSEWHEEL) {
+        CameraMoving();
         m_pCore->OnMouseWheel(event.GetWheelRotation(), x, y);
         return;
     }
@@ -382,10 +390,13 @@ void CMainView::OnMouse(wxMouseEvent& event)
         return;
     }
     if (t == wxEVT_MOTION) {
-        if (m_pCore->IsMiddlePan() && event.MiddleIsDown())
+        if (m_pCore->IsMiddlePan() && event.MiddleIsDown()) {
+            CameraMoving();
             m_pCore->MiddlePanMove(x, y);
-        else if (m_bDragging && event.LeftIsDown() && m_MouseMode >= 2 && m_MouseMode <= 4)
+        } else if (m_bDragging && event.LeftIsDown() && m_MouseMode >= 2 && m_MouseMode <= 4) {
+            CameraMoving();
             m_pCore->RealTimeMove(m_MouseMode, x, y);
+        }
         return;
     }
     if (t == wxEVT_LEFT_DOWN) {
@@ -415,12 +426,31 @@ void CMainView::OnMouse(wxMouseEvent& event)
     event.Skip();
 }
 
+void CMainView::CameraMoving()
+{
+    if (!m_pCanvas || !m_pCore)
+        return;
+    m_pCore->SetCameraMoving(true);
+    m_pCanvas->m_RestTimer.StartOnce(250);
+}
+
+void CMainView::OnCameraRested()
+{
+    if (!m_pCore || !m_pCore->CameraMoving())
+        return;
+    m_pCore->SetCameraMoving(false);
+    Repaint();
+}
+
 void CMainView::OnKey(wxKeyEvent& event)
 {
     if (OnInputKey(event))
         return;
     const bool ctrl = event.ControlDown();
-    switch (event.GetKeyCode()) {
+    const int key = event.GetKeyCode();
+    if (key == WXK_LEFT || key == WXK_RIGHT || key == WXK_UP || key == WXK_DOWN)
+        CameraMoving();
+    switch (key) {
     case WXK_LEFT:
         RunViewCommand(kvsCmd::ID_left);
         return;

@@ -74,7 +74,8 @@ TEST_F(Picking, AClickTakesTheNearestNodeFirstThenAMember)
         SetUp();
         frame.hints.clear();
         EXPECT_EQ(SelectGesture(*doc, projected(), false, {c.x, c.y, c.x, c.y}, false), c.hint);
-        EXPECT_EQ(frame.hints, std::vector<int>{c.hint | DisplayLayer::Results});
+        // Nothing picked, nothing changed: no list is built again.
+        EXPECT_EQ(frame.hints, c.hint ? std::vector<int>{c.hint | DisplayLayer::Results} : std::vector<int>{});
         EXPECT_EQ(selectedNodes(), c.node < 0 ? 0 : 1);
         if (c.node > 0) {
             EXPECT_TRUE(selected(doc->m_Nodes, c.node));

@@ -123,6 +123,11 @@ public:
     void BuildDisplayLists(int mask);
     // The paint pass after the window's own steps (CMainViewPaint.cpp).
     void Paint(kyDrawSink& sink);
+    // While the camera moves, frames leave out what costs most and shows least at speed: line smoothing, the
+    // label lists and the lists' texts. The window turns it off when the camera rests, and paints again.
+    void SetCameraMoving(bool on) { m_bCameraMoving = on; }
+    bool CameraMoving() const { return m_bCameraMoving; }
+    static bool DrawnWhileMoving(DisplayListSlot slot);
     // Status texts of the frame's panes 1, 3 and 4.
     kyViewStatus StatusTexts() const;
 
@@ -256,4 +261,5 @@ private:
     std::string m_strSaidFailure;
     unsigned long m_nSaidState = 0;
     int m_nBuilds = 0;
+    bool m_bCameraMoving = false;
 };

@@ -197,7 +197,9 @@ template <typename Body> int updating_views(CMainDoc& doc, Body body)
         doc.UpdateAllViews(hint | trying | DisplayLayer::Results);
         throw;
     }
-    doc.UpdateAllViews(hint | DisplayLayer::Results);
+    // A gesture that changed no flag (a click on the background) leaves every list and picture as it is.
+    if (hint != 0)
+        doc.UpdateAllViews(hint | DisplayLayer::Results);
     return hint;
 }
 

@@ -22,6 +22,7 @@
 #include "qfloat128/double128Sum.h"
 #include "qfloat128/double128Unpacked.h"
 #include "tools/kvsHost.h"
+#include "tools/kvsParallel.h"
 #include "tools/kyException.h"
 
 namespace kySkylineKernels {
@@ -62,14 +63,10 @@ int threads_for(double operations, int pieces, int most = 8)
     return std::max(1, std::min({pieces, processors(), most}));
 }
 
+// The parts on the program's threads at the same time, part 0 on this one.
 template <typename F> void run_parts(int parts, const F& f)
 {
-    std::vector<std::thread> pool;
-    for (int p = 1; p < parts; ++p)
-        pool.emplace_back([&f, p] { f(p); });
-    f(0);
-    for (std::thread& t : pool)
-        t.join();
+    RunTogether(parts, [&f](int p) { f(p); });
 }
 
 // Splits [0, count) into `parts` ranges whose sizes are multiples of four but the last.

@@ -423,25 +423,38 @@ void subspace(CkyStruct* model, const T* Ksaved, T* K, const T* M, const int* MA
     const int NWKterms = MAXA[NN + 1] - 1;
     std::copy(Ksaved + 1, Ksaved + 1 + NWKterms, K + 1);
 
-    for (int l = 1; l <= NROOT; ++l) {
-        for (int k = 1; k <= NN; ++k)
-            Q[k] = R[k][l];
-        times_vector(TT, K, Q, MAXA, NN, NWK);
-        T VNORM = T(0);
-        for (int k = 1; k <= NN; ++k)
-            VNORM += TT[k] * TT[k];
-        VNORM = root(VNORM);
-        times_vector(W, M, Q, MAXA, NN, NWM);
-        T WNORM = T(0);
-        for (int k = 1; k <= NN; ++k) {
-            TT[k] -= EIGV[l] * W[k];
-            WNORM += TT[k] * TT[k];
+    // The modes' error measures apart from one another: the first range in the work arrays given, the others in
+    // arrays of their own.
+    const double products = (static_cast<double>(NWK) + NWM) * NROOT * (sizeof(T) == sizeof(double) ? 1.0 : 40.0);
+    kySkylineKernels::ShareRanges(NROOT, products, [&](int from, int to) {
+        std::vector<T> own;
+        T *tt = TT, *w = W, *q = Q;
+        if (from > 0) {
+            own.resize(3 * (static_cast<std::size_t>(NN) + 1));
+            tt = own.data();
+            w = tt + NN + 1;
+            q = w + NN + 1;
         }
-        WNORM = root(WNORM);
-        D[l] = WNORM / VNORM;
-        if (errorNorms)
-            errorNorms[l] = static_cast<double>(D[l]);
-    }
+        for (int l = from + 1; l <= to; ++l) {
+            for (int k = 1; k <= NN; ++k)
+                q[k] = R[k][l];
+            times_vector(tt, K, q, MAXA, NN, NWK);
+            T VNORM = T(0);
+            for (int k = 1; k <= NN; ++k)
+                VNORM += tt[k] * tt[k];
+            VNORM = root(VNORM);
+            times_vector(w, M, q, MAXA, NN, NWM);
+            T WNORM = T(0);
+            for (int k = 1; k <= NN; ++k) {
+                tt[k] -= EIGV[l] * w[k];
+                WNORM += tt[k] * tt[k];
+            }
+            WNORM = root(WNORM);
+            D[l] = WNORM / VNORM;
+            if (errorNorms)
+                errorNorms[l] = static_cast<double>(D[l]);
+        }
+    });
 
     // Modes whose error measure is above the tolerance are not what they seem; a batch run shows no
     // window, so they are named in the log as well.

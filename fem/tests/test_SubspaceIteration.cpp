@@ -579,23 +579,30 @@ TEST(SubspaceIteration, EscapeAborts)
 namespace {
 
 // The fast kernels give the plain loops' eigenvalues, error measures and modes to the bit, in both precisions,
-// with a Sturm check and its messages.
+// with a Sturm check and its messages, on one thread and shared among several.
 template <typename T> void check_reference_kernels()
 {
     const Problem p = make_problem(chain(40, 1000.0), std::vector<double>(40, 1.5));
-    const Solution fast = solve<T>(p, 6, 12, 1e-10);
     kySkylineKernels::UseReference(true);
     const Solution plain = solve<T>(p, 6, 12, 1e-10);
     kySkylineKernels::UseReference(false);
-    ASSERT_EQ(fast.eigenvalues.size(), plain.eigenvalues.size());
-    EXPECT_EQ(0, std::memcmp(fast.eigenvalues.data(), plain.eigenvalues.data(), fast.eigenvalues.size() * 8));
-    EXPECT_EQ(0, std::memcmp(fast.errorNorms.data(), plain.errorNorms.data(), fast.errorNorms.size() * 8));
-    ASSERT_EQ(fast.modes.size(), plain.modes.size());
-    for (std::size_t i = 0; i < fast.modes.size(); ++i)
-        EXPECT_EQ(0, std::memcmp(fast.modes[i].data(), plain.modes[i].data(), fast.modes[i].size() * 8)) << i;
-    ASSERT_EQ(fast.rows.size(), plain.rows.size());
-    for (std::size_t i = 0; i < fast.rows.size(); ++i)
-        EXPECT_EQ(fast.rows[i].message, plain.rows[i].message);
+    struct Reset {
+        ~Reset() { kySkylineKernels::ForceThreads(0); }
+    } reset;
+    for (int threads : {0, 1, 3, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        kySkylineKernels::ForceThreads(threads);
+        const Solution fast = solve<T>(p, 6, 12, 1e-10);
+        ASSERT_EQ(fast.eigenvalues.size(), plain.eigenvalues.size());
+        EXPECT_EQ(0, std::memcmp(fast.eigenvalues.data(), plain.eigenvalues.data(), fast.eigenvalues.size() * 8));
+        EXPECT_EQ(0, std::memcmp(fast.errorNorms.data(), plain.errorNorms.data(), fast.errorNorms.size() * 8));
+        ASSERT_EQ(fast.modes.size(), plain.modes.size());
+        for (std::size_t i = 0; i < fast.modes.size(); ++i)
+            EXPECT_EQ(0, std::memcmp(fast.modes[i].data(), plain.modes[i].data(), fast.modes[i].size() * 8)) << i;
+        ASSERT_EQ(fast.rows.size(), plain.rows.size());
+        for (std::size_t i = 0; i < fast.rows.size(); ++i)
+            EXPECT_EQ(fast.rows[i].message, plain.rows[i].message);
+    }
 }
 
 TEST(SubspaceIteration, FastKernelsGiveThePlainLoopsBits)

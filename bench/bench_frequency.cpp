@@ -1,7 +1,8 @@
 // The frequency run end to end on generated 3-D frames: n x n bays, m storeys, fixed base, a gravity weight
 // on every floor node that becomes its lumped mass. Prints equations, subspace iterations, the run time with
 // the fast kernels and with the reference loops in the same process, and peak memory (the process high-water
-// mark, so a run after a larger one shows the larger).
+// mark, so a run after a larger one shows the larger). The 10 x 10 bay, 20-storey frame runs on one thread and
+// on eight ("SolverCPUs"), the fast kernels on both beside one another.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -75,10 +76,12 @@ struct Outcome {
     std::vector<double> eigenvalues;
 };
 
-Outcome frequency_run(int solver, int bays, int storeys, int modes, bool reference)
+Outcome frequency_run(int solver, int bays, int storeys, int modes, bool reference, int threads = 0)
 {
     kyRecordingHost host;
     kyScopedHost scoped(host);
+    if (threads > 0)
+        host.WriteProfileInt("Preferences", "SolverCPUs", threads);
     CkyStruct m(kyNoFileInput);
     build_frame(m, bays, storeys);
     m.m_nSolver = solver;
@@ -129,6 +132,26 @@ void run(benchmark::State& state, int solver, int bays, int storeys, int modes)
     }
 }
 
+// The same run on one thread and on `threads`, side by side in each iteration; the modes must be the same bits.
+void threads_run(benchmark::State& state, int bays, int storeys, int modes, int threads)
+{
+    for (auto _ : state) {
+        const Outcome one = frequency_run(0, bays, storeys, modes, false, 1);
+        const Outcome many = frequency_run(0, bays, storeys, modes, false, threads);
+        state.SetIterationTime(many.seconds);
+        const bool same =
+            one.eigenvalues.size() == many.eigenvalues.size() &&
+            std::memcmp(one.eigenvalues.data(), many.eigenvalues.data(), one.eigenvalues.size() * sizeof(double)) == 0;
+        state.counters["equations"] = many.equations;
+        state.counters["one_thread_s"] = one.seconds;
+        std::printf("64-bit  %2dx%-2d bays x %3d storeys, %2d modes: %7d equations, %2d iterations, 1 thread %6.2f s, "
+                    "%d threads %6.2f s (%.2f x)%s\n",
+                    bays, bays, storeys, modes, many.equations, many.iterations, one.seconds, threads, many.seconds,
+                    one.seconds / many.seconds, same ? "" : "  EIGENVALUES DIFFER BETWEEN THREAD COUNTS");
+        std::fflush(stdout);
+    }
+}
+
 struct Size {
     int bays, storeys;
 };
@@ -138,7 +161,12 @@ struct Size {
 int main(int argc, char** argv)
 {
     // Each size kept under about a minute; 50 modes cost about six times 12.
-    const std::vector<Size> sizes12 = {{3, 10}, {5, 20}, {8, 30}, {10, 50}};
+    const std::vector<Size> sizes12 = {{3, 10}, {5, 20}, {8, 30}, {10, 20}, {10, 50}};
+    benchmark::RegisterBenchmark("frequency64/10x20/12/threads",
+                                 [](benchmark::State& st) { threads_run(st, 10, 20, 12, 8); })
+        ->Iterations(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     const std::vector<Size> sizes50 = {{3, 10}, {5, 20}, {8, 30}};
     for (const int modes : {12, 50})
         for (const Size& s : modes == 12 ? sizes12 : sizes50)

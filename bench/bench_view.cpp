@@ -4,6 +4,9 @@
 // time from the file to the first finished frame; "camera" is one frame after a camera change, over 50
 // changes. Each runs once with the sink batching its geometry into vertex arrays and its labels into one
 // texture, and once drawing element by element and bitmap by bitmap as the drawing library does, side by side.
+// "camera/moving" and "camera/resting" draw 50 camera changes of a plate as the view draws them while the
+// camera moves and whole; "selection" answers a pick and a click on the background as the window did before
+// and does now.
 #include <benchmark/benchmark.h>
 
 #include <GL/osmesa.h>
@@ -100,12 +103,10 @@ void make_frame(CMainDoc& doc)
     doc.m_MultiDofConstraints.clear();
     for (kyCaseLoad& c : doc.m_CaseLoads)
         c = kyCaseLoad();
-    kvsBenchFrames::add_frame(doc, 15, 20);
+    // The example's 20 ft bays and 12 ft storeys, in its own unit of length.
+    kvsBenchFrames::add_frame(doc, 15, 20, 20.0, 12.0);
     for (kySupt& s : doc.m_Supports)
         s.dofFlags = "111111";
-    // The example's sections carry three storeys: under twenty, P-delta buckles the frame.
-    for (kyLoadComb& c : doc.m_LoadCombs)
-        c.pDelta = 0;
     for (kyBm& b : doc.m_Members) {
         b.sect = old.front().sect;
         b.mat = old.front().mat;
@@ -134,6 +135,12 @@ const std::string& model_file(const std::string& name)
     std::ofstream os(path, std::ios::binary);
     os.imbue(std::locale::classic());
     doc.WriteModelFile(os);
+    // With BENCH_MODELS naming a folder, a copy to open in the program.
+    if (const char* folder = std::getenv("BENCH_MODELS")) {
+        std::ofstream copy(std::filesystem::path(folder) / (name + ".kxm"), std::ios::binary);
+        copy.imbue(std::locale::classic());
+        doc.WriteModelFile(copy);
+    }
     return files[name] = path;
 }
 
@@ -297,8 +304,144 @@ void view_frames(benchmark::State& state, const std::string& name, bool results,
     state.counters["peak_MB"] = kvsBenchFrames::peak_mb();
 }
 
+// The camera moving (a drag, a held arrow key, a wheel turn) over the model of the name: 50 camera changes
+// drawn as the view draws them while the camera moves, beside 50 drawn whole as at rest, on one context.
+void moving_frames(benchmark::State& state, const std::string& name, bool moving)
+{
+    const std::string& path = model_file(name);
+    Context context;
+    ProfilingSink sink;
+    if (!sink.Create())
+        std::abort();
+    kyFont2d* font = Font2dCreate("Arial", 16, 0, 0);
+    sink.SetFont(font);
+    Window window;
+    window.sink = &sink;
+    double camera = 0.0, cameraCpu = 0.0, first = 0.0;
+    int frames = 0, opens = 0;
+    for (auto _ : state) {
+        auto doc = std::make_unique<CMainDoc>();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!doc->OnOpenDocument(path))
+            std::abort();
+        CMainViewCore view(*doc, &window);
+        view.SetClientSize(kWidth, kHeight);
+        view.InitViewSetting(nullptr);
+        view.BuildDisplayLists(DisplayLayer::All);
+        view.Paint(sink);
+        glFinish();
+        const auto t1 = std::chrono::steady_clock::now();
+        first += std::chrono::duration<double>(t1 - t0).count();
+        ++opens;
+        if (std::getenv("BENCH_PICTURES")) {
+            view.SetCameraMoving(moving);
+            view.Paint(sink);
+            glFinish();
+            dump_picture(context, name + (moving ? "-moving" : "-resting"), false, true);
+        }
+        const std::clock_t c1 = std::clock();
+        const auto t2 = std::chrono::steady_clock::now();
+        view.SetCameraMoving(moving);
+        for (int i = 0; i < 50; ++i) {
+            if (i % 2)
+                view.OnRotate(1, 1);
+            else
+                view.OnPanStep(1, 0);
+            view.Paint(sink);
+            glFinish();
+        }
+        camera += std::chrono::duration<double>(std::chrono::steady_clock::now() - t2).count();
+        cameraCpu += static_cast<double>(std::clock() - c1) / CLOCKS_PER_SEC;
+        frames += 50;
+    }
+    sink.Destroy();
+    Font2dDelete(font);
+    state.counters["first_s"] = first / opens;
+    state.counters["camera_ms"] = 1e3 * camera / frames;
+    state.counters["camera_cpu_ms"] = 1e3 * cameraCpu / frames;
+}
+
+// A selection change on the model of the name, drawn as the window answers it: a pick of one shell (the lists
+// of the picked kind and those that follow the selection built again) and a click on the empty background.
+// `repaints` 2 is what the window did before (the views' update and the gesture's end each drew the picture);
+// 1 is the update's frame alone, and a click that changed nothing now draws nothing.
+void selection_change(benchmark::State& state, const std::string& name, int repaints)
+{
+    const std::string& path = model_file(name);
+    Context context;
+    ProfilingSink sink;
+    if (!sink.Create())
+        std::abort();
+    kyFont2d* font = Font2dCreate("Arial", 16, 0, 0);
+    sink.SetFont(font);
+    Window window;
+    window.sink = &sink;
+    double pick = 0.0, pickCpu = 0.0, pickLists = 0.0, empty = 0.0, emptyCpu = 0.0;
+    int picks = 0;
+    for (auto _ : state) {
+        auto doc = std::make_unique<CMainDoc>();
+        if (!doc->OnOpenDocument(path))
+            std::abort();
+        CMainViewCore view(*doc, &window);
+        view.SetClientSize(kWidth, kHeight);
+        view.InitViewSetting(nullptr);
+        view.BuildDisplayLists(DisplayLayer::All);
+        view.Paint(sink);
+        glFinish();
+        constexpr int kShells = DisplayLayer::Annotations | DisplayLayer::Shells;
+        for (int i = 0; i < 10; ++i) {
+            const std::clock_t c0 = std::clock();
+            const auto t0 = std::chrono::steady_clock::now();
+            doc->m_Shell4s[static_cast<std::size_t>(i * 997) % doc->m_Shell4s.size()].status ^= 1;
+            view.BuildDisplayLists(kShells | DisplayLayer::Results);
+            const auto t1 = std::chrono::steady_clock::now();
+            for (int k = 0; k < repaints; ++k) {
+                view.Paint(sink);
+                glFinish();
+            }
+            const auto t2 = std::chrono::steady_clock::now();
+            pick += std::chrono::duration<double>(t2 - t0).count();
+            pickLists += std::chrono::duration<double>(t1 - t0).count();
+            pickCpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+            const std::clock_t c2 = std::clock();
+            if (repaints == 2) {
+                view.BuildDisplayLists(DisplayLayer::Results);
+                for (int k = 0; k < repaints; ++k) {
+                    view.Paint(sink);
+                    glFinish();
+                }
+            }
+            empty += std::chrono::duration<double>(std::chrono::steady_clock::now() - t2).count();
+            emptyCpu += static_cast<double>(std::clock() - c2) / CLOCKS_PER_SEC;
+            ++picks;
+        }
+    }
+    sink.Destroy();
+    Font2dDelete(font);
+    state.counters["pick_ms"] = 1e3 * pick / picks;
+    state.counters["pick_cpu_ms"] = 1e3 * pickCpu / picks;
+    state.counters["pick_lists_ms"] = 1e3 * pickLists / picks;
+    state.counters["background_ms"] = 1e3 * empty / picks;
+    state.counters["background_cpu_ms"] = 1e3 * emptyCpu / picks;
+}
+
 void register_all()
 {
+    for (int repaints : {2, 1})
+        benchmark::RegisterBenchmark(repaints == 2 ? "plate40000/selection/before" : "plate40000/selection/now",
+                                     [=](benchmark::State& s) { selection_change(s, "200", repaints); })
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1)
+            ->UseRealTime();
+    for (const char* name : {"100", "200"})
+        for (bool moving : {false, true}) {
+            const std::string label = "plate" + std::to_string(std::stoi(name) * std::stoi(name)) +
+                                      (moving ? "/camera/moving" : "/camera/resting");
+            benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) { moving_frames(s, name, moving); })
+                ->Unit(benchmark::kSecond)
+                ->Iterations(1)
+                ->UseRealTime();
+        }
     for (const char* name : {"20", "100", "200", "frame"})
         for (bool results : {false, true})
             for (bool batching : {false, true}) {

@@ -5,8 +5,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "fem/model/CkyStruct.h"
@@ -20,9 +22,10 @@ inline int frame_node(int bays, int i, int j, int k)
     return 1 + i + side * (j + side * k);
 }
 
-// Nodes 240 apart in plan and 144 per storey, a column and two beams ending at every node above the base, and a
+// Nodes `bay` apart in plan and `storey` per storey, in the model's length unit (by default 240 and 144, inches
+// of the lb-in models that materials() makes), a column and two beams ending at every node above the base, and a
 // fixed support at every base node.
-inline void add_frame(CkyStruct& m, int bays, int storeys)
+inline void add_frame(CkyStruct& m, int bays, int storeys, double bay = 240.0, double storey = 144.0)
 {
     const int side = bays + 1;
     auto id = [&](int i, int j, int k) { return frame_node(bays, i, j, k); };
@@ -30,9 +33,9 @@ inline void add_frame(CkyStruct& m, int bays, int storeys)
         for (int j = 0; j < side; ++j)
             for (int i = 0; i < side; ++i) {
                 kyNd n(id(i, j, k));
-                n.x = 240.0 * i;
-                n.y = 144.0 * k;
-                n.z = 240.0 * j;
+                n.x = bay * i;
+                n.y = storey * k;
+                n.z = bay * j;
                 m.m_Nodes.push_back(n);
             }
     int number = 0;
@@ -59,10 +62,13 @@ inline void add_frame(CkyStruct& m, int bays, int storeys)
         }
 }
 
-// One material, section and thickness, one load case and its combination.
+// One material, section and thickness, one load case and its combination, in lb and in: a document, whose
+// units come from the profile, is put in those units too.
 inline void materials(CkyStruct& m)
 {
     m.m_bInteractive = false;
+    const kyUnit lbIn; // a new record's units are lb and in
+    std::copy(std::begin(lbIn.unitIndex), std::end(lbIn.unitIndex), m.m_Unit.unitIndex);
     kyMat mat(1);
     mat.E = 2.9e7;
     mat.Poisson = 0.3;

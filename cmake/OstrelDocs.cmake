@@ -31,7 +31,8 @@ function(ostrel_help_pdf)
   file(GLOB_RECURSE images CONFIGURE_DEPENDS ${ARG_RESOURCE_PATH}/*.png)
   add_custom_command(
     OUTPUT ${pdf}
-    COMMAND ${OSTREL_PANDOC} --from=markdown --standalone --toc --toc-depth=2
+    # No highlighting: its style sheet has a property weasyprint does not know and warns about.
+    COMMAND ${OSTREL_PANDOC} --from=markdown --standalone --no-highlight --toc --toc-depth=2
             "--metadata=pagetitle:${ARG_TITLE}" --metadata=toc-title:Contents --resource-path=${ARG_RESOURCE_PATH} --css=${css}
             --pdf-engine=${OSTREL_WEASYPRINT} -o ${pdf}.tmp.pdf ${ARG_SOURCES}
     # A failed conversion leaves no half-written document for Help to open.

@@ -14,6 +14,9 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxAuiMDIParentFrame* par
             GetMDIParentFrame()->SetChildMenuBar(nullptr);
         e.Skip();
     });
+    // A window made while a report is in front came forward before the handler above was bound.
+    if (wxAuiMDIParentFrame* frame = GetMDIParentFrame(); frame && frame->GetActiveChild() == this && !GetMenuBar())
+        frame->SetChildMenuBar(nullptr);
 }
 
 void CChildFrame::Activate()

@@ -15,6 +15,7 @@
 #include "gui/CMainView.h"
 #include "gui/CReportView.h"
 #include "gui/CSplashWnd.h"
+#include "gui/kyToolkitAssertions.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CMainApp);
 
@@ -247,6 +248,7 @@ int RunInteractiveProgram(int argc, char** argv)
 {
     // The toolkit's -1 would read as a batch run's 255: a program that could not start (no display, no
     // frame, a start-up model that did not open) ends with 2.
+    InstallProgramAssertHandler();
     const int rc = wxEntry(argc, argv);
     return rc < 0 ? kExitNotStarted : rc;
 }

@@ -11,6 +11,7 @@
 #include "gui/kvsWxCommandIds.h"
 #include "gui/kyWxHost.h"
 #include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMainDocWx, wxDocument);
 
@@ -219,6 +220,24 @@ bool CMainDocWx::TryBefore(wxEvent& event)
         }
     }
     return wxDocument::TryBefore(event);
+}
+
+bool CMainDocWx::OnSaveModified()
+{
+    if (!IsModified())
+        return true;
+    // Through the host, so that the question is the program's own box and a test can answer it.
+    const std::string question =
+        kyFormat("Do you want to save changes to %s?", GetUserReadableName().utf8_string().c_str());
+    switch (GetHost().MessageBox(question, "Ostrel", kyMB_YESNOCANCEL, kyMB_ICONQUESTION, kyIDNO)) {
+    case kyIDYES:
+        return Save();
+    case kyIDNO:
+        Modify(false);
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool CMainDocWx::OnCloseDocument()

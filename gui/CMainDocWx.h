@@ -33,6 +33,7 @@ public:
     bool OnSaveDocument(const wxString& path) override;
     // Its report windows close with it.
     bool OnCloseDocument() override;
+    bool OnSaveModified() override;
     bool Save() override;
     // The dialog starts in the model's folder, else the data folder.
     bool SaveAs() override;

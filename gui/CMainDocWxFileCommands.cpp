@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include <wx/menu.h>
-
 #include "app/shell/kvsCommandIds.h"
 #include "dialogs/core/commands/kyMeshRunCommands.h"
 #include "dialogs/core/commands/kyModelFileCommands.h"
@@ -40,15 +38,4 @@ void AddModelFileDialogs(kyCommandRegistry& commands, std::function<wxWindow*()>
 {
     AddModelFileCommands(commands, [parent] { return std::make_unique<kyWxFileCommandHost>(parent()); });
     AddMeshRunCommands(commands, [parent] { return std::make_unique<kyWxFileCommandHost>(parent()); });
-}
-
-void AppendModelImportItems(wxMenu& file)
-{
-    file.Append(WxIdOf(kvsCmd::ID_append), "A&ppend File...");
-    file.Append(WxIdOf(kvsCmd::ID_importdxf), "I&mport from DXF...");
-}
-
-void AppendModelExportItems(wxMenu& file)
-{
-    file.Append(WxIdOf(kvsCmd::ID_exportdxf), "&Export to DXF...");
 }

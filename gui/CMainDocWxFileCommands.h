@@ -5,10 +5,6 @@
 #include <functional>
 
 class kyCommandRegistry;
-class wxMenu;
 class wxWindow;
 
 void AddModelFileDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent);
-// Append File and Import from DXF (before the .s2k import), or Export to DXF (after it).
-void AppendModelImportItems(wxMenu& file);
-void AppendModelExportItems(wxMenu& file);

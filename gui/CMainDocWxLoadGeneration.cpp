@@ -1,7 +1,5 @@
 #include "gui/CMainDocWxLoadGeneration.h"
 
-#include <wx/menu.h>
-
 #include "app/shell/kvsCommandIds.h"
 #include "dialogs/core/commands/kyLoadGenerationCommands.h"
 #include "dialogs/wx/CLoadGeneratorDialogs.h"
@@ -39,17 +37,4 @@ private:
 void AddLoadGenerationDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent)
 {
     AddLoadGenerationCommands(commands, [parent] { return std::make_unique<kyWxGeneratorHost>(parent()); });
-}
-
-void AppendLoadGeneratorItems(wxMenu& generate)
-{
-    generate.Append(WxIdOf(ID_patternload), "&Pattern Loads...");
-    generate.Append(WxIdOf(ID_movingload), "&Moving Loads...");
-}
-
-void AppendLoadConversionItems(wxMenu& loads)
-{
-    loads.AppendSeparator();
-    loads.Append(WxIdOf(ID_local2globalload), "Convert &Local Loads to Global Loads");
-    loads.Append(WxIdOf(ID_area2lineload), "Convert &Area Loads to Line Loads");
 }

@@ -5,11 +5,6 @@
 #include <functional>
 
 class kyCommandRegistry;
-class wxMenu;
 class wxWindow;
 
 void AddLoadGenerationDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent);
-// Pattern Loads and Moving Loads into the Generate Loads menu.
-void AppendLoadGeneratorItems(wxMenu& generate);
-// The two conversions, at the end of the Loads menu.
-void AppendLoadConversionItems(wxMenu& loads);

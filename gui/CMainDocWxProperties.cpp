@@ -1,7 +1,5 @@
 #include "gui/CMainDocWxProperties.h"
 
-#include <wx/menu.h>
-
 #include "app/shell/kvsCommandIds.h"
 #include "dialogs/core/commands/kyPropertyCommands.h"
 #include "dialogs/wx/CElementOptionDialogs.h"
@@ -56,36 +54,4 @@ private:
 void AddPropertyDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent)
 {
     AddPropertyCommands(commands, [parent] { return std::make_unique<kyWxPropertyHost>(parent()); });
-}
-
-void AppendGeometryPropertyItems(wxMenu& geometry)
-{
-    geometry.AppendSeparator();
-    geometry.Append(WxIdOf(ID_support), "Su&pports...");
-    geometry.Append(WxIdOf(ID_spring), "Sp&rings...");
-    geometry.Append(WxIdOf(ID_cspring), "&Coupled Springs...");
-    geometry.Append(WxIdOf(ID_release), "Moment R&eleases...");
-    geometry.Append(WxIdOf(ID_driftnodes), "Story &Drift Nodes");
-    geometry.Append(WxIdOf(ID_rigidoffset), "Rigid O&ffset...");
-    geometry.AppendSeparator();
-    geometry.Append(WxIdOf(ID_elementangle), "Element Local &Angles...");
-    geometry.Append(WxIdOf(ID_tensioncompressiononly), "Tension/Compression &Only...");
-    geometry.Append(WxIdOf(ID_elementactivate), "Element Acti&vation...");
-    geometry.Append(WxIdOf(ID_rigidlink), "Convert Selected Members to Ri&gid Links");
-}
-
-void AppendEditPropertyItems(wxMenu& edit)
-{
-    edit.AppendSeparator();
-    edit.Append(WxIdOf(ID_elementangle), "Element Lo&cal Angles...");
-    edit.Append(WxIdOf(ID_tensioncompressiononly), "Tension/Compression Onl&y...");
-    edit.Append(WxIdOf(ID_selfweightexclude), "Sel&f Weight Exclusion...");
-    edit.Append(WxIdOf(ID_elementactivate), "Element Acti&vation...");
-    edit.Append(WxIdOf(ID_rigidlink), "Convert Selected Members to Rigid Lin&ks");
-}
-
-void AppendLoadsPropertyItems(wxMenu& loads)
-{
-    loads.AppendSeparator();
-    loads.Append(WxIdOf(ID_selfweightexclude), "Self &Weight Exclusion...");
 }

@@ -5,10 +5,6 @@
 #include <functional>
 
 class kyCommandRegistry;
-class wxMenu;
 class wxWindow;
 
 void AddPropertyDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent);
-void AppendGeometryPropertyItems(wxMenu& geometry);
-void AppendEditPropertyItems(wxMenu& edit);
-void AppendLoadsPropertyItems(wxMenu& loads);

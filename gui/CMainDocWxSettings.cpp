@@ -1,7 +1,5 @@
 #include "gui/CMainDocWxSettings.h"
 
-#include <wx/menu.h>
-
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "dialogs/core/commands/kySettingsCommands.h"
@@ -58,21 +56,4 @@ void AddSettingsDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> 
                                                   frame->CommandBar()->Model().ClearHistory(doc);
                                           },
                                           {}});
-}
-
-void AppendSettingsItems(wxMenu& settings)
-{
-    settings.Append(WxIdOf(ID_unit), "&Units && Precisions...");
-    settings.Append(WxIdOf(ID_color), "&Colors...");
-    auto* tools = new wxMenu;
-    tools->Append(WxIdOf(ID_unitconversion), "&Unit Conversion...");
-    tools->Append(WxIdOf(ID_calculator), "&Calculator");
-    tools->Append(WxIdOf(ID_texteditor), "&Text Editor");
-    tools->Append(WxIdOf(ID_clearcommandhistory), "Clear Command &History");
-    settings.AppendSubMenu(tools, "&Tools");
-}
-
-void AppendDrawingGridItem(wxMenu& geometry)
-{
-    geometry.Append(WxIdOf(ID_grid), "Drawing &Grid...");
 }

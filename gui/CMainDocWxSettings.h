@@ -5,11 +5,6 @@
 #include <functional>
 
 class kyCommandRegistry;
-class wxMenu;
 class wxWindow;
 
 void AddSettingsDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent);
-// Units & Precisions, Colors and the Tools submenu, appended to the Settings menu.
-void AppendSettingsItems(wxMenu& settings);
-// Geometry > Drawing Grid.
-void AppendDrawingGridItem(wxMenu& geometry);

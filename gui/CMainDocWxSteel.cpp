@@ -3,7 +3,6 @@
 #include <memory>
 
 #include <wx/app.h>
-#include <wx/menu.h>
 
 #include "app/commands/kySteelDesignDialogs.h"
 #include "app/shell/CMainDoc.h"
@@ -92,26 +91,4 @@ public:
 void AddSteelDesignDialogs(kyCommandRegistry& commands)
 {
     AddSteelDesignCommands(commands, std::make_shared<kyWxSteelDialogs>());
-}
-
-wxMenu* BuildSteelDesignMenu()
-{
-    using namespace kvsCmd;
-    auto* menu = new wxMenu;
-    menu->Append(WxIdOf(ID_smaterial), "Steel &Materials...");
-    auto* criteria = new wxMenu;
-    criteria->Append(WxIdOf(ID_smodel), "&Model Design Criteria...");
-    criteria->Append(WxIdOf(ID_smember), "M&ember Design Criteria...");
-    criteria->Append(WxIdOf(ID_sectionpool), "&Section Pool...");
-    criteria->Append(WxIdOf(ID_sexclude), "E&xclude Elements...");
-    menu->AppendSubMenu(criteria, "Design &Criteria");
-    menu->Append(WxIdOf(ID_smemberdata), "Steel Member &Input...");
-    menu->AppendSeparator();
-    menu->Append(WxIdOf(ID_srun), "&Perform Design");
-    menu->Append(WxIdOf(ID_sresult), "Design &Result");
-    auto* tools = new wxMenu;
-    tools->Append(WxIdOf(ID_qtally), "Section &Check...");
-    tools->Append(WxIdOf(ID_sdesign), "Section &Design...");
-    menu->AppendSubMenu(tools, "Steel &Tools");
-    return menu;
 }

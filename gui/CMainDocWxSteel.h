@@ -3,9 +3,5 @@
 
 #include "app/shell/kyCommandRegistry.h"
 
-class wxMenu;
-
 // The steel design commands with their wx dialogs, replacing the windowless ones.
 void AddSteelDesignDialogs(kyCommandRegistry& commands);
-// The Steel Design menu.
-wxMenu* BuildSteelDesignMenu();

@@ -12,6 +12,9 @@
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
+#include <wx/iconbndl.h>
+#include <wx/image.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
@@ -19,6 +22,7 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
+#include "app/shell/kvsCommandRows.h"
 #include "app/shell/kvsFrameCommands.h"
 #include "app/shell/kvsStartup.h"
 #include "app/view/CMainViewCore.h"
@@ -39,56 +43,14 @@
 #include "gui/CMainViewPrint.h"
 #include "gui/CSplashWnd.h"
 #include "gui/CkvsResizableDlgBar.h"
-#include "gui/kvsTableMenus.h"
 #include "gui/kvsWxCommandIds.h"
-#include "gui/kyConcreteMenu.h"
-#include "gui/kyConstraintMenus.h"
-#include "gui/kyResultMenus.h"
+#include "gui/kyCommandMenus.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsText.h"
 
 namespace {
 
 const char* const kProgramTitle = "Ostrel";
-
-struct kyTool {
-    int id;
-    const char* art; // an icon of the desktop's theme
-    const char* label;
-};
-
-// The buttons whose pictures the desktop's icon theme has; the others come with their commands.
-const kyTool kStandardTools[] = {
-    {57600, "document-new", "New"}, {57601, "document-open", "Open"},   {57603, "document-save", "Save"},
-    {0, nullptr, nullptr},          {57607, "document-print", "Print"}, {0, nullptr, nullptr},
-    {57643, "edit-undo", "Undo"},   {57644, "edit-redo", "Redo"},
-};
-const kyTool kViewTools[] = {
-    {32781, "edit-select-all", "Select"},
-    {0, nullptr, nullptr},
-    {32785, "zoom-fit-best", "Zoom Window"},
-    {32823, "zoom-original", "Zoom Extent"},
-    {32801, "zoom-in", "Zoom In"},
-    {32800, "zoom-out", "Zoom Out"},
-    {0, nullptr, nullptr},
-    {32918, "go-previous", "Pan Left"},
-    {32919, "go-next", "Pan Right"},
-    {32920, "go-up", "Pan Up"},
-    {32921, "go-down", "Pan Down"},
-    {0, nullptr, nullptr},
-    {32911, "object-rotate-left", "Rotate +X"},
-    {32912, "object-rotate-right", "Rotate -X"},
-    {0, nullptr, nullptr},
-    {32786, "view-refresh", "Restore"},
-};
-const kyTool kEditRunTools[] = {
-    {57634, "edit-copy", "Duplicate"},
-    {32830, "edit-delete", "Delete"},
-    {32992, "system-lock-screen", "Lock Model"},
-    {0, nullptr, nullptr},
-    {32783, "media-playback-start", "Static Analysis"},
-    {33108, "media-seek-forward", "Frequency Analysis"},
-};
 
 struct kyPaneButton {
     int id;
@@ -125,38 +87,6 @@ const char* pane_of(int id)
         if (t.id == id)
             return t.pane;
     return nullptr;
-}
-
-// The theme's picture, or a plain tile with the label's first letter where the theme has none.
-wxBitmapBundle tool_bitmap(const kyTool& tool)
-{
-    wxBitmapBundle b = wxArtProvider::GetBitmapBundle(tool.art, wxART_TOOLBAR, wxSize(16, 16));
-    if (b.IsOk())
-        return b;
-    wxBitmap tile(16, 16);
-    wxMemoryDC dc(tile);
-    dc.SetBackground(*wxLIGHT_GREY_BRUSH);
-    dc.Clear();
-    dc.SetFont(wxFontInfo(8).Bold());
-    dc.DrawText(wxString(tool.label, 1), 4, 1);
-    dc.SelectObject(wxNullBitmap);
-    return wxBitmapBundle(tile);
-}
-
-wxAuiToolBar* make_toolbar(wxWindow* parent, const kyTool* tools, std::size_t count, bool vertical)
-{
-    long style = wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER;
-    if (vertical)
-        style |= wxAUI_TB_VERTICAL;
-    auto* bar = new wxAuiToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!tools[i].art)
-            bar->AddSeparator();
-        else
-            bar->AddTool(WxIdOf(tools[i].id), tools[i].label, tool_bitmap(tools[i]), tools[i].label);
-    }
-    bar->Realize();
-    return bar;
 }
 
 wxWindow* make_button_pane(wxWindow* parent, const kyPaneButton* buttons, std::size_t count, wxWindow* target)
@@ -205,6 +135,22 @@ std::vector<int> CMainFrame::StatusFieldWidths(wxStatusBar& status)
     return widths;
 }
 
+namespace {
+
+// A picture that does not load leaves its size out, without a message: the program runs as well without it.
+wxIconBundle ProgramIcons()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const wxLogNull quiet;
+    wxIconBundle icons;
+    for (const std::filesystem::path& png : ProgramIconFiles(GetProgramFolder()))
+        icons.AddIcon(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG);
+    return icons;
+}
+
+} // namespace
+
 CMainFrame::CMainFrame(wxDocManager* manager)
     : wxDocParentFrameAny<wxAuiMDIParentFrame>(manager, nullptr, wxID_ANY, kProgramTitle, wxDefaultPosition,
                                                wxSize(1024, 720)),
@@ -212,6 +158,7 @@ CMainFrame::CMainFrame(wxDocManager* manager)
 {
     // The desktop's work area: maximising alone needs a window manager, and a test display has none.
     SetSize(wxDisplay(static_cast<unsigned>(0)).GetClientArea());
+    SetIcons(ProgramIcons());
     m_Panes.SetManagedWindow(this);
     BuildMenuBar();
     BuildToolBars();
@@ -226,6 +173,12 @@ CMainFrame::CMainFrame(wxDocManager* manager)
     SetStatusText("Ready", 0);
 
     BuildPanes();
+    RestoreToolbarPlaces();
+    // Where the user left the toolbars, for the next start.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+        SaveToolbarPlaces();
+        e.Skip();
+    });
 
     kyHost& host = GetHost();
     StartAutoSave(host.GetProfileInt("Preferences", "AutoSave", 0));
@@ -290,201 +243,80 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::BuildMenuBar()
 {
-    auto* file = new wxMenu;
-    file->Append(wxID_NEW, "&New\tCtrl+N");
-    file->Append(wxID_OPEN, "&Open...\tCtrl+O");
-    file->Append(wxID_CLOSE, "&Close");
-    file->Append(wxID_SAVE, "&Save\tCtrl+S");
-    file->Append(wxID_SAVEAS, "Save &As...");
-    file->Append(WxIdOf(ID_FILE_SAVE_ALL), "Save A&ll\tCtrl+Shift+S");
-    file->AppendSeparator();
-    AppendPrintItems(*file);
-    file->AppendSeparator();
-    AppendModelImportItems(*file);
-    file->Append(WxIdOf(kvsCmd::ID_imports2k), "&Import from SAP2000 .s2k...");
-    AppendModelExportItems(*file);
-    file->AppendSeparator();
-    file->Append(WxIdOf(kvsCmd::ID_report), "Text &Report...");
-    file->Append(WxIdOf(kvsCmd::ID_viewlog), "View &Log");
-    AppendCaptureItems(*file);
-    file->Append(WxIdOf(kvsCmd::ID_deletecapture), "&Delete All Images");
-    file->Append(WxIdOf(kvsCmd::ID_openfolder), "Open Containing &Folder");
-    AppendStatisticsItem(*file);
-    file->AppendSeparator();
-    auto* advanced = new wxMenu;
-    advanced->Append(WxIdOf(kvsCmd::ID_generatecalcyonsourcecode), "&Generate Calcyon Source Code...");
-    file->AppendSubMenu(advanced, "Ad&vanced");
-    auto* batch = new wxMenu;
-    batch->Append(WxIdOf(kvsCmd::ID_brun), "Batch &Static Analysis");
-    batch->Append(WxIdOf(kvsCmd::ID_breport), "Batch &Text Report");
-    batch->Append(WxIdOf(kvsCmd::ID_bfrequency), "Batch &Frequency Analysis");
-    batch->Append(WxIdOf(kvsCmd::ID_brcrun), "Batch &Concrete Design");
-    batch->Append(WxIdOf(kvsCmd::ID_bsrun), "Batch &Steel Design");
-    file->AppendSubMenu(batch, "&Batch Run");
-    file->AppendSeparator();
-    auto* recent = new wxMenu;
-    file->AppendSubMenu(recent, "Recent &Files");
-    file->AppendSeparator();
-    file->Append(wxID_EXIT, "E&xit");
-    if (wxDocManager* manager = GetDocumentManager())
-        if (wxFileHistory* history = manager->GetFileHistory()) {
-            history->UseMenu(recent);
-            history->AddFilesToMenu(recent);
-        }
-
-    auto* edit = new wxMenu;
-    edit->Append(wxID_UNDO, "&Undo\tCtrl+Z");
-    edit->Append(wxID_REDO, "&Redo\tCtrl+Y");
-    edit->AppendSeparator();
-    edit->Append(WxIdOf(kvsCmd::ID_lock), "&Lock Model");
-    edit->Append(WxIdOf(kvsCmd::ID_integrity), "Model &Integrity");
-    AppendEditMenus(*edit);
-    AppendEditPropertyItems(*edit);
-    AppendLocalAxesItems(*edit);
-    AppendDeleteItems(*edit);
-    edit->AppendSeparator();
-    edit->Append(WxIdOf(kvsCmd::ID_clearundo), "Clear Undo/Redo");
-    edit->Append(WxIdOf(kvsCmd::ID_clearresult), "Clear &Results");
-    edit->Append(WxIdOf(kvsCmd::ID_clear), "Clear &Everything");
-    edit->AppendSeparator();
-    edit->Append(WxIdOf(kvsCmd::ID_commandhistory), "Copy Command &History\tF4");
-
-    auto* view = new wxMenu;
-    auto* bars = new wxMenu;
-    bars->AppendCheckItem(WxIdOf(ID_VIEW_STANDARD), "&Standard");
-    bars->AppendCheckItem(WxIdOf(ID_VIEW_VIEWBAR), "&View");
-    bars->AppendCheckItem(WxIdOf(ID_VIEW_EDITRUN), "&Edit and Run");
-    view->AppendSubMenu(bars, "&Toolbars");
-    view->AppendCheckItem(WxIdOf(ID_VIEW_INPUTBAR), "&Input Bar");
-    view->AppendCheckItem(WxIdOf(ID_VIEW_OUTPUTBAR), "&Output Bar");
-    view->AppendCheckItem(WxIdOf(ID_VIEW_COMMANDBAR), "&Command Window\tF3");
-    view->AppendCheckItem(WxIdOf(ID_VIEW_STATUS_BAR), "Status &Bar");
-    view->AppendSeparator();
-    auto* zoom = new wxMenu;
-    zoom->Append(WxIdOf(kvsCmd::ID_zoom), "&Window");
-    zoom->Append(WxIdOf(kvsCmd::ID_zoomextent), "&Extent");
-    zoom->Append(WxIdOf(kvsCmd::ID_zoomprevious), "&Previous");
-    zoom->Append(WxIdOf(kvsCmd::ID_z2x), "&In\tCtrl+Up");
-    zoom->Append(WxIdOf(kvsCmd::ID_z_point_5x), "&Out\tCtrl+Down");
-    zoom->Append(WxIdOf(kvsCmd::ID_zoomobject), "O&bject...");
-    view->AppendSubMenu(zoom, "&Zoom");
-    auto* pan = new wxMenu;
-    pan->Append(WxIdOf(kvsCmd::ID_pan), "Pan-&Screen");
-    pan->Append(WxIdOf(kvsCmd::ID_left), "&Left");
-    pan->Append(WxIdOf(kvsCmd::ID_right), "&Right");
-    pan->Append(WxIdOf(kvsCmd::ID_up), "&Up");
-    pan->Append(WxIdOf(kvsCmd::ID_down), "&Down");
-    view->AppendSubMenu(pan, "&Pan");
-    view->AppendCheckItem(WxIdOf(kvsCmd::ID_realtimepan), "Real-Time P&an");
-    view->AppendCheckItem(WxIdOf(kvsCmd::ID_realtimezoom), "Real-Time Zoo&m");
-    view->AppendCheckItem(WxIdOf(kvsCmd::ID_realtimerotate), "Real-Time Rotat&e");
-    auto* rotate = new wxMenu;
-    rotate->Append(WxIdOf(kvsCmd::ID_plus_x), "+X");
-    rotate->Append(WxIdOf(kvsCmd::ID_minus_x), "-X");
-    rotate->Append(WxIdOf(kvsCmd::ID_plus_y), "+Y");
-    rotate->Append(WxIdOf(kvsCmd::ID_minus_y), "-Y");
-    rotate->Append(WxIdOf(kvsCmd::ID_plus_z), "+Z");
-    rotate->Append(WxIdOf(kvsCmd::ID_minus_z), "-Z");
-    view->AppendSubMenu(rotate, "R&otate");
-    auto* preset = new wxMenu;
-    preset->Append(WxIdOf(kvsCmd::ID_vfront), "&Front");
-    preset->Append(WxIdOf(kvsCmd::ID_vback), "&Back");
-    preset->Append(WxIdOf(kvsCmd::ID_vleft), "&Left");
-    preset->Append(WxIdOf(kvsCmd::ID_vright), "&Right");
-    preset->Append(WxIdOf(kvsCmd::ID_vtop), "&Top");
-    preset->Append(WxIdOf(kvsCmd::ID_vbottom), "Bo&ttom");
-    preset->Append(WxIdOf(kvsCmd::ID_isometric), "&Isometric");
-    view->AppendSubMenu(preset, "Preset &Views");
-    view->Append(WxIdOf(kvsCmd::ID_restore), "&Restore Model");
-    AppendRenderItems(*view);
-    auto* options = new wxMenu;
-    options->Append(WxIdOf(kvsCmd::ID_comment), "&Comment...");
-    view->AppendSubMenu(options, "Op&tions");
-    AppendPickingItems(*view);
-    AppendSelectionMenus(*view);
-    AppendResultDisplayItems(*view);
-
-    auto* input = new wxMenu;
-    AppendInputDataTables(input);
-    input->AppendSeparator();
-    input->Append(WxIdOf(kvsCmd::ID_generalinfo), "&General Information...");
-
-    auto* analysis = new wxMenu;
-    analysis->Append(WxIdOf(kvsCmd::ID_run), "&Static Analysis\tF10");
-    analysis->Append(WxIdOf(kvsCmd::ID_frequency), "&Frequency Analysis");
-    analysis->Append(WxIdOf(kvsCmd::ID_spectrumanalysis), "&Response Spectrum Analysis...");
-    analysis->AppendSeparator();
-    analysis->Append(WxIdOf(kvsCmd::ID_runoption), "Analysis &Options...");
-    analysis->Append(WxIdOf(kvsCmd::ID_spectra), "Response S&pectra Library...");
-    analysis->AppendSeparator();
-    AppendRunReportItems(*analysis);
-
-    wxMenu* concrete = BuildConcreteDesignMenu();
-    wxMenu* steel = BuildSteelDesignMenu();
-    AppendConcreteAssignMenu(*concrete);
-    AppendRcDiagramItems(*concrete);
-    AppendSteelAssignItem(*steel);
-
-    auto* settings = new wxMenu;
-    settings->Append(WxIdOf(ID_PREFERENCES), "&Preferences...");
-    settings->Append(WxIdOf(kvsCmd::ID_dataoption), "&Data Options...");
-    AppendSettingsItems(*settings);
-    settings->Append(WxIdOf(kvsCmd::ID_acceleration), AccelerationMenuText(GetHost()));
-    settings->Append(WxIdOf(kvsCmd::ID_verticalaxis), "&Vertical Axis...");
-    AppendGraphicScalesItem(*settings);
-    AppendNewOriginItem(*settings);
-
-    auto* window = new wxMenu;
-    window->Append(WxIdOf(kvsCmd::ID_windownew), "&New Window");
-    window->Append(WxIdOf(ID_WINDOW_TILE_VERT), "&Tile Vertical");
-    window->Append(WxIdOf(ID_WINDOW_CLOSE_ALL), "Close &All");
-
-    auto* help = new wxMenu;
-    help->Append(WxIdOf(kvsCmd::ID_manual), "Online &Manual");
-    help->Append(WxIdOf(kvsCmd::ID_verification), "Online &Verifications");
-    help->Append(WxIdOf(kvsCmd::ID_commandlist), "&Command List");
-    AppendOpenGLInformationItem(*help);
-    help->AppendSeparator();
-    help->Append(WxIdOf(ID_HELP_SUPPORT), "&Technical Support");
-    help->Append(WxIdOf(ID_HELP_UPDATE), "Check For &Update");
-    help->AppendSeparator();
-    help->Append(wxID_ABOUT, "&About Ostrel...");
-
+    wxDocManager* manager = GetDocumentManager();
+    wxMenuBar* bar = BuildMenuBarFromRows(manager ? manager->GetFileHistory() : nullptr);
+    bar->SetLabel(WxIdOf(kvsCmd::ID_acceleration), wxString::FromUTF8(AccelerationMenuText(GetHost())));
     // The notebook's own Window menu gives way to the program's.
     SetWindowMenu(nullptr);
-    auto* bar = new wxMenuBar;
-    bar->Append(file, "&File");
-    bar->Append(edit, "&Edit");
-    bar->Append(view, "&View");
-    bar->Append(BuildGeometryMenu(), "&Geometry");
-    bar->Append(BuildLoadsMenu(), "&Loads");
-    bar->Append(BuildAssignMenu(), "A&ssign");
-    bar->Append(input, "&Input Data");
-    bar->Append(analysis, "&Analysis");
-    bar->Append(BuildAnalysisResultMenu(), "Analysis &Result");
-    bar->Append(concrete, "&Concrete Design");
-    bar->Append(steel, "S&teel Design");
-    bar->Append(settings, "&Settings");
-    bar->Append(window, "&Window");
-    bar->Append(help, "&Help");
     SetMenuBar(bar);
 }
 
 void CMainFrame::BuildToolBars()
 {
-    wxAuiToolBar* standard = make_toolbar(this, kStandardTools, std::size(kStandardTools), false);
-    // The load combinations of the model in front end the bar: a list to choose from, no typing.
-    standard->AddSeparator();
-    m_pLoadCombs = new wxChoice(standard, WxIdOf(ID_LOAD_COMBINATION_BOX), wxDefaultPosition, wxSize(200, -1));
-    m_pLoadCombs->SetToolTip("Load Combination");
-    standard->AddControl(m_pLoadCombs, "Load Combination");
-    standard->Realize();
-    m_Panes.AddPane(standard,
-                    wxAuiPaneInfo().Name("Standard").Caption("Standard").ToolbarPane().Top().Row(0).Position(0));
-    m_Panes.AddPane(make_toolbar(this, kViewTools, std::size(kViewTools), false),
-                    wxAuiPaneInfo().Name("View").Caption("View").ToolbarPane().Top().Row(0).Position(1));
-    m_Panes.AddPane(make_toolbar(this, kEditRunTools, std::size(kEditRunTools), true),
-                    wxAuiPaneInfo().Name("Edit and Run").Caption("Edit and Run").ToolbarPane().Left().GripperTop());
+    int position = 0;
+    for (const kyToolbarLayout& layout : ToolbarLayouts()) {
+        wxAuiToolBar* bar = BuildToolbarFromRows(this, layout);
+        bar->SetName(layout.name);
+        for (const kyToolbarButton& button : layout.buttons) {
+            if (button.id == kLoadCombinationPlaceholderId) {
+                // The load combinations of the model in front: a list to choose from, no typing.
+                m_pLoadCombs = new wxChoice(bar, WxIdOf(ID_LOAD_COMBINATION_BOX), wxDefaultPosition, wxSize(200, -1));
+                m_pLoadCombs->SetToolTip("Load Combination");
+                bar->AddControl(m_pLoadCombs, "Load Combination");
+                bar->Realize();
+            }
+            if (button.dropDown) {
+                const auto drop = [this, bar, menu = std::string(button.dropDown)](wxCommandEvent& e) {
+                    ShowDropDownMenu(*bar, e.GetId(), menu);
+                };
+                bar->Bind(wxEVT_AUITOOLBAR_TOOL_DROPDOWN, drop, WxIdOf(button.id));
+                bar->Bind(wxEVT_TOOL, drop, WxIdOf(button.id));
+            }
+        }
+        wxAuiPaneInfo pane = wxAuiPaneInfo().Name(layout.name).Caption(layout.name).ToolbarPane();
+        if (layout.vertical)
+            pane.Left().GripperTop();
+        else
+            pane.Top().Row(position); // each bar on a row of its own: side by side they need a wide desktop
+        ++position;
+        m_Panes.AddPane(bar, pane);
+    }
+}
+
+void CMainFrame::ShowDropDownMenu(wxAuiToolBar& bar, int wxId, const std::string& menu)
+{
+    std::unique_ptr<wxMenu> popup(BuildMenuFromRows(menu));
+    // The items' check marks are the view's settings of this moment.
+    popup->UpdateUI(GetEventHandler());
+    const wxRect rect = bar.GetToolRect(wxId);
+    bar.PopupMenu(popup.get(), rect.GetBottomLeft());
+}
+
+void CMainFrame::RestoreToolbarPlaces()
+{
+    kyHost& host = GetHost();
+    for (const kyToolbarLayout& layout : ToolbarLayouts()) {
+        const std::string saved = host.GetProfileString("Toolbars", layout.name, "");
+        wxAuiPaneInfo& pane = m_Panes.GetPane(layout.name);
+        if (saved.empty() || !pane.IsOk())
+            continue;
+        wxAuiPaneInfo restored = pane;
+        m_Panes.LoadPaneInfo(wxString::FromUTF8(saved), restored);
+        // Only the place and the shown state: a bar of another version keeps its own name and size.
+        if (restored.name != pane.name)
+            continue;
+        restored.window = pane.window;
+        restored.BestSize(pane.window->GetBestSize()).MinSize(-1, -1).FloatingSize(wxDefaultSize);
+        pane = restored;
+    }
+}
+
+void CMainFrame::SaveToolbarPlaces()
+{
+    kyHost& host = GetHost();
+    for (const kyToolbarLayout& layout : ToolbarLayouts())
+        if (wxAuiPaneInfo& pane = m_Panes.GetPane(layout.name); pane.IsOk())
+            host.WriteProfileString("Toolbars", layout.name, m_Panes.SavePaneInfo(pane).utf8_string());
 }
 
 void CMainFrame::BuildPanes()
@@ -537,6 +369,7 @@ void CMainFrame::TogglePane(const char* name)
         return;
     pane.Show(!pane.IsShown());
     m_Panes.Update();
+    SaveToolbarPlaces();
     if (std::string(name) == "Command Window")
         GetHost().WriteProfileInt("Preferences", "CommandBarVisible", pane.IsShown() ? 1 : 0);
 }
@@ -880,9 +713,12 @@ bool CMainFrame::ProcessEvent(wxEvent& event)
         const kyUpdating updating{m_pUpdating, m_pUpdating};
         m_pUpdating = &event;
         Base::ProcessEvent(event);
-        // A command that nothing greys is enabled, as it was before a run greyed it.
-        if (!update.GetSetEnabled())
-            update.Enable(true);
+        // A command that nothing greys is enabled, as it was before a run greyed it, unless its row asks for a
+        // model and none is open.
+        if (!update.GetSetEnabled()) {
+            const kyCommandRow* row = FindCommandDeclaration(CommandIdOf(event.GetId()));
+            update.Enable(!row || row->enable == kyEnable::Always || !OpenModelDocuments().empty());
+        }
         return true;
     }
     if (type == wxEVT_MENU && IsRunActive())

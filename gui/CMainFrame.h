@@ -10,6 +10,7 @@
 #include <wx/timer.h>
 
 class CkvsResizableDlgBar;
+class wxAuiToolBar;
 class wxChoice;
 class wxStatusBar;
 
@@ -96,6 +97,10 @@ private:
     void BuildMenuBar();
     void BuildToolBars();
     void BuildPanes();
+    void ShowDropDownMenu(wxAuiToolBar& bar, int wxId, const std::string& menu);
+    // The toolbars' places and shown states of the last run ("Toolbars" in the profile).
+    void RestoreToolbarPlaces();
+    void SaveToolbarPlaces();
     void TogglePane(const char* name);
     void OnPaneToggle(wxCommandEvent& event);
     void OnPaneToggleUpdate(wxUpdateUIEvent& event);

@@ -5,9 +5,12 @@
 #include <wx/glcanvas.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
 
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "app/shell/kvsCommandRows.h"
 #include "dialogs/wx/CViewDialogs.h"
 #include "gui/CChildFrame.h"
 #include "gui/CMainDocWx.h"
@@ -71,6 +74,10 @@ public:
             else
                 e.Skip();
         });
+        m_RestTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (m_pView)
+                m_pView->OnCameraRested();
+        });
     }
     ~CMainViewCanvas() override
     {
@@ -80,6 +87,8 @@ public:
     CMainView* m_pView;
     // The toolkit has painted it once: its window exists on the display.
     bool m_bExposed = false;
+    // Restarted at each camera motion; when it runs out the camera has rested.
+    wxTimer m_RestTimer;
 };
 
 CMainView::CMainView() = default;
@@ -361,6 +370,7 @@ void CMainView::OnMouse(wxMouseEvent& event)
     const wxEventType t = event.GetEventType();
     const int x = event.GetX(), y = event.GetY();
     if (t == wxEVT_MOUSEWHEEL) {
+        CameraMoving();
         m_pCore->OnMouseWheel(event.GetWheelRotation(), x, y);
         return;
     }
@@ -380,10 +390,13 @@ void CMainView::OnMouse(wxMouseEvent& event)
         return;
     }
     if (t == wxEVT_MOTION) {
-        if (m_pCore->IsMiddlePan() && event.MiddleIsDown())
+        if (m_pCore->IsMiddlePan() && event.MiddleIsDown()) {
+            CameraMoving();
             m_pCore->MiddlePanMove(x, y);
-        else if (m_bDragging && event.LeftIsDown() && m_MouseMode >= 2 && m_MouseMode <= 4)
+        } else if (m_bDragging && event.LeftIsDown() && m_MouseMode >= 2 && m_MouseMode <= 4) {
+            CameraMoving();
             m_pCore->RealTimeMove(m_MouseMode, x, y);
+        }
         return;
     }
     if (t == wxEVT_LEFT_DOWN) {
@@ -413,12 +426,31 @@ void CMainView::OnMouse(wxMouseEvent& event)
     event.Skip();
 }
 
+void CMainView::CameraMoving()
+{
+    if (!m_pCanvas || !m_pCore)
+        return;
+    m_pCore->SetCameraMoving(true);
+    m_pCanvas->m_RestTimer.StartOnce(250);
+}
+
+void CMainView::OnCameraRested()
+{
+    if (!m_pCore || !m_pCore->CameraMoving())
+        return;
+    m_pCore->SetCameraMoving(false);
+    Repaint();
+}
+
 void CMainView::OnKey(wxKeyEvent& event)
 {
     if (OnInputKey(event))
         return;
     const bool ctrl = event.ControlDown();
-    switch (event.GetKeyCode()) {
+    const int key = event.GetKeyCode();
+    if (key == WXK_LEFT || key == WXK_RIGHT || key == WXK_UP || key == WXK_DOWN)
+        CameraMoving();
+    switch (key) {
     case WXK_LEFT:
         RunViewCommand(kvsCmd::ID_left);
         return;
@@ -636,12 +668,46 @@ void CMainView::PostCommand(int id)
 
 bool CMainView::OnClose(bool deleteWindow)
 {
-    if (!wxView::OnClose(deleteWindow))
+    // Only the model's last window asks about its changes and closes it: closing one of several leaves the
+    // model, its changes and its mark as they were.
+    wxDocument* doc = GetDocument();
+    const bool last = !doc || doc->GetViewsVector().size() <= 1;
+    if (last && !wxView::OnClose(deleteWindow))
         return false;
     ReleaseGL();
     if (m_pCanvas)
         m_pCanvas->m_pView = nullptr;
     Activate(false);
+    return true;
+}
+
+bool CMainView::RunRowCommand(wxEvent& event)
+{
+    const int id = CommandIdOf(event.GetId());
+    const kyCommandRow* row = FindCommandDeclaration(id);
+    const bool preset = PresetViewCommand(id, false) != 0;
+    if (!row || (!row->run && !preset && !DropDownMenuOf(id)))
+        return false;
+    if (event.GetEventType() == wxEVT_UPDATE_UI) {
+        auto& ui = static_cast<wxUpdateUIEvent&>(event);
+        ui.Enable(true);
+        if (row->checked)
+            ui.Check(row->checked(*m_pCore, id));
+        return true;
+    }
+    CMainFrame* frame = main_frame();
+    if (frame && !frame->FirstRouting(event, "CMainView.run"))
+        return true;
+    // The toolbar's view buttons run the view command of the side they show, which the history names.
+    if (preset) {
+        wxCommandEvent command(wxEVT_MENU, WxIdOf(PresetViewCommand(id, wxGetKeyState(WXK_CONTROL))));
+        if (frame)
+            frame->GetEventHandler()->ProcessEvent(command);
+        return true;
+    }
+    // A drop-down button shows its menu from the toolbar; a click on it alone does nothing more.
+    if (row->run)
+        row->run(*m_pCore, id, wxGetKeyState(WXK_CONTROL));
     return true;
 }
 
@@ -654,6 +720,8 @@ bool CMainView::TryBefore(wxEvent& event)
     if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && m_pCore) {
         const int id = CommandIdOf(event.GetId());
         if (!m_pCore->Doc().IsRunning() && RunPrintCommand(event))
+            return true;
+        if (!m_pCore->Doc().IsRunning() && RunRowCommand(event))
             return true;
         if (!m_pCore->Doc().IsRunning() &&
             (RunTypedInput(event) || RunInputCommand(event) || RunAssignCommand(event) || RunDisplayCommand(event) ||

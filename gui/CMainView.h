@@ -70,6 +70,8 @@ public:
     void OnMouse(wxMouseEvent& event);
     void OnKey(wxKeyEvent& event);
     void OnCanvasGone();
+    // The camera has not moved for a while: the whole picture again.
+    void OnCameraRested();
     // Posts the command of the document's last keyword to the main frame; nothing when it names none.
     void OnRepeatLastCommand();
 
@@ -111,9 +113,14 @@ private:
     void ReleaseGL();
     void ShowStatus();
     void SetModeCursor();
+    // A command whose row carries its handler and check mark, and the toolbar's view and drop-down buttons;
+    // false for any other id.
+    bool RunRowCommand(wxEvent& event);
     // A camera command of the View menu; false for any other id.
     bool RunViewCommand(int id);
     bool IsViewCommand(int id) const;
+    // A drag, a held arrow key or a wheel turn moves the camera: quick frames until it rests.
+    void CameraMoving();
     // The line ended in the command pane and the commands that set the prompts of typed nodes
     // (CMainViewTyped.cpp); false for any other command.
     bool RunTypedInput(wxEvent& event);

@@ -20,41 +20,6 @@ int CMainViewAssign::ShowAssignForm(int, kyFormModel& form)
     return dlg.DoModal();
 }
 
-wxMenu* BuildAssignMenu()
-{
-    using namespace kvsCmd;
-    auto* menu = new wxMenu;
-    menu->Append(WxIdOf(ID_asupport), "Suppor&ts...");
-    menu->Append(WxIdOf(ID_aspring), "Sprin&gs...");
-    menu->AppendSeparator();
-    menu->Append(WxIdOf(ID_amember), "&Member Properties...");
-    menu->Append(WxIdOf(ID_ashell), "&Shell Properties...");
-    menu->AppendSeparator();
-    menu->Append(WxIdOf(ID_anodalload), "&Nodal Loads...");
-    menu->Append(WxIdOf(ID_apointload), "&Point Loads...");
-    menu->Append(WxIdOf(ID_alineload), "&Line Loads...");
-    menu->Append(WxIdOf(ID_asurfaceload), "Sur&face Loads...");
-    menu->Append(WxIdOf(ID_amass), "Additional M&asses...");
-    menu->AppendSeparator();
-    menu->Append(WxIdOf(ID_adelete), "&Deletion...");
-    return menu;
-}
-
-void AppendSteelAssignItem(wxMenu& steel)
-{
-    steel.Insert(2, WxIdOf(kvsCmd::ID_asmember), "&Assign Member Design Properties...");
-}
-
-void AppendConcreteAssignMenu(wxMenu& concrete)
-{
-    using namespace kvsCmd;
-    auto* assign = new wxMenu;
-    assign->Append(WxIdOf(ID_acbeam), "&Beam Design Properties...");
-    assign->Append(WxIdOf(ID_accolumn), "&Column Design Properties...");
-    assign->Append(WxIdOf(ID_acplate), "&Plate Design Properties");
-    concrete.Insert(3, wxID_ANY, "&Assign", assign);
-}
-
 CMainViewAssign& CMainView::Assign()
 {
     if (!m_pAssign)

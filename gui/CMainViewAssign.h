@@ -15,10 +15,3 @@ public:
 private:
     wxWindow* m_pParent;
 };
-
-// Assign > Supports ... Deletion.
-wxMenu* BuildAssignMenu();
-// Steel Design > Assign Member Design Properties...
-void AppendSteelAssignItem(wxMenu& steel);
-// Concrete Design > Assign > Beam, Column and Plate Design Properties.
-void AppendConcreteAssignMenu(wxMenu& concrete);

@@ -18,8 +18,3 @@ public:
 private:
     CMainView& m_View;
 };
-
-// View > Annotate..., Load Diagram..., Result Diagrams and the two fast toggles.
-void AppendResultDisplayItems(wxMenu& view);
-// Concrete Design > Diagrams > RC Member Envelope Diagram...
-void AppendRcDiagramItems(wxMenu& concrete);

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include <wx/app.h>
-#include <wx/menu.h>
 
 #include "app/commands/kvsDocCommandIds.h"
 #include "app/shell/CMainDoc.h"
@@ -85,40 +84,4 @@ bool CMainView::RunEditCommand(wxEvent& event)
 void AddDocumentEditDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent)
 {
     AddDocumentEditCommands(commands, [parent] { return std::make_unique<kyWxViewEditHost>(parent()); });
-}
-
-void AppendLoadItems(wxMenu& loads)
-{
-    loads.AppendSeparator();
-    loads.Append(WxIdOf(ID_nodalload), "&Nodal Loads...");
-    loads.Append(WxIdOf(ID_pointload), "&Point Loads...");
-    loads.Append(WxIdOf(ID_lineload), "L&ine Loads...");
-    loads.Append(WxIdOf(ID_surfaceload), "&Surface Loads...");
-    loads.Append(WxIdOf(ID_thermal), "&Thermal Loads...");
-    loads.Append(WxIdOf(ID_mass), "Additional &Masses...");
-    auto* generate = new wxMenu;
-    generate->Append(WxIdOf(ID_fluidload), "&Fluid Loads...");
-    AppendLoadGeneratorItems(*generate);
-    loads.AppendSubMenu(generate, "&Generate Loads");
-    loads.AppendSeparator();
-    loads.Append(WxIdOf(ID_casecopy), "Case-Cop&y Loads...");
-    loads.Append(WxIdOf(ID_selfweight), "Sel&f Weights...");
-    AppendLoadConversionItems(loads);
-}
-
-void AppendDeleteItems(wxMenu& edit)
-{
-    edit.AppendSeparator();
-    edit.Append(WxIdOf(ID_delete), "&Delete...");
-    edit.Append(WxIdOf(ID_DeleteAllSelected), "Delete &All Selected...");
-}
-
-void AppendNewOriginItem(wxMenu& settings)
-{
-    settings.Append(WxIdOf(ID_neworigin), "New &Origin...");
-}
-
-void AppendOrphanedNodesItem(wxMenu& properties)
-{
-    properties.Append(WxIdOf(ID_selectorphan), "Or&phaned Nodes");
 }

@@ -5,15 +5,6 @@
 #include <functional>
 
 class kyCommandRegistry;
-class wxMenu;
 class wxWindow;
 
 void AddDocumentEditDialogs(kyCommandRegistry& commands, std::function<wxWindow*()> parent);
-// Loads > Nodal Loads ... Self Weights, after the load cases and combinations.
-void AppendLoadItems(wxMenu& loads);
-// Edit > Delete and Delete All Selected.
-void AppendDeleteItems(wxMenu& edit);
-// Settings > New Origin.
-void AppendNewOriginItem(wxMenu& settings);
-// View > Select by Properties > Orphaned Nodes.
-void AppendOrphanedNodesItem(wxMenu& properties);

@@ -138,35 +138,46 @@ bool CMainView::OnInputMouse(wxMouseEvent& event)
             e = kyTrackEvent::RightDown;
         else if (t != wxEVT_MOTION)
             return true;
+        // The band is dragged over quick frames; the picture is drawn whole again when it ends.
         if (m_pTracker->Feed(e, x, y)) {
+            m_pCore->SetCameraMoving(true);
             Repaint();
             return true;
         }
+        m_pCore->SetCameraMoving(false);
         if (Canvas()->HasCapture())
             Canvas()->ReleaseMouse();
         const std::unique_ptr<kyTracker> tracker = std::move(m_pTracker);
         const kyTrackRect r = tracker->GetTrackRect();
         // A pick-assign reports what it picked before it assigns.
         const bool selecting = m_nTrackAssignMode == 0;
+        // A selection that changed was drawn again by the views' update; only a band that changed nothing
+        // still has to be wiped, and a click that changed nothing drew nothing.
+        bool redraw = !selecting || r.left != r.right || r.top != r.bottom;
         try {
+            int changed = 0;
             if (!selecting) {
                 EndAssignPick(tracker->Result() != 0, r);
             } else if (tracker->GetShape() == kyTracker::Shape::Line) {
                 CPoint a, b;
                 tracker->GetLinePoint(a, b);
-                LineSelectGesture(m_pCore->Doc(), m_Projected, tracker->Result() != 0, a, b, m_bTrackControl);
+                changed = LineSelectGesture(m_pCore->Doc(), m_Projected, tracker->Result() != 0, a, b, m_bTrackControl);
             } else {
-                SelectGesture(m_pCore->Doc(), m_Projected, tracker->Result() != 0, {r.left, r.top, r.right, r.bottom},
-                              m_bTrackControl);
+                changed = SelectGesture(m_pCore->Doc(), m_Projected, tracker->Result() != 0,
+                                        {r.left, r.top, r.right, r.bottom}, m_bTrackControl);
             }
+            if (selecting && changed != 0)
+                redraw = false;
         } catch (const kyException& ex) {
             show_error(ex);
+            redraw = true;
         }
         // What the gesture left selected, also when a damaged record stopped it part way.
         if (selecting)
             AddHistoryLine(SelectionCountsText(m_pCore->Doc()));
         m_Projected.clear();
-        Repaint();
+        if (redraw)
+            Repaint();
         return true;
     }
     if (t == wxEVT_LEFT_DOWN && m_MouseMode > 4) {
@@ -312,41 +323,6 @@ void CMainView::DrawInputOverlay()
         }
     }
     kyglDrawOverlay(o, m_pCore->ClientWidth(), m_pCore->ClientHeight());
-}
-
-void AppendDrawingItems(wxMenu& geometry)
-{
-    using namespace kvsCmd;
-    geometry.AppendSeparator();
-    geometry.AppendCheckItem(WxIdOf(ID_node), "Draw &Node");
-    geometry.AppendCheckItem(WxIdOf(ID_member), "Draw &Member");
-    geometry.AppendCheckItem(WxIdOf(ID_shell), "Draw S&hell4");
-    geometry.AppendCheckItem(WxIdOf(ID_brick), "Draw &Brick");
-    auto* quick = new wxMenu;
-    quick->Append(WxIdOf(ID_qmember), "&Member");
-    quick->Append(WxIdOf(ID_qshell), "&Shell4");
-    quick->Append(WxIdOf(ID_qbrick), "&Brick");
-    geometry.AppendSubMenu(quick, "&Quick Draw");
-    geometry.Append(WxIdOf(ID_diaphragm), "D&iaphragms...");
-    auto* snap = new wxMenu;
-    for (int n = 2; n <= 9; ++n)
-        snap->AppendCheckItem(WxIdOf(ID_snap2 + n - 2),
-                              n == 2 ? wxString("Snap to 1/2 Point") : wxString::Format("Snap to 1/%d Points", n));
-    snap->AppendSeparator();
-    snap->Append(WxIdOf(ID_clearsnap), "&Clear Snap Points");
-    snap->AppendCheckItem(WxIdOf(ID_perpendicular), "&Perpendicular Point");
-    geometry.AppendSubMenu(snap, "Object &Snap");
-}
-
-void AppendPickingItems(wxMenu& view)
-{
-    using namespace kvsCmd;
-    view.AppendSeparator();
-    view.AppendCheckItem(WxIdOf(ID_select), "Window/Point &Select");
-    view.AppendCheckItem(WxIdOf(ID_lineselect), "&Line Select");
-    view.AppendCheckItem(WxIdOf(ID_query), "&Query");
-    view.AppendCheckItem(WxIdOf(ID_distance), "&Distance");
-    view.Append(WxIdOf(kvsCmd::ID_DISTANCE_TWO_NODES), "Distance between &Two Nodes");
 }
 
 wxMenu* BuildViewContextMenu()

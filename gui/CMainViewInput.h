@@ -25,9 +25,5 @@ private:
     CMainView& m_View;
 };
 
-// Geometry > Draw ..., Quick Draw and Object Snap.
-void AppendDrawingItems(wxMenu& geometry);
-// View > Window/Point Select, Line Select, Query, Distance.
-void AppendPickingItems(wxMenu& view);
 // The view's right-button menu in the select modes.
 wxMenu* BuildViewContextMenu();

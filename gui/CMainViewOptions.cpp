@@ -16,36 +16,6 @@
 
 using namespace kvsCmd;
 
-void AppendRenderItems(wxMenu& view)
-{
-    auto* render = new wxMenu;
-    render->Append(WxIdOf(ID_render), "Render &Options...");
-    render->Append(WxIdOf(ID_qrender), "&Quick Render\tF8");
-    render->AppendCheckItem(WxIdOf(ID_renderdiaphragm), "&Diaphragm Render");
-    view.AppendSubMenu(render, "Re&nder");
-    view.AppendCheckItem(WxIdOf(ID_viewmeshmodel), "Mes&h Model");
-    view.Append(WxIdOf(ID_clearannotations), "C&lear Annotations");
-    view.Append(WxIdOf(ID_redraw), "Re&draw");
-}
-
-void AppendCaptureItems(wxMenu& file)
-{
-    auto* captures = new wxMenu;
-    captures->Append(WxIdOf(ID_capture), "&Capture Current Image\tF2");
-    captures->Append(WxIdOf(ID_printcapture), "Print Captured Images...");
-    file.AppendSubMenu(captures, "Ca&ptures");
-}
-
-void AppendGraphicScalesItem(wxMenu& settings)
-{
-    settings.Append(WxIdOf(ID_graphicscale), "&Graphic Scales...");
-}
-
-void AppendOpenGLInformationItem(wxMenu& help)
-{
-    help.Append(WxIdOf(kOpenGLInformationId), "&OpenGL Information");
-}
-
 namespace {
 
 bool IsOptionCommand(int id)

@@ -13,15 +13,6 @@
 // The OpenGL information box: a command of its own, found under Help.
 inline constexpr int kOpenGLInformationId = 33266;
 
-// View > Render, Mesh Model, Clear Annotations and Redraw.
-void AppendRenderItems(wxMenu& view);
-// File > Captures > Capture Current Image.
-void AppendCaptureItems(wxMenu& file);
-// Settings > Graphic Scales...
-void AppendGraphicScalesItem(wxMenu& settings);
-// Help > OpenGL Information.
-void AppendOpenGLInformationItem(wxMenu& help);
-
 // The animation of one view: its state and the timer that steps it.
 class CMainViewAnimation : public wxTimer {
 public:

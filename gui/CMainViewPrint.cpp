@@ -15,6 +15,8 @@
 #include "app/shell/kvsCommandIds.h"
 #include "dialogs/wx/CConcreteDialogs.h"
 #include "dialogs/wx/CEnvelopeDlg.h"
+#include "dialogs/wx/kyWxDialogPort.h"
+#include "gui/CMainApp.h"
 #include "gui/CMainFrame.h"
 #include "gui/CMainView.h"
 #include "gui/kvsWxCommandIds.h"
@@ -187,6 +189,8 @@ bool CMainView::RunPrintCommand(wxEvent& event)
     case 57607: {
         // Through the print dialog: told to print at once the toolkit may wait for ever for a printer.
         CMainViewPrintout printout(doc, *m_pPrint);
+        // "Print to File" writes beside the model, not into the program's folder.
+        SetPrintToFileFolder(m_pPrint->m_PrintData, wxGetApp().FileDialogFolder(&doc));
         wxPrintDialogData data(m_pPrint->m_PrintData);
         wxPrinter printer(&data);
         wxLogNull quiet;
@@ -292,16 +296,4 @@ bool CMainView::RunPrintCommand(wxEvent& event)
         break;
     }
     return true;
-}
-
-void AppendPrintItems(wxMenu& file)
-{
-    file.Append(wxID_PRINT, "&Print...\tCtrl+P");
-    file.Append(WxIdOf(kvsCmd::ID_printview), "Print Current View...");
-    file.Append(WxIdOf(kvsCmd::ID_envelopereport), "Envelope Report...");
-}
-
-void AppendRunReportItems(wxMenu& run)
-{
-    run.Append(WxIdOf(kvsCmd::ID_envelopereport), "&Envelope Report...");
 }

@@ -75,8 +75,3 @@ private:
 
 // The picture as the toolkit's image; empty when it has no pixels.
 wxImage ToWxImage(const kyImage& image);
-
-// File > Print..., Print Current View... and Envelope Report...
-void AppendPrintItems(wxMenu& file);
-// The Analysis menu's way to the envelope report.
-void AppendRunReportItems(wxMenu& run);

@@ -2,6 +2,8 @@
 
 #include <wx/docview.h>
 #include <wx/sizer.h>
+#include <wx/time.h>
+#include <wx/utils.h>
 
 #include "app/view/kyTypedCommand.h"
 #include "gui/CMainDocWxTables.h"
@@ -24,7 +26,15 @@ CkvsResizableDlgBar::CkvsResizableDlgBar(wxWindow* parent, wxWindow* target)
     sizer->Add(m_pEdit, 0, wxEXPAND | wxTOP, 2);
     SetSizer(sizer);
     m_pEdit->Bind(wxEVT_KEY_DOWN, &CkvsResizableDlgBar::OnKeyDown, this);
+    m_pEdit->Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) {
+        const int key = e.GetKeyCode();
+        if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_SPACE)
+            m_EnterGuard.Released();
+        e.Skip();
+    });
 
+    m_ModalWatch.guard = &m_EnterGuard;
+    m_ModalWatch.Register();
     m_Pane.SetWindow(this);
     m_Pane.BuildCommandMap();
     m_Pane.LoadCommandAliases();
@@ -42,11 +52,11 @@ void CkvsResizableDlgBar::OnKeyDown(wxKeyEvent& event)
     case WXK_SPACE:
         if (!SpaceEndsLine(m_Pane.GetPrompt()))
             break; // a blank of the line
-        OnLineEnded();
+        EndLineByKey();
         return;
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER:
-        OnLineEnded();
+        EndLineByKey();
         return;
     case WXK_ESCAPE:
         // Escape belongs to the window in front, which ends the typed input with it.
@@ -64,6 +74,44 @@ void CkvsResizableDlgBar::OnKeyDown(wxKeyEvent& event)
         break;
     }
     event.Skip();
+}
+
+namespace {
+
+long NowMs()
+{
+    return static_cast<long>(wxGetLocalTimeMillis().GetValue());
+}
+
+bool LineKeyDown()
+{
+    return wxGetKeyState(WXK_RETURN) || wxGetKeyState(WXK_NUMPAD_ENTER) || wxGetKeyState(WXK_SPACE);
+}
+
+} // namespace
+
+int CkvsResizableDlgBar::kyModalWatch::Enter(wxDialog*)
+{
+    ++open;
+    return wxID_NONE;
+}
+
+void CkvsResizableDlgBar::kyModalWatch::Exit(wxDialog*)
+{
+    --open;
+    // A key still down closed the box; its press and repeats are not the line's.
+    if (open == 0 && guard)
+        guard->CommandEnded(LineKeyDown(), NowMs());
+}
+
+void CkvsResizableDlgBar::EndLineByKey()
+{
+    // While a box is up the keys are its own, whatever window the desktop gives them to.
+    if (m_ModalWatch.open > 0 || !m_EnterGuard.Accept(NowMs()))
+        return;
+    OnLineEnded();
+    // The command ran to its end: a key down now is the one that started it, or closed its box.
+    m_EnterGuard.CommandEnded(LineKeyDown(), NowMs());
 }
 
 void CkvsResizableDlgBar::OnLineEnded()

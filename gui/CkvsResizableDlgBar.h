@@ -5,10 +5,12 @@
 #include <string>
 
 #include <wx/listbox.h>
+#include <wx/modalhook.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
 #include "app/shell/CkvsCommandPane.h"
+#include "app/shell/kyHeldKeyGuard.h"
 
 class CkvsCommandEdit : public wxTextCtrl {
 public:
@@ -39,6 +41,17 @@ public:
 
 private:
     void OnKeyDown(wxKeyEvent& event);
+    // A line ended by Enter or Space, unless the key is one still held from before the command ended.
+    void EndLineByKey();
+
+    kyHeldKeyGuard m_EnterGuard;
+    // The modal boxes open now, and the guard told when the last one closes.
+    struct kyModalWatch : wxModalDialogHook {
+        int open = 0;
+        kyHeldKeyGuard* guard = nullptr;
+        int Enter(wxDialog* dialog) override;
+        void Exit(wxDialog* dialog) override;
+    } m_ModalWatch;
 
     CkvsCommandPane m_Pane;
     wxWindow* m_pTarget;

@@ -10,6 +10,8 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <sstream>
+#include <string>
 
 namespace kvsQuadMesher {
 
@@ -102,9 +104,8 @@ public:
     {
         std::vector<std::string> log;
         gmsh::logger::get(log);
-        // Its progress lines repeat its information lines, dozens to a curve.
         for (std::size_t i = m_forwarded; i < log.size(); ++i)
-            if (log[i].rfind("Progress:", 0) != 0)
+            if (ForwardsGmshLine(log[i]))
                 m_job.reportMessage(log[i] + "\n");
         m_forwarded = std::max(m_forwarded, log.size());
     }
@@ -782,6 +783,19 @@ void KitModel::collect()
 }
 
 } // namespace
+
+bool ForwardsGmshLine(const std::string& line)
+{
+    if (line.rfind("Progress:", 0) == 0)
+        return false;
+    // "Info: 161 nodes 186 elements"
+    std::istringstream words(line);
+    std::string info, nodesWord, elementsWord, rest;
+    long nodes = 0, elements = 0;
+    const bool count = static_cast<bool>(words >> info >> nodes >> nodesWord >> elements >> elementsWord) &&
+                       !(words >> rest) && info == "Info:" && nodesWord == "nodes" && elementsWord == "elements";
+    return !count;
+}
 
 bool Quad_Surface(QuadSurfaceJob& job)
 {

@@ -1,10 +1,24 @@
-// Independent pieces of work on threads of their own, for loops whose iterations share nothing they write.
+// The program's threads: one pool, its threads made when first needed and kept for the rest of the process.
+// Every parallel pass of the program (element passes, the skyline kernels, the shared BLAS calls, the sparse
+// solver's worker, the text results) hands its pieces to it instead of starting threads of its own. The pieces
+// are the callers' own, fixed by the work and the thread count asked for ("SolverCPUs"), never by which thread
+// takes them, so a result does not depend on the pool.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 
+// Calls work(p) for p = 0 .. parts - 1 on as many threads (this one and parts - 1 of the pool), part 0 on this
+// thread; returns when all are done. The other parts go to whichever of the call's threads is free first, so a
+// thread the system holds back delays no part it has not taken; with a thread for every part, a part may wait
+// for another. A part's exception is raised again here, that of the lowest part when several fail. A call from
+// inside a part, or from another thread at the same time, takes idle threads of the pool or new ones.
+void RunTogether(int parts, const std::function<void(int)>& work);
+
 // Calls work(from, to) on up to `threads` threads (the caller's among them) over consecutive ranges that
 // cover [0, count) once; returns when all are done. An exception of one range is raised again here, that of
 // the lowest range when several fail.
 void ParallelRanges(std::size_t count, int threads, const std::function<void(std::size_t, std::size_t)>& work);
+
+// Threads the pool has made so far (for tests and the run's report).
+int PoolThreads();

@@ -4,8 +4,9 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "tools/kvsParallel.h"
 
 void BuildTextInOrder(std::size_t count, int threads, const std::function<void(std::size_t, kyTextBuffer&)>& build,
                       const std::function<void(std::string_view)>& take)
@@ -54,11 +55,8 @@ void BuildTextInOrder(std::size_t count, int threads, const std::function<void(s
             changed.notify_all();
         }
     };
-    std::vector<std::thread> pool;
-    for (std::size_t w = 0; w < workers; ++w)
-        pool.emplace_back(work);
-
-    {
+    // The pieces are built on the program's threads while this one takes them in order.
+    auto consume = [&] {
         std::unique_lock lock(mutex);
         while (taken < count) {
             changed.wait(lock, [&] { return error || ready[taken % slots]; });
@@ -78,9 +76,13 @@ void BuildTextInOrder(std::size_t count, int threads, const std::function<void(s
             ++taken;
             changed.notify_all();
         }
-    }
-    for (std::thread& t : pool)
-        t.join();
+    };
+    RunTogether(static_cast<int>(workers) + 1, [&](int p) {
+        if (p == 0)
+            consume();
+        else
+            work();
+    });
     if (error)
         std::rethrow_exception(error);
 }

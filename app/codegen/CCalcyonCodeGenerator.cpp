@@ -108,11 +108,17 @@ std::string DiaphragmType(int v)
     return Enum(names, 4, v, "kvsDiaphragmTypeEnum.Unknown");
 }
 
+// The model's own mode, as the library takes it: by the enumeration's name for none, which is all the
+// enumeration names, else by the number the model stores, with the option's text.
 std::string StressAveraging(int v)
 {
-    // The library knows no averaging of its own yet: every mode the model stores asks it for none.
-    return (v >= 0 && v <= 2) ? "kvsStressAveragingMethodEnum.kStressAveragingNone"
-                              : "kvsStressAveragingMethodEnum.Unknown";
+    if (v == 0)
+        return "(int)kvsStressAveragingMethodEnum.kStressAveragingNone;";
+    if (v == 1)
+        return "1; // Stress averaging for all adjacent elements";
+    if (v == 2)
+        return "2; // Stress averaging based on local coordinate systems";
+    return "(int)kvsStressAveragingMethodEnum.Unknown;";
 }
 
 std::string Solver(int v)
@@ -484,6 +490,7 @@ void CCalcyonCodeGenerator::WriteHead(std::ostream& os) const
     Empty(os);
     L(os, 0, "using System;");
     L(os, 0, "using System.Collections.Generic;");
+    L(os, 0, "using System.IO;");
     L(os, 0, "using System.Text;");
     L(os, 0, "using kvsCalcyonCli;");
     Empty(os);
@@ -513,7 +520,8 @@ void CCalcyonCodeGenerator::WriteHead(std::ostream& os) const
     L3(os, "solver.createStructure();");
     L3(os, "StringBuilder sb = new StringBuilder();");
     L3(os, "solver.getDefaultTestPath(ref sb);");
-    L3(os, "string sInputFileName = sb.ToString() + \"\\\\" + m_strClassName + ".kxm\";");
+    // The platform's own separator: a backslash would be part of the file's name on Linux.
+    L3(os, "string sInputFileName = Path.Combine(sb.ToString(), \"" + m_strClassName + ".kxm\");");
     L3(os, rule);
     L3(os, "Console.WriteLine(sInputFileName);");
     L3(os, rule);
@@ -988,7 +996,7 @@ void CCalcyonCodeGenerator::WriteAnalysisOptions(std::ostream& os) const
     L3(os, "int nNumberOfSegmentsForBeamOutput = " + Int(d.m_nMemberSegments) + ";");
     L3(os, std::string("bool bUseThinPlate = ") + Bool(d.m_bKirchhoffPlate) + ";");
     L3(os, std::string("bool bUseCompatibleModes = ") + Bool(d.m_bIncompatibleModes) + ";");
-    L3(os, "int nUseAverageStressMode = (int)" + StressAveraging(d.m_nStressAveraging) + ";");
+    L3(os, "int nUseAverageStressMode = " + StressAveraging(d.m_nStressAveraging));
     Empty(os);
     L3(os, "solver.setAnalysisOptions(bConsiderBeamShearDeformation, nMaximumPDeltaIterations, "
            "fPDeltaToleranceInPercentage, nNumberOfSegmentsForBeamOutput, bUseThinPlate, bUseCompatibleModes, "

@@ -1,5 +1,6 @@
 // The Steel Design menu's input commands: each shows its dialog over the model's steel design data and, on
 // OK, writes the answer back, mends what it left behind and clears only the steel results.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 #include "tools/kyException.h"
 
 int kySteelDesignDialogs::ShowSteelMaterials(const CMainDoc&, std::vector<kyMat>&)
@@ -158,6 +160,25 @@ void SectionPool(CMainDoc& doc, kySteelDesignDialogs& dialogs)
     doc.m_bPoolSectionsOnly = edit.m_bPoolOnly;
     ReadSectionPoolText(doc, edit.m_strPool);
     doc.NotifySteelInputEdited(kySteelHint::kMemberInput);
+    // The run takes candidates only from the shapes of a criteria's section prefix, which the pool thins out:
+    // with no prefix anywhere the pool would silently change nothing.
+    const auto prefixed = [&doc](const kyBm& m) {
+        const auto c = std::find_if(doc.m_SteelCrits.begin(), doc.m_SteelCrits.end(),
+                                    [&m](const kySteelCrit& k) { return k.number == m.steelCriteria; });
+        if (c == doc.m_SteelCrits.end())
+            return false;
+        const std::string& p = c->sectionPrefix;
+        const std::size_t first = p.find_first_not_of(" \t");
+        return first != std::string::npos &&
+               !EqualNoCase(std::string_view(p).substr(first, p.find_last_not_of(" \t") - first + 1), "Default");
+    };
+    if (doc.m_bPoolSectionsOnly && !doc.m_SectionPool.empty() && !doc.m_Members.empty() &&
+        std::none_of(doc.m_Members.begin(), doc.m_Members.end(), prefixed))
+        dialogs.Message("The section pool gives no candidates yet: the design takes candidate sections only from "
+                        "the section prefix of a member's steel design criteria, and the criteria of every member "
+                        "have the prefix \"Default\". Give the criteria a prefix (W, for example) in Steel Design > "
+                        "Design Criteria > Member Design Criteria, and the design then tries the pool's sections of "
+                        "that prefix.");
 }
 
 void ExcludeElements(CMainDoc& doc, kySteelDesignDialogs& dialogs)

@@ -257,8 +257,30 @@ void DeleteSelectedItems(CkyStruct& m, const kyDeleteItems& items, const CViewSe
         DeleteNodesWithDependents(m);
 }
 
+namespace {
+
+// How many records each list of the model holds, the loads of every case included: a deletion only removes,
+// so equal counts mean that it removed nothing.
+std::vector<std::size_t> RecordCounts(const CkyStruct& m)
+{
+    std::vector<std::size_t> counts;
+    CkyStruct::ForEachInputField([&](const char*, auto member, auto) {
+        const auto& field = m.*member;
+        if constexpr (requires { field.size(); })
+            counts.push_back(field.size());
+    });
+    for (const kyCaseLoad& c : m.m_CaseLoads)
+        counts.insert(counts.end(), {c.ndLoads.size(), c.ptLoads.size(), c.lnLoads.size(), c.memberThermalLoads.size(),
+                                     c.shell3Loads.size(), c.shell4Loads.size(), c.shell4ThermalLoads.size(),
+                                     c.brickThermalLoads.size(), c.areaLoads.size()});
+    return counts;
+}
+
+} // namespace
+
 void RunDeletion(CMainDoc& doc, const std::function<void()>& deletion)
 {
+    const std::vector<std::size_t> before = RecordCounts(doc);
     std::string failure;
     try {
         deletion();
@@ -269,6 +291,10 @@ void RunDeletion(CMainDoc& doc, const std::function<void()>& deletion)
     if (!failure.empty()) {
         doc.RepairAfterTableError();
         GetHost().MessageBox(failure, "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
+    } else if (RecordCounts(doc) == before) {
+        // Nothing went: the model, its results and its undo steps are as they were; only the selection is gone.
+        doc.UpdateAllViews(-1);
+        return;
     }
     doc.NotifyModelEdited(-1);
 }

@@ -1,6 +1,8 @@
 #include "app/commands/kyMesherRun.h"
 
+#include <algorithm>
 #include <dlfcn.h>
+#include <vector>
 
 #include "app/files/kyRegionFile.h"
 #include "app/shell/CMainDoc.h"
@@ -10,6 +12,7 @@
 #include "tools/kvsPlainFile.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
+#include "tools/kyPoint.h"
 
 namespace {
 
@@ -67,10 +70,42 @@ private:
     std::string m_strError;
 };
 
-// Selected shell4s whose normal lies more than 45 degrees from the last shell4's are turned over.
-void MatchToLastShell(CMainDoc& doc)
+// The first of the model's shells with a corner on a node of the mesh (within the model's tolerance): the
+// shell that the meshed region borders.
+bool BorderedShell(const CMainDoc& doc, const kyMeshOutput& mesh, kyShell4& found)
 {
-    if (!doc.m_Shell4s.empty())
+    std::vector<kyPoint> points;
+    for (const kyNd& n : mesh.nodes)
+        points.emplace_back(n.x, n.y, n.z);
+    std::sort(points.begin(), points.end(), [](const kyPoint& a, const kyPoint& b) { return a.x < b.x; });
+    const double tol = doc.m_dTolerance;
+    auto on_mesh = [&](int number) {
+        kyNd n;
+        if (!FindRecordById(n, doc.m_Nodes, number, false))
+            return false;
+        auto it = std::lower_bound(points.begin(), points.end(), n.x - tol,
+                                   [](const kyPoint& p, double x) { return p.x < x; });
+        for (; it != points.end() && it->x <= n.x + tol; ++it)
+            if (calc_distance(*it, kyPoint(n.x, n.y, n.z)) <= tol)
+                return true;
+        return false;
+    };
+    for (const kyShell4& s : doc.m_Shell4s)
+        for (const int corner : {s.node1, s.node2, s.node3, s.node4})
+            if (on_mesh(corner)) {
+                found = s;
+                return true;
+            }
+    return false;
+}
+
+// The new shell4s (the selection) whose normal lies more than 45 degrees from the reference's are turned
+// over: a local pressure then acts the same way on the region as on the plate beside it.
+void MatchNormals(CMainDoc& doc, const kyShell4* bordered)
+{
+    if (bordered)
+        doc.MatchShellZAxes(*bordered, true, false);
+    else if (!doc.m_Shell4s.empty())
         doc.MatchShellZAxes(doc.m_Shell4s.back(), true, false);
 }
 
@@ -97,15 +132,13 @@ std::filesystem::path QuadmesherLibraryPath()
 {
     if (!library_override().empty())
         return library_override();
-    // The build tree keeps it beside the program; an installed program loads the installed one.
-    const std::filesystem::path beside = GetProgramFolder() / OSTREL_QUADMESHER_FILE;
+    // The build tree keeps it beside the program; an install keeps it in the lib folder beside the program's
+    // folder, wherever the install was put or moved to.
+    const std::filesystem::path folder = GetProgramFolder();
+    const std::filesystem::path beside = folder / OSTREL_QUADMESHER_FILE;
     if (FileKindOf(beside.string()) == kyFileKind::Regular)
         return beside;
-#ifdef OSTREL_QUADMESHER_INSTALL_PATH
-    return OSTREL_QUADMESHER_INSTALL_PATH;
-#else
-    return (GetProgramFolder().parent_path() / "lib" / OSTREL_QUADMESHER_FILE).lexically_normal();
-#endif
+    return (folder.parent_path() / "lib" / OSTREL_QUADMESHER_FILE).lexically_normal();
 }
 
 void SetQuadmesherLibraryPath(const std::filesystem::path& path)
@@ -226,10 +259,12 @@ void RunMesher(CMainDoc& doc, const std::string& regionFile, bool treeLoopGuard)
         nodes.push_back(n.number);
     for (const kyShell4& s : mesh.shells)
         shells.push_back(s.number);
+    kyShell4 border;
+    const bool borders = BorderedShell(doc, mesh, border);
     doc.m_Nodes.insert(doc.m_Nodes.end(), mesh.nodes.begin(), mesh.nodes.end());
     doc.m_Shell4s.insert(doc.m_Shell4s.end(), mesh.shells.begin(), mesh.shells.end());
     StoreNamedSelection(doc, nodes, shells);
-    MatchToLastShell(doc);
+    MatchNormals(doc, borders ? &border : nullptr);
     if (GetHost().AskYesNo("It is highly recommended to merge nodes and elements after mesh generation\nDo you want to "
                            "merge nodes and elements now?",
                            true)) {

@@ -11,7 +11,8 @@
 class CkyStruct;
 class CMainDoc;
 
-// The plug-in beside the program (the build tree), else the installed one, by its absolute path.
+// The plug-in beside the program (the build tree), else <program folder>/../lib (an install), by its
+// absolute path.
 std::filesystem::path QuadmesherLibraryPath();
 // Tests load another library in its place; an empty path restores the installed one.
 void SetQuadmesherLibraryPath(const std::filesystem::path& path);

@@ -8,6 +8,7 @@
 #include "app/commands/kyDependentRecords.h"
 #include "fem/model/CkyStruct.h"
 #include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 namespace {
 
@@ -51,7 +52,6 @@ bool Inside(const kySelectBox& box, const kyNd& n)
            n.z <= box.hi.z;
 }
 
-// An element naming a node that is not in the model lies nowhere, so it is never inside.
 template <std::size_t N>
 bool AllInside(const kySelectBox& box, const std::vector<kyNd>& nodes, const std::array<int, N>& numbers)
 {
@@ -198,9 +198,31 @@ bool SelectByIds(CkyStruct& model, kySelectKind kind, const std::vector<int>& so
     return false;
 }
 
+namespace {
+
+// An element naming a node the model lacks lies nowhere: the box cannot say whether it is inside, so the
+// selection is refused, naming the element, before anything changes.
+template <typename E> void RequireNodes(const std::vector<E>& elements, const std::vector<kyNd>& nodes)
+{
+    for (const E& e : elements)
+        for (int k : NodesOf(e))
+            if (!FindNode(nodes, k))
+                throw kyException(kyFormat("%s %d: error finding node %d", E::name(), e.number, k));
+}
+
+} // namespace
+
 int SelectByBox(CkyStruct& model, const kySelectBox& box, int mode)
 {
     const std::vector<kyNd>& nodes = model.m_Nodes;
+    if (box.members)
+        RequireNodes(model.m_Members, nodes);
+    if (box.shells) {
+        RequireNodes(model.m_Shell3s, nodes);
+        RequireNodes(model.m_Shell4s, nodes);
+    }
+    if (box.bricks)
+        RequireNodes(model.m_Bricks, nodes);
     int hint = 0;
     // The node pass changes only bit 0, so the elements still find every node where it was.
     if (box.nodes && ApplyWhere(model.m_Nodes, mode, [&](const kyNd& n) { return Inside(box, n); }))

@@ -39,6 +39,8 @@ struct kySelectBox {
     bool nodes = true, members = true, shells = true, bricks = true;
 };
 // Nodes inside the box, faces included, and elements with every node inside; the kinds that matched as hint bits.
+// An element of a kind looked at that names a node the model lacks throws kyException naming it, and nothing
+// is changed.
 int SelectByBox(CkyStruct& model, const kySelectBox& box, int mode);
 
 // Property lists of the property dialog, by its kind.

@@ -339,7 +339,8 @@ int CMainDoc::ReadModelFile(std::istream& is, const std::string& fileName)
         {kSteelSectionPool, ReadSectionPool},
         Records(kSupport, &CkyStruct::m_Supports, false),
         Records(kDiaphragm, &CkyStruct::m_Diaphragms, true, Numbering::Free),
-        Records(kMultiDofConstraint, &CkyStruct::m_MultiDofConstraints, true),
+        // Copies and appends keep a constraint's number, so the program itself writes one number more than once.
+        Records(kMultiDofConstraint, &CkyStruct::m_MultiDofConstraints, true, Numbering::Free),
         Records(kNodalSpring, &CkyStruct::m_NodalSprings, false),
         Records(kNodalCoupledSpring, &CkyStruct::m_CoupledSprings, false),
         Records(kLineSpring, &CkyStruct::m_LineSprings, false),

@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 #include <streambuf>
+#include <string_view>
 
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kvsRecordLookup.h"
@@ -21,9 +22,15 @@ void Pair(std::ostream& os, const char* code, const std::string& value)
 
 void Pair(std::ostream& os, const char* code, double value)
 {
-    // The stream's own six significant digits, as %g gives them.
-    os << code << "\r\n" << value << "\r\n";
+    // The shortest text that reads back to the same number: six digits would put a short member far from the
+    // origin on one node.
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    os << code << "\r\n" << std::string_view(text, error == std::errc() ? end - text : 0) << "\r\n";
 }
+
+// The drawing's $INSUNITS code of each of the model's length units (in, ft, mm, cm, m).
+constexpr int kInsUnits[5] = {1, 2, 4, 5, 6};
 
 void Corner(std::ostream& os, int corner, const kyNd& n)
 {
@@ -168,6 +175,17 @@ struct kyEntityReader {
 void WriteDxfFile(std::ostream& os, const CkyStruct& model)
 {
     kyClassicNumbers classic(os);
+    // The unit goes with the numbers, so that a reader does not take feet for inches.
+    const int unit = model.m_Unit.unitIndex[UC_LENGTH];
+    if (unit >= 0 && unit < 5) {
+        Pair(os, "0", "SECTION");
+        Pair(os, "2", "HEADER");
+        Pair(os, "9", "$INSUNITS");
+        Pair(os, "70", std::to_string(kInsUnits[unit]));
+        Pair(os, "9", "$MEASUREMENT");
+        Pair(os, "70", unit < 2 ? "0" : "1");
+        Pair(os, "0", "ENDSEC");
+    }
     Pair(os, "0", "SECTION");
     Pair(os, "2", "ENTITIES");
     for (const kyBm& m : model.m_Members) {
@@ -229,6 +247,40 @@ std::vector<kyDxfEntity> ReadDxfEntities(std::istream& is, double scale, kyPoint
             break;
     }
     return reader.entities;
+}
+
+int ReadDxfLengthUnit(std::istream& is)
+{
+    std::array<std::string, 2> pair;
+    int lineNumber = 0;
+    bool inHeader = false;
+    try {
+        while (ReadDxfPair(pair, is, lineNumber)) {
+            if (IsName(pair, "EOF") || (inHeader && IsName(pair, "ENDSEC")))
+                return -1;
+            if (IsName(pair, "SECTION")) {
+                if (!ReadDxfPair(pair, is, lineNumber))
+                    return -1;
+                inHeader = pair[0] == "2" && EqualNoCase(pair[1], "HEADER");
+                continue;
+            }
+            if (!inHeader || pair[0] != "9" || !EqualNoCase(pair[1], "$INSUNITS"))
+                continue;
+            if (!ReadDxfPair(pair, is, lineNumber) || pair[0] != "70")
+                return -1;
+            int code = 0;
+            const auto [end, error] = std::from_chars(pair[1].data(), pair[1].data() + pair[1].size(), code);
+            if (error != std::errc() || end != pair[1].data() + pair[1].size())
+                return -1;
+            for (int unit = 0; unit < 5; ++unit)
+                if (kInsUnits[unit] == code)
+                    return unit;
+            return -1;
+        }
+    } catch (const kyException&) {
+        // The entities' reading names the line.
+    }
+    return -1;
 }
 
 double DxfLengthScale(int drawingUnit, int modelUnit)

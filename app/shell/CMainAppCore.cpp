@@ -10,6 +10,7 @@
 #include "app/shell/kvsStartup.h"
 #include "app/shell/kyProfileFile.h"
 #include "app/shell/kyRunLog.h"
+#include "app/shell/kyUnfinishedSaves.h"
 #include "tools/kvsPlainFile.h"
 #include "tools/kvsText.h"
 
@@ -18,6 +19,7 @@ namespace {
 constexpr const char* kBatchWord = "/[batch]";
 constexpr const char* kFileWord = "/[file]";
 constexpr const char* kFreqWord = "/[freq]";
+constexpr const char* kBatchUsage = "Usage: ostrel \"/[batch]\" [\"/[freq]\"] \"/[file]\" <model>.kxm";
 
 std::string trim(const std::string& s)
 {
@@ -78,6 +80,7 @@ bool CMainAppCore::RunCommandLineBatch(const std::string& commandLine)
     if (!command.batch)
         return false;
     if (!command.hasFile) {
+        std::cerr << kBatchUsage << std::endl;
         m_nExitCode = kExitNoFile;
         return true;
     }
@@ -127,12 +130,18 @@ bool CMainAppCore::RunCommandLineBatch(const std::string& commandLine)
     else
         doc->RunStaticAnalysis(false);
 
-    // What the results writer has to say belongs in the run's log as well.
+    // What the results writer has to say belongs in the run's log as well, and so does an unfinished save of the
+    // model (said after the run, whose log starts empty). Nobody is asked: the leftover stays.
     const std::string log = doc->m_strPath + ".log";
-    if (IsRegularFile(log) && !doc->NamesModelFile(log)) {
+    const bool leftovers = !command.path.empty() && !FindUnfinishedSaves(command.path).empty();
+    const kyFileKind logKind = FileKindOf(log);
+    if ((logKind == kyFileKind::Regular || (leftovers && logKind == kyFileKind::Missing)) &&
+        !doc->NamesModelFile(log)) {
         doc->m_Log.clear();
         doc->m_Log.open(log, std::ios::out | std::ios::app);
     }
+    if (leftovers)
+        OfferUnfinishedSaves(command.path, false);
     const bool written = command.frequency ? doc->WriteEigenResultsText(output) : doc->WriteStaticResultsText(output);
     doc->m_Log.close();
     m_nExitCode = written ? kExitOk : kExitWriteFailed;

@@ -14,7 +14,9 @@
 #include "app/shell/kvsColorDefaults.h"
 #include "app/shell/kvsLabelTables.h"
 #include "app/shell/kvsReplaceFile.h"
+#include "app/shell/kvsVersion.h"
 #include "app/shell/kyMesherTarget.h"
+#include "app/shell/kyUnfinishedSaves.h"
 #include "fem/model/kvsGenerators.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsListText.h"
@@ -119,6 +121,7 @@ CMainDoc::CMainDoc() : CkyStruct(), CUndo(m_nUndoLevels, 0x8000)
 {
     AddDocumentCommands(m_Commands);
     m_strPrompt = "Command: ";
+    m_strProgramVersion = OstrelVersionText();
 
     kyHost& host = GetHost();
     if (host.GetProfileInt("Units", "Unit0", -100) == -100) {
@@ -364,6 +367,7 @@ bool CMainDoc::OnOpenDocument(const std::string& path)
     CheckPoint();
     m_strPathName = path;
     SetModifiedFlag(false);
+    OfferUnfinishedSaves(path, m_bBatchMode == 0);
     return true;
 }
 

@@ -35,8 +35,8 @@ struct CommandEntry {
     bool operator==(const CommandEntry&) const = default;
 };
 
-// All 422 rows, in menu order from File to Help. Built on first use (safe from other static initialisers
-// through CommandTable()) and never changed.
+// All 422 rows, made from the command rows (kvsCommandRows.h) in their order. Built on first use (safe from other
+// static initialisers through CommandTable()) and never changed.
 const std::vector<CommandEntry>& CommandTable();
 extern const std::vector<CommandEntry>& g_CommandTable;
 

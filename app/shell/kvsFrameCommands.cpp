@@ -28,9 +28,16 @@ bool OpenHelpFile(kyHost& host, int commandId)
     const std::string path = (host.ProgramDataFolder() / name).string();
     // The desktop's opener starts even for a missing file and only then fails, where nobody sees it.
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec) && host.OpenWithDefaultApplication(path))
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        host.MessageBox("Error opening the file " + path + ".", "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
+        return false;
+    }
+    if (host.OpenWithDefaultApplication(path))
         return true;
-    host.MessageBox("Error opening the file " + path + ".", "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
+    // The file is there: what is missing is a program of the desktop for its kind.
+    const char* kind = std::filesystem::path(name).extension() == ".pdf" ? "PDF files" : "text files";
+    host.MessageBox(kyFormat("Cannot open %s: no program to open %s was found.", path.c_str(), kind), "Ostrel", kyMB_OK,
+                    kyMB_ICONWARNING, kyIDOK);
     return false;
 }
 

@@ -14,7 +14,8 @@ class kyHost;
 // any other id.
 std::string HelpFileName(int commandId);
 // Opens the help file of `commandId` from the program's data folder with the desktop's default
-// application. A missing file or a failed start says "Error opening the file <path>." and returns false.
+// application. A missing file says "Error opening the file <path>.", a file that no program of the desktop
+// opens says so with its path; both return false.
 bool OpenHelpFile(kyHost& host, int commandId);
 
 // Technical Support and Check For Update open no web page: the program knows no address for them.

@@ -51,18 +51,39 @@ bool IsTempSuffix(std::string_view s)
            });
 }
 
-// Removes a temporary file that no write holds: a write keeps its file locked until it is renamed or removed.
-void RemoveIfUnused(const std::string& path)
+// Whether path is a plain file that no write holds (a write keeps its file locked until it is renamed or
+// removed); with remove, it is unlinked while the lock is held.
+bool IsUnused(const std::string& path, bool remove)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return;
+        return false;
     struct stat opened {
     }, named{};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-        ::unlink(path.c_str());
+    bool unused = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                  ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+    if (unused && remove)
+        unused = ::unlink(path.c_str()) == 0;
     ::close(fd);
+    return unused;
+}
+
+// The names of the temporary pattern of target in its folder.
+std::vector<std::string> TempNamesOf(const std::string& target)
+{
+    const std::filesystem::path stem = TempStem(ReplacedPath(target));
+    const std::string prefix = stem.filename().string();
+    const std::filesystem::path folder = stem.has_parent_path() ? stem.parent_path() : std::filesystem::path(".");
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + kTempSuffixChars && name.compare(0, prefix.size(), prefix) == 0 &&
+            IsTempSuffix(std::string_view(name).substr(prefix.size())))
+            found.push_back(it->path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 } // namespace
@@ -74,16 +95,22 @@ std::string WriteFailureNote(int cause)
 
 void RemoveReplaceLeftovers(const std::string& target)
 {
-    const std::filesystem::path stem = TempStem(ReplacedPath(target));
-    const std::string prefix = stem.filename().string();
-    const std::filesystem::path folder = stem.has_parent_path() ? stem.parent_path() : std::filesystem::path(".");
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + kTempSuffixChars && name.compare(0, prefix.size(), prefix) == 0 &&
-            IsTempSuffix(std::string_view(name).substr(prefix.size())))
-            RemoveIfUnused(it->path().string());
-    }
+    for (const std::string& path : TempNamesOf(target))
+        IsUnused(path, true);
+}
+
+std::vector<std::string> FindReplaceLeftovers(const std::string& target)
+{
+    std::vector<std::string> found;
+    for (const std::string& path : TempNamesOf(target))
+        if (IsUnused(path, false))
+            found.push_back(path);
+    return found;
+}
+
+bool RemoveReplaceLeftover(const std::string& path)
+{
+    return IsUnused(path, true);
 }
 
 kyReplaceResult ReplaceFile(const std::string& target, bool removeOnFailure,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 enum class kyReplaceResult {
     Replaced,    // the target now holds what the body wrote
@@ -33,3 +34,7 @@ std::string WriteFailureNote(int cause);
 // Removes the temporary files that writes of target killed before they ended left beside it: only names of
 // the temporary pattern of that target, only plain files, and none that a write in progress holds.
 void RemoveReplaceLeftovers(const std::string& target);
+// The same leftovers, found and not removed: the plain files of the temporary pattern that no write holds.
+std::vector<std::string> FindReplaceLeftovers(const std::string& target);
+// Removes one such leftover unless a write holds it; true when it is gone.
+bool RemoveReplaceLeftover(const std::string& path);

@@ -61,6 +61,23 @@ std::string StartupDataFolder(kyHost& host)
     return host.UserDataFolder().string();
 }
 
+std::vector<std::filesystem::path> ProgramIconFiles(const std::filesystem::path& programFolder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const std::filesystem::path& theme :
+         {programFolder / "icons" / "hicolor", programFolder.parent_path() / "share" / "icons" / "hicolor"}) {
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+            const std::filesystem::path png = theme / folder / "apps" / "ostrel.png";
+            if (IsRegularFile(png.string()))
+                files.push_back(png);
+        }
+        if (!files.empty())
+            break;
+    }
+    return files;
+}
+
 std::string FileDialogFolder(const std::string& modelPath, const std::string& dataFolder)
 {
     if (modelPath.empty())

@@ -1,6 +1,6 @@
 // What the interactive program decides at start-up and in its main frame without any window: the profile
 // file, the leftovers of unnamed models, the data folder, the model named on the command line, the icon of
-// a message box, the autosave period and the preferences with their defaults.
+// a message box, the program's icon files, the autosave period and the preferences with their defaults.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +27,11 @@ std::string FileDialogFolder(const std::string& modelPath, const std::string& da
 // The model to open at start-up: the first argument that is not a word in brackets such as "/[file]";
 // empty for a new model.
 std::string StartupModelPath(const std::vector<std::string>& args);
+
+// The program's icon in the sizes made at build time, smallest first: the PNGs of the hicolor theme beside the
+// program (icons/hicolor/, the build tree), else in ../share/icons/hicolor/ (an install); none when neither
+// holds any.
+std::vector<std::filesystem::path> ProgramIconFiles(const std::filesystem::path& programFolder);
 
 // Every message box without an icon that asks OK, OK/Cancel, Yes/No/Cancel or Yes/No gets the warning icon.
 int MessageBoxIcon(int buttons, int icon);

@@ -33,14 +33,15 @@ std::string quoted(const std::string& s)
     return q + "'";
 }
 
-// The program's exit status for the given arguments, each passed as one word; -1 when it did not exit.
-int runOstrel(const std::vector<std::string>& args)
+// The program's exit status for the given arguments, each passed as one word; -1 when it did not exit. What it
+// writes to stderr goes to the file given, else nowhere.
+int runOstrel(const std::vector<std::string>& args, const std::string& stderrFile = "/dev/null")
 {
     std::string command =
         "env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 " + quoted((GetProgramFolder() / "ostrel").string());
     for (const std::string& a : args)
         command += " " + quoted(a);
-    command += " 2>/dev/null";
+    command += " 2>" + quoted(stderrFile);
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -237,7 +238,10 @@ TEST(BatchModels, StoredModelsAreThoseOfTheBuilders)
 TEST_F(BatchProgram, ExitCodes)
 {
     const fs::path model = copy("cantilever.kxm");
-    EXPECT_EQ(runOstrel({"/[batch]"}), 255);
+    // Without a model the program says how to name one, and nothing else.
+    const std::string said = (folder.path() / "stderr.txt").string();
+    EXPECT_EQ(runOstrel({"/[batch]"}, said), 255);
+    EXPECT_EQ(kyTestFolder::read(said), "Usage: ostrel \"/[batch]\" [\"/[freq]\"] \"/[file]\" <model>.kxm\n");
     EXPECT_EQ(runOstrel({"/[batch]", "/[file]", (folder.path() / "none.kxm").string()}), 254);
     EXPECT_EQ(runOstrel({"/[batch]", "/[file]", "\"" + model.string() + "\""}), 254);
     EXPECT_EQ(runOstrel({"/[batch]", "/[file]", model.string(), "/[freq]"}), 254);

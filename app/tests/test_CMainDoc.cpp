@@ -729,3 +729,26 @@ TEST_F(MainDocTest, UndoStatesReadNoRebarFile)
     EXPECT_EQ(doc->UndoCount(), 3u);
     EXPECT_TRUE(host.messages.empty());
 }
+
+// A model saved into a test's folder moves the working folder there; once the folder is gone the process still
+// has a working folder, so that the tests after it pass in one process, and two folders of one test are two.
+TEST(TestFolders, TheWorkingFolderOutlivesATestsFolder)
+{
+    {
+        kyRecordingHost host;
+        kyScopedHost scoped{host};
+        kyTestFolder folder;
+        host.userData = folder.path() / "user";
+        CMainDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        ASSERT_TRUE(doc.OnFileSaveAs((folder.path() / "frame.kxm").string()));
+        EXPECT_EQ(fs::current_path(), folder.path());
+    }
+    std::error_code ec;
+    const fs::path now = fs::current_path(ec);
+    EXPECT_FALSE(ec) << ec.message();
+    EXPECT_TRUE(fs::is_directory(now));
+    kyTestFolder a, b;
+    EXPECT_NE(a.path(), b.path());
+    EXPECT_TRUE(fs::is_directory(a.path()) && fs::is_directory(b.path()));
+}

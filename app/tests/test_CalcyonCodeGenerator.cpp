@@ -642,3 +642,33 @@ TEST_F(CalcyonCodeGenerator, TheFlagsChooseTheOptionsRunsAndListings)
         EXPECT_FALSE(Has(text, "// list internal forces and moments at beam ends"));
     }
 }
+
+// The generated program runs on the machine it is built on: the model file's path is joined with that platform's
+// separator, and the stress averaging is the model's own.
+TEST_F(CalcyonCodeGenerator, ThePathAndTheStressAveragingAreTheModels)
+{
+    struct Case {
+        int mode;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, "int nUseAverageStressMode = (int)kvsStressAveragingMethodEnum.kStressAveragingNone;\r\n"},
+        {1, "int nUseAverageStressMode = 1; // Stress averaging for all adjacent elements\r\n"},
+        {2, "int nUseAverageStressMode = 2; // Stress averaging based on local coordinate systems\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        CMainDoc doc;
+        MetricFrame(doc);
+        doc.m_nStressAveraging = c.mode;
+        CCalcyonCodeGenerator gen(&doc, 1, 0, 0, 0, "kvsCalcyonTestCSharp", "Frame");
+        std::ostringstream os;
+        gen.Write(os);
+        const std::string text = os.str();
+        EXPECT_NE(text.find(c.line), std::string::npos);
+        EXPECT_NE(text.find("using System.IO;\r\n"), std::string::npos);
+        EXPECT_NE(text.find("string sInputFileName = Path.Combine(sb.ToString(), \"Frame.kxm\");\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(text.find("\\\\"), std::string::npos); // no backslash of a Windows path
+    }
+}

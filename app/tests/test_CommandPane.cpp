@@ -9,6 +9,7 @@
 
 #include "app/shell/CMainDoc.h"
 #include "app/shell/CkvsCommandPane.h"
+#include "app/shell/kyHeldKeyGuard.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
 
@@ -303,4 +304,25 @@ TEST_F(CommandPaneTest, ClearCommandHistoryEmptiesTheDocumentAndTheListShowingIt
     EXPECT_EQ(window.clears, clears + 1);
     pane.AddHistoryLine("run");
     EXPECT_EQ(shown.m_CommandHistory, (std::vector<std::string>{"run"}));
+}
+
+// An Enter that closed a command's box and is still held repeats into the line: the repeats are refused, and a
+// press after the key was released, or after a pause longer than a repeat takes, starts a line again.
+TEST(HeldKeyGuard, RepeatsOfAKeyHeldWhenTheCommandEndedAreRefused)
+{
+    kyHeldKeyGuard guard;
+    EXPECT_TRUE(guard.Accept(0)) << "a first press";
+    guard.CommandEnded(true, 1000);
+    EXPECT_FALSE(guard.Accept(1500)) << "the first repeat, after the desktop's delay";
+    for (long t = 1530; t < 2500; t += 30)
+        EXPECT_FALSE(guard.Accept(t));
+    guard.Released();
+    EXPECT_TRUE(guard.Accept(2600));
+
+    guard.CommandEnded(false, 3000);
+    EXPECT_TRUE(guard.Accept(3100)) << "the key was up when the command ended";
+
+    // The key came up where the line did not see it: a press long after is a new one.
+    guard.CommandEnded(true, 4000);
+    EXPECT_TRUE(guard.Accept(4000 + kyHeldKeyGuard::kRepeatGap + 1));
 }

@@ -132,7 +132,8 @@ TEST(CommandTable, OnlyMomentShearAndFastMomentShearShareAnAliasAndNoAliasIsAnot
     for (const auto& [alias, owners] : byAlias) {
         EXPECT_FALSE(names.contains(alias)) << alias;
         if (alias == "m&v")
-            EXPECT_EQ(owners, (std::vector<std::string>{"qm&v", "momentshear"}));
+            EXPECT_EQ(std::set<std::string>(owners.begin(), owners.end()),
+                      (std::set<std::string>{"qm&v", "momentshear"}));
         else
             EXPECT_EQ(owners.size(), 1u) << alias;
     }

@@ -361,6 +361,13 @@ TEST(Contours, TheRangeComesFromEveryResultOfTheKind)
         EXPECT_EQ(min, c.min) << c.what;
         EXPECT_EQ(max, c.max) << c.what;
     }
+    // A state whose von Mises stress is no number is left out of the range, not made its end.
+    r.shell4Stresses[0].stress[0][2][0] = 1e200;
+    r.shell4Stresses[0].stress[0][2][1] = -1e200;
+    double low = 0, high = 0;
+    d.GetContourRange(31, 0, 0, low, high);
+    EXPECT_TRUE(std::isfinite(low) && std::isfinite(high)) << low << " " << high;
+    EXPECT_DOUBLE_EQ(high, 40.0);
     // Four-node shell springs, when there are any, are the only source.
     r.shell4SpringReactions = {kyResult6Val(1)};
     r.shell4SpringReactions[0].values[2] = -2;

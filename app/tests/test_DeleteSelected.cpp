@@ -235,6 +235,27 @@ TEST_F(DeleteSelected, AFailedDeletionIsRepairedShownAndRecorded)
     EXPECT_TRUE(doc->m_Supports.empty());
 }
 
+// Delete with nothing selected removes nothing: the results, the mark and the undo steps stay as they were.
+TEST_F(DeleteSelected, NothingSelectedLeavesTheResultsAndTheModelAlone)
+{
+    doc->SelectAll(0, 0);
+    doc->m_EigenResults.resize(1);
+    doc->SetModifiedFlag(false);
+    const std::size_t undo = doc->UndoCount();
+    kyDeleteItems all;
+    all.fill(1);
+    Delete(all);
+    EXPECT_EQ(doc->m_EigenResults.size(), 1u);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->UndoCount(), undo);
+    EXPECT_TRUE(host.messages.empty());
+    // Something selected that goes: an edit, whose results are cleared.
+    Select(doc->m_Nodes, {2});
+    Delete(all);
+    EXPECT_TRUE(doc->m_EigenResults.empty());
+    EXPECT_TRUE(doc->IsModified());
+}
+
 TEST_F(DeleteSelected, OrphanedNodesAreThoseNoElementUses)
 {
     doc->m_Shell4s.clear();

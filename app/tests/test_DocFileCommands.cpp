@@ -1,7 +1,9 @@
 // The document's commands around its files and other programs, and the node lookup of typed coordinates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,11 +11,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 #include "app/commands/kvsDocCommandIds.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "app/shell/kvsVersion.h"
 #include "fem/solvers/CResponseSpectrumManager.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
@@ -369,5 +373,60 @@ TEST_F(DocFileCommands, EveryIndexLinkOfAnAnalysedFrameFindsItsSection)
             htmlNames = names;
         else
             EXPECT_EQ(names, htmlNames); // the same sections, without the index
+    }
+}
+
+// The report of every bundled model, solved statically and, where it has masses, for its modes, goes in both
+// forms through an HTML checker without an error, and without a warning beyond what the report's fixed markup
+// pieces give (an empty paragraph or pre block, the table's border colour, no table summary).
+TEST_F(DocFileCommands, TheReportsOfTheBundledModelsAreWellFormedHtml)
+{
+    if (std::system("tidy -v > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tidy is not installed (scripts/install-deps installs it)";
+    const char* const harmless[] = {"trimming empty <p>", "trimming empty <pre>",
+                                    "<table> proprietary attribute \"bordercolor\"",
+                                    "<table> lacks \"summary\" attribute"};
+    std::vector<fs::path> models;
+    for (const char* folderName : {"examples", "tests/models"})
+        for (const auto& e : fs::directory_iterator(fs::path(OSTREL_SOURCE_DIR) / folderName))
+            if (e.path().extension() == ".kxm")
+                models.push_back(e.path());
+    std::sort(models.begin(), models.end());
+    ASSERT_FALSE(models.empty());
+    for (const fs::path& source : models) {
+        SCOPED_TRACE(source.filename().string());
+        const fs::path model = folder.path() / source.filename();
+        fs::copy_file(source, model, fs::copy_options::overwrite_existing);
+        auto d = std::make_unique<CMainDoc>();
+        ASSERT_TRUE(d->OnOpenDocument(model.string()));
+        d->RunStaticAnalysis(false);
+        if (d->m_nModes > 0)
+            d->RunFrequencyAnalysis({});
+        host.messages.clear();
+        for (int form : {1, 0}) {
+            SCOPED_TRACE(form ? "html" : "plain");
+            d->m_Report.SelectAll();
+            d->m_Report.bHtml = form;
+            for (kyLoadCase& c : d->m_LoadCases)
+                c.inReport = 1;
+            for (kyLoadComb& c : d->m_LoadCombs)
+                c.inReport = 1;
+            ASSERT_TRUE(d->RunReport(true));
+            const fs::path report = fs::path(model).replace_extension(".htm");
+            std::ifstream written(report);
+            const std::string html((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+            EXPECT_NE(html.find("<title> Ostrel " + OstrelVersionText() + " report</title>"), std::string::npos);
+            const fs::path said = folder.path() / "tidy.txt";
+            const int status =
+                std::system(("tidy -e -q '" + report.string() + "' > '" + said.string() + "' 2>&1").c_str());
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << status;
+            std::ifstream in(said);
+            for (std::string line; std::getline(in, line);) {
+                bool known = false;
+                for (const char* h : harmless)
+                    known = known || line.find(h) != std::string::npos;
+                EXPECT_TRUE(known) << line;
+            }
+        }
     }
 }

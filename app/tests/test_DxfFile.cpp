@@ -11,6 +11,7 @@
 #include "fem/model/kvsRecordLookup.h"
 #include "testsupport/kyModelFixtures.h"
 #include "tools/kvsHost.h"
+#include "tools/kyUnit.h"
 
 namespace {
 
@@ -54,20 +55,105 @@ TEST(DxfFile, ExportWritesUnfrozenMembersAndShell4sAsTheirEntities)
     m.m_Shell4s = {shell4(1, 1, 2, 3, 4), shell4(2, 4, 3, 2, 1)};
     m.m_Shell4s[1].status = 3;
     m.m_Shell3s = {shell3(1, 1, 2, 3)};
-    const std::string expected =
-        Lines({"0",  "SECTION",  "2",  "ENTITIES",    "0",  "LINE",   "8",  "Ostrel_Analysis_Beam",
-               "10", "0",        "20", "0",           "30", "0",      "11", "12.5",
-               "21", "0",        "31", "0",           "0",  "LINE",   "8",  "Ostrel_Analysis_Beam",
-               "10", "12.5",     "20", "0",           "30", "0",      "11", "12.5",
-               "21", "0.333333", "31", "0",           "0",  "3DFACE", "8",  "Ostrel_Analysis_Shell",
-               "10", "0",        "20", "0",           "30", "0",      "11", "12.5",
-               "21", "0",        "31", "0",           "12", "12.5",   "22", "0.333333",
-               "32", "0",        "13", "1.23457e+06", "23", "5",      "33", "-2",
-               "0",  "ENDSEC",   "0",  "EOF"});
-    EXPECT_EQ(Exported(m), expected);
+    const std::vector<std::string> header = {"0", "SECTION",      "2",  "HEADER", "9", "$INSUNITS", "70", "1",
+                                             "9", "$MEASUREMENT", "70", "0",      "0", "ENDSEC"};
+    std::vector<std::string> expected = header;
+    expected.insert(expected.end(), {"0",  "SECTION",
+                                     "2",  "ENTITIES",
+                                     "0",  "LINE",
+                                     "8",  "Ostrel_Analysis_Beam",
+                                     "10", "0",
+                                     "20", "0",
+                                     "30", "0",
+                                     "11", "12.5",
+                                     "21", "0",
+                                     "31", "0",
+                                     "0",  "LINE",
+                                     "8",  "Ostrel_Analysis_Beam",
+                                     "10", "12.5",
+                                     "20", "0",
+                                     "30", "0",
+                                     "11", "12.5",
+                                     "21", "0.3333333333333333",
+                                     "31", "0",
+                                     "0",  "3DFACE",
+                                     "8",  "Ostrel_Analysis_Shell",
+                                     "10", "0",
+                                     "20", "0",
+                                     "30", "0",
+                                     "11", "12.5",
+                                     "21", "0",
+                                     "31", "0",
+                                     "12", "12.5",
+                                     "22", "0.3333333333333333",
+                                     "32", "0",
+                                     "13", "1234567",
+                                     "23", "5",
+                                     "33", "-2",
+                                     "0",  "ENDSEC",
+                                     "0",  "EOF"});
+    EXPECT_EQ(Exported(m), Lines(expected));
 
     CkyStruct empty(kyNoFileInput);
-    EXPECT_EQ(Exported(empty), Lines({"0", "SECTION", "2", "ENTITIES", "0", "ENDSEC", "0", "EOF"}));
+    expected = header;
+    expected.insert(expected.end(), {"0", "SECTION", "2", "ENTITIES", "0", "ENDSEC", "0", "EOF"});
+    EXPECT_EQ(Exported(empty), Lines(expected));
+}
+
+TEST(DxfFile, TheExportNamesTheModelsLengthUnitAndTheImportReadsIt)
+{
+    struct Case {
+        const char* unit;
+        int index, insUnits, measurement;
+    };
+    for (const Case& c :
+         {Case{"in", 0, 1, 0}, Case{"ft", 1, 2, 0}, Case{"mm", 2, 4, 1}, Case{"cm", 3, 5, 1}, Case{"m", 4, 6, 1}}) {
+        SCOPED_TRACE(c.unit);
+        CkyStruct m(kyNoFileInput);
+        m.m_Unit.unitIndex[UC_LENGTH] = c.index;
+        const std::string text = Exported(m);
+        EXPECT_NE(text.find(Lines({"9", "$INSUNITS", "70", std::to_string(c.insUnits), "9", "$MEASUREMENT", "70",
+                                   std::to_string(c.measurement)})),
+                  std::string::npos)
+            << text;
+        std::istringstream is(text);
+        EXPECT_EQ(ReadDxfLengthUnit(is), c.index);
+    }
+    // Drawings that name no unit of the list, or none at all.
+    for (const char* text : {"0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n",
+                             "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n0\n0\nENDSEC\n0\nEOF\n",
+                             "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n3\n0\nENDSEC\n0\nEOF\n",
+                             "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                             "0\nLINE\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n0\nEOF\n",
+                             ""}) {
+        std::istringstream is(text);
+        EXPECT_EQ(ReadDxfLengthUnit(is), -1) << text;
+    }
+    // Another writer's header, with its unit among other variables and blanks around the codes.
+    std::istringstream other("  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1027\n  9\n$INSUNITS\n 70\n     2\n"
+                             "  0\nENDSEC\n  0\nEOF\n");
+    EXPECT_EQ(ReadDxfLengthUnit(other), 1);
+}
+
+TEST(DxfFile, AShortMemberFarFromTheOriginComesBackOnTwoNodes)
+{
+    kyRecordingHost host;
+    kyScopedHost scoped(host);
+    CkyStruct m(kyNoFileInput);
+    m.m_Nodes = {node(1, 123456.0, 0, 0), node(2, 123456.4, 0, 0), node(3, 0.1 + 0.2, 1e-7, -98765.4321)};
+    m.m_Members = {member(1, 1, 2), member(2, 2, 3)};
+    std::istringstream is(Exported(m));
+    CkyStruct back(kyNoFileInput);
+    AddDxfEntities(back, ReadDxfEntities(is, 1.0, kyPoint()));
+    back.Merge(2);
+    ASSERT_EQ(back.m_Nodes.size(), 3u);
+    ASSERT_EQ(back.m_Members.size(), 2u);
+    // Every coordinate reads back to the very number written.
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(back.m_Nodes[i].x, m.m_Nodes[i].x);
+        EXPECT_EQ(back.m_Nodes[i].y, m.m_Nodes[i].y);
+        EXPECT_EQ(back.m_Nodes[i].z, m.m_Nodes[i].z);
+    }
 }
 
 TEST(DxfFile, ExportRefusesAnElementOnAMissingNode)

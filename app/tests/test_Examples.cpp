@@ -239,9 +239,7 @@ Example threeStoreyFrame()
          combination("D+L", {{"D", 1.0}, {"L", 1.0}})});
     designWith(*d, true, true);
     d->m_LoadCombs.back().checkTotalLoadDeflection = 1;
-    // Modes from the mass of the dead load. The sixth and seventh eigenvalues lie within 1 % of each other:
-    // with 8 to 16 vectors the seventh has not converged when the sixth has, and the Sturm check, whose shift
-    // 1 % above the sixth passes the seventh, reports it missing. With 24 both converge.
+    // Modes from the mass of the dead load. The sixth and seventh eigenvalues lie within 1 % of each other.
     d->m_nFrequencyComb = 0;
     d->m_nModes = 6;
     d->m_nIterationVectors = 24;
@@ -378,9 +376,7 @@ Example brickPier()
              {combination("1.4D", {{"D", 1.4}}), combination("1.2D+1.0H", {{"D", 1.2}, {"H", 1.0}})});
     for (int j = 0; j < 4; ++j)
         d->m_CaseLoads[1].ndLoads.push_back(nodal(id(n, j), UX, P / 4.0));
-    // The square pier's bending modes come in equal pairs. Asking for one mode, the vectors converged beyond
-    // it end inside the second pair, whose other half the Sturm check then reports missing; six modes with
-    // 12 vectors end on whole pairs.
+    // The square pier's bending modes come in equal pairs; six modes with 12 vectors end on whole pairs.
     d->m_nModes = 6;
     d->m_nIterationVectors = 12;
     Example e{"brick-pier.kxm", std::move(d), {}, {}};
@@ -484,6 +480,27 @@ TEST_F(Examples, FrequencyRunOfEveryBundledFileFindsItsModesWithoutWarnings)
         d->RunFrequencyAnalysis({});
         EXPECT_EQ(complaints(), std::vector<std::string>{});
         EXPECT_EQ(d->m_EigenResults.size(), static_cast<std::size_t>(d->m_nModes));
+    }
+}
+
+// The frame's sixth and seventh eigenvalues lie within 1 % of each other, and how far the vectors beyond the six
+// asked for have come depends on their count: whatever it is, the six found are the lowest six, and no mode is
+// reported missing.
+TEST_F(Examples, TheSturmCheckOfTheFrameWarnsOfNoMissingModeWhateverTheVectorCount)
+{
+    std::vector<double> reference;
+    for (const int vectors : {24, 8, 12, 16, 22}) {
+        SCOPED_TRACE(vectors);
+        Doc d = bundled("three-storey-frame.kxm");
+        d->m_nIterationVectors = vectors;
+        d->RunFrequencyAnalysis({});
+        EXPECT_EQ(complaints(), std::vector<std::string>{});
+        ASSERT_EQ(d->m_EigenResults.size(), 6u);
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (reference.size() < 6)
+                reference.push_back(d->m_EigenResults[i].eigenvalue);
+            EXPECT_NEAR(d->m_EigenResults[i].eigenvalue, reference[i], 1e-6 * reference[i]) << "mode " << i + 1;
+        }
     }
 }
 

@@ -50,14 +50,18 @@ TEST_F(FrameCommands, AHelpFileThatCannotBeOpenedIsReportedWithItsPath)
     const std::string manual = (host.programData / "OstrelManual.pdf").string();
     EXPECT_FALSE(OpenHelpFile(host, kvsCmd::ID_manual));
     EXPECT_TRUE(host.defaultOpens.empty());
-    // Present, but no application starts.
+    // Present, but no application starts: the desktop has no program for the file's kind.
     folder.write("program folder; x/cmds.txt", "nd % node\n");
+    folder.write("program folder; x/OstrelManual.pdf", "%PDF-1.4\n");
     host.launchSucceeds = false;
     EXPECT_FALSE(OpenHelpFile(host, kvsCmd::ID_commandlist));
-    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_FALSE(OpenHelpFile(host, kvsCmd::ID_manual));
+    ASSERT_EQ(host.messages.size(), 3u);
     EXPECT_EQ(host.messages[0].text, "Error opening the file " + manual + ".");
-    EXPECT_EQ(host.messages[1].text, "Error opening the file " + (host.programData / "cmds.txt").string() + ".");
+    EXPECT_EQ(host.messages[1].text,
+              "Cannot open " + (host.programData / "cmds.txt").string() + ": no program to open text files was found.");
     EXPECT_EQ(host.messages[1].caption, "Ostrel");
+    EXPECT_EQ(host.messages[2].text, "Cannot open " + manual + ": no program to open PDF files was found.");
 }
 
 TEST_F(FrameCommands, WebPagesAreRefusedWithoutStartingAnything)

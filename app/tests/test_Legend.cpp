@@ -2,9 +2,11 @@
 // its ticks and caption, and where they sit in windows of either shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "app/shell/CMainDoc.h"
 #include "app/tests/kyViewTesting.h"
@@ -69,10 +71,10 @@ TEST(Legend, TheBarHasOneTickMoreThanItHasBands)
             if (op.values[0] == 1.0 && op.points[0].x == 0.04)
                 ticks.push_back(op);
         ASSERT_EQ(ticks.size(), static_cast<std::size_t>(bands + 1)) << bands;
-        // From the lower bound 0 at 10% of the height to the upper bound 3 at 90%.
+        // From the lower bound 0 above the axis triad (130 of the 600 pixels) to the upper bound 3 at 90%.
         EXPECT_EQ(ticks.front().text, "0.000e+00");
         EXPECT_EQ(ticks.back().text, "3.000e+00");
-        EXPECT_DOUBLE_EQ(ticks.front().points[0].y, 0.1);
+        EXPECT_DOUBLE_EQ(ticks.front().points[0].y, 130.0 / 600.0);
         EXPECT_DOUBLE_EQ(ticks.back().points[0].y, 0.9);
         EXPECT_EQ(ticks[bands / 2].text, "1.500e+00");
         const auto textures = paint_calls(t, kyDrawOp::ContourTexture);
@@ -82,6 +84,47 @@ TEST(Legend, TheBarHasOneTickMoreThanItHasBands)
         ASSERT_EQ(bar.size(), 1u);
         EXPECT_EQ(bar[0].values, (std::vector<double>{3, 0, 0, 0, 3, 3}));
     }
+}
+
+// The axis triad sits in the lower left, its axes and letters within 120 pixels of both edges: the lowest tick
+// stays above it in every window, and a large window keeps the bar from 10% of its height.
+TEST(Legend, TheLowestTickStaysClearOfTheAxisTriad)
+{
+    struct Case {
+        int width, height;
+        double bottom; // of the bar, in overlay units
+    };
+    for (const Case& c :
+         {Case{800, 600, 130.0 / 600}, Case{400, 700, 130.0 / 400}, Case{1600, 1000, 0.13}, Case{2400, 1800, 0.1}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        kyTestView t = plate_results(c.width, c.height);
+        double lowest = 1.0;
+        for (const kyDrawOp& op : paint_calls(t, kyDrawOp::Text))
+            if (op.values[0] == 1.0 && op.points[0].x == 0.04)
+                lowest = std::min(lowest, op.points[0].y);
+        EXPECT_DOUBLE_EQ(lowest, c.bottom);
+        EXPECT_GE(lowest * std::min(c.width, c.height), 120.0);
+    }
+}
+
+// F11's colours have their key, like the contours: red fails, blue passes, in the corner nothing else uses.
+TEST(Legend, TheDesignCheckColoursHaveAKey)
+{
+    kyTestView t = plate_results();
+    t.view->m_ViewSetting.m_bUnityCheck = true;
+    const auto keyTexts = [&t] {
+        std::vector<std::string> out;
+        for (const kyDrawOp& op : paint_calls(t, kyDrawOp::Text))
+            if (op.text.starts_with("Unity check ratio"))
+                out.push_back(op.text);
+        return out;
+    };
+    EXPECT_TRUE(keyTexts().empty()) << "no design results, no key";
+    t.doc->m_SteelResults.push_back(kySteelResult(1));
+    EXPECT_EQ(keyTexts(),
+              (std::vector<std::string>{"Unity check ratio > 1.0 (fails)", "Unity check ratio <= 1.0 (passes)"}));
+    t.view->m_ViewSetting.m_bUnityCheck = false;
+    EXPECT_TRUE(keyTexts().empty());
 }
 
 TEST(Legend, TheModeCaptionGivesThePeriodAndNothingForAModeWithoutOne)

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/shell/kvsCommandDocs.h"
 #include "app/shell/kvsCommandTable.h"
 
 namespace {
@@ -75,7 +76,7 @@ TEST(ManualCommandList, TheManualAndTheAliasFileHoldTheTablesWordsAndShortForms)
         {"data/cmds.txt", AliasFileWords},
     };
     for (const Source& source : sources) {
-        SCOPED_TRACE(std::string(source.file) + ": made by ostrel-command-list (scripts/make-manual-images)");
+        SCOPED_TRACE(std::string(source.file) + ": made by ostrel-command-list");
         std::vector<std::string> repeated;
         const WordAliases listed = source.parse(ReadSource(source.file), repeated);
         EXPECT_TRUE(repeated.empty()) << "listed twice: " << repeated.front();
@@ -88,6 +89,46 @@ TEST(ManualCommandList, TheManualAndTheAliasFileHoldTheTablesWordsAndShortForms)
         }
         for (const auto& [word, alias] : listed)
             EXPECT_TRUE(table.count(word)) << "not a command: " << word << " (" << alias << ")";
+    }
+}
+
+// What the rows make is what the tree holds: a row changed without running the tool fails here.
+TEST(ManualCommandList, TheCommittedHeaderAliasFileAndChapterAreThoseTheRowsMake)
+{
+    std::string chapter = ReadSource("docs/manual/09-keyboard-and-commands.md");
+    const std::string committed = chapter;
+    ASSERT_TRUE(ReplaceManualCommandList(chapter));
+    const char* const rerun = "run: build/bin/ostrel-command-list app/shell/kvsCommandIds.h data/cmds.txt "
+                              "docs/manual/09-keyboard-and-commands.md";
+    EXPECT_TRUE(chapter == committed) << "docs/manual/09-keyboard-and-commands.md is stale; " << rerun;
+    EXPECT_TRUE(CommandAliasFile() == ReadSource("data/cmds.txt")) << "data/cmds.txt is stale; " << rerun;
+    EXPECT_TRUE(CommandIdsHeader() == ReadSource("app/shell/kvsCommandIds.h"))
+        << "app/shell/kvsCommandIds.h is stale; " << rerun;
+}
+
+// The manual's chapter names each command's menu as the menu bar has it.
+TEST(ManualCommandList, TheChapterListsEachCommandUnderItsMenu)
+{
+    const std::string list = ManualCommandList();
+    const struct {
+        const char* heading;
+        const char* line;
+    } cases[] = {
+        {"### Geometry", "| `meshsavefile` |  | Geometry > Auto-Mesh Shell4s > Save Mesh Model To File... |"},
+        {"### Geometry", "| `meshloadfile` |  | Geometry > Auto-Mesh Shell4s > Load Mesh Model From File... |"},
+        {"### Geometry", "| `meshgenerate` |  | Geometry > Auto-Mesh Shell4s > Generate Mesh... |"},
+        {"### Geometry", "| `meshgeneratefromfile` |  | Geometry > Auto-Mesh Shell4s > Generate Mesh From File... |"},
+        {"### File", "| `printsetup` | `psetup` | File > Print Setup... |"},
+        {"### Analysis", "| `run` |  | Analysis > Static Analysis (F10) |"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::size_t heading = list.find(c.heading), line = list.find(c.line);
+        ASSERT_NE(line, std::string::npos);
+        ASSERT_NE(heading, std::string::npos);
+        EXPECT_LT(heading, line);
+        // No other menu's heading between the two.
+        EXPECT_GT(list.find("\n### ", heading + 1), line);
     }
 }
 

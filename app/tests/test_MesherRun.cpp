@@ -7,10 +7,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/commands/kyMesherRun.h"
 #include "app/files/kyRegionFile.h"
 #include "app/shell/CMainDoc.h"
+#include "fem/model/kvsRecordLookup.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
@@ -88,6 +90,41 @@ TEST_F(MesherRun, OutputIsNumberedAfterTheModelAndKeptInTheNamedSelection)
                                      "generation\nDo you want to merge nodes and elements now?");
     // The mesher's own lines reach the solver window; its kit chatter does not.
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Problem name: " + sur, " Number of elements:                  4"}));
+}
+
+// The mesher's square faces down (-Z). Beside a plate that faces up it is turned over to face up as well, so that a
+// local pressure acts the same way on both; away from every plate it stays as the last shell, its own, faces.
+TEST_F(MesherRun, TheNewShellsFaceAsThePlateTheyBorder)
+{
+    struct Case {
+        const char* name;
+        double x0; // the plate's square spans x0 .. x0 + 1, y 0 .. 1
+        bool turned;
+    };
+    for (const Case& c : {Case{"bordering plate", -1.0, true}, Case{"plate far away", -5.0, false}}) {
+        SCOPED_TRACE(c.name);
+        doc = std::make_unique<CMainDoc>();
+        doc->m_Nodes = {node(1, c.x0, 0), node(2, c.x0 + 1, 0), node(3, c.x0 + 1, 1), node(4, c.x0, 1)};
+        doc->m_Shell4s = {shell4(1, 1, 2, 3, 4)}; // anticlockwise from above: +Z
+        doc->m_strMeshSelectionName.clear();
+        folder.write("slab.fake.m3d", UnitSquareOutput());
+        host.answers = {kyIDNO};
+        RunMesher(*doc, sur, false);
+        ASSERT_EQ(doc->m_Shell4s.size(), 2u);
+        const kyShell4& s = doc->m_Shell4s[1];
+        // Corners 5 (0,0), 6 (0,1), 7 (1,1), 8 (1,0): turned over, the order runs the other way round.
+        const std::vector<int> corners{s.node1, s.node2, s.node3, s.node4};
+        auto z = [&](const kyShell4& e) {
+            kyNd n[4];
+            GatherElementNodes(n, doc->m_Nodes, e);
+            return (n[1].x - n[0].x) * (n[2].y - n[0].y) - (n[1].y - n[0].y) * (n[2].x - n[0].x);
+        };
+        EXPECT_GT(z(doc->m_Shell4s[0]), 0.0);
+        if (c.turned)
+            EXPECT_GT(z(s), 0.0) << corners[0] << corners[1] << corners[2] << corners[3];
+        else
+            EXPECT_EQ(corners, (std::vector<int>{5, 6, 7, 8}));
+    }
 }
 
 TEST_F(MesherRun, MergeJoinsTheMeshToTheModelsNodesAndMembers)

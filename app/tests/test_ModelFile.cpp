@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/commands/kyAppendModel.h"
+#include "app/commands/kyCopyRecords.h"
+#include "app/commands/kyMultiDofConstraints.h"
 #include "app/shell/CMainDoc.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
@@ -697,6 +701,49 @@ TEST(ModelFileWriter, FullTargetFailsTheWrite)
     std::ostream os(&full);
     EXPECT_EQ(f.doc.WriteModelFile(os), 0);
     EXPECT_TRUE(os.fail());
+}
+
+// Copies and appends give a constraint its source's number, so a saved model can hold one number twice.
+TEST(ModelFileRoundTrip, CopiedAndAppendedConstraintsReadBack)
+{
+    const auto tiedNodes = [](CMainDoc& d) {
+        d.m_bInteractive = false;
+        d.DeleteContents();
+        d.m_Nodes = {node(1, 0, 0), node(2, 120, 0)};
+        const int dofs[6] = {1, 1, 0, 0, 0, 0};
+        AddMultiDofConstraints(d, EqualConstraints(1, 2, dofs));
+    };
+    const struct {
+        const char* name;
+        std::function<void(CMainDoc&)> edit;
+    } cases[] = {
+        {"copy",
+         [](CMainDoc& d) {
+             for (kyNd& n : d.m_Nodes)
+                 n.status |= 1;
+             CopySelectedEntities(d, kyPoint(0, 0, 36), false);
+         }},
+        {"append",
+         [&](CMainDoc& d) {
+             CMainDoc source;
+             tiedNodes(source);
+             kyAppendOptions o;
+             o.startNode = 3;
+             o.insertion = kyPoint(0, 0, 36);
+             o.mergeNodes = false;
+             AppendModel(d, source, o);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture edited, back;
+        tiedNodes(edited.doc);
+        const std::size_t before = edited.doc.m_MultiDofConstraints.size();
+        c.edit(edited.doc);
+        ASSERT_EQ(edited.doc.m_MultiDofConstraints.size(), 2 * before);
+        back.Read(edited.Write());
+        EXPECT_EQ(back.doc.m_MultiDofConstraints.size(), 2 * before);
+    }
 }
 
 TEST(ModelFileRoundTrip, PortalFrameWithLoadsInTheSecondCase)

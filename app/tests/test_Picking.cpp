@@ -69,7 +69,8 @@ TEST_F(Picking, AClickTakesTheNearestNodeFirstThenAMember)
         SetUp();
         frame.hints.clear();
         EXPECT_EQ(SelectGesture(*doc, projected(), false, {c.x, c.y, c.x, c.y}, false), c.hint);
-        EXPECT_EQ(frame.hints, std::vector<int>{c.hint | DisplayLayer::Results});
+        // Nothing picked, nothing changed: no list is built again.
+        EXPECT_EQ(frame.hints, c.hint ? std::vector<int>{c.hint | DisplayLayer::Results} : std::vector<int>{});
         EXPECT_EQ(selectedNodes(), c.node < 0 ? 0 : 1);
         if (c.node > 0) {
             EXPECT_TRUE(selected(doc->m_Nodes, c.node));
@@ -207,7 +208,11 @@ TEST(SelectionCounts, CountsNodesBeamsShellsAndBricksButNotShell3s)
     EXPECT_EQ(SelectionCountsText(*doc), "3 nodes selected");
     doc->m_Members = {member(1, 1, 2)};
     doc->m_Members[0].status = 3;
-    EXPECT_EQ(SelectionCountsText(*doc), "3 nodes selected; 1 beams selected");
+    EXPECT_EQ(SelectionCountsText(*doc), "3 nodes selected; 1 beam selected");
+    doc->m_Nodes[1].status = doc->m_Nodes[2].status = 0;
+    doc->m_Shell4s = {shell4(1, 1, 2, 3, 4), shell4(2, 1, 2, 3, 4)};
+    doc->m_Shell4s[0].status = doc->m_Shell4s[1].status = 1;
+    EXPECT_EQ(SelectionCountsText(*doc), "1 node selected; 1 beam selected; 2 shells selected");
 }
 
 } // namespace

@@ -96,6 +96,19 @@ TEST(SelectionOps, BoxTakesFacesAndWholeElementsOnly)
     box.nodes = false;
     box.shells = false;
     EXPECT_EQ(SelectByBox(n, box, 0), 0);
+
+    // A member on a node the model lacks is named, and nothing is selected, the nodes included.
+    CkyStruct d;
+    d.m_Nodes = {node(1, 0), node(2, 1)};
+    d.m_Members = {member(1, 1, 2), member(4, 2, 9)};
+    box.nodes = true;
+    box.lo = kyPoint(-5, -5, -5);
+    box.hi = kyPoint(5, 5, 5);
+    EXPECT_EQ(thrown_by([&] { SelectByBox(d, box, 0); }), "member 4: error finding node 9");
+    EXPECT_TRUE(Selected(d.m_Nodes).empty());
+    EXPECT_EQ(StatusOf(d.m_Members), (std::vector<int>{0, 0}));
+    box.members = false;
+    EXPECT_EQ(SelectByBox(d, box, 0), kySelectHint::kNodes) << "members not looked at";
 }
 
 TEST(SelectionOps, PropertyListsMatchNumbersAndExactDirections)

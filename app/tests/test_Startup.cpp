@@ -130,6 +130,34 @@ TEST(StartupDataFolder, TheProfilesFolderElseTheExamplesElseTheUsersDataFolder)
     EXPECT_EQ(StartupDataFolder(host), "/models");
 }
 
+TEST(ProgramIconFiles, BesideTheProgramElseInTheInstallsShareFolderSmallestFirst)
+{
+    kyTestFolder folder;
+    const std::filesystem::path bin = folder.path() / "bin";
+    std::filesystem::create_directories(bin);
+    EXPECT_TRUE(ProgramIconFiles(bin).empty());
+    // An install: bin/ beside share/icons/hicolor; a size folder without the picture, or another picture, is
+    // passed over.
+    folder.write("share/icons/hicolor/48x48/apps/ostrel.png", "png");
+    folder.write("share/icons/hicolor/16x16/apps/ostrel.png", "png");
+    folder.write("share/icons/hicolor/32x32/apps/other.png", "png");
+    std::filesystem::create_directories(folder.path() / "share/icons/hicolor/64x64/apps/ostrel.png");
+    const std::filesystem::path share = folder.path() / "share/icons/hicolor";
+    EXPECT_EQ(ProgramIconFiles(bin),
+              (std::vector<std::filesystem::path>{share / "16x16/apps/ostrel.png", share / "48x48/apps/ostrel.png"}));
+    // The build tree's own pictures come first.
+    folder.write("bin/icons/hicolor/256x256/apps/ostrel.png", "png");
+    EXPECT_EQ(ProgramIconFiles(bin), std::vector<std::filesystem::path>{bin / "icons/hicolor/256x256/apps/ostrel.png"});
+}
+
+#ifdef OSTREL_ICON_PNGS
+// The build made every size beside the test programs, which is where the program is.
+TEST(ProgramIconFiles, TheBuildMakesEverySize)
+{
+    EXPECT_EQ(ProgramIconFiles(GetProgramFolder()).size(), 8u);
+}
+#endif
+
 TEST(FileDialogFolder, TheModelsFolderElseTheDataFolder)
 {
     kyTestFolder folder;

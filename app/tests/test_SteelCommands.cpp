@@ -245,6 +245,41 @@ TEST_F(SteelCommands, SectionPoolTextBecomesDistinctNamesAndShowsInPoolOrder)
     }
 }
 
+TEST_F(SteelCommands, APoolForMembersWhoseCriteriaNameNoPrefixSaysWhyItGivesNoCandidates)
+{
+    struct Case {
+        const char* name;
+        const char* prefix; // of every criteria
+        int poolOnly;
+        const char* pool;
+        bool told;
+    };
+    const Case cases[] = {
+        {"no prefix anywhere", "Default", 1, "W18X50\r\nW21X44\r\nW16X57", true},
+        {"a prefix in lower case and blanks", " default ", 1, "W18X50", true},
+        {"a prefix", "W", 1, "W18X50", false},
+        {"the pool not asked for", "Default", 0, "W18X50", false},
+        {"an empty pool", "Default", 1, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        for (kySteelCrit& k : m_Doc->m_SteelCrits)
+            k.sectionPrefix = c.prefix;
+        m_Dialogs->messages.clear();
+        m_Dialogs->pool = [&](kySectionPoolEdit& e) {
+            e.m_strPool = c.pool;
+            e.m_bPoolOnly = c.poolOnly;
+            return kyIDOK;
+        };
+        EXPECT_TRUE(m_Doc->OnCmdMsg(kvsCmd::ID_sectionpool));
+        ASSERT_EQ(m_Dialogs->messages.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_NE(m_Dialogs->messages[0].find("Member Design Criteria"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(SteelCommands, ExcludeElementsActsOnTheSelectedMembersOnly)
 {
     for (int exclusion : {1, 0}) {

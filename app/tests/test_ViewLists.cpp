@@ -68,7 +68,7 @@ TEST(ViewLists, EachLayerCompilesItsLists)
         {L::NodalLoads, {slot(S::NodalLoads)}},
         {L::MemberPointLoads, {slot(S::MemberLoads)}},
         {L::MemberLineLoads, {slot(S::MemberLoads)}},
-        {L::SurfaceLoads, {slot(S::SurfaceLoads)}},
+        {L::SurfaceLoads, {slot(S::SurfaceLoads), slot(S::SurfaceLoadsMoving)}},
         {L::AreaLoads, {slot(S::AreaLoads)}},
         {L::ThermalLoads, {slot(S::ThermalLoads)}},
         {L::Supports, {slot(S::Supports)}},
@@ -549,6 +549,49 @@ TEST(ViewStatus, ModelTypeCombinationAndSolvedState)
     s = t.view->StatusTexts();
     EXPECT_EQ(s.combination, "Mz - C1");
     EXPECT_EQ(s.solved, "Solved");
+}
+
+TEST(ViewLists, AFrameWhileTheCameraMovesLeavesOutLabelsAndSmoothingAndThenDrawsWhole)
+{
+    kyTestView t = frame();
+    auto paint = [&](bool moving) {
+        t.sink().Reset();
+        t.view->SetCameraMoving(moving);
+        t.view->Paint(t.sink());
+        return t.sink().m_Paint;
+    };
+    const std::vector<kyDrawOp> resting = paint(false);
+    const std::vector<int> restingLists = t.sink().CalledLists();
+    const std::vector<kyDrawOp> moving = paint(true);
+    const std::vector<int> movingLists = t.sink().CalledLists();
+    // The label lists go; the thinned loads stand in for the surface loads, in their place; nothing else moves.
+    std::vector<int> expected;
+    for (int s : restingLists)
+        if (s == slot(S::SurfaceLoads))
+            expected.push_back(slot(S::SurfaceLoadsMoving));
+        else if (CMainViewCore::DrawnWhileMoving(static_cast<S>(s)))
+            expected.push_back(s);
+    EXPECT_EQ(movingLists, expected);
+    for (S label : {S::NodeLabels, S::MemberLabels, S::ShellLabels, S::BrickLabels, S::MembraneResultantLabels,
+                    S::BendingResultantLabels, S::ReactionLabels, S::Comments, S::MeshLabels})
+        EXPECT_FALSE(CMainViewCore::DrawnWhileMoving(label)) << slot(label);
+    EXPECT_TRUE(CMainViewCore::DrawnWhileMoving(S::Nodes));
+    EXPECT_TRUE(CMainViewCore::DrawnWhileMoving(S::Supports));
+    // Unsmoothed from the fixed state on, smoothed again at the end, so that nothing else is drawn quick.
+    ASSERT_GE(moving.size(), 3u);
+    EXPECT_EQ(moving[0].kind, kyDrawOp::SetupState);
+    EXPECT_EQ(moving[1].kind, kyDrawOp::QuickFrame);
+    EXPECT_TRUE(moving[1].flag);
+    EXPECT_EQ(moving.back().kind, kyDrawOp::QuickFrame);
+    EXPECT_FALSE(moving.back().flag);
+    // At rest again: the same paint pass as before the camera moved, call for call.
+    const std::vector<kyDrawOp> rested = paint(false);
+    ASSERT_EQ(rested.size(), resting.size());
+    for (std::size_t i = 0; i < rested.size(); ++i) {
+        EXPECT_EQ(rested[i].kind, resting[i].kind) << i;
+        EXPECT_EQ(rested[i].slot, resting[i].slot) << i;
+    }
+    EXPECT_EQ(t.sink().CalledLists(), restingLists);
 }
 
 } // namespace

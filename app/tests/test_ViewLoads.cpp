@@ -396,4 +396,51 @@ TEST(ViewLoads, ALoadOnAMissingNodeIsReportedWithItsCase)
     EXPECT_TRUE(t.sink().List(S::NodalLoads).empty());
 }
 
+TEST(ViewLoads, WhileTheCameraMovesSurfaceLoadsAreThinnedToOneArrowAFewPixelsApart)
+{
+    // An n x n plate of unit shells, each loaded along -Y: a hundredth of the plate's side is the spacing
+    // kept, so a fine mesh keeps one corner arrow in each such square and a coarse one keeps every arrow.
+    struct Case {
+        int n;
+        double side;
+        std::size_t arrows;
+    };
+    const Case cases[] = {
+        {4, 8.0, 25},      // 2.0 apart, cells of 0.08: every corner
+        {120, 12.0, 10201} // 0.1 apart, cells of 0.12: 101 of the 121 corners each way
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        kyTestView t;
+        CMainDoc& d = *t.doc;
+        const double h = c.side / c.n;
+        auto id = [&](int i, int j) { return 1 + i + (c.n + 1) * j; };
+        for (int j = 0; j <= c.n; ++j)
+            for (int i = 0; i <= c.n; ++i)
+                d.m_Nodes.push_back(node(id(i, j), h * i, 0.0, h * j));
+        for (int j = 0; j < c.n; ++j)
+            for (int i = 0; i < c.n; ++i) {
+                const int number = 1 + i + c.n * j;
+                d.m_Shell4s.push_back(shell4(number, id(i, j), id(i, j + 1), id(i + 1, j + 1), id(i + 1, j)));
+                kyShellLoad l(number);
+                l.coordinate_type = 1;
+                l.direction = UY;
+                l.value = -100.0;
+                d.m_CaseLoads[0].shell4Loads.push_back(l);
+            }
+        t.view->m_ViewSetting.m_vLoadCaseShown = {1};
+        t.view->BuildDisplayLists(L::SurfaceLoads);
+        const auto whole = t.sink().Calls(S::SurfaceLoads, kyDrawOp::AreaForce);
+        ASSERT_EQ(whole.size(), static_cast<std::size_t>(c.n * c.n));
+        const auto thinned = t.sink().Calls(S::SurfaceLoadsMoving, kyDrawOp::Force);
+        EXPECT_EQ(thinned.size(), c.arrows);
+        // Each as long and along the same axis as the whole list's arrows, with no value texts.
+        for (const kyDrawOp& f : thinned) {
+            EXPECT_NEAR(f.values[0], whole[0].values[0], 1e-12);
+            EXPECT_TRUE(near(f.points[1], kyPoint(0, 1, 0)));
+        }
+        EXPECT_TRUE(t.sink().Calls(S::SurfaceLoadsMoving, kyDrawOp::Text).empty());
+    }
+}
+
 } // namespace

@@ -6,12 +6,15 @@
 
 namespace {
 
-// Starts at the first value given; stays 0 when none is.
+// Starts at the first value given; stays 0 when none is. A value that is no number (principal stresses that
+// could not be found) would make the whole range meaningless and is left out.
 struct kyExtremes {
     double min = 0.0, max = 0.0;
     bool started = false;
     void Add(double v)
     {
+        if (!std::isfinite(v))
+            return;
         if (!started) {
             min = max = v;
             started = true;

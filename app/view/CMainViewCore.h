@@ -15,6 +15,7 @@
 #include "tools/kyElementRecords.h"
 #include "tools/kyLoadRecords.h"
 
+struct kyOverlay;
 class CMainDoc;
 struct kyCombResult;
 
@@ -122,6 +123,11 @@ public:
     void BuildDisplayLists(int mask);
     // The paint pass after the window's own steps (CMainViewPaint.cpp).
     void Paint(kyDrawSink& sink);
+    // While the camera moves, frames leave out what costs most and shows least at speed: line smoothing, the
+    // label lists and the lists' texts. The window turns it off when the camera rests, and paints again.
+    void SetCameraMoving(bool on) { m_bCameraMoving = on; }
+    bool CameraMoving() const { return m_bCameraMoving; }
+    static bool DrawnWhileMoving(DisplayListSlot slot);
     // Status texts of the frame's panes 1, 3 and 4.
     kyViewStatus StatusTexts() const;
 
@@ -143,9 +149,11 @@ public:
     std::deque<kyNamedView> m_PreviousViews;
     int m_ptLastMouse[2] = {0, 0};
 
+    // Paints the window now (commands that change what is shown end with it).
+    void Repaint();
+
 private:
     void Fit();
-    void Repaint();
     void MarkModified();
     // Zoom by k, limited so the zoom stays within kMaxZoom; returns the factor applied.
     double LimitedZoom(double k);
@@ -220,6 +228,8 @@ private:
     void DrawMeshCurve(kyDrawSink& sink, const std::string& curveName);
     // The colour bar with its tick values at the left of the overlay.
     void DrawColourBar(kyDrawSink& sink, double lower, double upper);
+    // What the colours of the design check mean.
+    void DrawUnityKey(kyDrawSink& sink, const kyOverlay& o);
     // Labels at element centroids in the legend colour, over everything.
     void DrawContourLabels(kyDrawSink& sink, const std::vector<std::pair<kyPoint, double>>& labels, int category);
     // Inactive, hidden, or left out by "selected only".
@@ -251,4 +261,5 @@ private:
     std::string m_strSaidFailure;
     unsigned long m_nSaidState = 0;
     int m_nBuilds = 0;
+    bool m_bCameraMoving = false;
 };

@@ -52,13 +52,45 @@ void CMainViewCore::DrawColourBar(kyDrawSink& sink, double lower, double upper)
     sink.Color(kyRGB{0.9, 0.9, 0.9});
     const int bands = ContourBands(v.m_nContourColors);
     sink.ContourTexture(bands, v.m_nContourPalette == 1);
-    const kyPoint bar[4] = {kyPoint(0, 0.1, 0), kyPoint(0.04, 0.1, 0), kyPoint(0.04, 0.9, 0), kyPoint(0, 0.9, 0)};
+    // The bar starts above the axis triad of the lower left, which reaches some 120 pixels up, so that the
+    // lowest value stays readable in a small window.
+    const double m = std::max(1, std::min(m_nClientWidth, m_nClientHeight));
+    const double bottom = std::max(0.1, kLegendClearPixels / m), top = 0.9;
+    const kyPoint bar[4] = {kyPoint(0, bottom, 0), kyPoint(0.04, bottom, 0), kyPoint(0.04, top, 0), kyPoint(0, top, 0)};
     const double values[4] = {lower, lower, upper, upper};
     sink.Contour4(upper, lower, bar, values);
     sink.Texture1D(false);
     sink.Color(ColorOf(ColorIndex("Legend")));
     for (int b = 0; b <= bands; ++b)
-        sink.Text(1, kyPoint(0.04, 0.1 + 0.8 * b / bands, 0), kyFormat("%.3e", lower + b * (upper - lower) / bands));
+        sink.Text(1, kyPoint(0.04, bottom + (top - bottom) * b / bands, 0),
+                  kyFormat("%.3e", lower + b * (upper - lower) / bands));
+}
+
+void CMainViewCore::DrawUnityKey(kyDrawSink& sink, const kyOverlay& o)
+{
+    // In the lower right, which nothing else uses: a stroke of each colour the members are drawn in, with
+    // what it means.
+    const double m = std::max(1, std::min(m_nClientWidth, m_nClientHeight));
+    const double right = o.anchor.x, stroke = 24.0 / m, gap = 6.0 / m;
+    struct Key {
+        kyRGB colour;
+        const char* text;
+        double y;
+    };
+    const Key keys[2] = {{kyRGB{1, 0, 0}, "Unity check ratio > 1.0 (fails)", 40.0 / m},
+                         {kyRGB{0, 0, 1}, "Unity check ratio <= 1.0 (passes)", 20.0 / m}};
+    sink.PushLineWidth(4.0);
+    for (const Key& k : keys) {
+        sink.Color(k.colour);
+        sink.Begin(kyPrimitive::Lines);
+        sink.Vertex(kyPoint(right - stroke, k.y, 0));
+        sink.Vertex(kyPoint(right, k.y, 0));
+        sink.End();
+    }
+    sink.PopLineAttributes();
+    sink.Color(ColorOf(ColorIndex("Legend")));
+    for (const Key& k : keys)
+        sink.Text(4, kyPoint(right - stroke - gap, k.y, 0), k.text);
 }
 
 void CMainViewCore::DrawResultLegend(kyDrawSink& sink)
@@ -75,6 +107,8 @@ void CMainViewCore::DrawResultLegend(kyDrawSink& sink)
     for (int i = 0; i < 4; ++i)
         if (!lines[i].empty())
             sink.Text(CaptionLineFlags(i + 1), o.anchor, lines[i]);
+    if (v.m_bUnityCheck && (!m_Doc.m_SteelResults.empty() || !m_Doc.m_RcShearResults.empty()))
+        DrawUnityKey(sink, o);
     if (v.m_nContourMode != 0 && v.m_nContourMode != 1)
         return;
     double min = 0.0, max = 0.0, lower = 0.0, upper = 0.0;

@@ -17,7 +17,7 @@ void show(const std::string& text)
     GetHost().MessageBox(text, "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
 }
 
-const char* const kBuildFailed = "Error occured in creating display lists.\nIn order to avoid losing data, you should "
+const char* const kBuildFailed = "Error occurred in creating display lists.\nIn order to avoid losing data, you should "
                                  "undo the last operation, save the document and exit!";
 
 bool selected(int status)

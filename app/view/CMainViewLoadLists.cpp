@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 
 #include "app/shell/CMainDoc.h"
 #include "app/view/CMainViewCore.h"
@@ -272,42 +275,89 @@ void CMainViewCore::BuildMemberLoadList(kyDrawSink& sink)
 
 void CMainViewCore::BuildShellLoadList(kyDrawSink& sink)
 {
-    kyListScope list(sink, S::SurfaceLoads);
     const CViewSetting& v = m_ViewSetting;
-    if (!v.m_bLoadTypeShown[SurfaceType] || LoadsHidden())
-        return;
-    const kyLabeller label{sink, v.m_bLoadValues != 0, v.m_bLoadUnits != 0};
-    const std::string unit = unit_label(m_Doc.m_Unit, UC_SURFACE_PRESSURE);
+    const bool shown = v.m_bLoadTypeShown[SurfaceType] && !LoadsHidden();
     const double k = PlotScaleFactor(v.m_nLoadScale);
     const double scale = per_length(v.m_dAreaForceScale);
     const std::size_t cases = std::min(m_Doc.m_CaseLoads.size(), m_Doc.m_LoadCases.size());
-    for (std::size_t c = 0; c < cases; ++c) {
-        if (c >= v.m_vLoadCaseShown.size() || !v.m_vLoadCaseShown[c])
-            continue;
-        const std::vector<kyShellLoad>& loads = m_Doc.m_CaseLoads[c].shell4Loads;
-        sink.Color(LoadCaseColor(static_cast<int>(c), v.m_nLoadTransparency));
-        const bool heads = loads.size() <= kMaxLoadsWithHeads;
-        for (const kyShellLoad& l : loads) {
-            if (l.value == 0.0 || l.direction < 0 || l.direction > 2)
+    // Each shown load with its shell's corners as displayed and its arrow axis and length, case by case.
+    auto each = [&](auto&& caseBegins, auto&& load) {
+        for (std::size_t c = 0; c < cases && shown; ++c) {
+            if (c >= v.m_vLoadCaseShown.size() || !v.m_vLoadCaseShown[c])
                 continue;
-            kyShell4 s;
-            kyNd shown[4], model[4];
-            naming_load("surface load", m_Doc.m_LoadCases[c], [&] {
-                GetRecordById(s, m_Doc.m_Shell4s, l.number);
-                GatherElementNodes(shown, m_DeformedNodes, s);
-                GatherElementNodes(model, m_Doc.m_Nodes, s);
+            const std::vector<kyShellLoad>& loads = m_Doc.m_CaseLoads[c].shell4Loads;
+            caseBegins(c, loads.size() <= kMaxLoadsWithHeads);
+            for (const kyShellLoad& l : loads) {
+                if (l.value == 0.0 || l.direction < 0 || l.direction > 2)
+                    continue;
+                kyShell4 s;
+                kyNd displayed[4], model[4];
+                naming_load("surface load", m_Doc.m_LoadCases[c], [&] {
+                    GetRecordById(s, m_Doc.m_Shell4s, l.number);
+                    GatherElementNodes(displayed, m_DeformedNodes, s);
+                    GatherElementNodes(model, m_Doc.m_Nodes, s);
+                });
+                if (frozen(s.status))
+                    continue;
+                kyPoint local[3];
+                if (l.coordinate_type == 0)
+                    CkyShell4Group::GetLocalAxis(local, at(model[0]), at(model[1]), at(model[2]), at(model[3]),
+                                                 s.angle);
+                const kyPoint* axes = l.coordinate_type == 0 ? local : kGlobalAxes;
+                const kyPoint corners[4] = {at(displayed[0]), at(displayed[1]), at(displayed[2]), at(displayed[3])};
+                load(l, corners, axes[l.direction], l.value / scale * k);
+            }
+        }
+    };
+    // A damaged record empties both lists, so that no old arrows show while the camera moves.
+    try {
+        kyListScope list(sink, S::SurfaceLoads);
+        const kyLabeller label{sink, v.m_bLoadValues != 0, v.m_bLoadUnits != 0};
+        const std::string unit = unit_label(m_Doc.m_Unit, UC_SURFACE_PRESSURE);
+        bool heads = false;
+        each(
+            [&](std::size_t c, bool withHeads) {
+                sink.Color(LoadCaseColor(static_cast<int>(c), v.m_nLoadTransparency));
+                heads = withHeads;
+            },
+            [&](const kyShellLoad& l, const kyPoint(&corners)[4], const kyPoint& axis, double length) {
+                const auto tails = sink.AreaForce(corners, axis, length, heads);
+                label(34, (tails[0] + tails[1] + tails[2] + tails[3]) / 4.0, l.value, unit);
             });
-            if (frozen(s.status))
-                continue;
-            kyPoint local[3];
-            if (l.coordinate_type == 0)
-                CkyShell4Group::GetLocalAxis(local, at(model[0]), at(model[1]), at(model[2]), at(model[3]), s.angle);
-            const kyPoint* axes = l.coordinate_type == 0 ? local : kGlobalAxes;
-            const kyPoint corners[4] = {at(shown[0]), at(shown[1]), at(shown[2]), at(shown[3])};
-            const auto tails = sink.AreaForce(corners, axes[l.direction], l.value / scale * k, heads);
-            label(34, (tails[0] + tails[1] + tails[2] + tails[3]) / 4.0, l.value, unit);
+    } catch (...) {
+        EmptyList(sink, S::SurfaceLoadsMoving);
+        throw;
+    }
+    // While the camera moves: one arrow in each cube of a hundredth of the model's largest extent (a few pixels
+    // with the model fitted), without the loops through the tails and without values.
+    kyListScope list(sink, S::SurfaceLoadsMoving);
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < m_DeformedNodes.size(); ++i) {
+        const double p[3] = {m_DeformedNodes[i].x, m_DeformedNodes[i].y, m_DeformedNodes[i].z};
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = i == 0 ? p[a] : std::min(lo[a], p[a]);
+            hi[a] = i == 0 ? p[a] : std::max(hi[a], p[a]);
         }
     }
+    const double extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+    const double cell = extent > 0.0 ? extent / 100.0 : 1.0;
+    std::set<std::array<long long, 3>> taken;
+    bool heads = false;
+    each(
+        [&](std::size_t c, bool withHeads) {
+            sink.Color(LoadCaseColor(static_cast<int>(c), v.m_nLoadTransparency));
+            heads = withHeads;
+            taken.clear();
+        },
+        [&](const kyShellLoad&, const kyPoint(&corners)[4], const kyPoint& axis, double length) {
+            for (const kyPoint& p : corners) {
+                const std::array<long long, 3> key = {static_cast<long long>(std::floor((p.x - lo[0]) / cell)),
+                                                      static_cast<long long>(std::floor((p.y - lo[1]) / cell)),
+                                                      static_cast<long long>(std::floor((p.z - lo[2]) / cell))};
+                if (taken.insert(key).second)
+                    sink.Force(p, axis, length, heads);
+            }
+        });
 }
 
 void CMainViewCore::BuildAreaLoadList(kyDrawSink& sink)

@@ -53,6 +53,25 @@ kyViewStatus CMainViewCore::StatusTexts() const
     return s;
 }
 
+bool CMainViewCore::DrawnWhileMoving(DisplayListSlot slot)
+{
+    using S = DisplayListSlot;
+    switch (slot) {
+    case S::NodeLabels:
+    case S::MemberLabels:
+    case S::ShellLabels:
+    case S::BrickLabels:
+    case S::MembraneResultantLabels:
+    case S::BendingResultantLabels:
+    case S::ReactionLabels:
+    case S::Comments:
+    case S::MeshLabels:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void CMainViewCore::Paint(kyDrawSink& sink)
 {
     using S = DisplayListSlot;
@@ -61,6 +80,9 @@ void CMainViewCore::Paint(kyDrawSink& sink)
     v.m_nComb = combs > 0 ? std::clamp(v.m_nComb, 0, combs - 1) : 0;
     try {
         sink.SetupState();
+        const bool moving = m_bCameraMoving;
+        if (moving)
+            sink.QuickFrame(true);
         const COLORREF bg = m_Doc.m_Colors[0];
         sink.Clear({(bg & 0xFF) / 255.0f, ((bg >> 8) & 0xFF) / 255.0f, ((bg >> 16) & 0xFF) / 255.0f, 0.0f});
         if (v.m_nContourColors != 8 && v.m_nContourColors != 16)
@@ -152,7 +174,7 @@ void CMainViewCore::Paint(kyDrawSink& sink)
         sink.Lighting(false);
         sink.CallList(S::NodalLoads);
         sink.CallList(S::MemberLoads);
-        sink.CallList(S::SurfaceLoads);
+        sink.CallList(moving ? S::SurfaceLoadsMoving : S::SurfaceLoads);
         sink.PolygonOffsetFill(true);
         sink.CallList(S::AreaLoads);
         sink.CallList(S::Diaphragms);
@@ -168,7 +190,8 @@ void CMainViewCore::Paint(kyDrawSink& sink)
         for (S s :
              {S::ThermalLoads, S::Constraints, S::NodeLabels, S::MemberLabels, S::ShellLabels, S::BrickLabels,
               S::MembraneResultantLabels, S::BendingResultantLabels, S::ReactionLabels, S::Comments, S::MeshLabels})
-            sink.CallList(s);
+            if (!moving || DrawnWhileMoving(s))
+                sink.CallList(s);
         if (v.m_bContourLegend) {
             sink.Color(kyRGB{0.9, 0.9, 0.9});
             if (v.m_bPlateEnvelopeShown)
@@ -177,6 +200,8 @@ void CMainViewCore::Paint(kyDrawSink& sink)
                 DrawResultLegend(sink);
         }
         sink.DepthTest(true);
+        if (moving)
+            sink.QuickFrame(false);
     } catch (const kyException& e) {
         GetHost().MessageBox(e.message, "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
     }

@@ -75,6 +75,8 @@ enum class DisplayListSlot : int {
     Constraints = 36,
     MeshCurves = 37,
     MeshLabels = 38,
+    // The surface loads thinned, drawn instead while the camera moves.
+    SurfaceLoadsMoving = 39,
 };
 // Slots 4, 14 and 19 are never compiled; the block keeps their names so that the numbers stay.
-inline constexpr int kDisplayListCount = 39;
+inline constexpr int kDisplayListCount = 40;

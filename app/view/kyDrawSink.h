@@ -91,6 +91,9 @@ enum class kyPrimitive { Points, Lines };
     /* The paint pass. */                                                                                              \
     /* The fixed state of every paint (smoothing, blending, depth function, two-sided lighting). */                    \
     virtual void SetupState() tail;                                                                                    \
+    /* A frame drawn while the camera moves: lines and points unsmoothed and the lists' texts left out, until          \
+       turned off. */                                                                                                  \
+    virtual void QuickFrame(bool on) tail;                                                                             \
     virtual void Clear(const kyRGBA& background) tail;                                                                 \
     virtual void SetTransform(const kyMatrix4& projection, const kyMatrix4& modelview,                                 \
                               const std::array<int, 4>& viewport) tail;                                                \

@@ -197,7 +197,9 @@ template <typename Body> int updating_views(CMainDoc& doc, Body body)
         doc.UpdateAllViews(hint | trying | DisplayLayer::Results);
         throw;
     }
-    doc.UpdateAllViews(hint | DisplayLayer::Results);
+    // A gesture that changed no flag (a click on the background) leaves every list and picture as it is.
+    if (hint != 0)
+        doc.UpdateAllViews(hint | DisplayLayer::Results);
     return hint;
 }
 
@@ -402,13 +404,17 @@ std::string SelectionCountsText(const CkyStruct& m)
             std::count_if(records.begin(), records.end(), [](const auto& r) { return (r.status & 1) != 0; }));
     };
     std::string line;
-    const std::pair<int, const char*> counts[] = {{selected(m.m_Nodes), "%d nodes selected; "},
-                                                  {selected(m.m_Members), "%d beams selected; "},
-                                                  {selected(m.m_Shell4s), "%d shells selected; "},
-                                                  {selected(m.m_Bricks), "%d bricks selected; "}};
-    for (const auto& [count, format] : counts)
-        if (count != 0)
-            line += kyFormat(format, count);
+    struct Count {
+        int count;
+        const char *one, *many;
+    };
+    const Count counts[] = {{selected(m.m_Nodes), "%d node selected; ", "%d nodes selected; "},
+                            {selected(m.m_Members), "%d beam selected; ", "%d beams selected; "},
+                            {selected(m.m_Shell4s), "%d shell selected; ", "%d shells selected; "},
+                            {selected(m.m_Bricks), "%d brick selected; ", "%d bricks selected; "}};
+    for (const Count& c : counts)
+        if (c.count != 0)
+            line += kyFormat(c.count == 1 ? c.one : c.many, c.count);
     if (line.empty())
         return "No relevant objects are selected.";
     while (!line.empty() && (line.back() == ' ' || line.back() == ';'))

@@ -305,6 +305,11 @@ void kyRecordingSink::SetupState()
     Add(kyDrawOp::SetupState);
 }
 
+void kyRecordingSink::QuickFrame(bool on)
+{
+    Add(kyDrawOp::QuickFrame).flag = on;
+}
+
 void kyRecordingSink::Clear(const kyRGBA& background)
 {
     Add(kyDrawOp::Clear).values = {background[0], background[1], background[2], background[3]};

@@ -33,6 +33,7 @@ struct kyDrawOp {
         Texture1D,
         Contour,
         SetupState,
+        QuickFrame,
         Clear,
         SetTransform,
         AxisCube,

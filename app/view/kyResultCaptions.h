@@ -18,6 +18,9 @@ struct kyOverlay {
     kyPoint anchor;
 };
 kyOverlay LegendOverlay(int width, int height);
+// How far up from the window's lower edge, in pixels, the colour bar of a legend starts at the least: the axis
+// triad fills the corner below.
+inline constexpr double kLegendClearPixels = 130.0;
 
 // Text placement flags of caption line 1 to 4: right-aligned at the anchor, one line under the other.
 int CaptionLineFlags(int line);

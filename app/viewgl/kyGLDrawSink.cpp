@@ -517,6 +517,7 @@ void kyGLDrawSink::Contour8(double upper, double lower, const kyPoint (&points)[
 void kyGLDrawSink::SetupState()
 {
     Library();
+    m_bQuick = false;
     glEnable(GL_POINT_SMOOTH);
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_BLEND);
@@ -530,6 +531,14 @@ void kyGLDrawSink::SetupState()
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
     glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
+}
+
+void kyGLDrawSink::QuickFrame(bool on)
+{
+    Library();
+    m_bQuick = on;
+    enable(GL_POINT_SMOOTH, !on);
+    enable(GL_LINE_SMOOTH, !on);
 }
 
 void kyGLDrawSink::Clear(const kyRGBA& background)
@@ -604,7 +613,7 @@ void kyGLDrawSink::CallList(DisplayListSlot slot)
     if (m_nBase == 0)
         return;
     const int s = static_cast<int>(slot);
-    if (!m_Labels.Has(s)) {
+    if (m_bQuick || !m_Labels.Has(s)) {
         glCallList(m_nBase + static_cast<unsigned>(slot));
         return;
     }

@@ -78,4 +78,6 @@ private:
     unsigned m_nContourTextures[4] = {};
     const kyFont2d* m_pFont = nullptr;
     bool m_bBatching = true;
+    // A frame while the camera moves: the labels are not drawn.
+    bool m_bQuick = false;
 };

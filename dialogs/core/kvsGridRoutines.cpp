@@ -61,12 +61,29 @@ std::optional<kyTableFailure> FindEmptyCell(const kyGridModel& grid, int rowCoun
         for (int col = firstCol; col <= lastCol; ++col)
             if (grid.Text(row, col).empty())
                 return kyTableFailure{row, 1,
-                                      kyFormat("Invalid empty input for %s %d", entityWord.c_str(),
-                                               static_cast<int>(grid.IntValue(row, 1)))};
+                                      kyFormat("Invalid empty input for %s %d, %s", entityWord.c_str(),
+                                               static_cast<int>(grid.IntValue(row, 1)), grid.Text(0, col).c_str())};
     return std::nullopt;
 }
 
+kyTableFailure CellRangeFailure(const kyGridModel& grid, int row, int col, const std::string& sentence,
+                                const std::string& requirement)
+{
+    return kyTableFailure{
+        row, col, kyFormat("%s\n%s must be %s.", sentence.c_str(), grid.Text(0, col).c_str(), requirement.c_str())};
+}
+
 namespace {
+
+// "Node 2" by the number in column 1, or "Node in row 2" when the rows go by position or column 1 holds no
+// readable record number.
+std::string RowName(const kyGridModel& grid, int row, const std::string& entityWord, bool rowsByPosition)
+{
+    const bool numbered =
+        !rowsByPosition && grid.Type(row, 1) == kyCellType::Int && !grid.Text(row, 1).empty() && grid.Reads(row, 1);
+    return numbered ? kyFormat("%s %ld", entityWord.c_str(), grid.IntValue(row, 1))
+                    : kyFormat("%s in row %d", entityWord.c_str(), row);
+}
 
 // Why a cell's text was refused, after its quoted text.
 const char* UnreadableReason(kyCellType type)
@@ -99,15 +116,38 @@ std::optional<kyTableFailure> FindUnreadableCell(const kyGridModel& grid, int la
         for (int col = 1; col <= grid.Cols(); ++col) {
             if (grid.Reads(row, col) || (unread && unread(row, col)))
                 continue;
-            const bool numbered = !rowsByPosition && grid.Type(row, 1) == kyCellType::Int &&
-                                  !grid.Text(row, 1).empty() && grid.Reads(row, 1);
-            const std::string name = numbered ? kyFormat("%s %ld", entityWord.c_str(), grid.IntValue(row, 1))
-                                              : kyFormat("%s in row %d", entityWord.c_str(), row);
+            const std::string name = RowName(grid, row, entityWord, rowsByPosition);
             return kyTableFailure{row, col,
                                   kyFormat("Invalid input for %s, %s: %s %s.", name.c_str(), grid.Text(0, col).c_str(),
                                            QuotedCellText(grid.Text(row, col)).c_str(),
                                            UnreadableReason(grid.Type(row, col)))};
         }
+    return std::nullopt;
+}
+
+std::optional<kyTableFailure> FindClearedCell(const kyGridModel& grid, const std::string& entityWord,
+                                              bool rowsByPosition, const std::function<bool(int, int)>& unread)
+{
+    for (int row = 1; row <= grid.Rows(); ++row) {
+        bool kept = false;
+        for (int col = 1; col <= grid.Cols() && !kept; ++col) {
+            const kyCellType type = grid.Type(row, col);
+            kept = !grid.IsLocked(row, col) && (type == kyCellType::Real || type == kyCellType::Int) &&
+                   !grid.Text(row, col).empty();
+        }
+        if (!kept)
+            continue;
+        for (int col = 1; col <= grid.Cols(); ++col) {
+            const kyGridModel::Cell* cell = grid.CellAt(row, col);
+            if (!cell->held || !cell->text.empty() || grid.Type(row, col) == kyCellType::Text ||
+                (unread && unread(row, col)))
+                continue;
+            return kyTableFailure{row, col,
+                                  kyFormat("Invalid empty input for %s, %s",
+                                           RowName(grid, row, entityWord, rowsByPosition).c_str(),
+                                           grid.Text(0, col).c_str())};
+        }
+    }
     return std::nullopt;
 }
 
@@ -137,7 +177,9 @@ bool CheckEmptyLoadCells(kyGridModel& grid, kyDialogPort& port, int rowCount)
     for (int row = 1; row <= rows; ++row)
         for (int col = 1; col <= 7; ++col)
             if (grid.Text(row, col).empty()) {
-                ShowTableFailure(grid, port, {row, 1, kyFormat("Invalid empty input for %s %d", "Loads", row)});
+                ShowTableFailure(
+                    grid, port,
+                    {row, 1, kyFormat("Invalid empty input for %s %d, %s", "Loads", row, grid.Text(0, col).c_str())});
                 return false;
             }
     if (auto failure = FindUnreadableCell(grid, rows, "Loads", true)) {
@@ -198,6 +240,7 @@ void DeleteSelectedRows(kyGridModel& grid, kyDialogPort& port)
             to.text = from.text;
             to.hasExact = from.hasExact;
             to.exact = from.exact;
+            to.held = from.held;
         }
 }
 
@@ -356,7 +399,7 @@ std::string Lower(std::string s)
 
 } // namespace
 
-void ExportSpreadData(const kyGridModel& grid, kyDialogPort& port, bool append)
+void ExportSpreadData(const kyGridModel& grid, kyDialogPort& port, bool append, const std::string& title)
 {
     kyFileRequest request;
     request.title = "Export Spreadsheet Data";
@@ -376,18 +419,20 @@ void ExportSpreadData(const kyGridModel& grid, kyDialogPort& port, bool append)
     }
     std::string content;
     if (ext == ".htm") {
-        const std::string page = GridToHtml(grid, 1, grid.Rows(), 1, grid.Cols(), std::string());
+        const std::string page = GridToHtml(grid, 1, grid.Rows(), 1, grid.Cols(), title);
         const std::string old = append ? ReadExisting(path) : std::string();
         const auto end = Lower(old).rfind("</body>");
+        const std::string named = title.empty() ? std::string() : "<p>" + kvsHtmlEscape(title) + "</p>\r\n";
         if (old.empty())
             content = page;
         else if (end != std::string::npos)
-            content =
-                old.substr(0, end) + "<br>\r\n" + HtmlTable(grid, 1, grid.Rows(), 1, grid.Cols()) + old.substr(end);
+            content = old.substr(0, end) + "<br>\r\n" + named + HtmlTable(grid, 1, grid.Rows(), 1, grid.Cols()) +
+                      old.substr(end);
         else
             content = old + page;
     } else if (ext == ".txt") {
-        content = (append ? ReadExisting(path) : std::string()) + GridToText(grid);
+        content = (append ? ReadExisting(path) : std::string()) + (title.empty() ? std::string() : title + "\r\n") +
+                  GridToText(grid);
     } else if (ext == ".xls") {
         content = GridToSpreadsheetML(grid);
     } else {

@@ -42,8 +42,21 @@ int CountDataRows(const kyGridModel& grid, int firstCol, int lastCol);
 std::optional<kyTableFailure> FindUnreadableCell(const kyGridModel& grid, int lastRow, const std::string& entityWord,
                                                  bool rowsByPosition,
                                                  const std::function<bool(int row, int col)>& unread = nullptr);
+// The first empty cell of columns firstCol to lastCol of rows 1 to rowCount: "Invalid empty input for Node 3, Y
+// [ft]" (the row named by the number in column 1).
 std::optional<kyTableFailure> FindEmptyCell(const kyGridModel& grid, int rowCount, int firstCol, int lastCol,
                                             const std::string& entityWord);
+// The first number or choice cell that held a record's value (kyGridModel::Cell::held) and is empty, in a row that
+// still holds a number the user can edit (a row emptied of its numbers is one the table drops or refuses by its
+// own rules): "Invalid empty input for Member 3, Local Angle (deg)". Rows are named as FindUnreadableCell names them.
+std::optional<kyTableFailure> FindClearedCell(const kyGridModel& grid, const std::string& entityWord,
+                                              bool rowsByPosition,
+                                              const std::function<bool(int row, int col)>& unread = nullptr);
+// A number outside what its column allows, said with the row, the column and the range: `sentence` (the
+// table's own refusal of the row), then "<header> must be <requirement>." on a line of its own; the cell is made
+// the active one.
+kyTableFailure CellRangeFailure(const kyGridModel& grid, int row, int col, const std::string& sentence,
+                                const std::string& requirement);
 // The shown checks of a grid that is not a table binding's (whose OK reads every cell itself): the first empty
 // cell of the columns, then the first cell of rows 1 to rowCount that does not read (FindUnreadableCell).
 bool CheckEmptyCells(kyGridModel& grid, kyDialogPort& port, int rowCount, int firstCol, int lastCol,
@@ -75,7 +88,9 @@ void PrintSpreadSelection(const kyGridModel& grid, kyDialogPort& port, const std
 // Save as .htm, .txt (tab between columns, CR LF after rows) or .xls (SpreadsheetML 2003); the extension
 // decides, any other gives "Invalid file format specified". `append` adds .htm and .txt exports to an
 // existing file. A replaced file is written beside itself and renamed; a failure leaves it and is reported.
-void ExportSpreadData(const kyGridModel& grid, kyDialogPort& port, bool append);
+// A `title` names the table in the page's <title> and on a line before it (.htm, .txt).
+void ExportSpreadData(const kyGridModel& grid, kyDialogPort& port, bool append,
+                      const std::string& title = std::string());
 // The exported texts (headers first), for the export and for tests.
 std::string GridToHtml(const kyGridModel& grid, int firstRow, int lastRow, int firstCol, int lastCol,
                        const std::string& title);

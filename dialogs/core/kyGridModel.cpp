@@ -97,7 +97,15 @@ double kyGridModel::RealValue(int row, int col) const
     const Cell* c = CellAt(row, col);
     if (!c)
         return 0.0;
-    return c->hasExact ? c->exact : GridTextToReal(c->text);
+    const double value = c->hasExact ? c->exact : GridTextToReal(c->text);
+    return value == 0.0 ? 0.0 : value; // no record keeps the sign of a zero
+}
+
+void kyGridModel::MarkHeldCells()
+{
+    for (auto& row : m_Cells)
+        for (Cell& c : row)
+            c.held = !c.text.empty();
 }
 
 const std::vector<std::string>* kyGridModel::Choices(int row, int col) const
@@ -221,5 +229,6 @@ long GridTextToInt(const std::string& text)
 
 double GridTextToReal(const std::string& text)
 {
-    return read_whole_real(text).value_or(0.0);
+    const double value = read_whole_real(text).value_or(0.0);
+    return value == 0.0 ? 0.0 : value;
 }

@@ -64,6 +64,9 @@ public:
         // opening a table and pressing OK never rounds the model to the cell's six digits.
         bool hasExact = false;
         double exact = 0.0;
+        // The cell held a value of the record its row shows: emptied, it is a value the user took away, not
+        // a cell of a new row left to its default.
+        bool held = false;
     };
 
     // Columns (their headers and kinds) and rows; new rows are empty, fewer drop the last ones.
@@ -82,7 +85,8 @@ public:
     void SetInt(int row, int col, long value);
     // The int that the whole text is (0 when it is none: check with Reads first).
     long IntValue(int row, int col) const;
-    // The remembered value when the text is unchanged, else the real that the whole text is (0 when none).
+    // The remembered value when the text is unchanged, else the real that the whole text is (0 when none); a
+    // negative zero reads as 0.
     double RealValue(int row, int col) const;
     // What the cell holds: its own list makes it a choice, else its column says.
     kyCellType Type(int row, int col) const;
@@ -105,6 +109,8 @@ public:
     bool LockAll() const { return m_bLockAll; }
 
     void SetColors(int row, int col, kyColor background, kyColor foreground);
+    // Every cell that holds a text now holds a record's value (see Cell::held).
+    void MarkHeldCells();
     Cell* CellAt(int row, int col);
     const Cell* CellAt(int row, int col) const;
 
@@ -162,6 +168,6 @@ private:
     kyGridModel& m_Grid;
 };
 
-// Numbers of cell texts read whole (blanks around them allowed), 0 when the text is no such number.
+// Numbers of cell texts read whole (blanks around them allowed), 0 when the text is no such number; "-0" is 0.
 long GridTextToInt(const std::string& text);
 double GridTextToReal(const std::string& text);

@@ -43,6 +43,7 @@ void kyTableBinding::Refill(kyDialogPort& port)
             for (int row = 1; row <= m_Grid.Rows(); ++row)
                 m_Grid.SetChoiceIndex(row, col, 0);
     LoadRows();
+    m_Grid.MarkHeldCells();
 }
 
 bool kyTableBinding::NewRows(kyDialogPort& port)
@@ -84,6 +85,8 @@ bool kyTableBinding::OK(kyDialogPort& port)
     auto failure = FindUnreadableRow();
     if (!failure)
         failure = Validate();
+    if (!failure)
+        failure = FindClearedRecordCell();
     if (failure) {
         ShowTableFailure(m_Grid, port, *failure);
         return false;
@@ -98,6 +101,13 @@ std::optional<kyTableFailure> kyTableBinding::FindUnreadableRow() const
     const kyTableDesc desc = Describe();
     return FindUnreadableCell(m_Grid, m_Grid.Rows(), desc.entityWord.empty() ? desc.caption : desc.entityWord,
                               desc.rowsByPosition, [this](int row, int col) { return Unread(row, col); });
+}
+
+std::optional<kyTableFailure> kyTableBinding::FindClearedRecordCell() const
+{
+    const kyTableDesc desc = Describe();
+    return FindClearedCell(m_Grid, desc.entityWord.empty() ? desc.caption : desc.entityWord, desc.rowsByPosition,
+                           [this](int row, int col) { return Unread(row, col); });
 }
 
 std::optional<kyTableFailure> FindExistingRowsFailure(const kyGridModel& grid, int dataRows, int oldRows,

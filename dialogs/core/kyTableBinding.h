@@ -157,6 +157,9 @@ public:
 protected:
     // The first cell of the grid that does not read as what it holds (see FindUnreadableCell).
     std::optional<kyTableFailure> FindUnreadableRow() const;
+    // The first number or choice of a record that the user emptied in a row that is still kept (FindClearedCell):
+    // asked after Validate, whose own refusals of empty cells come first.
+    std::optional<kyTableFailure> FindClearedRecordCell() const;
 
     int m_nOldRowCount = 0;
     bool m_bListsAll = false;

@@ -16,6 +16,7 @@
 #include "dialogs/core/kvsGridRoutines.h"
 #include "dialogs/core/kyFormModel.h"
 #include "dialogs/wx/CkvsGridTable.h"
+#include "dialogs/wx/kyWxGridKeys.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ void CLoadComboItemDlg::Build()
     Open();
     m_Grid.m_crEvenRows = m_crAltRowColor;
     m_pGrid = new wxGrid(this, 1348, wxDefaultPosition, FromDIP(wxSize(360, 240)));
+    GuardGridMovingKeys(*m_pGrid);
     m_pTable = new CkvsGridTable(m_Grid);
     m_pGrid->SetTable(m_pTable, true, wxGrid::wxGridSelectCells);
     m_pTable->Sync();

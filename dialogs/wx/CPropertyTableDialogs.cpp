@@ -9,6 +9,7 @@
 
 #include "dialogs/core/kvsGridRoutines.h"
 #include "dialogs/wx/CkvsGridTable.h"
+#include "dialogs/wx/kyWxGridKeys.h"
 #include "tools/kvsHost.h"
 
 CSectionDlg::CSectionDlg(wxWindow* parent) : CkvsGridDialog(parent)
@@ -60,6 +61,7 @@ void CkvsShapeViewerDialog::Build()
     row->Add(m_pFamilies, 0, wxALIGN_CENTER_VERTICAL);
     top->Add(row, 0, wxALL, gap);
     m_pGrid = new wxGrid(this, 1348, wxDefaultPosition, FromDIP(wxSize(900, 420)));
+    GuardGridMovingKeys(*m_pGrid);
     top->Add(m_pGrid, 1, wxEXPAND | wxLEFT | wxRIGHT, gap);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* print = new wxButton(this, kyIDC_PRINT, "Print...");

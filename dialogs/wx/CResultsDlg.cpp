@@ -1,6 +1,7 @@
 #include "dialogs/wx/CResultsDlg.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -11,8 +12,10 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "app/shell/CMainDoc.h"
 #include "dialogs/core/kvsGridRoutines.h"
 #include "dialogs/wx/CkvsGridTable.h"
+#include "dialogs/wx/kyWxGridKeys.h"
 #include "fem/model/CkyStruct.h"
 #include "tools/kvsHost.h"
 
@@ -58,6 +61,7 @@ void CResultsDlg::Build()
     m_pShowSelected->Show(frame.showSelectedOnly);
 
     m_pGrid = new wxGrid(this, kIdGrid, wxDefaultPosition, FromDIP(wxSize(700, 360)));
+    GuardGridMovingKeys(*m_pGrid);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto addButton = [&](int logicId, int wxId, const char* label) {
         auto* b = new wxButton(this, wxId, label);
@@ -243,6 +247,21 @@ void CResultsDlg::OnGridSize(wxSizeEvent& event)
     CallAfter([this] { FitColumns(); });
 }
 
+std::string CResultsDlg::SavedTitle() const
+{
+    // The table and its combination, as the window's title has them, and the model they come from.
+    std::string title = GetTitle().utf8_string();
+    if (const auto* doc = dynamic_cast<const CMainDoc*>(m_pStruct)) {
+        std::string model = doc->GetPathName().empty() ? doc->GetTitle()
+                                                       : std::filesystem::path(doc->GetPathName()).filename().string();
+        if (model.ends_with(" *"))
+            model.resize(model.size() - 2);
+        if (!model.empty())
+            title += " - " + model;
+    }
+    return title;
+}
+
 void CResultsDlg::OnButton(wxCommandEvent& event)
 {
     kyGridModel& model = m_pView->Grid();
@@ -254,7 +273,8 @@ void CResultsDlg::OnButton(wxCommandEvent& event)
         PrintSpreadSelection(model, m_Port, GetTitle().utf8_string());
         return;
     case kyIDC_SAVE:
-        ExportSpreadData(model, m_Port, GetHost().GetProfileInt("Preferences", "SpreadsheetAppendSave", 0) != 0);
+        ExportSpreadData(model, m_Port, GetHost().GetProfileInt("Preferences", "SpreadsheetAppendSave", 0) != 0,
+                         SavedTitle());
         return;
     default:
         event.Skip();

@@ -45,6 +45,8 @@ public:
 
 private:
     void OnButton(wxCommandEvent& event);
+    // What a saved table is named by: the table, its combination and the model.
+    std::string SavedTitle() const;
     void OnGridSize(wxSizeEvent& event);
     void FitColumns();
     // A table that cannot be built is said, then the window closes.

@@ -8,6 +8,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "dialogs/wx/kyWxGridKeys.h"
+
 namespace {
 
 wxArrayString wx_items(const std::vector<std::string>& items)
@@ -216,6 +218,7 @@ void CColorSettingsDlg::Build()
         const int list = id;
         auto* column = new wxBoxSizer(wxVERTICAL);
         auto* grid = new wxGrid(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(330, 420)));
+        GuardGridMovingKeys(*grid);
         grid->CreateGrid(0, 2, wxGrid::wxGridSelectRows);
         grid->SetColLabelValue(0, header);
         grid->SetColLabelValue(1, "Color");

@@ -20,6 +20,7 @@
 
 #include "dialogs/core/kyGridModel.h"
 #include "dialogs/wx/CkvsGridTable.h"
+#include "dialogs/wx/kyWxGridKeys.h"
 #include "tools/kvsWholeNumber.h"
 
 CkvsFormDialog::CkvsFormDialog(wxWindow* parent, kyFormModel& form)
@@ -300,8 +301,20 @@ void CkvsFormDialog::Build()
     SyncGrids();
     SizeGrids();
     Bind(wxEVT_BUTTON, &CkvsFormDialog::OnButton, this, wxID_OK);
+    // The window manager cuts a title wider than the window, in a font larger than the dialog's and beside
+    // its own buttons: the window is made wide enough for the whole title.
+    top->SetMinSize(wxSize(TitleWidth(), -1));
     top->SetSizeHints(this);
     CentreOnParent();
+}
+
+int CkvsFormDialog::TitleWidth() const
+{
+    wxFont font = GetFont();
+    font.MakeBold();
+    int width = 0, height = 0;
+    GetTextExtent(GetTitle(), &width, &height, nullptr, nullptr, &font);
+    return width * 5 / 4 + FromDIP(120);
 }
 
 kyFormTexts CkvsFormDialog::ReadControls() const
@@ -403,6 +416,7 @@ void CkvsFormDialog::BuildGrids(wxSizer* top)
         if (!g.model)
             continue;
         auto* grid = new wxGrid(this, g.controlId);
+        GuardGridMovingKeys(*grid);
         auto* table = new CkvsGridTable(*g.model);
         grid->SetTable(table, true, wxGrid::wxGridSelectCells);
         table->Sync();

@@ -37,6 +37,8 @@ public:
     void PullGrids();
     void SyncGrids(bool showActive = true);
     wxGrid* FormGrid(int controlId);
+    // The width that shows the whole title in the window manager's bar.
+    int TitleWidth() const;
 
 private:
     void OnButton(wxCommandEvent& event);

@@ -14,6 +14,7 @@
 #include <wx/valtext.h>
 
 #include "dialogs/wx/CkvsGridTable.h"
+#include "dialogs/wx/kyWxGridKeys.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsText.h"
 #include "tools/kvsWholeNumber.h"
@@ -214,6 +215,7 @@ void CkvsGridDialog::Build()
     m_pGrid->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, &CkvsGridDialog::OnRightClick, this);
     m_pGrid->Bind(wxEVT_GRID_CELL_CHANGED, &CkvsGridDialog::OnCellChanged, this);
     m_pGrid->Bind(wxEVT_SIZE, &CkvsGridDialog::OnGridSize, this);
+    GuardGridMovingKeys(*m_pGrid);
     if (m_Desc.ignoreDeleteKey)
         Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) {
             // Neither the grid nor a cell being edited sees the key.

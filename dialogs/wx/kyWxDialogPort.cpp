@@ -1,5 +1,7 @@
 #include "dialogs/wx/kyWxDialogPort.h"
 
+#include <dlfcn.h>
+
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/colordlg.h>
@@ -13,6 +15,9 @@
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+#ifdef __WXGTK__
+#include <wx/gtk/print.h>
+#endif
 
 #include "dialogs/wx/CkvsFormDialog.h"
 #include "dialogs/wx/CkvsGridDialog.h"
@@ -217,6 +222,56 @@ private:
 
 } // namespace
 
+#ifdef __WXGTK__
+namespace {
+
+// The toolkit's own print settings, reached through the symbols the toolkit has loaded (the program is
+// not built against its headers).
+GtkPrintSettings* SettingsOf(wxPrintData& data)
+{
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    return native ? native->GetPrintConfig() : nullptr;
+}
+
+const char* GetSetting(GtkPrintSettings* settings, const char* key)
+{
+    using Get = const char* (*)(GtkPrintSettings*, const char*);
+    static const auto get = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_print_settings_get"));
+    return get && settings ? get(settings, key) : nullptr;
+}
+
+} // namespace
+#endif
+
+void SetPrintToFileFolder(wxPrintData& data, const std::string& folder)
+{
+#ifdef __WXGTK__
+    GtkPrintSettings* settings = SettingsOf(data);
+    if (folder.empty() || !settings || GetSetting(settings, "output-uri"))
+        return;
+    using Set = void (*)(GtkPrintSettings*, const char*, const char*);
+    static const auto set = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_print_settings_set"));
+    if (!set)
+        return;
+    // A path, which the file printer joins with the file's name.
+    set(settings, "output-dir", folder.c_str());
+#else
+    (void)data;
+    (void)folder;
+#endif
+}
+
+std::string PrintToFileFolder(wxPrintData& data)
+{
+#ifdef __WXGTK__
+    const char* dir = GetSetting(SettingsOf(data), "output-dir");
+    return dir ? std::string(dir) : std::string();
+#else
+    (void)data;
+    return {};
+#endif
+}
+
 void kyWxDialogPort::PrintHtml(const std::string& jobName, const std::string& html)
 {
     // Through the print dialog, where the user picks a printer or "Print to File" (PDF): told to print at
@@ -227,7 +282,10 @@ void kyWxDialogPort::PrintHtml(const std::string& jobName, const std::string& ht
     std::string failure;
     {
         kyPrintErrors errors;
-        wxPrinter printer;
+        wxPrintDialogData data;
+        // "Print to File" writes beside the model, not into the program's folder.
+        SetPrintToFileFolder(data.GetPrintData(), s_StartFolder ? s_StartFolder() : std::string());
+        wxPrinter printer(&data);
         if (printer.Print(m_pDialog, &printout, true) || wxPrinter::GetLastError() != wxPRINTER_ERROR)
             return;
         failure = errors.m_strText;

@@ -17,6 +17,14 @@ int EndCodeOf(int wxCode);
 // a box closed any other way, kyIDCANCEL.
 int WxMessageBox(wxWindow* owner, const std::string& text, int buttons, int icon);
 
+class wxPrintData;
+
+// The folder the print dialog's "Print to File" offers, unless the data holds a file already (printed to
+// one before); an empty folder changes nothing.
+void SetPrintToFileFolder(wxPrintData& data, const std::string& folder);
+// That folder as the print settings hold it, empty when they hold none.
+std::string PrintToFileFolder(wxPrintData& data);
+
 class kyWxDialogPort : public kyDialogPort {
 public:
     explicit kyWxDialogPort(wxWindow* dialog) : m_pDialog(dialog) {}

@@ -43,6 +43,7 @@ void CkyStruct::MemberSteelDesign()
     m_SteelResults.clear();
     const std::size_t N = m_Members.size();
     int shown = 0;
+    int skipped = 0;
     for (std::size_t index = 0; index < N; ++index) {
         const kyBm& member = m_Members[index];
         const int p = static_cast<int>((index + 1) * 100 / N);
@@ -57,9 +58,31 @@ void CkyStruct::MemberSteelDesign()
         kySect sect;
         GetRecordById(mat, m_Materials, member.mat);
         GetRecordById(sect, m_Sections, member.sect);
-        if (member.steelExcluded != 0 || !is_design_steel_modulus(mat.E) || !(mat.fy > 0.0) || !(mat.fys > 0.0) ||
-            !manager.IsValidAiscSection(sect.label))
+        if (member.steelExcluded != 0)
             continue;
+        const bool aisc = manager.IsValidAiscSection(sect.label);
+        const bool steel = is_design_steel_modulus(mat.E);
+        if (!aisc || !steel || !(mat.fy > 0.0) || !(mat.fys > 0.0)) {
+            // A member of another material on a section of its own is no steel member; one that is steel by
+            // its shape or its material and still cannot be designed is named, never dropped without a word.
+            if (!aisc && !steel)
+                continue;
+            std::string why;
+            if (!aisc)
+                why = kyFormat("its section %s is not an AISC shape", sect.label.c_str());
+            else if (!steel)
+                why = kyFormat("E = %g ksi of its material %d is not about 29000 ksi", mat.E, mat.number);
+            else if (!(mat.fy > 0.0))
+                why = kyFormat("Fy of its material %d is not above 0", mat.number);
+            else
+                why = kyFormat("Fys of its material %d is not above 0", mat.number);
+            const std::string text =
+                kyFormat("MEMBER %d is left out of the steel design: %s", member.number, why.c_str());
+            log_line(m_Log, text);
+            list_msg(text, "WARNING");
+            ++skipped;
+            continue;
+        }
 
         kyNd ends[2];
         GatherElementNodes(ends, m_Nodes, member);
@@ -211,4 +234,8 @@ void CkyStruct::MemberSteelDesign()
         }
         m_SteelResults.push_back(std::move(result));
     }
+    const std::string summary =
+        kyFormat("STEEL DESIGN OF %d MEMBERS, %d LEFT OUT", static_cast<int>(m_SteelResults.size()), skipped);
+    log_line(m_Log, summary);
+    list_msg(summary, skipped > 0 ? "WARNING" : "OK");
 }

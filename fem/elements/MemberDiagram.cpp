@@ -13,6 +13,9 @@ double as_length(int distanceType, double distance, double L)
     return distanceType == 0 ? distance * L : distance;
 }
 
+// Far above the round-off of sums of end forces and loads, far below any force an engineer reads.
+constexpr double kRoundOff = 1e-9;
+
 bool opposite_signs(double a, double b)
 {
     return (a < 0.0 && b > 0.0) || (a > 0.0 && b < 0.0);
@@ -240,6 +243,17 @@ int BREAK_POINTS(std::vector<double>& stations, std::span<const kyPtLoad> ptLoad
         double g = 0.0;
         double f = 0.0;
         if (v.size() >= 2) {
+            // A moment at round-off of the member's largest force or moment counts as zero, and a shear at
+            // round-off crosses nothing, so that no station follows a random sign that a change of summation
+            // order would move.
+            double forces = 0.0, moments = 0.0;
+            for (const kyVMD& s : v) {
+                forces = std::max({forces, std::fabs(s.Fx), std::fabs(s.Fy), std::fabs(s.Fz)});
+                moments = std::max({moments, std::fabs(s.Mx), std::fabs(s.My), std::fabs(s.Mz)});
+            }
+            const double forceZero = kRoundOff * std::max(forces, L > 0.0 ? moments / L : 0.0);
+            const double momentZero = kRoundOff * std::max(moments, forces * L);
+            auto sign = [](double x, double zero) { return std::fabs(x) <= zero ? 0.0 : x; };
             double maxM3 = 0.0;
             double maxD2 = 0.0;
             for (size_t i = 0; i + 1 < v.size(); ++i) {
@@ -254,15 +268,17 @@ int BREAK_POINTS(std::vector<double>& stations, std::span<const kyPtLoad> ptLoad
                 }
                 const kyVMD& a = v[i];
                 const kyVMD& b = v[i + 1];
-                if (a.Mz != 0.0) {
-                    if (opposite_signs(a.Mz, b.Mz)) {
+                const double aM = sign(a.Mz, momentZero), bM = sign(b.Mz, momentZero);
+                const double aV = sign(a.Fy, forceZero), bV = sign(b.Fy, forceZero);
+                if (aM != 0.0) {
+                    if (opposite_signs(aM, bM)) {
                         stations.push_back(L * (a.position + (b.position - a.position) * -a.Mz / (b.Mz - a.Mz)));
                     } else if (a.Fy == 0.0) {
                         stations.push_back(si);
-                    } else if (opposite_signs(a.Fy, b.Fy)) {
+                    } else if (opposite_signs(aV, bV)) {
                         stations.push_back(L * (a.position + (b.position - a.position) * -a.Fy / (b.Fy - a.Fy)));
                     }
-                } else if (b.Mz != 0.0) {
+                } else if (bM != 0.0) {
                     stations.push_back(si);
                 }
             }

@@ -209,6 +209,20 @@ int CSap2000Importer::GetSap2000LineItemInt(const kyRow& row, const char* name)
     return static_cast<int>(x);
 }
 
+namespace {
+
+// The record of that number, which a later line of the file replaces: the format gives a later line the last
+// word.
+template <typename Record> void drop(std::vector<Record>& records, int number)
+{
+    const auto it =
+        std::find_if(records.rbegin(), records.rend(), [number](const Record& r) { return r.number == number; });
+    if (it != records.rend())
+        records.erase(std::next(it).base());
+}
+
+} // namespace
+
 void CSap2000Importer::RequireJoint(int joint, const kyRow& row) const
 {
     if (!m_Joints.count(joint))
@@ -356,6 +370,11 @@ bool CSap2000Importer::Process()
         }
         report += (report.empty() ? text.substr(1) : text);
     };
+    if (m_nReplacedLines > 0)
+        report += std::string(report.empty() ? "" : "\n") +
+                  kyFormat("%d lines gave a joint, restraint, spring, frame or area that an earlier line gave; the "
+                           "later line was taken.",
+                           m_nReplacedLines);
     list(m_SkippedFrames, "Curved frames not read");
     list(m_SkippedAreas, "Areas of more than four joints not read");
     if (!report.empty())
@@ -612,8 +631,10 @@ void CSap2000Importer::Read_JOINT_COORDINATES(const kyRow& row)
     for (const char* item : {"GlobalX", "GlobalY", "GlobalZ"})
         if (!GetSap2000LineItem(row, item))
             fail(row, kyFormat("the item %s is missing", item));
-    if (!m_Joints.insert(joint).second)
-        fail(row, kyFormat("joint %d is defined twice", joint));
+    if (!m_Joints.insert(joint).second) {
+        drop(m_Target->m_Nodes, joint);
+        ++m_nReplacedLines;
+    }
     kyNd n(joint);
     n.x = GetSap2000LineItemDouble(row, "GlobalX");
     n.y = GetSap2000LineItemDouble(row, "GlobalY");
@@ -625,8 +646,10 @@ void CSap2000Importer::Read_JOINT_RESTRAINT_ASSIGNMENTS(const kyRow& row)
 {
     const int joint = GetSap2000LineItemInt(row, "Joint");
     RequireJoint(joint, row);
-    if (!m_Restrained.insert(joint).second)
-        fail(row, kyFormat("the restraints of joint %d are given twice", joint));
+    if (!m_Restrained.insert(joint).second) {
+        drop(m_Target->m_Supports, joint);
+        ++m_nReplacedLines;
+    }
     kySupt s(joint);
     const char* items[] = {"U1", "U2", "U3", "R1", "R2", "R3"};
     for (int k = 0; k < 6; ++k)
@@ -638,8 +661,10 @@ void CSap2000Importer::Read_JOINT_SPRING_ASSIGNMENTS_1_UNCOUPLED(const kyRow& ro
 {
     const int joint = GetSap2000LineItemInt(row, "Joint");
     RequireJoint(joint, row);
-    if (!m_Sprung.insert(joint).second)
-        fail(row, kyFormat("the springs of joint %d are given twice", joint));
+    if (!m_Sprung.insert(joint).second) {
+        drop(m_Target->m_NodalSprings, joint);
+        ++m_nReplacedLines;
+    }
     kySpring s(joint);
     const char* items[] = {"U1", "U2", "U3", "R1", "R2", "R3"};
     for (int k = 0; k < 6; ++k)
@@ -653,10 +678,12 @@ void CSap2000Importer::Read_CONNECTIVITY_FRAME(const kyRow& row)
     const int i = GetSap2000LineItemInt(row, "JointI"), j = GetSap2000LineItemInt(row, "JointJ");
     RequireJoint(i, row);
     RequireJoint(j, row);
-    if (m_Frames.count(frame) || m_SkippedFrames.count(frame))
-        fail(row, kyFormat("frame %d is defined twice", frame));
     if (i == j)
         fail(row, kyFormat("frame %d joins joint %d to itself", frame, i));
+    if (m_Frames.erase(frame) + m_SkippedFrames.erase(frame) > 0) {
+        drop(m_Target->m_Members, frame);
+        ++m_nReplacedLines;
+    }
     const std::string* curved = GetSap2000LineItem(row, "IsCurved");
     if (curved && !EqualNoCase(*curved, "No")) {
         m_SkippedFrames.insert(frame);
@@ -683,8 +710,11 @@ void CSap2000Importer::Read_FRAME_LOCAL_AXES_ASSIGNMENTS_1_TYPICAL(const kyRow& 
 void CSap2000Importer::Read_CONNECTIVITY_AREA(const kyRow& row)
 {
     const int area = GetSap2000LineItemInt(row, "Area");
-    if (m_Areas.count(area) || m_SkippedAreas.count(area))
-        fail(row, kyFormat("area %d is defined twice", area));
+    if (m_Areas.erase(area) + m_SkippedAreas.erase(area) > 0) {
+        drop(m_Target->m_Shell3s, area);
+        drop(m_Target->m_Shell4s, area);
+        ++m_nReplacedLines;
+    }
     int joints = GetSap2000LineItem(row, "Joint4") ? 4 : 3;
     if (const std::string* count = GetSap2000LineItem(row, "NumJoints")) {
         const double x = GetSap2000LineItemDouble(row, "NumJoints");

@@ -95,6 +95,7 @@ private:
     std::vector<std::string> m_SelfWeightNotTaken;            // the others that asked for it
 
     std::set<int> m_Joints, m_Frames, m_Areas, m_SkippedFrames, m_SkippedAreas, m_Restrained, m_Sprung;
+    int m_nReplacedLines = 0; // lines that gave a joint, frame or area again, the later one taken
     std::map<int, std::pair<std::string, std::string>> m_FrameSections; // frame: section, material
     std::map<int, std::pair<std::string, std::string>> m_AreaSections;  // area: section, material
     std::map<int, double> m_FrameAngles;                                // degrees

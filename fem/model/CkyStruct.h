@@ -62,6 +62,11 @@ extern const std::array<const char*, 8> ModelTypeNames;
 // A line to stderr when the environment variable OSTREL_DEBUG is set; nothing otherwise.
 void DebugTrace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// The last element numbers of a model before an edit added to it (0: none), for the merge after the edit.
+struct kyMergeOlder {
+    int members = 0, shell4s = 0, bricks = 0;
+};
+
 class CkyStruct : public CkyModelData {
 public:
     // A new model; loads the rebar databases from "RcSections.ini" in the data folders.
@@ -342,11 +347,13 @@ protected:
 public:
     // Merging coincident nodes and duplicate elements (CkyStructMerge.cpp).
     // Report mode 1 shows both summaries, 0 only those with a count that is not zero, others nothing.
-    void Merge(int report);
+    // Elements numbered up to `older`'s numbers were in the model before an edit added copies: of duplicates,
+    // such an element stays with its own loads, and those of the copies it replaces are dropped.
+    void Merge(int report, const kyMergeOlder& older = {});
     int MergeNodes();
-    int MergeBeams();
-    int MergeShell4s();
-    int MergeBricks();
+    int MergeBeams(int older = 0);
+    int MergeShell4s(int older = 0);
+    int MergeBricks(int older = 0);
 
     // Input check before an analysis (CkyStructInputCheck.cpp).
     // 1 when the model may be solved; analysisKind 1 for the frequency run; skipLengthRatios asks nothing

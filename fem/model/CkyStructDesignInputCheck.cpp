@@ -130,6 +130,11 @@ int CkyStruct::CheckRcDesignInputData()
     log_line(m_Log, "CHECKING COLUMN DESIGN CRITERIA");
     bool bSwayColumns = false;
     {
+        // Sway criteria ask for P-delta only where a column the run designs uses them.
+        std::set<int> columnCriteria;
+        for (const kyBm& member : m_Members)
+            if (member.rcExcluded == 0 && EqualNoCase(member.rcClass, "C"))
+                columnCriteria.insert(member.rcCriteria);
         bool bInvalid = false;
         for (const kyColRcCrit& c : m_ColRcCrits) {
             const std::string head = "Column design criteria " + std::to_string(c.number);
@@ -137,7 +142,7 @@ int CkyStruct::CheckRcDesignInputData()
                 log_line(m_Log, head + ": invalid unbraced length");
                 bInvalid = true;
             }
-            if (c.sway[0] == 1 || c.sway[1] == 1)
+            if ((c.sway[0] == 1 || c.sway[1] == 1) && columnCriteria.count(c.number) != 0)
                 bSwayColumns = true;
             if (!sway_and_k_consistent(c.sway, c.K)) {
                 log_line(m_Log, head + ": inconsistent sway flag and K-factor");
@@ -312,6 +317,10 @@ int CkyStruct::CheckSteelDesignInputData()
     log_line(m_Log, "CHECKING STEEL DESIGN CRITERIA");
     bool bSwayColumns = false;
     {
+        std::set<int> memberCriteria;
+        for (const kyBm& member : m_Members)
+            if (member.steelExcluded == 0)
+                memberCriteria.insert(member.steelCriteria);
         bool bInvalid = false;
         for (const kySteelCrit& c : m_SteelCrits) {
             const std::string head = "Steel design criteria " + std::to_string(c.number);
@@ -330,7 +339,7 @@ int CkyStruct::CheckSteelDesignInputData()
                 finding(": invalid maximum unity check ratio (must be in the range (0, 1])");
             if (!sway_and_k_consistent(c.sway, c.K))
                 finding(": inconsistent sway flag and K-factor");
-            if (c.sway[0] == 1 || c.sway[1] == 1)
+            if ((c.sway[0] == 1 || c.sway[1] == 1) && memberCriteria.count(c.number) != 0)
                 bSwayColumns = true;
         }
         if (bInvalid) {

@@ -91,8 +91,9 @@ template <typename T> struct Duplicates {
 
 // Groups elements by key (equal keys: duplicates) and keeps of each group the element that comes last in the
 // order of corners N..1 and then number; the element list becomes the survivors, sorted by number.
+// An element numbered up to `older` (0: none) stays over a later one.
 template <typename T, std::size_t N, typename Corners, typename Key>
-Duplicates<T> remove_duplicates(std::vector<T>& elements, Corners corners, Key key)
+Duplicates<T> remove_duplicates(std::vector<T>& elements, Corners corners, Key key, int older)
 {
     Duplicates<T> found;
     if (elements.size() < 2)
@@ -100,6 +101,8 @@ Duplicates<T> remove_duplicates(std::vector<T>& elements, Corners corners, Key k
     sort_by_number(elements);
 
     auto stays_after = [&](const T& a, const T& b) { // a comes before b in the order that decides who stays
+        if (const bool aOlder = a.number <= older, bOlder = b.number <= older; aOlder != bOlder)
+            return bOlder;
         std::array<int, N> ca = corners(a), cb = corners(b);
         std::reverse(ca.begin(), ca.end());
         std::reverse(cb.begin(), cb.end());
@@ -260,14 +263,23 @@ void turn_release(kyRels& release)
     std::swap(release.end1_coef, release.end2_coef);
 }
 
+// Drops the records of copies that an older element replaces: it keeps its own loads.
+template <typename T, typename R>
+void drop_superseded(std::vector<T>& list, const std::vector<R>& replacements, int older)
+{
+    if (older <= 0)
+        return;
+    std::erase_if(list, [&](const T& r) { return r.number > older && redirected(replacements, r.number) <= older; });
+}
+
 } // namespace
 
-void CkyStruct::Merge(int report)
+void CkyStruct::Merge(int report, const kyMergeOlder& older)
 {
     const int nodes = MergeNodes();
-    const int members = MergeBeams();
-    const int shells = MergeShell4s();
-    const int bricks = MergeBricks();
+    const int members = MergeBeams(older.members);
+    const int shells = MergeShell4s(older.shell4s);
+    const int bricks = MergeBricks(older.bricks);
     if (report == 1 || (report == 0 && (nodes != 0 || members != 0 || shells != 0 || bricks != 0)))
         GetHost().MessageBox(kyFormat("%d nodes merged. \n%d members merged. \n%d shell4 merged. \n%d bricks merged. ",
                                       nodes, members, shells, bricks),
@@ -334,12 +346,17 @@ int CkyStruct::MergeNodes()
     return static_cast<int>(pairs.size());
 }
 
-int CkyStruct::MergeBeams()
+int CkyStruct::MergeBeams(int older)
 {
-    const Duplicates<kyBm> found = remove_duplicates<kyBm, 2>(m_Members, member_corners, member_key);
+    const Duplicates<kyBm> found = remove_duplicates<kyBm, 2>(m_Members, member_corners, member_key, older);
     const std::vector<kyBm>& repl = found.replacements;
     if (repl.empty())
         return 0;
+    for (kyCaseLoad& loads : m_CaseLoads) {
+        drop_superseded(loads.ptLoads, repl, older);
+        drop_superseded(loads.lnLoads, repl, older);
+        drop_superseded(loads.memberThermalLoads, repl, older);
+    }
 
     std::vector<MemberTurn> turns;
     turns.reserve(repl.size());
@@ -367,6 +384,8 @@ int CkyStruct::MergeBeams()
         move_loads(loads.lnLoads);
         redirect_keys(loads.memberThermalLoads, repl);
     }
+    drop_superseded(m_LineSprings, repl, older);
+    drop_superseded(m_Releases, repl, older);
     redirect_keep_first(m_LineSprings, repl);
     redirect_keep_first(m_Releases, repl, [&](kyRels& r) {
         if (turn_of(r.number).reversed)
@@ -377,30 +396,35 @@ int CkyStruct::MergeBeams()
     return static_cast<int>(repl.size());
 }
 
-int CkyStruct::MergeShell4s()
+int CkyStruct::MergeShell4s(int older)
 {
-    const Duplicates<kyShell4> found = remove_duplicates<kyShell4, 4>(m_Shell4s, shell_corners, shell_key);
+    const Duplicates<kyShell4> found = remove_duplicates<kyShell4, 4>(m_Shell4s, shell_corners, shell_key, older);
     const std::vector<kyShell4>& repl = found.replacements;
     if (repl.empty())
         return 0;
     for (kyCaseLoad& loads : m_CaseLoads) {
+        drop_superseded(loads.shell4Loads, repl, older);
+        drop_superseded(loads.shell4ThermalLoads, repl, older);
         redirect_keys(loads.shell4Loads, repl);
         redirect_keys(loads.shell4ThermalLoads, repl);
     }
+    drop_superseded(m_Shell4Springs, repl, older);
     redirect_keep_first(m_Shell4Springs, repl);
     for (kyNamedSelection& sel : m_NamedSelections)
         redirect_numbers(sel.shell4s, repl);
     return static_cast<int>(repl.size());
 }
 
-int CkyStruct::MergeBricks()
+int CkyStruct::MergeBricks(int older)
 {
-    const Duplicates<kyBrick> found = remove_duplicates<kyBrick, 8>(m_Bricks, brick_corners, brick_key);
+    const Duplicates<kyBrick> found = remove_duplicates<kyBrick, 8>(m_Bricks, brick_corners, brick_key, older);
     const std::vector<kyBrick>& repl = found.replacements;
     if (repl.empty())
         return 0;
-    for (kyCaseLoad& loads : m_CaseLoads)
+    for (kyCaseLoad& loads : m_CaseLoads) {
+        drop_superseded(loads.brickThermalLoads, repl, older);
         redirect_keys(loads.brickThermalLoads, repl);
+    }
     for (kyNamedSelection& sel : m_NamedSelections)
         redirect_numbers(sel.bricks, repl);
     return static_cast<int>(repl.size());

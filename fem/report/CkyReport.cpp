@@ -141,13 +141,14 @@ void CkyReport::pre_close()
 
 void CkyReport::write_head()
 {
+    // The markup is HTML 4.01 Transitional (cell alignment and colour attributes), said so that a browser and
+    // a checker read it by those rules.
+    m_File << "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+              "\"http://www.w3.org/TR/html4/loose.dtd\">"
+           << '\n';
     m_File << "<html>" << '\n' << "<head>" << '\n';
     m_File << "<title> "
-           << "Ostrel"
-           << " (Build "
-           << "1800.0"
-           << ")"
-           << " report"
+           << "Ostrel" << (m_strProgramVersion.empty() ? "" : " ") << m_strProgramVersion << " report"
            << "</title>" << '\n';
     m_File << "<meta http-equiv=Content-Type content=\"text/html; charset=utf-8\">" << '\n';
     // Only a folder named in the model path is searched; a bare name looks for no style sheet.
@@ -329,10 +330,10 @@ const kySectionEntry kSections[] = {
      &kyReport::bShellBendingPrincipalForces, has_shells, &CkyReport::list_shell4_bending_principal_forces_moments},
     {kShellResults, "Shell Membrane Forces", "shell4_membrane_forces", &kyReport::bShellMembraneForces, has_shells,
      &CkyReport::list_shell4_membrane_forces},
-    // Top and bottom faces under one entry and one anchor: the entry leads to the top face.
+    // Top and bottom faces under one entry, which leads to the top face; each face has an anchor of its own.
     {kShellResults, "Shell Stresses", "shell4_stresses", &kyReport::bShellStresses, has_shells, nullptr,
      &CkyReport::list_shell4_stresses, 0},
-    {kShellResults, nullptr, "shell4_stresses", &kyReport::bShellStresses, has_shells, nullptr,
+    {kShellResults, nullptr, "shell4_bottom_stresses", &kyReport::bShellStresses, has_shells, nullptr,
      &CkyReport::list_shell4_stresses, 1},
     {kShellResults, "Shell Principal Stresses", "shell4_principal_stresses", &kyReport::bShellPrincipalStresses,
      has_shells, &CkyReport::list_shell4_principal_stresses},
@@ -370,7 +371,10 @@ bool chosen(const CkyReport& r, const kySectionEntry& s)
 
 void CkyReport::write_index()
 {
+    // The contents stand in the one cell of a framed table: a heading or list directly inside a table is no
+    // HTML.
     set_table();
+    m_File << "<tr><td align=\"left\">" << '\n';
     auto groups = [this](bool output) {
         m_File << "<ul>";
         for (int g = 0; g < static_cast<int>(std::size(kGroups)); ++g) {
@@ -394,7 +398,7 @@ void CkyReport::write_index()
                << "</h1>" << '\n';
         groups(true);
     }
-    m_File << "</table> " << '\n' << "<p class=\"breakhere\">" << '\n';
+    m_File << "</td></tr>" << '\n' << "</table> " << '\n' << "<p class=\"breakhere\">" << '\n';
 }
 
 void CkyReport::write_sections()
@@ -442,7 +446,7 @@ bool CkyReport::run_report()
             m_File << "<pre>"
                    << "</pre>";
         write_sections();
-        m_File << "</font>" << '\n' << "</body>" << '\n' << "</html>" << '\n';
+        m_File << "</body>" << '\n' << "</html>" << '\n';
     } catch (const std::exception& e) {
         m_strError = e.what();
         discard();

@@ -54,6 +54,9 @@ public:
     bool m_bHasStaticResults = false;
     bool m_bHasEigenResults = false;
     bool m_bHasSpectrumResults = false;
+    // The program's version as its About box shows it ("Version 0.1 (Build 0.1.0)"), for the title; the
+    // program sets it, the engine alone leaves it empty.
+    std::string m_strProgramVersion;
 
     // "<base>.htm" of m_pStruct.
     std::string ReportFileName() const;

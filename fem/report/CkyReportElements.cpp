@@ -187,7 +187,8 @@ void CkyReport::list_shell4_stresses(int face)
         "   Shell Location          Sxx          Syy          Szz         Sxy          Syz           Sxz",
         kEightDashes};
     element_results<kyShellStress, kyShell4>(
-        "shell4_stresses", "Shell Stresses", "Units: Stresses Sxx, Syy, Szz, Sxy , Syz, Sxz [" + unit(c) + "]",
+        f == 0 ? "shell4_stresses" : "shell4_bottom_stresses", "Shell Stresses",
+        "Units: Stresses Sxx, Syy, Szz, Sxy , Syz, Sxz [" + unit(c) + "]",
         f == 0 ? "**************************************** TOP STRESSES *****************************************"
                : "************************************** BOTTOM STRESSES ****************************************",
         layout, &kyCombResult::shell4Stresses, m_pStruct->m_Shell4s,

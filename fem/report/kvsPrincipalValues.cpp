@@ -3,6 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "fem/model/kyCombResult.h"
+#include "tools/kvsGeneralTools.h"
+
 double VonMises2D(double s1, double s2)
 {
     return std::sqrt((s2 * s2 + (s1 - s2) * (s1 - s2) + s1 * s1) / 2.0);
@@ -121,4 +124,37 @@ kyPrincipalStress3D PrincipalStresses3D(double sx, double sy, double sz, double 
     }
     r.vonMises = VonMises3D(d[0], d[1], d[2]);
     return r;
+}
+
+kyElementsWithoutPrincipalValues ElementsWithoutPrincipalValues(const kyCombResult& r)
+{
+    kyElementsWithoutPrincipalValues out;
+    auto plane = [](double sx, double sy, double sxy) {
+        double s1 = 0.0, s2 = 0.0, angle = 0.0;
+        Calc_Principal_Stress_2D(s1, s2, angle, sx, sy, sxy);
+        return std::isfinite(s1) && std::isfinite(s2) && std::isfinite(VonMises2D(s1, s2));
+    };
+    for (const kyShellStress& s : r.shell4Stresses) {
+        bool found = true;
+        for (int p = 0; p < 5 && found; ++p) {
+            found = plane(s.membrane[p][0], s.membrane[p][1], s.membrane[p][2]) &&
+                    plane(s.plate[p][0], s.plate[p][1], s.plate[p][2]);
+            for (int face = 0; face < 2 && found; ++face)
+                found = plane(s.stress[face][p][0], s.stress[face][p][1], s.stress[face][p][3]);
+        }
+        if (!found)
+            out.shells.push_back(s.number);
+    }
+    for (const kyBrickStress& b : r.brickStresses) {
+        bool found = true;
+        for (int p = 0; p < 9 && found; ++p) {
+            const double* st = b.stress[p];
+            const kyPrincipalStress3D ps = PrincipalStresses3D(st[0], st[1], st[2], st[3], st[4], st[5]);
+            found = ps.converged && std::isfinite(ps.vonMises) && std::isfinite(ps.s[0]) && std::isfinite(ps.s[1]) &&
+                    std::isfinite(ps.s[2]);
+        }
+        if (!found)
+            out.bricks.push_back(b.number);
+    }
+    return out;
 }

@@ -4,6 +4,10 @@
 // Calc_Result_Stress_2D.)
 #pragma once
 
+#include <vector>
+
+struct kyCombResult;
+
 // sqrt((s2^2 + (s1 - s2)^2 + s1^2) / 2) of the two principal values of a plane state.
 double VonMises2D(double s1, double s2);
 // sqrt(((s1 - s2)^2 + (s2 - s3)^2 + (s1 - s3)^2) / 2).
@@ -26,3 +30,10 @@ struct kyPrincipalStress3D {
     bool converged = true; // false: the values are not to be shown
 };
 kyPrincipalStress3D PrincipalStresses3D(double sx, double sy, double sz, double sxy, double syz, double sxz);
+
+// The shells and bricks of a result some of whose principal values could not be found (a state too large to
+// rotate): they show as no number, which the user must be told.
+struct kyElementsWithoutPrincipalValues {
+    std::vector<int> shells, bricks;
+};
+kyElementsWithoutPrincipalValues ElementsWithoutPrincipalValues(const kyCombResult& r);

@@ -10,6 +10,7 @@
 #include "fem/elements/CkyBmGroup.h"
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kyInternalUnitsScope.h"
+#include "fem/report/kvsPrincipalValues.h"
 #include "fem/solvers/CModalCombination.h"
 #include "fem/solvers/kvsFiniteResults.h"
 #include "fem/solvers/kvsRunSteps.h"
@@ -182,6 +183,37 @@ void configure_solver(CkyStruct& m, bool sparse)
     SetSolverThreads(threads);
 }
 
+// Shells and bricks whose principal values cannot be found show them as no number in the tables and the
+// contours; they are named once, whatever the number of combinations.
+void name_elements_without_principal_values(CkyStruct& m)
+{
+    std::set<int> shells, bricks;
+    for (const kyCombResult& r : m.m_CombResults) {
+        const kyElementsWithoutPrincipalValues e = ElementsWithoutPrincipalValues(r);
+        shells.insert(e.shells.begin(), e.shells.end());
+        bricks.insert(e.bricks.begin(), e.bricks.end());
+    }
+    auto named = [](const char* kind, const std::set<int>& numbers) {
+        std::string text = kind;
+        int shown = 0;
+        for (const int n : numbers) {
+            if (++shown > 20) {
+                text += kyFormat(" and %d more", static_cast<int>(numbers.size()) - 20);
+                break;
+            }
+            text += kyFormat(" %d", n);
+        }
+        return text;
+    };
+    std::string which;
+    if (!shells.empty())
+        which = named("shells", shells);
+    if (!bricks.empty())
+        which += (which.empty() ? "" : "; ") + named("bricks", bricks);
+    if (!which.empty())
+        m.list_msg_and_log("Principal stresses could not be found and are shown as no number for " + which, "WARNING");
+}
+
 // The factor goes to disk before anything is assembled, so that a cache folder that cannot be written ends
 // the run at once.
 void use_out_of_core(CkyStruct& m, kyGlobalSystem& system)
@@ -295,6 +327,9 @@ int CkyStruct::RunStatic(bool sparse)
         try {
             ProcessElementGroupStiffness(data, beams, -1);
         } catch (const kyException& e) {
+            // An abort has said itself in the window already.
+            if (e.message == "SOLUTION ABORTED!")
+                throw;
             show_error(*this, e.message);
             list_msg(e.message, "...");
             throw kyException(e.message);
@@ -445,6 +480,7 @@ int CkyStruct::RunStatic(bool sparse)
     CalcModalCombinationResult();
 
     units.Restore();
+    name_elements_without_principal_values(*this);
 
     // A combination that was not solved, or whose iteration did not settle, must never pass as completed.
     int failed = 0, unsure = 0, buckled = 0;

@@ -78,6 +78,14 @@ void warn(CkyStruct* model, const std::string& text)
         model->list_msg_and_log(text, "WARNING");
 }
 
+// The factorization's row says when it is done, as every other step of the run does.
+template <typename T> void factorize(CkyStruct* model, T* K, const int* MAXA, int NN, int ISH)
+{
+    kySkylineKernels::Decomp(model, K, MAXA, NN, ISH);
+    if (model && NN > 1)
+        model->list_msg0("FACTORIZATION OF STIFFNESS MATRIX", "OK");
+}
+
 // Position of (i, j) in an upper triangle of order n packed row by row.
 inline int packed(int i, int j, int n)
 {
@@ -212,7 +220,7 @@ template <typename T> void jacobi(T* A, T* B, T** X, T* EIGV, T* D, int N, doubl
 
 template <typename T>
 void sturm_check(const T* EIGV, const T* RTOLV, T* BUP, T* BLO, T* BUPC, int* NEIV, int NC, int& NEI, double RTOL,
-                 T& SHIFT)
+                 T& SHIFT, int counted)
 {
     const T up = T(1) + num<T>(0.01);
     const T down = T(1) - num<T>(0.01);
@@ -221,7 +229,7 @@ void sturm_check(const T* EIGV, const T* RTOLV, T* BUP, T* BLO, T* BUPC, int* NE
         BLO[i] = down * EIGV[i];
     }
     int NR = 0;
-    for (int i = 1; i <= NC; ++i)
+    for (int i = 1; i <= counted; ++i)
         if (RTOLV[i] < RTOL)
             ++NR;
     if (NC < 1 || NR == 0)
@@ -340,8 +348,9 @@ void subspace(CkyStruct* model, const T* Ksaved, T* K, const T* M, const int* MA
         R[k][NC] += XX;
     }
 
-    kySkylineKernels::Decomp(model, K, MAXA, NN, 0);
+    factorize(model, K, MAXA, NN, 0);
     list(model, "START SUBSPACE ITERATION", "...");
+    bool startIsLast = true;
     kyMatrixT<T> S(NN, NC, 1);
 
     for (int NITE = 1;; ++NITE) {
@@ -402,34 +411,50 @@ void subspace(CkyStruct* model, const T* Ksaved, T* K, const T* M, const int* MA
             ICONV = 1;
         } else if (NITE >= NITEM) {
             warn(model, "NO CONVERGENCE IN MAXIMUM NUMBER OF ITERATION PERMITTED");
+            startIsLast = false;
             ICONV = 2;
             IFSS = 0;
         }
     }
 
-    list(model, "FINISHED SUBSPACE ITERATION", "...");
+    if (model && startIsLast)
+        model->list_msg0("START SUBSPACE ITERATION", "OK");
+    list(model, "FINISHED SUBSPACE ITERATION", "OK");
     const int NWKterms = MAXA[NN + 1] - 1;
     std::copy(Ksaved + 1, Ksaved + 1 + NWKterms, K + 1);
 
-    for (int l = 1; l <= NROOT; ++l) {
-        for (int k = 1; k <= NN; ++k)
-            Q[k] = R[k][l];
-        times_vector(TT, K, Q, MAXA, NN, NWK);
-        T VNORM = T(0);
-        for (int k = 1; k <= NN; ++k)
-            VNORM += TT[k] * TT[k];
-        VNORM = root(VNORM);
-        times_vector(W, M, Q, MAXA, NN, NWM);
-        T WNORM = T(0);
-        for (int k = 1; k <= NN; ++k) {
-            TT[k] -= EIGV[l] * W[k];
-            WNORM += TT[k] * TT[k];
+    // The modes' error measures apart from one another: the first range in the work arrays given, the others in
+    // arrays of their own.
+    const double products = (static_cast<double>(NWK) + NWM) * NROOT * (sizeof(T) == sizeof(double) ? 1.0 : 40.0);
+    kySkylineKernels::ShareRanges(NROOT, products, [&](int from, int to) {
+        std::vector<T> own;
+        T *tt = TT, *w = W, *q = Q;
+        if (from > 0) {
+            own.resize(3 * (static_cast<std::size_t>(NN) + 1));
+            tt = own.data();
+            w = tt + NN + 1;
+            q = w + NN + 1;
         }
-        WNORM = root(WNORM);
-        D[l] = WNORM / VNORM;
-        if (errorNorms)
-            errorNorms[l] = static_cast<double>(D[l]);
-    }
+        for (int l = from + 1; l <= to; ++l) {
+            for (int k = 1; k <= NN; ++k)
+                q[k] = R[k][l];
+            times_vector(tt, K, q, MAXA, NN, NWK);
+            T VNORM = T(0);
+            for (int k = 1; k <= NN; ++k)
+                VNORM += tt[k] * tt[k];
+            VNORM = root(VNORM);
+            times_vector(w, M, q, MAXA, NN, NWM);
+            T WNORM = T(0);
+            for (int k = 1; k <= NN; ++k) {
+                tt[k] -= EIGV[l] * w[k];
+                WNORM += tt[k] * tt[k];
+            }
+            WNORM = root(WNORM);
+            D[l] = WNORM / VNORM;
+            if (errorNorms)
+                errorNorms[l] = static_cast<double>(D[l]);
+        }
+    });
 
     // Modes whose error measure is above the tolerance are not what they seem; a batch run shows no
     // window, so they are named in the log as well.
@@ -443,22 +468,47 @@ void subspace(CkyStruct* model, const T* Ksaved, T* K, const T* M, const int* MA
     if (IFSS == 0)
         return;
 
+    // Vectors beyond the modes asked for converge in no order: counting them could put the shift past a true
+    // eigenvalue that no vector holds yet, which is then no missing mode of the run.
     std::vector<int> NEIV(static_cast<std::size_t>(NC) + 1, 0);
     int NEI = 0;
     T SHIFT = T(0);
-    sturm_check(EIGV, RTOLV, BUP, BLO, BUPC, NEIV.data(), NC, NEI, RTOL, SHIFT);
-    std::copy(Ksaved + 1, Ksaved + 1 + NWKterms, K + 1);
-    for (int j = 1; j <= NN; ++j)
-        K[MAXA[j]] -= SHIFT * M[j];
-    kySkylineKernels::Decomp(model, K, MAXA, NN, 1);
-    long NSCH = 0;
-    for (int j = 1; j <= NN; ++j)
-        if (K[MAXA[j]] < T(0))
-            ++NSCH;
-    if (NSCH == NEI)
+    sturm_check(EIGV, RTOLV, BUP, BLO, BUPC, NEIV.data(), NC, NEI, RTOL, SHIFT, NROOT >= 1 ? NROOT : NC);
+    auto sturm_count = [&](const T& shift) {
+        std::copy(Ksaved + 1, Ksaved + 1 + NWKterms, K + 1);
+        for (int j = 1; j <= NN; ++j)
+            K[MAXA[j]] -= shift * M[j];
+        factorize(model, K, MAXA, NN, 1);
+        long count = 0;
+        for (int j = 1; j <= NN; ++j)
+            if (K[MAXA[j]] < T(0))
+                ++count;
+        return count;
+    };
+    long NSCH = sturm_count(SHIFT);
+    long expected = NEI;
+    // The 1 % margin can also pass an unconverged vector, or a true eigenvalue just above the highest mode
+    // asked for: counted again just above that mode, only a mode at or below it is missing.
+    if (NSCH != NEI && NROOT >= 1) {
+        const T tight = EIGV[NROOT] * (T(1) + num<T>(1e-6));
+        try {
+            const long count = sturm_count(tight);
+            long below = 0;
+            for (int i = 1; i <= NC; ++i)
+                if (EIGV[i] < tight)
+                    ++below;
+            NSCH = count;
+            expected = below;
+        } catch (const kyException& e) {
+            // So close to an eigenvalue the factors may grow past the multiplier test: the wide count stands.
+            if (e.message == "SOLUTION ABORTED!")
+                throw;
+        }
+    }
+    if (NSCH == expected)
         list(model, kyFormat("WE FOUND THE LOWEST %ld EIGENVALUES", NSCH), "OK");
     else
-        warn(model, kyFormat("THERE ARE %ld EIGENVALUES MISSING", NSCH - NEI));
+        warn(model, kyFormat("THERE ARE %ld EIGENVALUES MISSING", NSCH - expected));
 }
 
 } // namespace
@@ -512,12 +562,12 @@ void JACOBI(double128* A, double128* B, double128** X, double128* EIGV, double12
 void SturmSequenceCheck(const double* EIGV, const double* RTOLV, double* BUP, double* BLO, double* BUPC, int* NEIV,
                         int NC, int& NEI, double RTOL, double& SHIFT)
 {
-    sturm_check(EIGV, RTOLV, BUP, BLO, BUPC, NEIV, NC, NEI, RTOL, SHIFT);
+    sturm_check(EIGV, RTOLV, BUP, BLO, BUPC, NEIV, NC, NEI, RTOL, SHIFT, NC);
 }
 void SturmSequenceCheck(const double128* EIGV, const double128* RTOLV, double128* BUP, double128* BLO, double128* BUPC,
                         int* NEIV, int NC, int& NEI, double RTOL, double128& SHIFT)
 {
-    sturm_check(EIGV, RTOLV, BUP, BLO, BUPC, NEIV, NC, NEI, RTOL, SHIFT);
+    sturm_check(EIGV, RTOLV, BUP, BLO, BUPC, NEIV, NC, NEI, RTOL, SHIFT, NC);
 }
 
 void SubspaceIteration(CkyStruct* model, const double* Ksaved, double* K, const double* M, const int* MAXA, double** R,

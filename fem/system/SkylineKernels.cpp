@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "qfloat128/double128Sum.h"
 #include "qfloat128/double128Unpacked.h"
 #include "tools/kvsHost.h"
+#include "tools/kvsParallel.h"
 #include "tools/kyException.h"
 
 namespace kySkylineKernels {
@@ -54,19 +56,17 @@ int processors()
 
 int threads_for(double operations, int pieces, int most = 8)
 {
+    if (forced_threads() > 0)
+        return std::max(1, std::min(pieces, forced_threads()));
     if (operations < 4e6 || pieces < 2)
         return 1;
     return std::max(1, std::min({pieces, processors(), most}));
 }
 
+// The parts on the program's threads at the same time, part 0 on this one.
 template <typename F> void run_parts(int parts, const F& f)
 {
-    std::vector<std::thread> pool;
-    for (int p = 1; p < parts; ++p)
-        pool.emplace_back([&f, p] { f(p); });
-    f(0);
-    for (std::thread& t : pool)
-        t.join();
+    RunTogether(parts, [&f](int p) { f(p); });
 }
 
 // Splits [0, count) into `parts` ranges whose sizes are multiples of four but the last.
@@ -519,30 +519,24 @@ void column_portable(double* K, const int* maxa, int i, int from)
     reduce_column<Kind::statics, p4d>(K, maxa, i, from);
 }
 
-// The factorization on `parts` threads, blocks of B columns dealt to the threads in turn. A thread reduces
-// its block by each row as soon as that row is final, then by the block's own rows, takes the block's pivots one
-// column after another as alone, and makes the block final for the threads behind it: no thread waits for
-// more than the rows its block needs. Each term is the dot product it is on one thread, so the factors are the
-// same bits. Only the calling thread polls Escape and shows the percentage; a pivot's exception or Escape stops
-// every thread and is raised again by the caller, and the equation named is the first one in order.
-template <typename T>
-int factorize_shared(kyRunControl* model, T* K, const int* maxa, int n, bool tolerate, int parts, int B,
-                     const Steps<T>& steps)
+// The elimination on `parts` threads, blocks of B columns from `first` on dealt to the threads in turn. A thread
+// reduces its block by each row as soon as that row is final, then by the block's own rows and takes the block's
+// pivots one column after another as alone (finish), and makes the block final for the threads behind it: no
+// thread waits for more than the rows its block needs. Each term is the dot product it is on one thread, so the
+// factors are the same bits. Only the calling thread polls Escape and shows the percentage; an exception of a
+// pivot or Escape stops every thread and is raised again by the caller, and the equation named is the first
+// one in order: every block before the failing one is final, so no other thread fails at an earlier equation.
+template <typename Block, typename Finish>
+void eliminate_shared(kyRunControl* model, int n, int first, int parts, int B, const Block& block, const Finish& finish)
 {
-    int result = 1;
-    if (n >= 1 && !positive(K[maxa[1]])) {
-        if (!tolerate)
-            throw 1;
-        result = 0;
-    }
-    std::atomic<int> final{2}; // the columns before it are final
-    std::atomic<bool> stop{false}, tolerated{false};
+    std::atomic<int> final{first}; // the columns before it are final
+    std::atomic<bool> stop{false};
     std::mutex failing;
     std::exception_ptr failure;
     int shown = -1;
     run_parts(parts, [&](int p) {
         try {
-            for (int c0 = 2 + B * p; c0 <= n && !stop.load(std::memory_order_relaxed); c0 += B * parts) {
+            for (int c0 = first + B * p; c0 <= n && !stop.load(std::memory_order_relaxed); c0 += B * parts) {
                 const int nb = std::min(B, n - c0 + 1);
                 if (p == 0 && model) {
                     model->peek_msg();
@@ -555,7 +549,7 @@ int factorize_shared(kyRunControl* model, T* K, const int* maxa, int n, bool tol
                 for (int done = 0;;) {
                     const int f = final.load(std::memory_order_acquire);
                     if (f > done) {
-                        steps.block(K, maxa, c0, nb, std::min(f, c0), done);
+                        block(c0, nb, std::min(f, c0), done);
                         done = f;
                     }
                     if (done >= c0 || stop.load(std::memory_order_relaxed))
@@ -564,19 +558,10 @@ int factorize_shared(kyRunControl* model, T* K, const int* maxa, int n, bool tol
                 }
                 if (stop.load(std::memory_order_relaxed))
                     break;
-                for (int i = c0; i < c0 + nb; ++i) {
-                    steps.column(K, maxa, i, c0);
-                    if (!positive(static_pivot(K, maxa, i))) {
-                        if (!tolerate)
-                            throw i;
-                        tolerated.store(true, std::memory_order_relaxed);
-                    }
-                }
+                finish(c0, nb);
                 final.store(c0 + nb, std::memory_order_release);
             }
         } catch (...) {
-            // Every block before this one is final, so no other thread fails at an earlier equation; Escape on
-            // the calling thread may come at the same time.
             const std::lock_guard lock(failing);
             if (!failure)
                 failure = std::current_exception();
@@ -585,6 +570,30 @@ int factorize_shared(kyRunControl* model, T* K, const int* maxa, int n, bool tol
     });
     if (failure)
         std::rethrow_exception(failure);
+}
+
+template <typename T>
+int factorize_shared(kyRunControl* model, T* K, const int* maxa, int n, bool tolerate, int parts, int B,
+                     const Steps<T>& steps)
+{
+    int result = 1;
+    if (n >= 1 && !positive(K[maxa[1]])) {
+        if (!tolerate)
+            throw 1;
+        result = 0;
+    }
+    std::atomic<bool> tolerated{false};
+    auto block = [&](int c0, int nb, int rowEnd, int rowBegin) { steps.block(K, maxa, c0, nb, rowEnd, rowBegin); };
+    eliminate_shared(model, n, 2, parts, B, block, [&](int c0, int nb) {
+        for (int i = c0; i < c0 + nb; ++i) {
+            steps.column(K, maxa, i, c0);
+            if (!positive(static_pivot(K, maxa, i))) {
+                if (!tolerate)
+                    throw i;
+                tolerated.store(true, std::memory_order_relaxed);
+            }
+        }
+    });
     return tolerated.load() ? 0 : result;
 }
 
@@ -1311,6 +1320,21 @@ KY_KERNEL void decomp_pivot(double128* A, const int* MAXA, int n)
     A[KN] = ex::value(ex::sub(b(A[KN]), B));
 }
 
+// Column n's multipliers and pivot, and the pivot's test: a shifted matrix keeps its negative pivots.
+template <typename T> KY_KERNEL void decomp_step(T* A, const int* MAXA, int n, int ISH)
+{
+    decomp_pivot(A, MAXA, n);
+    T& KN = A[MAXA[n]];
+    if (!(KN > T(0))) {
+        if (ISH == 0)
+            throw kyException("STIFFNESS MATRIX NOT POSITIVE DEFINITE IN DECOMP");
+        if (is_nan(KN))
+            throw kyException("STURM SEQUENCE CHECK FAILED IN DECOMP");
+        if (KN == T(0))
+            KN = T(-1e-16);
+    }
+}
+
 template <int B, typename W, typename T>
 KY_KERNEL void decomp_body(kyRunControl* model, T* A, const int* MAXA, int NN, int ISH)
 {
@@ -1334,33 +1358,229 @@ KY_KERNEL void decomp_body(kyRunControl* model, T* A, const int* MAXA, int NN, i
         reduce_by_final_rows<Kind::decomp, B, W>(A, MAXA, n0, nb, n0);
         for (int n = n0; n < n0 + nb; ++n) {
             reduce_column<Kind::decomp, W>(A, MAXA, n, n0);
-            decomp_pivot(A, MAXA, n);
-            T& KN = A[MAXA[n]];
-            if (!(KN > T(0))) {
-                if (ISH == 0)
-                    throw kyException("STIFFNESS MATRIX NOT POSITIVE DEFINITE IN DECOMP");
-                if (is_nan(KN))
-                    throw kyException("STURM SEQUENCE CHECK FAILED IN DECOMP");
-                if (KN == T(0))
-                    KN = T(-1e-16);
-            }
+            decomp_step(A, MAXA, n, ISH);
         }
     }
-}
-
-__attribute__((target("avx2"))) void decomp_avx2(kyRunControl* model, double* A, const int* MAXA, int NN, int ISH)
-{
-    decomp_body<8, v4d>(model, A, MAXA, NN, ISH);
-}
-
-void decomp_portable(kyRunControl* model, double* A, const int* MAXA, int NN, int ISH)
-{
-    decomp_body<4, p4d>(model, A, MAXA, NN, ISH);
 }
 
 KY_WORDS void decomp_words(kyRunControl* model, double128* A, const int* MAXA, int NN, int ISH)
 {
     decomp_body<4, p4d>(model, A, MAXA, NN, ISH);
+}
+
+// The pieces of the 128-bit eigen factorization on several threads, as above for the static one.
+KY_WORDS void decomp_block_words(double128* A, const int* MAXA, int c0, int nb, int rowEnd, int rowBegin)
+{
+    reduce_by_final_rows<Kind::decomp, 4, p4d>(A, MAXA, c0, nb, rowEnd, rowBegin);
+}
+KY_WORDS void decomp_column_words(double128* A, const int* MAXA, int i, int from)
+{
+    reduce_column<Kind::decomp, p4d>(A, MAXA, i, from);
+}
+void decomp_block_plain(double128* A, const int* MAXA, int c0, int nb, int rowEnd, int rowBegin)
+{
+    reduce_by_final_rows<Kind::decomp, 4, p4d>(A, MAXA, c0, nb, rowEnd, rowBegin);
+}
+void decomp_column_plain(double128* A, const int* MAXA, int i, int from)
+{
+    reduce_column<Kind::decomp, p4d>(A, MAXA, i, from);
+}
+
+void decomp_shared(kyRunControl* model, double128* A, const int* MAXA, int NN, int ISH, int parts,
+                   const Steps<double128>& steps)
+{
+    if (model)
+        model->list_msg("FACTORIZATION OF STIFFNESS MATRIX", "...");
+    auto block = [&](int c0, int nb, int rowEnd, int rowBegin) { steps.block(A, MAXA, c0, nb, rowEnd, rowBegin); };
+    eliminate_shared(model, NN, 1, parts, 4, block, [&](int c0, int nb) {
+        for (int n = c0; n < c0 + nb; ++n) {
+            steps.column(A, MAXA, n, c0);
+            decomp_step(A, MAXA, n, ISH);
+        }
+    });
+}
+
+// ---- the eigen factorization in 64 bits, kDecompBlock columns at a time in vector lanes
+
+constexpr int kDecompBlock = 16;
+
+// A block's columns i0..i0+nb-1 interleaved, kDecompBlock to a row: X[(row - base) * kDecompBlock + k] is row
+// `row` of column i0 + k (zero where the column has no term), so that one pass down an earlier column's terms
+// makes the dot products of every column of the block in the lanes, each lane's sum with seq_dot's terms in
+// seq_dot's order. A thread keeps its block's copy from one call to the next: no other thread writes the
+// block, and the block's own changes go to both.
+struct DecompBlock {
+    const double* K = nullptr;
+    unsigned run = 0;
+    int i0 = 0, nb = 0, base = 0, loaded = 0;
+    int top[kDecompBlock] = {};
+    std::vector<double> X;
+
+    double* row(int r) { return X.data() + static_cast<std::size_t>(r - base) * kDecompBlock; }
+};
+
+std::atomic<unsigned> s_DecompRuns{0};
+
+DecompBlock& decomp_block(const double* K, const int* maxa, int i0, int nb, unsigned run)
+{
+    thread_local DecompBlock blk;
+    if (blk.K != K || blk.run != run || blk.i0 != i0) {
+        blk.K = K;
+        blk.run = run;
+        blk.i0 = i0;
+        blk.nb = nb;
+        int rmin = i0;
+        for (int k = 0; k < nb; ++k) {
+            blk.top[k] = top_of(maxa, i0 + k);
+            rmin = std::min(rmin, blk.top[k]);
+        }
+        blk.base = rmin;
+        blk.loaded = rmin;
+        blk.X.assign(static_cast<std::size_t>(i0 + nb - rmin) * kDecompBlock, 0.0);
+    }
+    return blk;
+}
+
+// The rows of the block's copy up to `upTo`, from the matrix.
+void decomp_load(DecompBlock& blk, const double* K, const int* maxa, int upTo)
+{
+    for (int r = blk.loaded; r < upTo; ++r) {
+        double* x = blk.row(r);
+        for (int k = 0; k < blk.nb; ++k) {
+            const int i = blk.i0 + k;
+            x[k] = r >= blk.top[k] && r <= i ? K[maxa[i] + i - r] : 0.0;
+        }
+    }
+    blk.loaded = std::max(blk.loaded, upTo);
+}
+
+// Rows rowBegin .. rowEnd-1, which are final, applied to the block's columns beyond each of them, row after row:
+// each column still takes its rows in ascending order, every term as reduce_column and reduce_by_final_rows
+// take it.
+template <typename W> KY_KERNEL void decomp_rows(DecompBlock& blk, double* K, const int* maxa, int rowBegin, int rowEnd)
+{
+    const int i0 = blk.i0, nb = blk.nb;
+    for (int r = std::max(blk.base + 1, rowBegin); r < rowEnd; ++r) {
+        const int topr = top_of(maxa, r);
+        const double* a = K + maxa[r] + 1;
+        ptrdiff_t len[kDecompBlock];
+        ptrdiff_t common = PTRDIFF_MAX;
+        int cnt = 0;
+        const int kfirst = r >= i0 ? r - i0 + 1 : 0;
+        for (int k = kfirst; k < nb; ++k) {
+            len[k] = 0;
+            if (r <= blk.top[k])
+                continue;
+            const ptrdiff_t l = r - std::max(blk.top[k], topr);
+            if (l <= 0)
+                continue;
+            len[k] = l;
+            common = std::min(common, l);
+            ++cnt;
+        }
+        if (cnt == 0)
+            continue;
+        W s0 = splat4<W>(0.0), s1 = s0, s2 = s0, s3 = s0;
+        const double* above = blk.row(r - 1);
+        for (ptrdiff_t j = 0; j < common; ++j) {
+            const W x = splat4<W>(a[j]);
+            const double* xr = above - j * kDecompBlock;
+            s0 += x * load4<W>(xr);
+            s1 += x * load4<W>(xr + 4);
+            s2 += x * load4<W>(xr + 8);
+            s3 += x * load4<W>(xr + 12);
+        }
+        const W sums[4] = {s0, s1, s2, s3};
+        double* xr = blk.row(r);
+        for (int k = kfirst; k < nb; ++k) {
+            if (len[k] == 0)
+                continue;
+            double t = lane(sums[k / 4], k % 4);
+            for (ptrdiff_t j = common; j < len[k]; ++j)
+                t += a[j] * above[k - j * kDecompBlock];
+            const int i = i0 + k;
+            double& g = K[maxa[i] + i - r];
+            g -= t;
+            xr[k] = g;
+        }
+    }
+}
+
+// The block by the final rows before it, from rowBegin on.
+template <typename W>
+KY_KERNEL void decomp_lanes_block(double* K, const int* maxa, int i0, int nb, int rowEnd, int rowBegin, unsigned run)
+{
+    DecompBlock& blk = decomp_block(K, maxa, i0, nb, run);
+    decomp_load(blk, K, maxa, rowEnd);
+    decomp_rows<W>(blk, K, maxa, rowBegin, rowEnd);
+}
+
+// The block by its own rows, each column's pivot as soon as its rows are in.
+template <typename W>
+KY_KERNEL void decomp_lanes_finish(double* K, const int* maxa, int i0, int nb, int ISH, unsigned run)
+{
+    DecompBlock& blk = decomp_block(K, maxa, i0, nb, run);
+    decomp_load(blk, K, maxa, i0 + nb);
+    for (int n = i0; n < i0 + nb; ++n) {
+        decomp_step(K, maxa, n, ISH);
+        decomp_rows<W>(blk, K, maxa, n, n + 1);
+    }
+}
+
+__attribute__((target("avx2"))) void decomp_block_avx2(double* K, const int* maxa, int i0, int nb, int rowEnd,
+                                                       int rowBegin, unsigned run)
+{
+    decomp_lanes_block<v4d>(K, maxa, i0, nb, rowEnd, rowBegin, run);
+}
+__attribute__((target("avx2"))) void decomp_finish_avx2(double* K, const int* maxa, int i0, int nb, int ISH,
+                                                        unsigned run)
+{
+    decomp_lanes_finish<v4d>(K, maxa, i0, nb, ISH, run);
+}
+void decomp_block_portable(double* K, const int* maxa, int i0, int nb, int rowEnd, int rowBegin, unsigned run)
+{
+    decomp_lanes_block<p4d>(K, maxa, i0, nb, rowEnd, rowBegin, run);
+}
+void decomp_finish_portable(double* K, const int* maxa, int i0, int nb, int ISH, unsigned run)
+{
+    decomp_lanes_finish<p4d>(K, maxa, i0, nb, ISH, run);
+}
+
+// On `parts` threads (1: on this one alone, as DECOMP takes the columns, with its messages and progress).
+void decomp_lanes(kyRunControl* model, double* A, const int* MAXA, int NN, int ISH, int parts, bool avx2)
+{
+    const unsigned run = s_DecompRuns.fetch_add(1) + 1;
+    auto block = [&](int c0, int nb, int rowEnd, int rowBegin) {
+        if (avx2)
+            decomp_block_avx2(A, MAXA, c0, nb, rowEnd, rowBegin, run);
+        else
+            decomp_block_portable(A, MAXA, c0, nb, rowEnd, rowBegin, run);
+    };
+    auto finish = [&](int c0, int nb) {
+        if (avx2)
+            decomp_finish_avx2(A, MAXA, c0, nb, ISH, run);
+        else
+            decomp_finish_portable(A, MAXA, c0, nb, ISH, run);
+    };
+    if (NN > 1 && model)
+        model->list_msg("FACTORIZATION OF STIFFNESS MATRIX", "...");
+    if (parts > 1)
+        return eliminate_shared(model, NN, 1, parts, kDecompBlock, block, finish);
+    int shown = 0;
+    for (int n0 = 1; n0 <= NN; n0 += kDecompBlock) {
+        const int nb = std::min(kDecompBlock, NN - n0 + 1);
+        if (NN > 1 && model)
+            for (int n = n0; n < n0 + nb; ++n) {
+                model->peek_msg();
+                const int p = static_cast<int>(100LL * n / NN);
+                if (p != shown) {
+                    shown = p;
+                    show_progress(model, p);
+                }
+            }
+        block(n0, nb, n0, 0);
+        finish(n0, nb);
+    }
 }
 
 // ---- the eigen solver's reduction and back-substitution of several columns of a row-major matrix
@@ -1385,6 +1605,20 @@ template <typename W> KY_KERNEL void subtract_product(double* y, const double* x
         y[c] -= a * x[c];
 }
 
+// y - a x - b z, term by term in that order.
+template <typename W>
+KY_KERNEL void subtract_products(double* y, const double* x, double a, const double* z, double b, int count)
+{
+    int c = 0;
+    const W av = splat4<W>(a), bv = splat4<W>(b);
+    for (; c + 4 <= count; c += 4)
+        store4(y + c, (load4<W>(y + c) - av * load4<W>(x + c)) - bv * load4<W>(z + c));
+    for (; c < count; ++c) {
+        y[c] -= a * x[c];
+        y[c] -= b * z[c];
+    }
+}
+
 template <typename W> KY_KERNEL void accumulate(double128* acc, const double128* x, const double128& a, int count)
 {
     const ex::Bits ab = b(a);
@@ -1399,6 +1633,35 @@ template <typename W> KY_KERNEL void subtract_product(double128* y, const double
         y[c] = ex::value(ex::sub_product(b(y[c]), ab, b(x[c])));
 }
 
+// The reduction's sums of row n for columns c .. c + 4V - 1, held in registers down the column of terms: each
+// lane's sum is one column's, term after term as accumulate forms it.
+template <typename W, int V>
+KY_KERNEL void reduce_sums(const double* A, double* const* R, int n, int KL, int KU, int c, double* out)
+{
+    // Named, not an array: the compiler keeps an array's sums in memory, and every term then waits for a store.
+    W s0 = splat4<W>(0.0), s1 = s0, s2 = s0, s3 = s0;
+    int K = n;
+    for (int KK = KL; KK <= KU; ++KK) {
+        --K;
+        const W a = splat4<W>(A[KK]);
+        const double* x = R[K] + c;
+        s0 += a * load4<W>(x);
+        if constexpr (V > 1)
+            s1 += a * load4<W>(x + 4);
+        if constexpr (V > 2)
+            s2 += a * load4<W>(x + 8);
+        if constexpr (V > 3)
+            s3 += a * load4<W>(x + 12);
+    }
+    store4(out, s0);
+    if constexpr (V > 1)
+        store4(out + 4, s1);
+    if constexpr (V > 2)
+        store4(out + 8, s2);
+    if constexpr (V > 3)
+        store4(out + 12, s3);
+}
+
 template <typename W, typename T>
 KY_KERNEL void reduce_back_body(const T* A, T** R, int first, int count, const int* MAXA, int NN, T* C)
 {
@@ -1407,15 +1670,27 @@ KY_KERNEL void reduce_back_body(const T* A, T** R, int first, int count, const i
         const int KU = MAXA[n + 1] - 1;
         if (KU < KL)
             continue;
-        std::fill(C, C + count, T(0));
-        int K = n;
-        for (int KK = KL; KK <= KU; ++KK) {
-            --K;
-            accumulate<W>(C, R[K] + first, A[KK], count);
+        int c = 0;
+        for (; c + 16 <= count; c += 16)
+            reduce_sums<W, 4>(A, R, n, KL, KU, first + c, C + c);
+        if (count - c >= 12)
+            reduce_sums<W, 3>(A, R, n, KL, KU, first + c, C + c), c += 12;
+        else if (count - c >= 8)
+            reduce_sums<W, 2>(A, R, n, KL, KU, first + c, C + c), c += 8;
+        else if (count - c >= 4)
+            reduce_sums<W, 1>(A, R, n, KL, KU, first + c, C + c), c += 4;
+        if (c < count) {
+            std::fill(C + c, C + count, T(0));
+            int K = n;
+            for (int KK = KL; KK <= KU; ++KK) {
+                --K;
+                for (int j = c; j < count; ++j)
+                    C[j] += A[KK] * R[K][first + j];
+            }
         }
         T* rn = R[n] + first;
-        for (int c = 0; c < count; ++c)
-            sub_in(rn[c], C[c]);
+        for (int j = 0; j < count; ++j)
+            sub_in(rn[j], C[j]);
     }
     for (int n = 1; n <= NN; ++n) {
         const T d = A[MAXA[n]];
@@ -1425,16 +1700,27 @@ KY_KERNEL void reduce_back_body(const T* A, T** R, int first, int count, const i
     }
     if (NN == 1)
         return;
-    for (int n = NN; n >= 2; --n) {
-        const int KL = MAXA[n] + 1;
-        const int KU = MAXA[n + 1] - 1;
+    // Two columns n and n - 1 at a time: row n - 1 takes column n's term first, and then each row above takes
+    // both in one pass, column n's term first, as one column after the other gives them.
+    int n = NN;
+    for (; n >= 3; n -= 2) {
+        const int m = n - 1;
+        const int KLn = MAXA[n] + 1, lon = n - (MAXA[n + 1] - KLn);
+        const int KLm = MAXA[m] + 1, lom = m - (MAXA[m + 1] - KLm);
         const T* rn = R[n] + first;
-        int K = n;
-        for (int KK = KL; KK <= KU; ++KK) {
-            --K;
-            subtract_product<W>(R[K] + first, rn, A[KK], count);
-        }
+        const T* rm = R[m] + first;
+        if (lon <= m)
+            subtract_product<W>(R[m] + first, rn, A[KLn], count);
+        const int both = std::max(lon, lom);
+        for (int K = m - 1; K >= both; --K)
+            subtract_products<W>(R[K] + first, rn, A[KLn + (m - K)], rm, A[KLm + (m - 1 - K)], count);
+        for (int K = std::min(both - 1, m - 1); K >= lon; --K)
+            subtract_product<W>(R[K] + first, rn, A[KLn + (m - K)], count);
+        for (int K = std::min(both - 1, m - 1); K >= lom; --K)
+            subtract_product<W>(R[K] + first, rm, A[KLm + (m - 1 - K)], count);
     }
+    if (n == 2 && MAXA[3] - MAXA[2] > 1)
+        subtract_product<W>(R[1] + first, R[2] + first, A[MAXA[2] + 1], count);
 }
 
 __attribute__((target("avx2"))) void reduce_back_avx2(const double* A, double** R, int first, int count,
@@ -1627,6 +1913,35 @@ void times_matrix_plain(double128** R, double128* const* VEC, double128* work, i
     times_matrix_cells(R, VEC, work, i0, i1, NC);
 }
 
+// Columns first..first+count-1 of a row-major R (rows 1..NN) in a block of one thread's own: threads on
+// neighbouring columns of R itself write the same cache lines at every row, and slow one another down more
+// than their work gains.
+template <typename T> struct OwnColumns {
+    std::vector<T> values;
+    std::vector<T*> rows;
+    int width;
+    // width: count, or more for rows of whole vectors (the extra columns zero, and their results dropped).
+    OwnColumns(T* const* R, int NN, int first, int count, int wide)
+        : values(static_cast<std::size_t>(NN + 1) * static_cast<std::size_t>(wide) + 8),
+          rows(static_cast<std::size_t>(NN) + 1, nullptr), width(wide)
+    {
+        // Rows on 32-byte boundaries: no vector of a row then crosses a cache line.
+        T* base = values.data();
+        while (reinterpret_cast<std::uintptr_t>(base) % 32 != 0)
+            ++base;
+        for (int k = 1; k <= NN; ++k) {
+            T* row = base + static_cast<std::size_t>(k) * static_cast<std::size_t>(wide);
+            rows[static_cast<std::size_t>(k)] = row;
+            std::copy(R[k] + first, R[k] + first + count, row);
+        }
+    }
+    void put_back(T* const* R, int NN, int first, int count) const
+    {
+        for (int k = 1; k <= NN; ++k)
+            std::copy(rows[static_cast<std::size_t>(k)], rows[static_cast<std::size_t>(k)] + count, R[k] + first);
+    }
+};
+
 bool& reference()
 {
     static bool on = false;
@@ -1747,16 +2062,17 @@ void Decomp(kyRunControl* model, double* A, const int* MAXA, int NN, int ISH)
 {
     if (reference())
         return decomp_reference(model, A, MAXA, NN, ISH);
-    if (ActiveIsa() == Isa::avx2)
-        decomp_avx2(model, A, MAXA, NN, ISH);
-    else
-        decomp_portable(model, A, MAXA, NN, ISH);
+    decomp_lanes(model, A, MAXA, NN, ISH, NN > 1 ? factor_parts(MAXA, NN, 1.0) : 1, ActiveIsa() == Isa::avx2);
 }
 
 void Decomp(kyRunControl* model, double128* A, const int* MAXA, int NN, int ISH)
 {
     if (reference())
         return decomp_reference(model, A, MAXA, NN, ISH);
+    if (const int parts = NN > 1 ? factor_parts(MAXA, NN, 40.0) : 1; parts > 1)
+        return decomp_shared(model, A, MAXA, NN, ISH, parts,
+                             use_bmi() ? Steps<double128>{decomp_block_words, decomp_column_words}
+                                       : Steps<double128>{decomp_block_plain, decomp_column_plain});
     if (use_bmi())
         decomp_words(model, A, MAXA, NN, ISH);
     else
@@ -1768,17 +2084,25 @@ void ReduceBackMany(const double* A, double** R, int first, int count, const int
     if (reference())
         return reduce_back_reference(A, R, first, count, MAXA, NN);
     const bool avx2 = ActiveIsa() == Isa::avx2;
+    auto reduce = [&](double** rows, int from, int width) {
+        std::vector<double> C(static_cast<std::size_t>(width) + 1);
+        if (avx2)
+            reduce_back_avx2(A, rows, from, width, MAXA, NN, C.data());
+        else
+            reduce_back_portable(A, rows, from, width, MAXA, NN, C.data());
+    };
+    // Groups of four columns, each thread's in rows of its own on vector boundaries.
     const int parts = threads_for(2.0 * (MAXA[NN + 1] - 1) * count, (count + 3) / 4);
+    if (parts <= 1 && count < 4)
+        return reduce(R, first, count);
     run_parts(parts, [&](int p) {
         int from, to;
         part_range(count, parts, p, from, to);
-        std::vector<double> C(static_cast<std::size_t>(to - from) + 1);
         if (to <= from)
             return;
-        if (avx2)
-            reduce_back_avx2(A, R, first + from, to - from, MAXA, NN, C.data());
-        else
-            reduce_back_portable(A, R, first + from, to - from, MAXA, NN, C.data());
+        OwnColumns<double> own(R, NN, first + from, to - from, (to - from + 3) / 4 * 4);
+        reduce(own.rows.data(), 0, own.width);
+        own.put_back(R, NN, first + from, to - from);
     });
 }
 
@@ -1786,16 +2110,23 @@ void ReduceBackMany(const double128* A, double128** R, int first, int count, con
 {
     if (reference())
         return reduce_back_reference(A, R, first, count, MAXA, NN);
-    const int parts = threads_for(40.0 * (MAXA[NN + 1] - 1) * count, count);
     const bool words = use_bmi();
+    auto reduce = [&](double128** rows, int from, int width) {
+        if (words)
+            reduce_back_words(A, rows, from, width, MAXA, NN);
+        else
+            reduce_back_plain(A, rows, from, width, MAXA, NN);
+    };
+    const int parts = threads_for(40.0 * (MAXA[NN + 1] - 1) * count, count);
+    if (parts <= 1)
+        return reduce(R, first, count);
     run_parts(parts, [&](int p) {
         const int from = count * p / parts, to = count * (p + 1) / parts;
         if (to <= from)
             return;
-        if (words)
-            reduce_back_words(A, R, first + from, to - from, MAXA, NN);
-        else
-            reduce_back_plain(A, R, first + from, to - from, MAXA, NN);
+        OwnColumns<double128> own(R, NN, first + from, to - from, to - from);
+        reduce(own.rows.data(), 0, to - from);
+        own.put_back(R, NN, first + from, to - from);
     });
 }
 
@@ -1858,6 +2189,17 @@ void TimesMatrix(double128** R, double128* const* VEC, double128* work, int NN, 
             times_matrix_words(R, VEC, w, i0, i1, NC);
         else
             times_matrix_plain(R, VEC, w, i0, i1, NC);
+    });
+}
+
+void ShareRanges(int count, double operations, const std::function<void(int, int)>& work)
+{
+    const int parts = threads_for(operations, count);
+    run_parts(parts, [&](int p) {
+        const int from = static_cast<int>(static_cast<long long>(count) * p / parts);
+        const int to = static_cast<int>(static_cast<long long>(count) * (p + 1) / parts);
+        if (to > from)
+            work(from, to);
     });
 }
 

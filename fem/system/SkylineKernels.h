@@ -5,6 +5,8 @@
 // the factor, and binary128 products and sums run in inline integer arithmetic.
 #pragma once
 
+#include <functional>
+
 #include "qfloat128/double128.h"
 
 class kyRunControl;
@@ -62,6 +64,10 @@ void ProjectMany(double128* const* R, double128* const* T, double128* P, int NN,
 // NC + 1 terms.
 void TimesMatrix(double** R, double* const* VEC, double* work, int NN, int NC);
 void TimesMatrix(double128** R, double128* const* VEC, double128* work, int NN, int NC);
+
+// work(from, to) over ranges covering [0, count) once, on the kernels' threads when `operations` (multiply-adds
+// in all) are worth sharing; each range's work must be its own.
+void ShareRanges(int count, double operations, const std::function<void(int, int)>& work);
 
 // The 64-bit forward reduction's product L V, rounded to binary128 and then to double, as the active kernels
 // form it (by error-free transformations where the processor has FMA).

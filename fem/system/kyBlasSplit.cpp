@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <cstdint>
 #include <functional>
-#include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "tools/kvsParallel.h"
 
 namespace kyBlasSplit {
 
@@ -26,154 +24,27 @@ constexpr double kBlockTerms = 2.0e5;
 // Blocks per thread at the most: a thread that the system stops for a while holds up its call by one small
 // block only, and the others take the rest.
 constexpr int kBlocksPerThread = 3;
-// Pauses (about 25 ns each) a worker waits for the next call, and a caller for the last block, before sleeping.
-constexpr int kWorkerSpins = 2000;
-constexpr int kCallerSpins = 4000;
-
-inline void pause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
 
 std::atomic<int> s_ForcedParts{0};
 std::atomic<long> s_SharedCalls{0};
 
-// Threads that take the blocks of one call at a time. A worker spins a little after each call, since the next
-// large call of a factorisation usually follows within microseconds, then sleeps until a call wakes it. The
-// caller, done with its own blocks, likewise spins a little and then sleeps until the last block is done:
-// giving its core away by yielding, on a busy machine, cost it whole time slices.
-class kyBlockPool {
-public:
-    ~kyBlockPool()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_bQuit = true;
-            for (auto& w : m_Workers)
-                w->wake.notify_one();
-        }
-        for (auto& w : m_Workers)
-            w->thread.join();
-    }
+// The blocks of one call at a time on the program's threads, each thread taking the next block when done with
+// one: a thread that the system stops for a while holds up its call by one small block only. A call made while
+// another is shared runs whole, as the threaded BLAS runs it.
+std::mutex s_Busy;
 
-    // Runs f(0) .. f(parts - 1) on this thread and threads - 1 workers; false when another call holds the pool.
-    bool run(int threads, int parts, const std::function<void(int)>& f)
-    {
-        std::unique_lock<std::mutex> busy(m_Busy, std::try_to_lock);
-        if (!busy.owns_lock())
-            return false;
-        std::uint64_t generation = 0;
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            while (static_cast<int>(m_Workers.size()) < threads - 1) {
-                const int index = static_cast<int>(m_Workers.size());
-                m_Workers.push_back(std::make_unique<kyWorker>());
-                // The worker is handed its own record: the list may grow, and move, while it starts.
-                kyWorker* worker = m_Workers.back().get();
-                worker->thread = std::thread([this, index, worker] { work(index, *worker); });
-            }
-            m_pJob = &f;
-            m_nParts = parts;
-            m_nHelpers = std::min(threads, parts) - 1;
-            m_nDone.store(0, std::memory_order_relaxed);
-            generation = ++m_nGeneration;
-            m_Ticket.store(generation << 32, std::memory_order_release);
-            for (int i = 0; i < m_nHelpers; ++i)
-                if (m_Workers[static_cast<std::size_t>(i)]->sleeping) {
-                    m_Workers[static_cast<std::size_t>(i)]->sleeping = false;
-                    m_Workers[static_cast<std::size_t>(i)]->wake.notify_one();
-                }
-        }
-        take(generation, parts, f);
-        for (int spins = 0; spins < kCallerSpins && m_nDone.load(std::memory_order_acquire) < parts; ++spins)
-            pause();
-        if (m_nDone.load(std::memory_order_acquire) < parts) {
-            std::unique_lock<std::mutex> lock(m_Mutex);
-            m_bCallerWaiting = true;
-            m_Finished.wait(lock, [&] { return m_nDone.load(std::memory_order_acquire) >= parts; });
-            m_bCallerWaiting = false;
-        }
-        return true;
-    }
-
-private:
-    struct kyWorker {
-        std::thread thread;
-        std::condition_variable wake;
-        bool sleeping = false; // guarded by m_Mutex
-    };
-
-    std::mutex m_Busy;  // one call shared at a time
-    std::mutex m_Mutex; // guards the job's description and the sleeping flags
-    std::condition_variable m_Finished;
-    std::vector<std::unique_ptr<kyWorker>> m_Workers;
-    const std::function<void(int)>* m_pJob = nullptr;
-    int m_nParts = 0;
-    int m_nHelpers = 0;
-    bool m_bQuit = false;
-    bool m_bCallerWaiting = false;
-    std::uint64_t m_nGeneration = 0;
-    // The call's generation above, the next block below: a worker late for one call cannot take a block of
-    // the next.
-    std::atomic<std::uint64_t> m_Ticket{0};
-    std::atomic<int> m_nDone{0};
-
-    void take(std::uint64_t generation, int parts, const std::function<void(int)>& f)
-    {
-        std::uint64_t t = m_Ticket.load(std::memory_order_acquire);
-        while ((t >> 32) == generation && static_cast<int>(t & 0xffffffffu) < parts) {
-            if (!m_Ticket.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel))
-                continue;
-            f(static_cast<int>(t & 0xffffffffu));
-            if (m_nDone.fetch_add(1, std::memory_order_acq_rel) + 1 == parts) {
-                // The last block: the caller may be asleep waiting for it.
-                std::lock_guard<std::mutex> lock(m_Mutex);
-                if (m_bCallerWaiting)
-                    m_Finished.notify_one();
-                return;
-            }
-            t = m_Ticket.load(std::memory_order_acquire);
-        }
-    }
-
-    void work(int index, kyWorker& self)
-    {
-        std::uint64_t seen = 0;
-        for (;;) {
-            for (int spins = 0; spins < kWorkerSpins && (m_Ticket.load(std::memory_order_acquire) >> 32) == seen;
-                 ++spins)
-                pause();
-            const std::function<void(int)>* job = nullptr;
-            int parts = 0;
-            {
-                std::unique_lock<std::mutex> lock(m_Mutex);
-                if (m_nGeneration == seen && !m_bQuit) {
-                    self.sleeping = true;
-                    self.wake.wait(lock, [&] { return m_bQuit || m_nGeneration != seen; });
-                    self.sleeping = false;
-                }
-                if (m_bQuit)
-                    return;
-                seen = m_nGeneration;
-                if (index < m_nHelpers) {
-                    job = m_pJob;
-                    parts = m_nParts;
-                }
-            }
-            if (job)
-                take(seen, parts, *job);
-        }
-    }
-};
-
-kyBlockPool& pool()
+bool run_shared(int threads, int parts, const std::function<void(int)>& f)
 {
-    static kyBlockPool p;
-    return p;
+    const std::unique_lock busy(s_Busy, std::try_to_lock);
+    if (!busy.owns_lock())
+        return false;
+    std::atomic<int> next{0};
+    RunTogether(std::min(threads, parts), [&](int) {
+        for (int i = next.fetch_add(1, std::memory_order_relaxed); i < parts;
+             i = next.fetch_add(1, std::memory_order_relaxed))
+            f(i);
+    });
+    return true;
 }
 
 // Blocks for a call of `operations` whose split dimension is `extent`: 1 means run it whole.
@@ -211,7 +82,7 @@ bool is(const char* flag, char c)
 bool share(int threads, int parts, const std::function<void(int)>& f)
 {
     const int forced = s_ForcedParts.load(std::memory_order_relaxed);
-    if (!pool().run(forced > 0 ? std::max(threads, 2) : threads, parts, f))
+    if (!run_shared(forced > 0 ? std::max(threads, 2) : threads, parts, f))
         return false;
     s_SharedCalls.fetch_add(1, std::memory_order_relaxed);
     return true;
@@ -327,7 +198,7 @@ bool Gemv(gemv_t gemv, int threads, const char* t, const int* m, const int* n, c
 
 void RunBlocks(int threads, int parts, const std::function<void(int)>& f)
 {
-    if (parts >= 2 && threads >= 2 && pool().run(threads, parts, f))
+    if (parts >= 2 && threads >= 2 && run_shared(threads, parts, f))
         return;
     for (int i = 0; i < parts; ++i)
         f(i);

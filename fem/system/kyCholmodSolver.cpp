@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <type_traits>
 
 #include "fem/system/kyBlasMeter.h"
@@ -117,6 +118,9 @@ const kyCholmodLibrary& library()
         // the factorisation then runs tens of times slower than on one thread. Values the user set stay.
         setenv("OMP_WAIT_POLICY", "PASSIVE", 0);
         setenv("OPENBLAS_THREAD_TIMEOUT", "4", 0);
+        // The BLAS makes as many threads as the run asks for, not one for every processor of the machine.
+        if (const int threads = SolverThreads(); threads > 0)
+            setenv("OPENBLAS_NUM_THREADS", std::to_string(threads).c_str(), 0);
         lib.handle = dlopen(OSTREL_CHOLMOD_SONAME, RTLD_NOW | RTLD_GLOBAL);
         if (!lib.handle) {
             const char* why = dlerror();

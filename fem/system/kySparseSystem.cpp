@@ -7,13 +7,13 @@
 #include <exception>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 #include "fem/system/kyBlasSplit.h"
 #include "fem/system/kyRunControl.h"
 #include "fem/system/kySolutionData.h"
 #include "fem/system/kySolverThreads.h"
 #include "tools/kvsHost.h"
+#include "tools/kvsParallel.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
 
@@ -323,7 +323,7 @@ int kySparseSystem::Factorise(kyRunControl* model, int, bool)
         throw kyException(m_Error);
     };
 
-    // The ordering and the factorisation run on a thread of their own while this one reports their progress
+    // The ordering and the factorisation run on another thread while this one reports their progress
     // and takes Escape: the solver cannot be interrupted, but it stops at its next supernode when asked.
     kySparseProgress progress;
     const bool order = !m_bAnalysed;
@@ -331,8 +331,20 @@ int kySparseSystem::Factorise(kyRunControl* model, int, bool)
     std::condition_variable wake;
     bool ordered = false, finished = false;
     bool orderedOk = true, factorisedOk = false;
-    std::thread worker([&] {
+    auto work = [&] {
         UseSolverThreadsOnThisThread();
+        // Whatever ends the work, the reporting thread is told it has ended.
+        struct Finish {
+            std::mutex& mutex;
+            std::condition_variable& wake;
+            bool& finished;
+            ~Finish()
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                finished = true;
+                wake.notify_one();
+            }
+        } finish{mutex, wake, finished};
         if (order) {
             orderedOk = m_pSolver->analyse(A);
             std::lock_guard<std::mutex> lock(mutex);
@@ -341,10 +353,7 @@ int kySparseSystem::Factorise(kyRunControl* model, int, bool)
         }
         if (orderedOk)
             factorisedOk = m_pSolver->factorise(A, &progress);
-        std::lock_guard<std::mutex> lock(mutex);
-        finished = true;
-        wake.notify_one();
-    });
+    };
     // The ordering is the first 5 %.
     int shown = 0;
     bool orderShown = !order;
@@ -355,25 +364,33 @@ int kySparseSystem::Factorise(kyRunControl* model, int, bool)
         }
     };
     std::exception_ptr aborted;
-    for (bool done = false; !done;) {
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            wake.wait_for(lock, std::chrono::milliseconds(20), [&] { return finished || (ordered && !orderShown); });
-            done = finished;
-            orderShown = orderShown || ordered;
-        }
-        if (orderShown)
-            report(5 + progress.percent.load() * 94 / 100);
-        if (!done && model && !aborted) {
-            try {
-                model->peek_msg();
-            } catch (...) {
-                aborted = std::current_exception();
-                progress.stop.store(true);
+    auto watch = [&] {
+        for (bool done = false; !done;) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait_for(lock, std::chrono::milliseconds(20),
+                              [&] { return finished || (ordered && !orderShown); });
+                done = finished;
+                orderShown = orderShown || ordered;
+            }
+            if (orderShown)
+                report(5 + progress.percent.load() * 94 / 100);
+            if (!done && model && !aborted) {
+                try {
+                    model->peek_msg();
+                } catch (...) {
+                    aborted = std::current_exception();
+                    progress.stop.store(true);
+                }
             }
         }
-    }
-    worker.join();
+    };
+    RunTogether(2, [&](int p) {
+        if (p == 0)
+            watch();
+        else
+            work();
+    });
     if (aborted) {
         Release();
         std::rethrow_exception(aborted);

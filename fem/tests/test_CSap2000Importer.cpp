@@ -471,6 +471,52 @@ TEST_F(Sap2000Import, FuzzSeedsAreWholeModels)
     EXPECT_TRUE(m_Host.messages.empty());
 }
 
+// Files of the format give an object's later line the last word: a joint, its restraints or springs, a frame or an
+// area given again replaces what the earlier line gave, and the summary counts the lines replaced.
+TEST_F(Sap2000Import, ALaterLineOfAJointFrameOrAreaReplacesTheEarlierOne)
+{
+    const std::string text = "TABLE:  \"JOINT COORDINATES\"\n"
+                             "   Joint=1   GlobalX=0   GlobalY=0   GlobalZ=0\n"
+                             "   Joint=2   GlobalX=99   GlobalY=0   GlobalZ=0\n"
+                             "   Joint=3   GlobalX=120   GlobalY=120   GlobalZ=0\n"
+                             "   Joint=2   GlobalX=120   GlobalY=0   GlobalZ=0\n"
+                             "\n"
+                             "TABLE:  \"JOINT RESTRAINT ASSIGNMENTS\"\n"
+                             "   Joint=1   U1=Yes   U2=Yes   U3=Yes   R1=No   R2=No   R3=No\n"
+                             "   Joint=1   U1=Yes   U2=Yes   U3=Yes   R1=Yes   R2=Yes   R3=Yes\n"
+                             "\n"
+                             "TABLE:  \"JOINT SPRING ASSIGNMENTS 1 - UNCOUPLED\"\n"
+                             "   Joint=2   U1=0   U2=0   U3=5\n"
+                             "   Joint=2   U1=0   U2=0   U3=7\n"
+                             "\n"
+                             "TABLE:  \"CONNECTIVITY - FRAME\"\n"
+                             "   Frame=1   JointI=1   JointJ=3   IsCurved=No\n"
+                             "   Frame=1   JointI=1   JointJ=2   IsCurved=No\n"
+                             "\n"
+                             "TABLE:  \"CONNECTIVITY - AREA\"\n"
+                             "   Area=4   NumJoints=3   Joint1=1   Joint2=3   Joint3=2\n"
+                             "   Area=4   NumJoints=3   Joint1=1   Joint2=2   Joint3=3\n"
+                             "\n"
+                             "TABLE:  \"LOAD PATTERN DEFINITIONS\"\n"
+                             "   LoadPat=DEAD\n";
+    auto m = newModel();
+    CSap2000Importer importer(file(text), m.get());
+    EXPECT_EQ(thrown_by([&] { EXPECT_TRUE(importer.Process()); }), "");
+    ASSERT_EQ(numbers(m->m_Nodes), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(m->m_Nodes[1].x, 120.0);
+    ASSERT_EQ(m->m_Supports.size(), 1u);
+    EXPECT_EQ(m->m_Supports[0].dofFlags, "111111");
+    ASSERT_EQ(m->m_NodalSprings.size(), 1u);
+    EXPECT_EQ(m->m_NodalSprings[0].K[2], 7.0);
+    ASSERT_EQ(m->m_Members.size(), 1u);
+    EXPECT_EQ(m->m_Members[0].node2, 2);
+    ASSERT_EQ(m->m_Shell3s.size(), 1u);
+    EXPECT_EQ(m->m_Shell3s[0].node2, 2);
+    ASSERT_EQ(m_Host.messages.size(), 1u);
+    EXPECT_EQ(m_Host.messages[0].text, "5 lines gave a joint, restraint, spring, frame or area that an earlier line "
+                                       "gave; the later line was taken.");
+}
+
 TEST_F(Sap2000Import, DamagedFileNamesTheLineAndLeavesTheModelAsItWas)
 {
     const std::string head = "TABLE:  \"MATERIAL PROPERTIES 02 - BASIC MECHANICAL PROPERTIES\"\n"
@@ -497,8 +543,6 @@ TEST_F(Sap2000Import, DamagedFileNamesTheLineAndLeavesTheModelAsItWas)
          "Line 6 of the .s2k file: Joint=A2 is not a number"},
         {"row continued past the end", "   Joint=2   GlobalX=120 _",
          "Line 6 of the .s2k file continues past the end of the file"},
-        {"joint defined twice", "   Joint=1   GlobalX=120   GlobalY=0   GlobalZ=0\n",
-         "Line 6 of the .s2k file: joint 1 is defined twice"},
         {"joint 0", "   Joint=0   GlobalX=120   GlobalY=0   GlobalZ=0\n",
          "Line 6 of the .s2k file: Joint=0: joints, frames and areas are numbered from 1"},
         {"joint -1", "   Joint=-1   GlobalX=120   GlobalY=0   GlobalZ=0\n",
@@ -517,9 +561,6 @@ TEST_F(Sap2000Import, DamagedFileNamesTheLineAndLeavesTheModelAsItWas)
          "Line 9 of the .s2k file: area 1 names joint 1 twice"},
         {"area of joint 0", twoJoints + "TABLE:  \"CONNECTIVITY - AREA\"\n   Area=1   Joint1=1   Joint2=2   Joint3=0\n",
          "Line 9 of the .s2k file: Joint3=0: joints, frames and areas are numbered from 1"},
-        {"restraints given twice",
-         twoJoints + "TABLE:  \"JOINT RESTRAINT ASSIGNMENTS\"\n   Joint=2   U1=Yes\n   Joint=2   U2=Yes\n",
-         "Line 10 of the .s2k file: the restraints of joint 2 are given twice"},
         {"load at joint 0", twoJoints + "TABLE:  \"JOINT LOADS - FORCE\"\n   Joint=0   LoadPat=DEAD   F3=-10\n",
          "Line 9 of the .s2k file: Joint=0: joints, frames and areas are numbered from 1"},
         {"load pattern defined twice, in another case",

@@ -25,9 +25,11 @@ const std::string kTable =
     "<table border=\"1\" cellpadding=\"0\" cellspacing=\"0\" style=\"border-collapse: collapse\" "
     "bordercolor=\"#C0C0C0\" width=\"700\">\n";
 
-const std::string kHead = R"(<html>
+const std::string kHead =
+    R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" "http://www.w3.org/TR/html4/loose.dtd">
+<html>
 <head>
-<title> Ostrel (Build 1800.0) report</title>
+<title> Ostrel report</title>
 <meta http-equiv=Content-Type content="text/html; charset=utf-8">
 )";
 
@@ -51,7 +53,7 @@ a:active   {color:darkblue}
 <body>
 )";
 
-const std::string kTail = "</font>\n</body>\n</html>\n";
+const std::string kTail = "</body>\n</html>\n";
 
 std::string blanks(int n)
 {
@@ -101,10 +103,11 @@ TEST_F(ReportFixture, HtmlFileHasHeadStyleIndexAndSectionsInOrder)
     report.m_Report.bLoadCases = 1; // set first: the order is the report's, not the selection's
     report.m_Report.bGeneralInfo = 1;
     const std::string expected =
-        kHead + kBuiltInStyle + kTable + "<h1>INPUT Contents</h1>\n" +
+        kHead + kBuiltInStyle + kTable + "<tr><td align=\"left\">\n<h1>INPUT Contents</h1>\n" +
         "<ul><li>General: [<a href=\"#general_info\">General Info</a>]\n" +
         "[<a href=\"#load_cases\">Load Cases</a>]\n" + "<li>Geometry: <li>Loads: </ul><p></p>\n" +
-        "</table> \n<p class=\"breakhere\">\n" + "<h2> <a name=\"general_info\">General Info</a></h2>\n" + kTable +
+        "</td></tr>\n</table> \n<p class=\"breakhere\">\n" + "<h2> <a name=\"general_info\">General Info</a></h2>\n" +
+        kTable +
         "<tr>\n<th width=\"20%\" align=\"center\">Item</th>\n"
         "<th width=\"80%\" align=\"center\">Value</th>\n</tr>\n"
         "<tr>\n<td>Model Name</td>\n<td>Frame A</td>\n</tr>\n"
@@ -160,8 +163,8 @@ TEST_F(ReportFixture, StyleSheetBesideTheModelIsLinked)
 TEST_F(ReportFixture, NothingSelectedGivesEmptyIndexGroupsAndNoSection)
 {
     const std::string expected = kHead + kBuiltInStyle + kTable +
-                                 "<h1>INPUT Contents</h1>\n<ul><li>General: <li>Geometry: <li>Loads: </ul><p></p>\n"
-                                 "</table> \n<p class=\"breakhere\">\n" +
+                                 "<tr><td align=\"left\">\n<h1>INPUT Contents</h1>\n<ul><li>General: <li>Geometry: "
+                                 "<li>Loads: </ul><p></p>\n</td></tr>\n</table> \n<p class=\"breakhere\">\n" +
                                  kTail;
     EXPECT_EQ(run(), expected);
 }
@@ -322,7 +325,7 @@ TEST_F(ReportFixture, AnEarlierReportIsReplacedWhole)
     folder.write("frame.htm", "old report");
     report.m_Report.bGeneralInfo = 1;
     const std::string file = run();
-    EXPECT_EQ(file.substr(0, 6), "<html>");
+    EXPECT_EQ(file.substr(0, 9), "<!DOCTYPE");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "frame.htm.part"));
 }
 
@@ -985,16 +988,21 @@ TEST_F(ShellReport, StressLocationsDecideRowsShadingAndSeparators)
     EXPECT_NE(between(run(), "shell4_membrane_forces").find("0.000\n\n       2   Center"), std::string::npos);
 }
 
-TEST_F(ShellReport, TopAndBottomStressesShareOneAnchorAndOneIndexEntry)
+// The contents' one entry leads to the top face; the bottom face has an anchor of its own, so that no link can
+// land on the wrong face.
+TEST_F(ShellReport, TopAndBottomStressesHaveOneIndexEntryAndAnAnchorEach)
 {
     report.m_Report.bShellStresses = 1;
     const std::string file = run();
-    EXPECT_EQ(count(file, "<a name=\"shell4_stresses\">Shell Stresses</a>"), 2u);
+    EXPECT_EQ(count(file, "<a name=\"shell4_stresses\">Shell Stresses</a>"), 1u);
+    EXPECT_EQ(count(file, "<a name=\"shell4_bottom_stresses\">Shell Stresses</a>"), 1u);
     EXPECT_EQ(count(file, "href=\"#shell4_stresses\""), 1u);
     const std::size_t top = file.find("TOP STRESSES"), bottom = file.find("BOTTOM STRESSES");
     ASSERT_NE(top, std::string::npos);
     EXPECT_LT(top, bottom);
     EXPECT_LT(file.find("<a name=\"shell4_stresses\">"), top);
+    EXPECT_LT(file.find("<a name=\"shell4_bottom_stresses\">"), bottom);
+    EXPECT_GT(file.find("<a name=\"shell4_bottom_stresses\">"), top);
     EXPECT_NE(file.find("<p>\n**************************************** TOP STRESSES "
                         "*****************************************\n<p>\nLoad Combination 1: C1\n"),
               std::string::npos);
@@ -1247,7 +1255,7 @@ TEST_F(BrickReport, WithEveryKindOfResultEveryLinkFindsItsSectionInBothForms)
         const std::set<std::string> names = attributes(file, "<a name=\"");
         for (const std::string& link : attributes(file, "href=\"#"))
             EXPECT_TRUE(names.count(link)) << link;
-        EXPECT_EQ(names.size(), 55u); // every section; the two shell stress sections share one
+        EXPECT_EQ(names.size(), 56u); // every section, the two shell stress faces each with its own
         if (form)
             htmlNames = names;
         else

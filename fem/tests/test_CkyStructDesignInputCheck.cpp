@@ -260,6 +260,22 @@ TEST(CheckRcDesignInputData, ReportsEachFindingAndFails)
          1,
          {"P-Delta analysis should be performed since sway column criteria are present in concrete design. | WARNING"},
          {}},
+        {"no column to sway: a model of beams and plates",
+         [](CkyStruct& m) {
+             m.m_LoadCombs[0].pDelta = 0;
+             m.m_Members.erase(m.m_Members.begin());
+         },
+         1,
+         {},
+         {}},
+        {"no column to sway: the column is left out of the design",
+         [](CkyStruct& m) {
+             m.m_LoadCombs[0].pDelta = 0;
+             m.m_Members[0].rcExcluded = 1;
+         },
+         1,
+         {},
+         {}},
         {"a P-delta combination that is not designed does not count",
          [](CkyStruct& m) { m.m_LoadCombs[0].concreteDesign = 0; },
          1,
@@ -564,6 +580,15 @@ TEST(CheckSteelDesignInputData, ReportsEachFindingAndFails)
          {crit},
          {"Steel design criteria 1: inconsistent sway flag and K-factor"}},
         {"the third K is not part of the sway rule", [](CkyStruct& m) { m.m_SteelCrits[0].K[2] = 0.5; }, 1, {}, {}},
+        {"sway criteria that no designed member uses",
+         [](CkyStruct& m) {
+             m.m_LoadCombs[0].pDelta = 0;
+             for (kyBm& b : m.m_Members)
+                 b.steelExcluded = 1;
+         },
+         1,
+         {},
+         {}},
         {"sway columns without a P-delta design combination",
          [](CkyStruct& m) { m.m_LoadCombs[0].pDelta = 0; },
          1,

@@ -716,7 +716,12 @@ TEST_F(ExecuteStatic, RunsInTheUsersUnitsAndGivesTheInputBack)
     // Escape during the factorization, confirmed: the run ends, the model is as before it.
     m_Host.escapePresses = 1;
     m_Host.answers = {kyIDYES};
+    m_Host.rows.clear();
     EXPECT_EQ(thrown_by([&] { run(*m); }), "SOLUTION ABORTED!");
+    // The abort is said once, by the step that was asked.
+    EXPECT_EQ(std::count_if(m_Host.rows.begin(), m_Host.rows.end(),
+                            [](const kyRecordingHost::Row& r) { return r.message == "SOLUTION ABORTED!"; }),
+              1);
     EXPECT_FALSE(m->m_bInternalUnits);
     EXPECT_EQ(m->m_Nodes[1].x, 3.0);
     EXPECT_EQ(m->m_Materials[0].E, 2.0e11);

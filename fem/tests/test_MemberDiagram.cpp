@@ -125,6 +125,52 @@ TEST(BREAK_POINTS, DiagramAddsMomentZeroAndPeak)
         EXPECT_LT(s[i - 1], s[i]);
 }
 
+// A column bent about its local y only, as a solver leaves it: its major moment and shear are round-off of either
+// sign. Their sign changes add no station; a small but real crossing still does.
+TEST(BREAK_POINTS, RoundOffAddsNoCrossing)
+{
+    struct Case {
+        const char* name;
+        double Mz0, Mz1, Fy; // major moment at the ends (linear between) and major shear
+        bool crossing;
+    };
+    const Case cases[] = {
+        {"round-off moment crossing zero", 2.27e-13, -6.54e-13, -7.3e-14, false},
+        {"round-off shear crossing zero", 0.0, 0.0, 0.0, false},
+        {"small real moment crossing zero", 1e-3, -2e-3, -1.25e-5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<kyVMD> diagram;
+        for (int i = 0; i <= 40; ++i) {
+            kyVMD v;
+            v.position = i / 40.0;
+            v.Fx = -82.4 + 1.5 * v.position;
+            v.Fz = 2.2;
+            v.My = -8.73 + 26.6 * v.position;
+            v.Mz = c.Mz0 + (c.Mz1 - c.Mz0) * v.position;
+            // Shear of alternating round-off sign where the case has none of its own.
+            v.Fy = c.Fy != 0.0 ? c.Fy : (i % 2 ? 3e-14 : -3e-14);
+            if (c.Fy == 0.0)
+                v.Mz = 4.0;
+            v.Dz = -0.015 * std::sin(M_PI * v.position);
+            diagram.push_back(v);
+        }
+        std::vector<double> s;
+        BREAK_POINTS(s, {}, {}, L, 20, &diagram);
+        std::vector<double> expected;
+        for (int i = 0; i <= 20; ++i)
+            expected.push_back(L * i / 20);
+        if (c.crossing) {
+            expected.push_back(L * c.Mz0 / (c.Mz0 - c.Mz1));
+            std::sort(expected.begin(), expected.end());
+        }
+        EXPECT_EQ(s.size(), expected.size());
+        for (std::size_t i = 0; i < std::min(s.size(), expected.size()); ++i)
+            EXPECT_NEAR(s[i], expected[i], 1e-9 * L) << i;
+    }
+}
+
 // A linearly varying force q along +y from x1 to x2 on a simply supported member. With M'' = q and EI D'' = M
 // (M = D'' = 0 at both ends), EI D = Q(s) + c3 s^3 / 6 + c1 s, where Q, the fourfold integral of q from 0, is
 // f(s - x1) - g(s - x2): f(u) = w1 u^4 / 24 + k u^5 / 120 for the load carried on past x2, g(u) = w2 u^4 / 24 +

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "fem/model/kyCombResult.h"
 #include "fem/report/kvsPrincipalValues.h"
 #include "tools/kvsGeneralTools.h"
 
@@ -83,3 +85,22 @@ TEST(PrincipalValues, JacobiDiagonalisesAGeneralState)
 }
 
 } // namespace
+
+// A state so large that its von Mises stress overflows has no principal values to show: its element is named,
+// an ordinary one is not.
+TEST(ElementsWithoutPrincipalValues, NamesTheShellsAndBricksWhoseValuesAreNoNumbers)
+{
+    kyCombResult r;
+    r.shell4Stresses = {kyShellStress(3), kyShellStress(5), kyShellStress(8)};
+    r.shell4Stresses[0].stress[1][2][0] = 1e200; // bottom face, a corner
+    r.shell4Stresses[0].stress[1][2][1] = -1e200;
+    r.shell4Stresses[1].stress[0][0][0] = 40.0;
+    r.shell4Stresses[2].plate[4][0] = 1e200; // moments at the centre
+    r.brickStresses = {kyBrickStress(7), kyBrickStress(9)};
+    r.brickStresses[0].stress[8][0] = -20.0;
+    r.brickStresses[1].stress[4][0] = 1e200;
+    r.brickStresses[1].stress[4][2] = -1e200;
+    const kyElementsWithoutPrincipalValues e = ElementsWithoutPrincipalValues(r);
+    EXPECT_EQ(e.shells, (std::vector<int>{3, 8}));
+    EXPECT_EQ(e.bricks, (std::vector<int>{9}));
+}

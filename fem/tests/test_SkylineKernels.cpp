@@ -246,6 +246,26 @@ TEST(SkylineKernels, EigenDecompAndSolvesGiveTheReferenceBits)
     }
 }
 
+// On threads too, with the columns and the vectors shared in every way the counts allow.
+TEST(SkylineKernels, EigenDecompAndSolvesOnThreadsGiveTheReferenceBits)
+{
+    struct Reset {
+        ~Reset() { fast::ForceThreads(0); }
+    } reset;
+    unsigned seed = 41;
+    for (const Size& s : {Size{37, 36}, Size{611, 80}, Size{2000, 400}}) {
+        const System sys(s.n, s.height, seed);
+        for (int threads : {2, 3, 5, 8}) {
+            fast::ForceThreads(threads);
+            const std::string what = "n=" + std::to_string(s.n) + ", " + std::to_string(threads) + " threads";
+            checkEigen<double>(sys, seed, "64-bit " + what);
+            if (s.n < 2000)
+                checkEigen<double128>(sys, seed, "128-bit " + what);
+        }
+        ++seed;
+    }
+}
+
 } // namespace
 
 namespace {

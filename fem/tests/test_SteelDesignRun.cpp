@@ -127,24 +127,48 @@ TEST_F(SteelDesignRun, TheOwnSectionIsReportedEvenWhenItFails)
         EXPECT_LE(r.sections[i].criticalRatio, 1.0) << r.sections[i].section;
 }
 
+// A member that is steel by its shape or by its material and still cannot be designed is named with the reason,
+// in the solver window and the log, and counted; one of another material on a section of its own is simply not
+// steel.
 TEST_F(SteelDesignRun, MembersThatAreNotSteelGetNoResult)
 {
     struct Case {
         const char* name;
         void (*edit)(CkyStruct&);
+        const char* named; // the row and log line, nullptr when the member is left out without one
     };
     const Case cases[] = {
-        {"concrete modulus", [](CkyStruct& s) { s.m_Materials[0].E = 3.0e6; }},
-        {"excluded", [](CkyStruct& s) { s.m_Members[0].steelExcluded = 1; }},
-        {"not an AISC shape", [](CkyStruct& s) { s.m_Sections[0].label = "Rect12x12"; }},
+        {"concrete modulus", [](CkyStruct& s) { s.m_Materials[0].E = 3.0e6; },
+         "MEMBER 1 is left out of the steel design: E = 3000 ksi of its material 1 is not about 29000 ksi"},
+        {"excluded", [](CkyStruct& s) { s.m_Members[0].steelExcluded = 1; }, nullptr},
+        {"not an AISC shape", [](CkyStruct& s) { s.m_Sections[0].label = "Rect12x12"; },
+         "MEMBER 1 is left out of the steel design: its section Rect12x12 is not an AISC shape"},
+        {"concrete on a section of its own",
+         [](CkyStruct& s) {
+             s.m_Materials[0].E = 3.0e6;
+             s.m_Sections[0].label = "Rect12x12";
+         },
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto m = SteelBeam(-200.0);
         c.edit(*m);
         ASSERT_EQ(runStatic(*m), 1);
-        ASSERT_EQ(design(*m), 1);
+        m_Host.rows.clear();
+        std::string log;
+        ASSERT_EQ(runLogged(
+                      *m, [](CkyStruct& s) { return s.ExecuteSteelDesign(); }, &log),
+                  1);
         EXPECT_TRUE(m->m_SteelResults.empty());
+        if (c.named) {
+            EXPECT_TRUE(hasRow(c.named, "WARNING"));
+            EXPECT_NE(log.find(c.named), std::string::npos) << log;
+            EXPECT_TRUE(hasRow("STEEL DESIGN OF 0 MEMBERS, 1 LEFT OUT", "WARNING"));
+        } else {
+            EXPECT_FALSE(hasRowStarting("MEMBER 1 is left out", "WARNING"));
+            EXPECT_TRUE(hasRow("STEEL DESIGN OF 0 MEMBERS, 0 LEFT OUT", "OK"));
+        }
     }
 }
 

@@ -80,8 +80,11 @@ struct Solution {
     std::vector<std::string> statuses;
 };
 
+// The iteration works on the stiffness of `p`; the Sturm check and the error norms on `checked`'s when given, so
+// that a test can hide a true mode from the iteration.
 template <typename T>
-Solution solve(const Problem& p, int nroot, int nc, double rtol = 1e-6, int nitem = 50, int ifss = 1)
+Solution solve(const Problem& p, int nroot, int nc, double rtol = 1e-6, int nitem = 50, int ifss = 1,
+               const Problem* checked = nullptr)
 {
     kyRecordingHost host;
     kyScopedHost scoped(host);
@@ -89,8 +92,9 @@ Solution solve(const Problem& p, int nroot, int nc, double rtol = 1e-6, int nite
     model.set_solver_wnds();
 
     const int nn = p.n, nwk = p.maxa[nn + 1] - 1, nnc = nc * (nc + 1) / 2;
-    const std::vector<T> saved(p.K.begin(), p.K.end());
-    std::vector<T> K = saved;
+    const std::vector<double>& kept = checked ? checked->K : p.K;
+    const std::vector<T> saved(kept.begin(), kept.end());
+    std::vector<T> K(p.K.begin(), p.K.end());
     const std::vector<T> M(p.M.begin(), p.M.end());
     kyMatrixT<T> R(nn, nc, 1), VEC(nc, nc, 1);
     auto vec = [](int size) { return std::vector<T>(static_cast<std::size_t>(size) + 1, T(0)); };
@@ -110,7 +114,7 @@ Solution solve(const Problem& p, int nroot, int nc, double rtol = 1e-6, int nite
             mode.push_back(static_cast<double>(R[k][i]));
         s.modes.push_back(mode);
     }
-    EXPECT_TRUE(std::equal(saved.begin(), saved.end(), p.K.begin(), [](const T& a, double b) {
+    EXPECT_TRUE(std::equal(saved.begin(), saved.end(), kept.begin(), [](const T& a, double b) {
         return static_cast<double>(a) == b;
     })) << "the saved stiffness must stay untouched";
     s.rows = host.rows;
@@ -187,8 +191,10 @@ template <typename T> void check_chains()
             EXPECT_NEAR(s.eigenvalues[i], c.expected[i], 1e-9 * c.expected[i]) << "mode " << i + 1;
         expect_mass_normalised_modes(s, c.dense, p);
         EXPECT_EQ(s.ifss, 1);
-        EXPECT_TRUE(HasRow(s.rows, "START SUBSPACE ITERATION", "..."));
-        EXPECT_TRUE(HasRow(s.rows, "FINISHED SUBSPACE ITERATION", "..."));
+        EXPECT_TRUE(HasRow(s.rows, "START SUBSPACE ITERATION", "OK"));
+        EXPECT_TRUE(HasRow(s.rows, "FACTORIZATION OF STIFFNESS MATRIX", "OK"));
+        EXPECT_FALSE(HasRow(s.rows, "FACTORIZATION OF STIFFNESS MATRIX", "..."));
+        EXPECT_TRUE(HasRow(s.rows, "FINISHED SUBSPACE ITERATION", "OK"));
         EXPECT_FALSE(HasRow(s.rows, "NO CONVERGENCE IN MAXIMUM NUMBER OF ITERATION PERMITTED", "WARNING"));
         // The Sturm count agrees with what was found: the converged vectors and their 1 % clusters.
         const bool found = std::any_of(s.rows.begin(), s.rows.end(), [](const kyRecordingHost::Row& r) {
@@ -264,13 +270,76 @@ TEST(SubspaceIteration, StopsAtTheIterationLimitWithAWarningAndNoSturmCheck)
     EXPECT_GT(s.errorNorms[1], 1e-6);
 }
 
-TEST(SubspaceIteration, EigenvalueInsideTheShiftMarginIsReportedMissing)
+TEST(SubspaceIteration, TheSturmCheckCountsOnlyModesUpToTheHighestAsked)
 {
-    // One vector finds 1; the shift 1 % above it also passes 1.008, which no vector holds.
-    const Problem p = make_problem({1.0, 0, 0, 0, 1.008, 0, 0, 0, 3.0}, {1, 1, 1});
-    const Solution s = solve<double>(p, 1, 1, 1e-3, 5000);
-    EXPECT_NEAR(s.eigenvalues[0], 1.0, 1e-3);
-    EXPECT_TRUE(HasRow(s.rows, "THERE ARE 1 EIGENVALUES MISSING", "WARNING"));
+    struct Case {
+        const char* name;
+        std::vector<double> solved, checked; // diagonal stiffness of the iteration and of the check, unit masses
+        int nroot, nc;
+        double rtol;
+        int nitem;
+        const char* row;
+        const char* status;
+    };
+    const Case cases[] = {
+        // The shift 1 % above the one mode asked for passes 1.008, which no vector holds: above the mode.
+        {"true eigenvalue inside the margin",
+         {1, 1.008, 3},
+         {},
+         1,
+         1,
+         1e-3,
+         5000,
+         "WE FOUND THE LOWEST 1 EIGENVALUES",
+         "OK"},
+        // The second vector stops near 1.008 unconverged when the first has converged: no mode is missing.
+        {"unconverged vector inside the margin",
+         {1, 1.008, 1.0081, 3},
+         {},
+         1,
+         2,
+         1e-3,
+         5000,
+         "WE FOUND THE LOWEST 1 EIGENVALUES",
+         "OK"},
+        // 1.5 is hidden from the iteration, which finds 1 and 2: a true mode below the highest asked.
+        {"mode hidden from the iteration",
+         {1, 50, 2, 3},
+         {1, 1.5, 2, 3},
+         2,
+         2,
+         1e-6,
+         500,
+         "THERE ARE 1 EIGENVALUES MISSING",
+         "WARNING"},
+        {"two hidden, more vectors",
+         {1, 50, 60, 2, 3, 4},
+         {1, 1.2, 1.5, 2, 3, 4},
+         2,
+         3,
+         1e-6,
+         500,
+         "THERE ARE 2 EIGENVALUES MISSING",
+         "WARNING"},
+    };
+    auto diagonal = [](const std::vector<double>& d) {
+        const std::size_t n = d.size();
+        std::vector<double> A(n * n, 0.0);
+        for (std::size_t i = 0; i < n; ++i)
+            A[i * n + i] = d[i];
+        return make_problem(A, std::vector<double>(n, 1.0));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Problem p = diagonal(c.solved);
+        const Problem checked = diagonal(c.checked.empty() ? c.solved : c.checked);
+        for (int precision = 0; precision < 2; ++precision) {
+            const Solution s = precision == 0 ? solve<double>(p, c.nroot, c.nc, c.rtol, c.nitem, 1, &checked)
+                                              : solve<double128>(p, c.nroot, c.nc, c.rtol, c.nitem, 1, &checked);
+            EXPECT_NEAR(s.eigenvalues[0], 1.0, 1e-3);
+            EXPECT_TRUE(HasRow(s.rows, c.row, c.status)) << "precision " << precision;
+        }
+    }
 }
 
 TEST(SubspaceIteration, Failures)
@@ -510,23 +579,30 @@ TEST(SubspaceIteration, EscapeAborts)
 namespace {
 
 // The fast kernels give the plain loops' eigenvalues, error measures and modes to the bit, in both precisions,
-// with a Sturm check and its messages.
+// with a Sturm check and its messages, on one thread and shared among several.
 template <typename T> void check_reference_kernels()
 {
     const Problem p = make_problem(chain(40, 1000.0), std::vector<double>(40, 1.5));
-    const Solution fast = solve<T>(p, 6, 12, 1e-10);
     kySkylineKernels::UseReference(true);
     const Solution plain = solve<T>(p, 6, 12, 1e-10);
     kySkylineKernels::UseReference(false);
-    ASSERT_EQ(fast.eigenvalues.size(), plain.eigenvalues.size());
-    EXPECT_EQ(0, std::memcmp(fast.eigenvalues.data(), plain.eigenvalues.data(), fast.eigenvalues.size() * 8));
-    EXPECT_EQ(0, std::memcmp(fast.errorNorms.data(), plain.errorNorms.data(), fast.errorNorms.size() * 8));
-    ASSERT_EQ(fast.modes.size(), plain.modes.size());
-    for (std::size_t i = 0; i < fast.modes.size(); ++i)
-        EXPECT_EQ(0, std::memcmp(fast.modes[i].data(), plain.modes[i].data(), fast.modes[i].size() * 8)) << i;
-    ASSERT_EQ(fast.rows.size(), plain.rows.size());
-    for (std::size_t i = 0; i < fast.rows.size(); ++i)
-        EXPECT_EQ(fast.rows[i].message, plain.rows[i].message);
+    struct Reset {
+        ~Reset() { kySkylineKernels::ForceThreads(0); }
+    } reset;
+    for (int threads : {0, 1, 3, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        kySkylineKernels::ForceThreads(threads);
+        const Solution fast = solve<T>(p, 6, 12, 1e-10);
+        ASSERT_EQ(fast.eigenvalues.size(), plain.eigenvalues.size());
+        EXPECT_EQ(0, std::memcmp(fast.eigenvalues.data(), plain.eigenvalues.data(), fast.eigenvalues.size() * 8));
+        EXPECT_EQ(0, std::memcmp(fast.errorNorms.data(), plain.errorNorms.data(), fast.errorNorms.size() * 8));
+        ASSERT_EQ(fast.modes.size(), plain.modes.size());
+        for (std::size_t i = 0; i < fast.modes.size(); ++i)
+            EXPECT_EQ(0, std::memcmp(fast.modes[i].data(), plain.modes[i].data(), fast.modes[i].size() * 8)) << i;
+        ASSERT_EQ(fast.rows.size(), plain.rows.size());
+        for (std::size_t i = 0; i < fast.rows.size(); ++i)
+            EXPECT_EQ(fast.rows[i].message, plain.rows[i].message);
+    }
 }
 
 TEST(SubspaceIteration, FastKernelsGiveThePlainLoopsBits)

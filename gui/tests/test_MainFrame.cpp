@@ -5,23 +5,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <wx/aui/aui.h>
 #include <wx/choice.h>
+#include <wx/iconbndl.h>
 #include <wx/init.h>
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "app/shell/kvsCommandTable.h"
+#include "app/shell/kvsStartup.h"
 #include "gui/CMainApp.h"
 #include "gui/CMainDocWx.h"
 #include "gui/CMainFrame.h"
 #include "gui/CSplashWnd.h"
 #include "gui/CkvsResizableDlgBar.h"
 #include "gui/kvsWxCommandIds.h"
+#include "gui/kyToolkitAssertions.h"
 #include "testsupport/app/kyBatchModels.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
@@ -129,6 +134,12 @@ TEST_F(MainFrame, HasFiveStatusFieldsTheCommandPaneAndTheButtonPanes)
     EXPECT_FALSE(frame->Panes().GetPane("Output Bar").IsShown());
     for (const char* toolbar : {"Standard", "View", "Edit and Run"})
         EXPECT_TRUE(frame->Panes().GetPane(toolbar).IsShown()) << toolbar;
+    // The program's icon in every size the build made.
+    const std::vector<std::filesystem::path> icons = ProgramIconFiles(GetProgramFolder());
+    EXPECT_EQ(frame->GetIcons().GetIconCount(), icons.size());
+    if (!icons.empty()) {
+        EXPECT_EQ(frame->GetIcons().GetIcon(wxSize(48, 48), wxIconBundle::FALLBACK_NONE).GetWidth(), 48);
+    }
 
     // "ostrel" alone: one new, empty model.
     ASSERT_EQ(documents().size(), 1u);
@@ -405,3 +416,49 @@ TEST_F(MainFrame, TypedNewOpensAnotherModel)
 }
 
 } // namespace
+
+// The shipped program's handler of the toolkit's failed checks: a planted one is said on stderr and in the log of
+// the model in front, and the program goes on; this test program's own handler, which fails a test, comes back.
+TEST_F(MainFrame, AToolkitAssertionIsLoggedAndTheProgramGoesOn)
+{
+    const std::string path = model("frame.kxm");
+    ASSERT_TRUE(app.StartUp({path}, false));
+    settle();
+    ASSERT_EQ(documents().size(), 1u);
+    const std::string log = documents()[0]->Model().m_strPath + ".log";
+    std::filesystem::remove(log);
+
+    InstallProgramAssertHandler();
+    testing::internal::CaptureStderr();
+    bool wentOn = false;
+    wxFAIL_MSG("planted by the test");
+    wentOn = true;
+    // One that fails in a loop is said 20 times, not for ever.
+    for (int i = 0; i < 30; ++i)
+        wxFAIL_MSG("planted in a loop");
+    const std::string said = testing::internal::GetCapturedStderr();
+    // The test program's handler again.
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+            ADD_FAILURE() << "wx assertion " << cond.utf8_string() << " in " << func.utf8_string() << " at "
+                          << file.utf8_string() << ":" << line << ": " << msg.utf8_string();
+        });
+
+    EXPECT_TRUE(wentOn);
+    EXPECT_NE(said.find("Ostrel: wx assertion"), std::string::npos) << said;
+    EXPECT_NE(said.find("planted by the test"), std::string::npos) << said;
+    std::size_t looped = 0;
+    for (std::size_t at = said.find("planted in a loop"); at != std::string::npos;
+         at = said.find("planted in a loop", at + 1))
+        ++looped;
+    EXPECT_EQ(looped, 20u);
+    EXPECT_NE(said.find("said 20 times, it is not written again"), std::string::npos) << said;
+    std::ifstream in(log);
+    const std::string logged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("planted by the test"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("test_MainFrame.cpp"), std::string::npos) << logged;
+    // The program still answers: its model is there and can be closed.
+    ASSERT_EQ(documents().size(), 1u);
+    documents()[0]->Model().SetModifiedFlag(false);
+    EXPECT_TRUE(app.DocManager()->CloseDocuments(false));
+}

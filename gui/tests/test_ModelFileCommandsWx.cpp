@@ -49,20 +49,20 @@ struct ModelFileCommandsWx : kyWxProgramTest {
 TEST_F(ModelFileCommandsWx, ADrawingExportedAndImportedBackMergesOntoTheModel)
 {
     ASSERT_TRUE(app.StartUp({}, false));
+    model().m_Unit.SetEnglish(); // feet, which a drawing read as inches would shrink
     model().m_Nodes = {node(1, 0), node(2, 120), node(3, 120, 96)};
     model().m_Members = {member(1, 1, 2), member(2, 2, 3)};
     const std::string drawing = (folder.path() / "frame.dxf").string();
     answer = drawing;
     Menu(kvsCmd::ID_exportdxf);
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(kyTestFolder::read(drawing).rfind("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n", 0), 0u);
+    const std::string text = kyTestFolder::read(drawing);
+    EXPECT_EQ(text.rfind("0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$INSUNITS\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n"), std::string::npos) << text;
 
-    // The drawing is in the model's length unit.
-    const std::string unit = std::to_string(model().m_Unit.unitIndex[UC_LENGTH]);
-    EXPECT_TRUE(RunCommand<CkvsFormDialog>(kvsCmd::ID_importdxf, [&](CkvsFormDialog& dlg) {
-        dlg.WriteControls({{3101, unit}});
-        EXPECT_TRUE(dlg.PressOK());
-    }));
+    // The drawing names the model's length unit, on which the dialog opens.
+    EXPECT_TRUE(
+        RunCommand<CkvsFormDialog>(kvsCmd::ID_importdxf, [&](CkvsFormDialog& dlg) { EXPECT_TRUE(dlg.PressOK()); }));
     EXPECT_EQ(model().m_Nodes.size(), 3u);
     EXPECT_EQ(model().m_Members.size(), 2u);
     // The drawing only repeats the model's members, which stay as they are.

@@ -171,6 +171,39 @@ TEST_F(ModelViewWx, ASecondWindowStartsWithTheFirstCameraAndKeepsItsOwn)
     EXPECT_EQ(doc->FirstViewSetting(), &first->Core()->m_ViewSetting);
 }
 
+TEST_F(ModelViewWx, ArrowKeysAndTheWheelDrawQuickFramesUntilTheCameraRests)
+{
+    ASSERT_TRUE(app.StartUp({example("portal-frame.kxm")}, false));
+    settle();
+    ASSERT_EQ(views().size(), 1u);
+    CMainView* v = views()[0];
+    CMainViewCore& core = *v->Core();
+    // A toolbar step is one change, drawn whole at once.
+    v->SendCommand(kvsCmd::ID_left);
+    EXPECT_FALSE(core.CameraMoving());
+    auto rest = [&] {
+        for (int i = 0; i < 300 && core.CameraMoving(); ++i) {
+            wxYield();
+            wxMilliSleep(10);
+        }
+    };
+    const double pan = core.m_ViewSetting.m_dPanX;
+    wxKeyEvent left(wxEVT_KEY_DOWN);
+    left.m_keyCode = WXK_LEFT;
+    v->OnKey(left);
+    EXPECT_TRUE(core.CameraMoving());
+    EXPECT_DOUBLE_EQ(core.m_ViewSetting.m_dPanX, pan - 0.05);
+    rest();
+    EXPECT_FALSE(core.CameraMoving()) << "whole again once the camera rests";
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = 120;
+    wheel.m_wheelDelta = 120;
+    v->OnMouse(wheel);
+    EXPECT_TRUE(core.CameraMoving());
+    rest();
+    EXPECT_FALSE(core.CameraMoving());
+}
+
 TEST_F(ModelViewWx, TileVerticalDrawsBothModelsSideBySide)
 {
     ASSERT_TRUE(app.StartUp({example("portal-frame.kxm")}, false));

@@ -14,6 +14,7 @@
 
 #include "app/shell/kvsCommandIds.h"
 #include "dialogs/wx/CConcreteDialogs.h"
+#include "dialogs/wx/kyWxDialogPort.h"
 #include "gui/CMainViewPrint.h"
 #include "gui/tests/kyModelWindowTest.h"
 #include "testsupport/fem/kyDesignModels.h"
@@ -248,4 +249,15 @@ TEST_F(PrintWx, TheAnalysisMenuOpensTheEnvelopeReportAndTheConcreteMenuTheConcre
     wxMenuItem* report = bar->FindItem(WxIdOf(kvsCmd::ID_rcreport));
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->GetItemLabel(), "RC R&eport...");
+}
+
+// "Print to File" offers the model's folder, not the program's; a file printed to before is kept.
+TEST(PrintToFile, TheFolderOfferedIsTheOneGiven)
+{
+    wxPrintData data;
+    SetPrintToFileFolder(data, "/tmp/a model folder");
+    EXPECT_EQ(PrintToFileFolder(data), "/tmp/a model folder");
+    wxPrintData untouched;
+    SetPrintToFileFolder(untouched, "");
+    EXPECT_EQ(PrintToFileFolder(untouched), "");
 }

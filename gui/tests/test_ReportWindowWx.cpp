@@ -163,6 +163,32 @@ TEST_F(ReportWindowWx, TheModelsMenusComeBackWhenItsWindowIsInFrontAgain)
     EXPECT_EQ(app.Frame()->GetMenuBar()->FindItem(WxIdOf(32954)), nullptr);
 }
 
+TEST_F(ReportWindowWx, AModelOpenedOrMadeWhileAReportIsInFrontComesWithItsMenus)
+{
+    ASSERT_TRUE(app.StartUp({model("one.kxm")}, false));
+    app.ProcessIdle();
+    ASSERT_TRUE(OpenReport(report("one.htm", "First report"), front()));
+    wxYield();
+    wxAuiMDIClientWindow* tabs = app.Frame()->GetClientWindow();
+    wxWindow* reportPage = reports()[0]->GetFirstView()->GetFrame();
+    for (const bool opened : {true, false}) {
+        SCOPED_TRACE(opened ? "File > Open" : "File > New");
+        tabs->SetSelection(tabs->GetPageIndex(reportPage));
+        wxYield();
+        ASSERT_NE(app.Frame()->GetMenuBar()->FindItem(WxIdOf(32954)), nullptr);
+        if (opened)
+            ASSERT_NE(app.DocManager()->CreateDocument(wxString::FromUTF8(model("two.kxm")), wxDOC_SILENT), nullptr);
+        else
+            ASSERT_NE(app.DocManager()->CreateNewDocument(), nullptr);
+        wxYield();
+        wxMenuBar* menus = app.Frame()->GetMenuBar();
+        EXPECT_NE(menus->FindItem(WxIdOf(kvsCmd::ID_report)), nullptr);
+        EXPECT_EQ(menus->FindItem(WxIdOf(32954)), nullptr);
+        // F10 is an accelerator of the model's menus.
+        EXPECT_NE(menus->FindItem(WxIdOf(kvsCmd::ID_run)), nullptr);
+    }
+}
+
 TEST_F(ReportWindowWx, ExternalViewerGetsTheFileUrlAndNoWindowIsMade)
 {
     ASSERT_TRUE(app.StartUp({model("one.kxm")}, false));

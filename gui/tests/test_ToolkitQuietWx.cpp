@@ -197,7 +197,8 @@ TEST_F(ToolkitQuietWx, StartUpAModelWindowAndEveryTableAndFormRaiseNoComplaint)
         if (!item->GetItemLabelText().EndsWith("...") || id == wxID_OPEN || id == wxID_SAVEAS ||
             id == WxIdOf(kvsCmd::ID_imports2k) || id == WxIdOf(kvsCmd::ID_importdxf) ||
             id == WxIdOf(kvsCmd::ID_exportdxf) || id == WxIdOf(kvsCmd::ID_meshsavefile) ||
-            id == WxIdOf(kvsCmd::ID_meshloadfile) || id == WxIdOf(kvsCmd::ID_meshgeneratefromfile) || id == wxID_PRINT)
+            id == WxIdOf(kvsCmd::ID_meshloadfile) || id == WxIdOf(kvsCmd::ID_meshgeneratefromfile) ||
+            id == wxID_PRINT || id == wxID_PRINT_SETUP)
             continue;
         const std::string seen = run(*item);
         for (wxWindow* w : wxTopLevelWindows)

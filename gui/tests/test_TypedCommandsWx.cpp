@@ -162,3 +162,22 @@ TEST_F(TypedCommandsWx, ImportAsksAboutUnitsThenForTheFileAndReplacesTheModel)
 }
 
 } // namespace
+
+// The annotation words run the commands their rows carry: "an1" shows every node label, "am3" the member
+// lengths alone, and "an0" clears the node labels again.
+TEST_F(TypedCommandsWx, TypedAnnotationWordsSetTheViewsLabels)
+{
+    const CViewSetting& setting = view().Core()->m_ViewSetting;
+    type("an1");
+    for (int item : {0, 1, 14, 15, 16})
+        EXPECT_EQ(setting.m_nAnnotate[item], 1) << item;
+    type("am3");
+    EXPECT_EQ(setting.m_nAnnotate[3], 1);
+    EXPECT_EQ(setting.m_nAnnotate[2], 0);
+    type("an0");
+    for (int item : {0, 1, 14, 15, 16})
+        EXPECT_EQ(setting.m_nAnnotate[item], 0) << item;
+    EXPECT_EQ(setting.m_nAnnotate[3], 1); // the members' labels are another group
+    EXPECT_TRUE(document().Model().IsModified());
+    EXPECT_EQ(bar().Model().GetHistoryList(), (std::vector<std::string>{"an1", "am3", "an0"}));
+}

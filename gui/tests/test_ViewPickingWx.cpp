@@ -113,7 +113,7 @@ TEST_F(ViewPickingWx, ClicksDrawAMemberAndACrossingRectangleSelectsIt)
         EXPECT_EQ(doc.m_Members[i].status & 1, 0) << "member " << doc.m_Members[i].number;
     for (const kyNd& n : doc.m_Nodes)
         EXPECT_EQ(n.status & 1, 0) << "node " << n.number;
-    EXPECT_EQ(last_history_line(), "1 beams selected");
+    EXPECT_EQ(last_history_line(), "1 beam selected");
 
     doc.OnUndo();
     EXPECT_EQ(doc.m_Members.size(), members);

@@ -1,11 +1,13 @@
 // Whole jobs through the loaded plug-in: a plate with a hole, a tree and an internal point, a circle in arcs,
 // and what a failed job leaves behind.
+#include "quadmesher/GmshQuadSurface.h"
 #include "quadmesher/tests/QuadMesherTesting.h"
 
 #include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -153,6 +155,21 @@ TEST_F(GenerateQuads, PlateWithHoleTreeAndInternalPointGivesQuadsOverItsArea)
     EXPECT_TRUE(
         received(" Number of nodes (QUAD4):    " + std::string(10 - std::to_string(mesh.nodes.size()).size(), ' ') +
                  std::to_string(mesh.nodes.size()) + "\n"));
+    // One count of elements, the mesh's quadrilaterals.
+    const std::regex otherCount("[0-9]+ nodes [0-9]+ elements");
+    for (const std::string& m : messages())
+        EXPECT_FALSE(std::regex_search(m, otherCount)) << m;
+    EXPECT_TRUE(
+        received(" Number of elements:         " + std::string(10 - std::to_string(mesh.elements.size()).size(), ' ') +
+                 std::to_string(mesh.elements.size()) + "\n"));
+}
+
+TEST(GmshLog, ProgressLinesAndTheKitsElementCountStayOutOfTheWindow)
+{
+    EXPECT_FALSE(kvsQuadMesher::ForwardsGmshLine("Progress: Meshing curve 3"));
+    EXPECT_FALSE(kvsQuadMesher::ForwardsGmshLine("Info: 161 nodes 186 elements"));
+    EXPECT_TRUE(kvsQuadMesher::ForwardsGmshLine("Info: Meshing 2D..."));
+    EXPECT_TRUE(kvsQuadMesher::ForwardsGmshLine("Warning: 3 elements remain invalid in surface 1"));
 }
 
 TEST_F(GenerateQuads, TreeInPiecesFailsWithItsMessageWhenGuarded)

@@ -462,8 +462,25 @@ std::string VerificationSummary(const std::vector<kyVerificationProblem>& proble
     return os.str();
 }
 
+namespace {
+
+// The sketches are drawn at about 150 pixels to the inch: "{width=Npx}" in CSS pixels of 1/96 in, from the
+// width in the PNG's header; empty when it cannot be read.
+std::string sketch_width(const fs::path& png)
+{
+    std::ifstream in(png, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::string(header + 12, header + 16) != "IHDR")
+        return {};
+    const unsigned long width = (header[16] << 24UL) | (header[17] << 16UL) | (header[18] << 8UL) | header[19];
+    return "{width=" + std::to_string(width * 96 / 150) + "px}";
+}
+
+} // namespace
+
 bool WriteVerificationDocument(const std::vector<kyVerificationProblem>& problems, const fs::path& texts,
-                               const std::string& version, std::ostream& os, std::string& error)
+                               const std::string& version, std::ostream& os, std::string& error,
+                               const fs::path& sketches)
 {
     std::vector<fs::path> files;
     std::error_code ec;
@@ -502,6 +519,12 @@ bool WriteVerificationDocument(const std::vector<kyVerificationProblem>& problem
                 ++placed[id];
             } else {
                 os << line << '\n';
+                // A problem's heading, "## ID title", is followed by its sketch where there is one.
+                const std::string id = t.rfind("## ", 0) == 0 ? t.substr(3, t.find(' ', 3) - 3) : std::string();
+                const fs::path sketch = sketches / (id + ".png");
+                if (!sketches.empty() && !id.empty() && fs::is_regular_file(sketch, ec))
+                    os << "\n![The model of " << id << " with its supports and the loads of its first case, drawn by "
+                       << "Ostrel](" << sketch.generic_string() << ")" << sketch_width(sketch) << "\n";
             }
         }
         os << '\n';

@@ -49,7 +49,9 @@ std::string VerificationTable(const kyVerificationProblem& p);
 std::string VerificationSummary(const std::vector<kyVerificationProblem>& problems);
 
 // The manual: the texts of `texts` (*.md in name order) with "<!-- results ID -->" replaced by that problem's
-// table, "<!-- summary -->" by the summary and "<!-- version -->" by a sentence naming the program's `version`.
-// False with `error` when a text names no known problem, or a problem has no text or two.
+// table, "<!-- summary -->" by the summary and "<!-- version -->" by a sentence naming the program's `version`;
+// a heading "## ID title" is followed by the sketch `sketches`/ID.png where there is one. False with `error`
+// when a text names no known problem, or a problem has no text or two.
 bool WriteVerificationDocument(const std::vector<kyVerificationProblem>& problems, const std::filesystem::path& texts,
-                               const std::string& version, std::ostream& os, std::string& error);
+                               const std::string& version, std::ostream& os, std::string& error,
+                               const std::filesystem::path& sketches = {});

@@ -12,6 +12,7 @@
 #include "testsupport/app/kyBatchModels.h"
 #include "testsupport/fem/kyModels.h"
 #include "testsupport/kyModelFixtures.h"
+#include "tools/kvsHost.h"
 
 namespace {
 
@@ -270,8 +271,9 @@ Doc modalCantilever()
 }
 
 // A square plate of side 100 in, n x n four-node shells, in the X-Y plane, under 1 psi; E 1e7 psi, nu 0.3.
-// Pinned edges are held against Z and against turning about their own line (the support of the series
-// solutions, which a thick plate needs); clamped ones in every freedom.
+// Pinned edges are held against Z and against the rotation across the edge, the slope along it (the support
+// of the series solutions, which a thick plate needs), and free to turn about their own line; clamped ones in
+// every freedom.
 Doc squarePlate(const char* name, double t, bool clamped, int n)
 {
     Doc d = bm::bare(name);
@@ -480,8 +482,22 @@ Doc concreteSlabStrip()
 
 } // namespace
 
+// The editing commands the builders use report what they made, as they would to the user: a notice, not news.
+class kyQuietNoticesHost : public kyHeadlessHost {
+public:
+    int MessageBox(const std::string& text, const std::string& caption, int buttons, int icon,
+                   int nonInteractive) override
+    {
+        if (icon == kyMB_ICONINFORMATION)
+            return nonInteractive;
+        return kyHeadlessHost::MessageBox(text, caption, buttons, icon, nonInteractive);
+    }
+};
+
 int main(int argc, char** argv)
 {
+    kyQuietNoticesHost host;
+    kyScopedHost scope(host);
     if (argc != 2) {
         std::cerr << "usage: ostrel-verification-models DIR\n";
         return 2;
@@ -508,6 +524,8 @@ int main(int argc, char** argv)
         {"flat-spectrum.kxm", [] { return massOnColumn(true); }},
         {"thin-plate-pinned.kxm", [] { return squarePlate("Thin square plate, pinned edges", 1.0, false, 12); }},
         {"thin-plate-clamped.kxm", [] { return squarePlate("Thin square plate, clamped edges", 1.0, true, 12); }},
+        {"thin-plate-clamped-24.kxm",
+         [] { return squarePlate("Thin square plate, clamped edges, 24 x 24 shells", 1.0, true, 24); }},
         {"thick-plate-pinned.kxm", [] { return squarePlate("Thick square plate, pinned edges", 10.0, false, 12); }},
         {"brick-tension.kxm", brickBar},
         {"steel-beam-braced.kxm", steelBeam},

@@ -1,11 +1,13 @@
 // Runs the verification problems and compares each result with its reference; with --document, also writes the
 // verification manual with the tables of this run.
-//   ostrel-verify PROBLEMS MODELS [--document TEXTS OUT.md] [--keep-going]
+//   ostrel-verify PROBLEMS MODELS [--document TEXTS OUT.md [--build-stamp FILE] [--sketches DIR]] [--keep-going]
+// The document names the build by the version, the commit the stamp file names and the date of the run.
 // Exit 0 when every check is within its tolerance, 1 when one is not (0 with --keep-going once the document
 // is written), 2 when the problems, a model or the texts cannot be read.
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,12 +23,31 @@ namespace {
 
 int usage()
 {
-    std::cerr << "usage: ostrel-verify PROBLEMS MODELS [--document TEXTS OUT.md] [--keep-going]\n";
+    std::cerr << "usage: ostrel-verify PROBLEMS MODELS [--document TEXTS OUT.md [--build-stamp FILE] [--sketches DIR]] "
+                 "[--keep-going]\n";
     return 2;
 }
 
 // The document replaces its old copy only once it is complete.
-bool write_document(const std::vector<kyVerificationProblem>& problems, const fs::path& texts, const fs::path& out)
+// "Version 0.1 (Build 0.1.0), commit 1a2b3c4 of 2026-12-01, run on 2026-12-02": the stamp's line, when there
+// is one, and today's date.
+std::string build_text(const fs::path& stamp)
+{
+    std::string text = OstrelVersionText();
+    std::ifstream in(stamp);
+    std::string commit;
+    if (!stamp.empty() && std::getline(in, commit) && !commit.empty())
+        text += ", " + commit;
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    char date[16] = {};
+    if (gmtime_r(&now, &utc) && std::strftime(date, sizeof date, "%Y-%m-%d", &utc) > 0)
+        text += std::string(", run on ") + date;
+    return text;
+}
+
+bool write_document(const std::vector<kyVerificationProblem>& problems, const fs::path& texts, const fs::path& out,
+                    const fs::path& stamp, const fs::path& sketches)
 {
     std::error_code ec;
     fs::create_directories(out.parent_path(), ec);
@@ -35,7 +56,7 @@ bool write_document(const std::vector<kyVerificationProblem>& problems, const fs
     bool ok = false;
     {
         std::ofstream os(part, std::ios::binary);
-        ok = os.is_open() && WriteVerificationDocument(problems, texts, OstrelVersionText(), os, error);
+        ok = os.is_open() && WriteVerificationDocument(problems, texts, build_text(stamp), os, error, sketches);
         os.close();
         ok = ok && !os.fail();
     }
@@ -55,7 +76,7 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     bool keepGoing = false;
-    fs::path texts, document;
+    fs::path texts, document, stamp, sketches;
     std::vector<std::string> positional;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--keep-going")
@@ -64,6 +85,10 @@ int main(int argc, char** argv)
             texts = args[i + 1];
             document = args[i + 2];
             i += 2;
+        } else if (args[i] == "--build-stamp" && i + 1 < args.size()) {
+            stamp = args[++i];
+        } else if (args[i] == "--sketches" && i + 1 < args.size()) {
+            sketches = args[++i];
         } else if (args[i].rfind("--", 0) == 0)
             return usage();
         else
@@ -121,7 +146,7 @@ int main(int argc, char** argv)
         std::cout << "All " << checks << " checks within their tolerance\n";
     else
         std::cout << failed << " of " << checks << " checks outside their tolerance\n";
-    if (!document.empty() && !write_document(problems, texts, document))
+    if (!document.empty() && !write_document(problems, texts, document, stamp, sketches))
         return 2;
     if (unreadable)
         return 2;

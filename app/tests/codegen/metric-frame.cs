@@ -5,6 +5,7 @@
 
 using System;
 using System.Collections.Generic;
+using System.IO;
 using System.Text;
 using kvsCalcyonCli;
 
@@ -34,7 +35,7 @@ namespace kvsCalcyonTestCSharp
 			solver.createStructure();
 			StringBuilder sb = new StringBuilder();
 			solver.getDefaultTestPath(ref sb);
-			string sInputFileName = sb.ToString() + "\\Frame.kxm";
+			string sInputFileName = Path.Combine(sb.ToString(), "Frame.kxm");
 			Console.WriteLine("-------------------------------------------------------------------------------------");
 			Console.WriteLine(sInputFileName);
 			Console.WriteLine("-------------------------------------------------------------------------------------");
@@ -206,7 +207,7 @@ namespace kvsCalcyonTestCSharp
 			int nNumberOfSegmentsForBeamOutput = 20;
 			bool bUseThinPlate = false;
 			bool bUseCompatibleModes = true;
-			int nUseAverageStressMode = (int)kvsStressAveragingMethodEnum.kStressAveragingNone;
+			int nUseAverageStressMode = 1; // Stress averaging for all adjacent elements
 
 			solver.setAnalysisOptions(bConsiderBeamShearDeformation, nMaximumPDeltaIterations, fPDeltaToleranceInPercentage, nNumberOfSegmentsForBeamOutput, bUseThinPlate, bUseCompatibleModes, nUseAverageStressMode);
 			int solverType = (int)kvsSolverEnum.kSolver64;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "app/shell/CMainDoc.h"
 #include "app/tests/kyViewTesting.h"
@@ -195,6 +196,23 @@ TEST(ViewGL, LabelsCompiledIntoListsAreDrawn)
                 count += px.Drawn(x, y, doc.m_Colors[0]) ? 1 : 0;
         EXPECT_GT(count, 10) << "node " << n.number;
     }
+    // While the camera moves the numbers are left out; at rest again the picture is the one before, pixel for pixel.
+    const std::vector<unsigned char> rest(px.data, px.data + 4 * w * h);
+    view.SetCameraMoving(true);
+    view.Paint(sink);
+    glFinish();
+    for (const kyNd& n : doc.m_Nodes) {
+        const kyWinPoint p = view.Project(kyPoint(n.x, n.y, n.z));
+        int count = 0;
+        for (int y = static_cast<int>(p.y) - 20; y < static_cast<int>(p.y) - 2; ++y)
+            for (int x = static_cast<int>(p.x) + 4; x < static_cast<int>(p.x) + 30; ++x)
+                count += px.Drawn(x, y, doc.m_Colors[0]) ? 1 : 0;
+        EXPECT_EQ(count, 0) << "node " << n.number << " while moving";
+    }
+    view.SetCameraMoving(false);
+    view.Paint(sink);
+    glFinish();
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), px.data)) << "the picture at rest";
     sink.Destroy();
     Font2dDelete(font);
 }

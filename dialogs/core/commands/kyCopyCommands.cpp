@@ -18,11 +18,22 @@ constexpr int kNodesToMembersHint = 0x44FEE3;
 constexpr int kToShellsHint = 0x44FFEF;
 constexpr int kToBricksHint = 0x4EF3D;
 
-void ClearAndMerge(CkyStruct& model, bool merge, int report)
+template <typename R> int LastOf(const std::vector<R>& records)
+{
+    return records.empty() ? 0 : records.back().number;
+}
+
+// The elements the model had before the edit, which a merge keeps over the new ones.
+kyMergeOlder ElementsBefore(const CkyStruct& model)
+{
+    return {LastOf(model.m_Members), LastOf(model.m_Shell4s), LastOf(model.m_Bricks)};
+}
+
+void ClearAndMerge(CkyStruct& model, bool merge, int report, const kyMergeOlder& older)
 {
     model.SelectAll(0, 0);
     if (merge)
-        model.Merge(report);
+        model.Merge(report, older);
 }
 
 // The copy commands: their dialog, then the edit with its merge on a copy of the model.
@@ -44,25 +55,28 @@ template <typename Form, typename Edit> void CopyCommand(CMainDoc& doc, kySelect
 void Duplicate(CMainDoc& doc, kySelectionCommandHost& host)
 {
     CopyCommand<kyCopyForm>(doc, host, [](CkyStruct& model, const kyCopyForm& f) {
+        const kyMergeOlder older = ElementsBefore(model);
         CopySelectedEntities(model, kyPoint(f.m_dX, f.m_dY, f.m_dZ), f.m_bCopyLoads != 0);
-        ClearAndMerge(model, f.m_bMerge != 0, 1);
+        ClearAndMerge(model, f.m_bMerge != 0, 1, older);
     });
 }
 
 void Array(CMainDoc& doc, kySelectionCommandHost& host)
 {
     CopyCommand<kyArrayForm>(doc, host, [](CkyStruct& model, const kyArrayForm& f) {
+        const kyMergeOlder older = ElementsBefore(model);
         ArraySelectedEntities(model, f.m_nSteps, kyPoint(f.m_dX, f.m_dY, f.m_dZ), f.m_bCopyLoads != 0);
         // After the last step only, and quietly when there was nothing to merge.
-        ClearAndMerge(model, f.m_bMerge != 0, 0);
+        ClearAndMerge(model, f.m_bMerge != 0, 0, older);
     });
 }
 
 void Mirror(CMainDoc& doc, kySelectionCommandHost& host)
 {
     CopyCommand<kyMirrorForm>(doc, host, [](CkyStruct& model, const kyMirrorForm& f) {
+        const kyMergeOlder older = ElementsBefore(model);
         MirrorSelectedEntities(model, f.m_nMirrorPlane, f.m_dPlaneCoordinate, f.m_bCopyLoads != 0);
-        ClearAndMerge(model, f.m_bMerge != 0, 1);
+        ClearAndMerge(model, f.m_bMerge != 0, 1, older);
     });
 }
 
@@ -82,9 +96,10 @@ void Extrude(CMainDoc& doc, kySelectionCommandHost& host, int mode)
             const kyPoint direction = form.m_nDirection == 0   ? kyPoint(1, 0, 0)
                                       : form.m_nDirection == 1 ? kyPoint(0, 1, 0)
                                                                : kyPoint(0, 0, 1);
+            const kyMergeOlder older = ElementsBefore(model);
             if (!ExtrudeSelected(model, mode, distances, direction, mode != 0 && form.m_bDeleteSelected != 0))
                 return false;
-            ClearAndMerge(model, form.m_bMerge != 0, 1);
+            ClearAndMerge(model, form.m_bMerge != 0, 1, older);
             return true;
         },
         mode == 0   ? kNodesToMembersHint
@@ -101,11 +116,12 @@ void Revolve(CMainDoc& doc, kySelectionCommandHost& host, int mode)
     EditOnCopy(
         doc, host,
         [&](CkyStruct& model) {
+            const kyMergeOlder older = ElementsBefore(model);
             if (!RevolveSelected(model, mode, form.m_dStartAngle, form.m_dEndAngle, static_cast<int>(form.m_nSegments),
                                  form.m_bDeleteSelected != 0))
                 return false;
             // A full turn lands its last ring on the swept nodes: the merge closes it.
-            ClearAndMerge(model, true, 1);
+            ClearAndMerge(model, true, 1, older);
             return true;
         },
         mode == 0 ? kToShellsHint : kToBricksHint);

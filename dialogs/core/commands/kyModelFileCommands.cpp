@@ -145,8 +145,13 @@ void ImportDxf(CMainDoc& doc, kyFileCommandHost& host)
         host.Message(OpenFailed(*path));
         return;
     }
+    // The drawing's own unit when it names one, else the model's: a drawing of this model comes back in its unit.
+    const int fileUnit = ReadDxfLengthUnit(in);
+    in.clear();
+    in.seekg(0);
     kyImportDXFForm form;
     form.m_pUnit = &doc.m_Unit;
+    form.m_nLengthUnit = fileUnit >= 0 ? fileUnit : doc.m_Unit.unitIndex[UC_LENGTH];
     if (host.ShowForm(form) != kyIDOK)
         return;
     std::vector<kyDxfEntity> entities;

@@ -8,6 +8,7 @@
 #include "dialogs/core/forms/kySelectionForms.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsText.h"
+#include "tools/kyException.h"
 
 using namespace kvsCmd;
 using namespace kySelectHint;
@@ -50,7 +51,14 @@ void SelectByCoordinates(CMainDoc& doc, kySelectionCommandHost& host)
     box.members = form.m_bApplyToMembers != 0;
     box.shells = form.m_bApplyToShells != 0;
     box.bricks = form.m_bApplyToBricks != 0;
-    if (const int changed = SelectByBox(doc, box, form.m_nSelectMode))
+    int changed = 0;
+    try {
+        changed = SelectByBox(doc, box, form.m_nSelectMode);
+    } catch (const kyException& e) {
+        host.Message(e.message + "\nNothing was selected.");
+        return;
+    }
+    if (changed)
         Changed(doc, kResultsAndAnnotations | changed, true);
     host.Beep();
 }

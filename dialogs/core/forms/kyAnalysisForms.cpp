@@ -89,7 +89,7 @@ kyFormDesc kyDynamicForm::Describe()
                   "Convert loads to masses (only forces in gravity direction will be converted to masses and applied "
                   "to all available translational mass DOFs)",
                   &m_bLoadsToMasses),
-        LabelField("Note: If model response is nonliear under this load combination,  a static analysis will be "
+        LabelField("Note: If model response is nonlinear under this load combination, a static analysis will be "
                    "performed for stiffness modification prior to frequency analysis.",
                    1082),
         run,

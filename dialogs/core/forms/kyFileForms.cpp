@@ -120,7 +120,9 @@ kyFormDesc kyImportDXFForm::Describe()
 
 void kyImportDXFForm::Init(kyDialogPort&)
 {
-    m_nLengthUnit = 0;
+    // The caller names the drawing's unit; "in" when it named none of the list.
+    if (m_nLengthUnit < 0 || m_nLengthUnit > 4)
+        m_nLengthUnit = 0;
 }
 
 // Source code generation.

@@ -25,7 +25,7 @@ public:
 class kyImportDXFForm : public kyFormModel {
 public:
     const kyUnit* m_pUnit = nullptr;
-    int m_nLengthUnit = 0; // "in", "ft", "mm", "cm", "m"
+    int m_nLengthUnit = 0; // "in", "ft", "mm", "cm", "m"; the list opens on the one the caller sets
     double m_dX = 0.0, m_dY = 0.0, m_dZ = 0.0;
 
     kyFormDesc Describe() override;

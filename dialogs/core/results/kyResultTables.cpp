@@ -87,10 +87,12 @@ int corner_node(const kyBrick& b, int point)
 // element. value(table, row, record, point) writes the value columns of one point.
 template <typename Element, typename Record, typename Value>
 void point_rows(Table& t, const CkyStruct& m, const std::vector<Element>& elements, const std::vector<Record>& records,
-                int nodes, Value value)
+                int nodes, Value value, bool joinSingle = false)
 {
     const std::vector<int> points = points_listed(m.m_nStressLocation, nodes);
-    t.rows = static_cast<int>(points.size() + 1) * listed_count(m, elements);
+    // A blank row parts the elements' groups of rows; where `joinSingle`, one row each needs no parting.
+    const int gap = points.size() > 1 || !joinSingle ? 1 : 0;
+    t.rows = static_cast<int>(points.size() + gap) * listed_count(m, elements);
     int row = 1;
     for (const Record& r : records) {
         Element e;
@@ -103,7 +105,7 @@ void point_rows(Table& t, const CkyStruct& m, const std::vector<Element>& elemen
             value(t, row, r, p);
             ++row;
         }
-        ++row;
+        row += gap;
     }
 }
 
@@ -562,29 +564,32 @@ kyResultTable Plate_Concrete_Design(const CkyStruct& m)
            with_unit("Top-Muy", u, UC_LINEAR_MOMENT), "Bot-Asx" + area, "Bot-Asy" + area, "Top-Asx" + area,
            "Top-Asy" + area},
           7);
-    point_rows(t, m, m.m_Shell4s, m.m_PlateRcResults, 4, [&u, &m](Table& tb, int row, const kyPlateRcResult& r, int p) {
-        kyShell4 shell;
-        kyMat mat;
-        kyThick thick;
-        kyPlateRcCrit crit;
-        kyWoodArmerMoment w;
-        FindRecordById(shell, m.m_Shell4s, r.number, true);
-        FindRecordById(mat, m.m_Materials, shell.mat, true);
-        FindRecordById(thick, m.m_Thicknesses, shell.thickness, true);
-        FindRecordById(crit, m.m_PlateRcCrits, shell.rcCriteria, true);
-        FindRecordById(w, m.m_WoodArmerMoments, r.number, true);
-        tb.Set(row, 3, kyFormat("%.2f", thick.fThick + r.extraThickness));
-        tb.Set(row, 4, kyFormat("%.1f", mat.fc));
-        tb.Set(row, 5, kyFormat("%.1f", mat.fy));
-        for (int i = 0; i < 4; ++i)
-            tb.Set(row, 6 + i, number(u, UC_LINEAR_MOMENT, w.moment[p][i]));
-        for (int i = 0; i < 4; ++i) {
-            const bool failed = (r.status[p][i] & 0x5) != 0;
-            if (failed)
-                tb.Set(row, 10 + i, "Error", Table::kRed);
-            else
-                tb.Set(row, 10 + i, number(u, UC_LINEAR_MOMENT, r.As[p][i]), Table::kBlack);
-        }
-    });
+    point_rows(
+        t, m, m.m_Shell4s, m.m_PlateRcResults, 4,
+        [&u, &m](Table& tb, int row, const kyPlateRcResult& r, int p) {
+            kyShell4 shell;
+            kyMat mat;
+            kyThick thick;
+            kyPlateRcCrit crit;
+            kyWoodArmerMoment w;
+            FindRecordById(shell, m.m_Shell4s, r.number, true);
+            FindRecordById(mat, m.m_Materials, shell.mat, true);
+            FindRecordById(thick, m.m_Thicknesses, shell.thickness, true);
+            FindRecordById(crit, m.m_PlateRcCrits, shell.rcCriteria, true);
+            FindRecordById(w, m.m_WoodArmerMoments, r.number, true);
+            tb.Set(row, 3, kyFormat("%.2f", thick.fThick + r.extraThickness));
+            tb.Set(row, 4, kyFormat("%.1f", mat.fc));
+            tb.Set(row, 5, kyFormat("%.1f", mat.fy));
+            for (int i = 0; i < 4; ++i)
+                tb.Set(row, 6 + i, number(u, UC_LINEAR_MOMENT, w.moment[p][i]));
+            for (int i = 0; i < 4; ++i) {
+                const bool failed = (r.status[p][i] & 0x5) != 0;
+                if (failed)
+                    tb.Set(row, 10 + i, "Error", Table::kRed);
+                else
+                    tb.Set(row, 10 + i, number(u, UC_LINEAR_MOMENT, r.As[p][i]), Table::kBlack);
+            }
+        },
+        true);
     return t;
 }

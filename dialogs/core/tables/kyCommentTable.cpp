@@ -71,7 +71,9 @@ std::optional<kyTableFailure> kyCommentTable::Validate()
     for (int row = 1; row <= n; ++row)
         for (int col = 1; col <= 5; ++col)
             if (m_Grid.Text(row, col).empty())
-                return kyTableFailure{row, 1, kyFormat("Invalid empty input for %s on %s %d", "Comment", "No. ", row)};
+                return kyTableFailure{row, 1,
+                                      kyFormat("Invalid empty input for %s on %s %d, %s", "Comment", "No. ", row,
+                                               m_Grid.Text(0, col).c_str())};
     return std::nullopt;
 }
 

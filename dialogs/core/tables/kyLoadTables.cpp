@@ -1,6 +1,9 @@
 #include "dialogs/core/tables/kyLoadTables.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
 
 #include "dialogs/core/forms/kyLoadEntryForms.h"
 #include "dialogs/core/kvsStringTable.h"
@@ -71,6 +74,67 @@ const kyChoiceList& Systems()
     return list;
 }
 
+// A number the whole text is, blanks around it allowed.
+std::optional<double> WholeReal(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    if (text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// A position along a member in a cell: a fraction of the length (distance type 0) in per cent, as the headers
+// say, and a distance from the start (type 1) as a length followed by the unit. The cell remembers the exact
+// record value while its text stays as written.
+void SetPosition(kyGridModel& grid, int row, int col, double distance, int type, const std::string& unit)
+{
+    if (type == 0)
+        grid.SetText(row, col, kyFormat("%g", 100.0 * distance));
+    else
+        grid.SetText(row, col, kyFormat("%g %s", distance, unit.c_str()));
+    if (kyGridModel::Cell* cell = grid.CellAt(row, col)) {
+        cell->hasExact = true;
+        cell->exact = distance;
+    }
+}
+
+struct kyPosition {
+    double distance = 0.0;
+    int type = 0;
+};
+
+// The position a cell holds; none when its text is neither a per cent nor a length in the unit.
+std::optional<kyPosition> Position(const kyGridModel& grid, int row, int col, const std::string& unit)
+{
+    const kyGridModel::Cell* cell = grid.CellAt(row, col);
+    if (!cell)
+        return std::nullopt;
+    std::string_view text = cell->text;
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    kyPosition p;
+    if (!unit.empty() && text.size() > unit.size() && EqualNoCase(text.substr(text.size() - unit.size()), unit)) {
+        p.type = 1;
+        text.remove_suffix(unit.size());
+    }
+    if (cell->hasExact) {
+        p.distance = cell->exact;
+        return p;
+    }
+    const std::optional<double> value = WholeReal(text);
+    if (!value)
+        return std::nullopt;
+    p.distance = p.type == 0 ? *value / 100.0 : *value;
+    return p;
+}
+
 } // namespace
 
 // The shared shape.
@@ -130,6 +194,11 @@ void kyCaseLoadTable::RowsAdded(int first)
                 m_Grid.SetChoiceIndex(row, col, 0);
 }
 
+std::string kyCaseLoadTable::LengthUnit() const
+{
+    return m_pUnit ? UnitLabel(m_pUnit, UC_LENGTH) : std::string();
+}
+
 void kyCaseLoadTable::MarkRow(int row)
 {
     for (int col = 1; col <= m_Grid.Cols(); ++col)
@@ -152,6 +221,8 @@ int kyCaseLoadTable::SelectCase(kyDialogPort& port, int index)
         auto failure = FindUnreadableRow();
         if (!failure)
             failure = CheckCase();
+        if (!failure)
+            failure = FindClearedRecordCell();
         if (failure) {
             ShowTableFailure(m_Grid, port, *failure);
             return old;
@@ -232,9 +303,9 @@ template <typename Rec, typename Entity> std::optional<kyTableFailure> kyEntityL
     for (int row = 1; row <= n; ++row)
         for (int col = 1; col <= grid.Cols(); ++col)
             if (grid.Text(row, col).empty())
-                return kyTableFailure{
-                    row, 1,
-                    kyFormat("Invalid empty input for %s on %s %d", RecordWord(), EntityWord(), Number(grid, row, 1))};
+                return kyTableFailure{row, 1,
+                                      kyFormat("Invalid empty input for %s on %s %d, %s", RecordWord(), EntityWord(),
+                                               Number(grid, row, 1), grid.Text(0, col).c_str())};
     for (int row = 1; row <= n; ++row) {
         const int id = Number(grid, row, 1);
         if (!Exists(id))
@@ -307,7 +378,7 @@ void kyPointLoadTable::DescribeLoads(kyTableDesc& d) const
     d.caption = "Point Load Data";
     d.columns = {IntColumn("Member Id", 10), ComboColumn("Coordinate System", 10, Systems()),
                  ComboColumn("Direction", 10, Axes6()), RealColumn(ForceMomentHeader("Value", m_pUnit), 12),
-                 RealColumn("Distance [% Length from member start]", 12)};
+                 TextColumn("Distance [% Length from member start]", 12)};
     d.fillable = {1, 2, 3, 4, 5};
     d.printTitle = "Point Load Table";
 }
@@ -318,7 +389,7 @@ void kyPointLoadTable::FillRow(int row, const kyPtLoad& load)
     m_Grid.SetChoiceIndex(row, 2, load.coordinate_type);
     m_Grid.SetChoiceIndex(row, 3, load.direction);
     m_Grid.SetNumber(row, 4, load.value);
-    m_Grid.SetNumber(row, 5, load.distance);
+    SetPosition(m_Grid, row, 5, load.distance, load.distance_type, LengthUnit());
 }
 
 std::optional<std::string> kyPointLoadTable::CheckValues(int row, int id) const
@@ -327,8 +398,8 @@ std::optional<std::string> kyPointLoadTable::CheckValues(int row, int id) const
         return kyFormat("Invalid load coordinate system specified at member %d.", id);
     if (m_Grid.ChoiceIndex(row, 3) < 0)
         return kyFormat("Invalid load direction specified at member %d.", id);
-    const double distance = m_Grid.RealValue(row, 5);
-    if (!(distance >= 0.0 && distance <= 1.0))
+    const std::optional<kyPosition> p = Position(m_Grid, row, 5, LengthUnit());
+    if (!p || !(p->distance >= 0.0 && (p->type != 0 || p->distance <= 1.0)))
         return kyFormat("Invalid load distance specified at member %d.", id);
     return std::nullopt;
 }
@@ -337,10 +408,11 @@ kyPtLoad kyPointLoadTable::MakeRecord(int row) const
 {
     kyPtLoad l(Number(m_Grid, row, 1));
     l.coordinate_type = m_Grid.ChoiceIndex(row, 2);
-    l.distance_type = 0;
+    const kyPosition p = Position(m_Grid, row, 5, LengthUnit()).value_or(kyPosition());
+    l.distance_type = p.type;
     l.direction = m_Grid.ChoiceIndex(row, 3);
     l.value = m_Grid.RealValue(row, 4);
-    l.distance = m_Grid.RealValue(row, 5);
+    l.distance = p.distance;
     return l;
 }
 
@@ -355,8 +427,8 @@ void kyLineLoadTable::DescribeLoads(kyTableDesc& d) const
                  ComboColumn("Direction", 8, Axes3()),
                  RealColumn(BracketHeader("Start Value", m_pUnit, UC_LINEAR_FORCE), 10),
                  RealColumn(BracketHeader("End Value", m_pUnit, UC_LINEAR_FORCE), 10),
-                 RealColumn("Start Dist [% Length from member start]", 10),
-                 RealColumn("End Dist [% Length from member start]", 10)};
+                 TextColumn("Start Dist [% Length from member start]", 10),
+                 TextColumn("End Dist [% Length from member start]", 10)};
     d.fillable = {1, 2, 3, 4, 5, 6, 7};
     d.printTitle = "Line Load Table";
 }
@@ -368,8 +440,8 @@ void kyLineLoadTable::FillRow(int row, const kyLnLoad& load)
     m_Grid.SetChoiceIndex(row, 3, load.direction);
     m_Grid.SetNumber(row, 4, load.value1);
     m_Grid.SetNumber(row, 5, load.value2);
-    m_Grid.SetNumber(row, 6, load.distance1);
-    m_Grid.SetNumber(row, 7, load.distance2);
+    SetPosition(m_Grid, row, 6, load.distance1, load.distance_type, LengthUnit());
+    SetPosition(m_Grid, row, 7, load.distance2, load.distance_type, LengthUnit());
 }
 
 std::optional<std::string> kyLineLoadTable::CheckValues(int row, int id) const
@@ -378,8 +450,14 @@ std::optional<std::string> kyLineLoadTable::CheckValues(int row, int id) const
         return kyFormat("Invalid load coordinate system specified at member %d.", id);
     if (m_Grid.ChoiceIndex(row, 3) < 0)
         return kyFormat("Invalid load direction specified at member %d.", id);
-    const double start = m_Grid.RealValue(row, 6), end = m_Grid.RealValue(row, 7);
-    if (!(start >= 0.0 && start <= 1.0 && end >= 0.0 && end <= 1.0))
+    const std::optional<kyPosition> p1 = Position(m_Grid, row, 6, LengthUnit()),
+                                    p2 = Position(m_Grid, row, 7, LengthUnit());
+    // Both ends are of one kind: fractions of the length, or distances.
+    if (!p1 || !p2 || p1->type != p2->type)
+        return kyFormat("Invalid load distance specified at member %d.", id);
+    const double start = p1->distance, end = p2->distance;
+    const double most = p1->type == 0 ? 1.0 : HUGE_VAL;
+    if (!(start >= 0.0 && start <= most && end >= 0.0 && end <= most))
         return kyFormat("Invalid load distance specified at member %d.", id);
     if (!(start < end))
         return kyFormat("Load start distance must be less than end distance at member %d.", id);
@@ -390,12 +468,14 @@ kyLnLoad kyLineLoadTable::MakeRecord(int row) const
 {
     kyLnLoad l(Number(m_Grid, row, 1));
     l.coordinate_type = m_Grid.ChoiceIndex(row, 2);
-    l.distance_type = 0;
+    const kyPosition p1 = Position(m_Grid, row, 6, LengthUnit()).value_or(kyPosition()),
+                     p2 = Position(m_Grid, row, 7, LengthUnit()).value_or(kyPosition());
+    l.distance_type = p1.type;
     l.direction = m_Grid.ChoiceIndex(row, 3);
     l.value1 = m_Grid.RealValue(row, 4);
     l.value2 = m_Grid.RealValue(row, 5);
-    l.distance1 = m_Grid.RealValue(row, 6);
-    l.distance2 = m_Grid.RealValue(row, 7);
+    l.distance1 = p1.distance;
+    l.distance2 = p2.distance;
     return l;
 }
 

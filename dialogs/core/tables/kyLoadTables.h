@@ -57,6 +57,8 @@ protected:
     const kyCaseLoad* Shown() const;
     kyCaseLoad* Shown();
     void MarkRow(int row);
+    // The label of the model's length unit; empty without a unit system.
+    std::string LengthUnit() const;
 
     std::vector<kyCaseLoad> m_Working;
 };

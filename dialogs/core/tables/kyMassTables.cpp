@@ -111,8 +111,8 @@ std::optional<kyTableFailure> kyNodalMassTable::Validate()
         for (int col = 1; col <= 3; ++col)
             if (m_Grid.Text(row, col).empty())
                 return kyTableFailure{row, 1,
-                                      kyFormat("Invalid empty input for %s on %s %d", "nodal mass", "Node",
-                                               static_cast<int>(m_Grid.IntValue(row, 1)))};
+                                      kyFormat("Invalid empty input for %s on %s %d, %s", "nodal mass", "Node",
+                                               static_cast<int>(m_Grid.IntValue(row, 1)), m_Grid.Text(0, col).c_str())};
     for (int row = 1; row <= n; ++row) {
         const int node = static_cast<int>(m_Grid.IntValue(row, 1));
         if (!NodeState(m_pNodes, node, false))

@@ -215,13 +215,20 @@ std::optional<kyTableFailure> kyMaterialTable::Validate()
         const std::string reason = IsValidLabel(m_Grid.Text(row, 2));
         if (!reason.empty())
             return kyTableFailure{row, 1, LabelRefusal("Material", reason)};
-        if (m_Grid.RealValue(row, 3) <= 0.0 || m_Grid.RealValue(row, 5) < 0.0 || m_Grid.RealValue(row, 6) <= 0.0)
-            return kyTableFailure{row, 1, kyFormat("Invalid input for material %ld.", id)};
-        // 0.5 would make a brick's bulk modulus infinite; 0 is a real (if rare) material.
+        const std::string sentence = kyFormat("Invalid input for material %ld.", id);
+        if (m_Grid.RealValue(row, 3) <= 0.0)
+            return CellRangeFailure(m_Grid, row, 3, sentence, "greater than 0");
+        // 0.5 would make a brick's bulk modulus infinite; 0 is a real (if rare) material, and the model check
+        // takes it.
         const double nu = m_Grid.RealValue(row, 4);
         if (nu < 0.0 || nu >= 0.5)
             return kyTableFailure{
-                row, 1, kyFormat("Poisson ratio must be greater than 0.0 and less than 0.5 for material %ld.", id)};
+                row, 4,
+                kyFormat("Poisson ratio must be greater than or equal to 0.0 and less than 0.5 for material %ld.", id)};
+        if (m_Grid.RealValue(row, 5) < 0.0)
+            return CellRangeFailure(m_Grid, row, 5, sentence, "greater than or equal to 0");
+        if (m_Grid.RealValue(row, 6) <= 0.0)
+            return CellRangeFailure(m_Grid, row, 6, sentence, "greater than 0");
     }
     return std::nullopt;
 }
@@ -336,14 +343,19 @@ std::optional<kyTableFailure> kyMaterialStrengthTable::Validate()
     for (int row = 1; row <= n; ++row) {
         const long id = m_Grid.IntValue(row, 1);
         if (m_bSteel) {
-            if (m_Grid.RealValue(row, 3) <= 0.0 || m_Grid.RealValue(row, 4) <= 0.0)
-                return kyTableFailure{row, 1, kyFormat("Invalid input Fy or Fu for material %ld.", id)};
+            for (int col : {3, 4})
+                if (m_Grid.RealValue(row, col) <= 0.0)
+                    return CellRangeFailure(m_Grid, row, col, kyFormat("Invalid input Fy or Fu for material %ld.", id),
+                                            "greater than 0");
             continue;
         }
         if (m_Grid.RealValue(row, 3) < 0.0)
-            return kyTableFailure{row, 1, kyFormat("Invalid fc input for material %ld.", id)};
-        if (m_Grid.RealValue(row, 4) <= 0.0 || m_Grid.RealValue(row, 5) <= 0.0)
-            return kyTableFailure{row, 1, kyFormat("Invalid input fy or fys for material %ld.", id)};
+            return CellRangeFailure(m_Grid, row, 3, kyFormat("Invalid fc input for material %ld.", id),
+                                    "greater than or equal to 0");
+        for (int col : {4, 5})
+            if (m_Grid.RealValue(row, col) <= 0.0)
+                return CellRangeFailure(m_Grid, row, col, kyFormat("Invalid input fy or fys for material %ld.", id),
+                                        "greater than 0");
     }
     return std::nullopt;
 }

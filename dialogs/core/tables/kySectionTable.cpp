@@ -372,13 +372,13 @@ std::optional<kyTableFailure> kySectionTable::Validate()
                 return kyTableFailure{row, 1, "There can only be one section named RIGID_LINK."};
             continue;
         }
-        bool ok = true;
+        const std::string sentence = kyFormat("Invalid input for section %ld.", m_Grid.IntValue(row, 1));
         for (int col = 3; col <= 6; ++col)
-            ok = ok && m_Grid.RealValue(row, col) > 0.0;
+            if (!(m_Grid.RealValue(row, col) > 0.0))
+                return CellRangeFailure(m_Grid, row, col, sentence, "greater than 0");
         for (int col = 7; col <= 12; ++col)
-            ok = ok && m_Grid.RealValue(row, col) >= 0.0;
-        if (!ok)
-            return kyTableFailure{row, 1, kyFormat("Invalid input for section %ld.", m_Grid.IntValue(row, 1))};
+            if (!(m_Grid.RealValue(row, col) >= 0.0))
+                return CellRangeFailure(m_Grid, row, col, sentence, "greater than or equal to 0");
     }
     return std::nullopt;
 }

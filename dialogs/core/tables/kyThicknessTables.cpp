@@ -87,7 +87,9 @@ std::optional<kyTableFailure> kyThicknessTable::Validate()
         return f;
     for (int row = 1; row <= n; ++row)
         if (m_Grid.RealValue(row, 3) <= 0.0)
-            return kyTableFailure{row, 1, kyFormat("Invalid input for thickness %ld.", m_Grid.IntValue(row, 1))};
+            return CellRangeFailure(m_Grid, row, 3,
+                                    kyFormat("Invalid input for thickness %ld.", m_Grid.IntValue(row, 1)),
+                                    "greater than 0");
     return std::nullopt;
 }
 

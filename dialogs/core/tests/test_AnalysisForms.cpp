@@ -78,6 +78,14 @@ TEST(AnalysisForms, FrequencyFormProposesVectorsRefusesTooFewAndLocksOk)
     EXPECT_EQ(form.m_nModes, 1u);
     EXPECT_EQ(form.m_nVectors, 8u);
     EXPECT_EQ(form.Describe().fields.front().items, (std::vector<std::string>{"1: DL", "2: LL"}));
+    bool noted = false;
+    for (const kyFormField& f : form.Describe().fields)
+        if (f.label.starts_with("Note: If model response is ")) {
+            noted = true;
+            EXPECT_EQ(f.label, "Note: If model response is nonlinear under this load combination, a static analysis "
+                               "will be performed for stiffness modification prior to frequency analysis.");
+        }
+    EXPECT_TRUE(noted);
 
     for (const auto& [modes, proposed] : {std::pair{"3", "8"}, {"5", "10"}, {"20", "28"}}) {
         kyFormTexts texts{{kyIDC_MODES, modes}};

@@ -49,7 +49,7 @@ TEST(BoundaryTables, SupportRows)
         {"a letter", {row("5", "11a111")}, "Invalid flag setting for support 5."},
         {"a 3", {row("5", "111113")}, "Invalid flag setting for support 5."},
         {"missing node", {row("99", "111111")}, "Invalid support id 99.\nerror finding node 99"},
-        {"empty displacement", {{"5", "111111", "0", "", "0", "0", "0", "0"}}, "Invalid empty input for support 5"},
+        {"empty displacement", {{"5", "111111", "0", "", "0", "0", "0", "0"}}, "Invalid empty input for support 5, Dy"},
         {"free, fixed and unavailable", {row("5", "012012")}, ""},
     };
     for (const Case& c : cases) {
@@ -121,7 +121,7 @@ TEST(BoundaryTables, SpringKinds)
         {"surface spring with an empty cell",
          kySPRING_SURFACE,
          {{"1", "000000", "1", "", "1"}},
-         "Invalid empty input for Shell4 Springs 1"},
+         "Invalid empty input for Shell4 Springs 1, Ky"},
         {"flag 3", kySPRING_LINE, {{"4", "000003", "1", "1", "1"}}, "Invalid flag setting for spring 4."},
         {"two rows of member 4",
          kySPRING_LINE,

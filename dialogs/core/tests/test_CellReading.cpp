@@ -104,7 +104,7 @@ TEST(CellReading, EveryCellIsReadWholeOrRefused)
         {"4294967297", 4294967297.0, {}, {}},
         {"Gamma", {}, {}, {}},
         {"Beta", {}, {}, 1},
-        {"", 0.0, 0, 0}, // an empty cell of a column the table does not require reads as 0 or the first item
+        {"", {}, {}, {}}, // a record's number or choice emptied is refused; a text may be emptied
     };
     struct Column {
         int col;
@@ -123,10 +123,10 @@ TEST(CellReading, EveryCellIsReadWholeOrRefused)
             t.Open(port);
             const std::string before = t.Snapshot();
             t.m_Grid.SetText(2, column.col, c.text);
-            // The required columns may not be empty; that refusal is the tables' own.
-            if (std::string(c.text).empty() && (column.col == kLength || column.col == kCount)) {
+            // The required columns may not be empty (the table's own refusal), nor may a record's choice.
+            if (std::string(c.text).empty() && column.col != kNote) {
                 EXPECT_FALSE(t.OK(port));
-                EXPECT_EQ(port.LastMessage(), "Invalid empty input for Probe 2");
+                EXPECT_EQ(port.LastMessage(), std::string("Invalid empty input for Probe 2, ") + headers[column.col]);
                 EXPECT_EQ(t.Snapshot(), before);
                 continue;
             }

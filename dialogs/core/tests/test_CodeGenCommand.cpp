@@ -106,7 +106,7 @@ TEST_F(CodeGenCommand, OkWritesTheSourceBesideTheModel)
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("\r\n\tpublic class Frame_rev_2_\r\n"), std::string::npos);
-    EXPECT_NE(text.str().find("sb.ToString() + \"\\\\Frame_rev_2_.kxm\";\r\n"), std::string::npos);
+    EXPECT_NE(text.str().find("Path.Combine(sb.ToString(), \"Frame_rev_2_.kxm\");\r\n"), std::string::npos);
     EXPECT_NE(text.str().find("bool bRunAnalysis = solver.runStaticAnalysis();"), std::string::npos);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Generated code is saved in " + cs.string());

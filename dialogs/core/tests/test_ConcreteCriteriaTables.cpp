@@ -128,7 +128,7 @@ TEST(ConcreteCriteriaTables, ClearingTrailingRowsDeletesAMiddleGapIsRefused)
     for (int col : {2, 3, 5, 6})
         t.m_Grid.SetText(2, col, "");
     EXPECT_FALSE(t.OK(f.port));
-    EXPECT_EQ(f.port.LastMessage(), "Invalid empty input for beam RC design criteria 2");
+    EXPECT_EQ(f.port.LastMessage(), "Invalid empty input for beam RC design criteria 2, Label");
     EXPECT_EQ(criteria.size(), 3u);
 
     t.Open(f.port);

@@ -72,6 +72,44 @@ TEST_F(CopyCommands, DuplicateShowsBothCountsAndUndoes)
     EXPECT_EQ(doc->m_Members.size(), 1u);
 }
 
+TEST_F(CopyCommands, ABayDuplicatedOntoTheFrameKeepsTheFramesOwnColumn)
+{
+    // A portal frame: columns 1 (1-2) and 3 (4-3) 30 apart, beam 2; the right column has its own section, load
+    // and release, the left column a load and a release of their own.
+    doc->m_Nodes = {node(1, 0), node(2, 0, 15), node(3, 30, 15), node(4, 30)};
+    doc->m_Members = {member(1, 1, 2), member(2, 2, 3), member(3, 4, 3)};
+    doc->m_Members[2].sect = 2;
+    doc->m_CaseLoads.resize(1);
+    doc->m_CaseLoads[0].lnLoads = {uniform(1, -1.0), uniform(3, -2.0)};
+    doc->m_Releases = {release(1, "000011", "000000")};
+    doc->SelectAll(1, 1);
+    doc->CheckPoint();
+    doc->SetModifiedFlag(false);
+    failing.messages.clear();
+    script.steps.push_back(Fill<kyCopyForm>([](kyCopyForm& f) {
+        f.m_dX = 30.0;
+        f.m_bMerge = 1;
+        f.m_bCopyLoads = 1;
+    }));
+    Run(ID_duplicate);
+
+    // The copy of column 1 lands on column 3, which stays as it was; two nodes and one member merged.
+    ASSERT_EQ(failing.messages.size(), 2u);
+    EXPECT_EQ(failing.messages[0].text, "2 nodes merged. \n1 members merged. \n0 shell4 merged. \n0 bricks merged. ");
+    EXPECT_EQ(failing.messages[1].text, "\n0 members deleted. \n0 shell4 deleted. \n0 bricks deleted. ");
+    EXPECT_EQ(numbers(doc->m_Members), (std::vector<int>{1, 2, 3, 5, 6}));
+    const kyBm& column = doc->m_Members[2];
+    EXPECT_EQ(column.node1, 4);
+    EXPECT_EQ(column.node2, 3);
+    EXPECT_EQ(column.sect, 2);
+    std::vector<std::pair<int, double>> loads;
+    for (const kyLnLoad& l : doc->m_CaseLoads[0].lnLoads)
+        loads.emplace_back(l.number, l.value1);
+    EXPECT_EQ(loads, (std::vector<std::pair<int, double>>{{1, -1.0}, {3, -2.0}, {6, -2.0}}))
+        << "column 3 keeps its own load, not that of the copy of column 1";
+    EXPECT_EQ(numbers(doc->m_Releases), std::vector<int>{1}) << "nor its release";
+}
+
 TEST_F(CopyCommands, ArrayMergesOnceAtTheEndAndQuietlyWhenNothingMerges)
 {
     struct Case {

@@ -99,6 +99,33 @@ TEST(GridExport, AppendAddsToTextAndHtmlButReplacesWorkbooks)
     EXPECT_EQ(ReadAll(xls), GridToSpreadsheetML(SmallTable()));
 }
 
+TEST(GridExport, ASavedTableIsNamedInTheTitleAndOnALineBeforeIt)
+{
+    kyTestFolder folder;
+    const std::string title = "Support Reactions - [0.9D+1.0W] - portal<1>.kxm";
+    for (const char* name : {"t.htm", "t.txt"}) {
+        SCOPED_TRACE(name);
+        kyScriptedDialogPort port;
+        port.files.push_back((folder.path() / name).string());
+        ExportSpreadData(SmallTable(), port, false, title);
+        const std::string text = ReadAll(folder.path() / name);
+        if (std::string(name) == "t.txt") {
+            EXPECT_EQ(text, title + "\r\n" + GridToText(SmallTable()));
+        } else {
+            EXPECT_NE(text.find("<title>Support Reactions - [0.9D+1.0W] - portal&lt;1&gt;.kxm</title>"),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find("<p>Support Reactions - [0.9D+1.0W] - portal&lt;1&gt;.kxm</p>"), std::string::npos);
+        }
+    }
+    // A table added to a page names itself too.
+    kyScriptedDialogPort port;
+    port.files.push_back((folder.path() / "t.htm").string());
+    ExportSpreadData(SmallTable(), port, true, "Node Displacements - [1.0D]");
+    const std::string page = ReadAll(folder.path() / "t.htm");
+    EXPECT_NE(page.find("<br>\r\n<p>Node Displacements - [1.0D]</p>"), std::string::npos) << page;
+}
+
 TEST(GridExport, AFolderInThePlaceOfTheFileIsReportedAndLeft)
 {
     kyTestFolder folder;

@@ -97,7 +97,7 @@ TEST(GridRoutines, CountDataRowsFindsTheLastRowAcrossGaps)
     g.SetText(1, 1, "1"), g.SetText(1, 2, "0"), g.SetText(1, 3, "0"), g.SetText(1, 4, "0");
     g.SetText(2, 1, "12");
     EXPECT_FALSE(CheckEmptyCells(g, port, CountDataRows(g, 2, 4), 2, 4, "Node"));
-    EXPECT_EQ(port.LastMessage(), "Invalid empty input for Node 12");
+    EXPECT_EQ(port.LastMessage(), "Invalid empty input for Node 12, C2");
     EXPECT_EQ(g.ActiveRow(), 2);
     EXPECT_EQ(g.ActiveCol(), 1);
 }

@@ -206,7 +206,7 @@ TEST(PatternLoads, ChainsThatAreRefused)
     const Case cases[] = {
         {"a member twice", {"1", "2", "1"}, "Duplicate member id 1 found", 3},
         {"no such member", {"1", "9"}, "Member id 9 not found", 2},
-        {"a gap in the list", {"1", "", "2"}, "Invalid empty input for pattern load 0", 2},
+        {"a gap in the list", {"1", "", "2"}, "Invalid empty input for pattern load 0, Member Id", 2},
         {"one member", {"1"}, "Number of members must be greater than or equal to 2", -1},
         {"none", {}, "Number of members must be greater than or equal to 2", -1},
     };

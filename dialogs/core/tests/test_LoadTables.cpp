@@ -146,10 +146,10 @@ TEST(LoadTables, NodalRowsAreCheckedAndSortedByNode)
         int activeCol = 1;
     };
     const Case cases[] = {
-        {"empty value", {{"4", "X", "1"}, {"7", "Y", ""}}, "Invalid empty input for nodal load on Node 7", 2},
+        {"empty value", {{"4", "X", "1"}, {"7", "Y", ""}}, "Invalid empty input for nodal load on Node 7, Value", 2},
         {"empty row between",
          {{"4", "X", "1"}, {"", "", ""}, {"5", "X", "1"}},
-         "Invalid empty input for nodal load on Node 0",
+         "Invalid empty input for nodal load on Node 0, Node Id",
          2},
         {"missing node", {{"999", "X", "1"}}, "Error finding node 999.", 1},
         {"no direction",
@@ -232,27 +232,31 @@ TEST(LoadTables, MemberAndShellRowRules)
     const char* distance = "Invalid load distance specified at member 4.";
     const Case cases[] = {
         {"point at the start", point, {"4", "Local", "Y", "-2", "0"}, ""},
-        {"point at the end", point, {"4", "Global", "OZ", "-2", "1"}, ""},
-        {"point past the end", point, {"4", "Local", "Y", "-2", "1.5"}, distance},
-        {"point before the start", point, {"4", "Local", "Y", "-2", "-0.01"}, distance},
-        {"point as a percentage", point, {"4", "Local", "Y", "-2", "50"}, distance},
+        {"point at the end", point, {"4", "Global", "OZ", "-2", "100"}, ""},
+        {"point at mid-span in per cent", point, {"4", "Local", "Y", "-2", "50"}, ""},
+        {"point past the end", point, {"4", "Local", "Y", "-2", "150"}, distance},
+        {"point before the start", point, {"4", "Local", "Y", "-2", "-1"}, distance},
+        {"point not a number", point, {"4", "Local", "Y", "-2", "half"}, distance},
         {"point on a missing member", point, {"5", "Local", "Y", "-2", "0.5"}, "Error finding member 5."},
-        {"point empty", point, {"4", "Local", "Y", "", "0.5"}, "Invalid empty input for point load on Member 4"},
-        {"line full length", line, {"4", "Local", "Y", "-1", "-1", "0", "1"}, ""},
+        {"point empty", point, {"4", "Local", "Y", "", "0.5"}, "Invalid empty input for point load on Member 4, Value"},
+        {"line full length", line, {"4", "Local", "Y", "-1", "-1", "0", "100"}, ""},
         {"line equal distances",
          line,
-         {"4", "Local", "Y", "-1", "-1", "0.5", "0.5"},
+         {"4", "Local", "Y", "-1", "-1", "50", "50"},
          "Load start distance must be less than end distance at member 4."},
-        {"line end past 1", line, {"4", "Local", "Y", "-1", "-1", "0.5", "1.2"}, distance},
+        {"line end past 100", line, {"4", "Local", "Y", "-1", "-1", "50", "120"}, distance},
         {"line empty",
          line,
-         {"4", "Local", "Y", "-1", "", "0", "1"},
-         "Invalid empty input for linear load on Member 4"},
+         {"4", "Local", "Y", "-1", "", "0", "100"},
+         "Invalid empty input for linear load on Member 4, End Value"},
         {"shell local X", shell, {"1", "Local", "X", "3"}, ""},
         {"shell missing", shell, {"2", "Global", "Z", "3"}, "Error finding shell 2."},
         {"brick cooling", thermal, {"1", "-20"}, ""},
         {"brick missing", thermal, {"3", "-20"}, "Error finding brick 3."},
-        {"brick empty", thermal, {"1", ""}, "Invalid empty input for Brick Thermal Load on Brick 1"},
+        {"brick empty",
+         thermal,
+         {"1", ""},
+         "Invalid empty input for Brick Thermal Load on Brick 1, Temperature Increase"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,13 +286,77 @@ TEST(LoadTables, ReadBackFillsEveryColumnAndKeepsTheValues)
     kyScriptedDialogPort port;
     t.Open(port);
     ASSERT_EQ(t.m_Grid.Rows(), 1);
-    const char* cells[] = {"7", "Global", "Z", "-0.333333", "-2", "0.25", "0.75"};
+    const char* cells[] = {"7", "Global", "Z", "-0.333333", "-2", "25", "75"};
     for (int col = 1; col <= 7; ++col)
         EXPECT_EQ(t.m_Grid.Text(1, col), cells[col - 1]) << col;
     EXPECT_EQ(t.m_Grid.Text(0, 4), "Start Value"); // without a unit system no label
     ASSERT_TRUE(t.OK(port));
     EXPECT_EQ(m.loads[1].lnLoads[0].value1, -1.0 / 3.0); // not rounded to the cell's digits
     EXPECT_EQ(m.loads[1].lnLoads[0].distance2, 0.75);
+}
+
+// Fractions of the length show in per cent, as the headers say, and go back to the file as fractions; a
+// distance from the start shows as a length with its unit and stays one.
+TEST(LoadTables, PositionsShowInPerCentAndDistancesAsLengths)
+{
+    Model m;
+    kyUnit feet;
+    feet.SetEnglish();
+    kyPtLoad mid(7), near(7), typed(7);
+    mid.distance = 0.5;
+    near.distance = 1.0 / 3.0;
+    near.distance_type = 0;
+    typed.distance_type = 1;
+    typed.distance = 7.5; // ft from the start
+    m.loads[1].ptLoads = {mid, near, typed};
+    kyLnLoad span(7);
+    span.distance_type = 1;
+    span.distance1 = 2.0, span.distance2 = 12.25;
+    m.loads[1].lnLoads = {span};
+
+    kyPointLoadTable points;
+    Attach(points, m, 1);
+    points.m_pUnit = &feet;
+    points.m_pMembers = &m.members;
+    kyScriptedDialogPort port;
+    points.Open(port);
+    ASSERT_EQ(points.m_Grid.Rows(), 3);
+    EXPECT_EQ(points.m_Grid.Text(1, 5), "50");
+    EXPECT_EQ(points.m_Grid.Text(2, 5), "33.3333");
+    EXPECT_EQ(points.m_Grid.Text(3, 5), "7.5 ft");
+    ASSERT_TRUE(points.OK(port)) << port.LastMessage();
+    const std::vector<kyPtLoad>& back = m.loads[1].ptLoads;
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[0].distance, 0.5);
+    EXPECT_EQ(back[1].distance, 1.0 / 3.0) << "not rounded to the cell's digits";
+    EXPECT_EQ(back[2].distance_type, 1);
+    EXPECT_EQ(back[2].distance, 7.5);
+
+    // Typed: 25 per cent, and a length in the model's unit.
+    points.Open(port);
+    points.m_Grid.SetText(1, 5, "25");
+    points.m_Grid.SetText(3, 5, "9 FT");
+    ASSERT_TRUE(points.OK(port)) << port.LastMessage();
+    EXPECT_EQ(back[0].distance_type, 0);
+    EXPECT_DOUBLE_EQ(back[0].distance, 0.25);
+    EXPECT_EQ(back[2].distance_type, 1);
+    EXPECT_EQ(back[2].distance, 9.0);
+
+    kyLineLoadTable lines;
+    Attach(lines, m, 1);
+    lines.m_pUnit = &feet;
+    lines.m_pMembers = &m.members;
+    lines.Open(port);
+    EXPECT_EQ(lines.m_Grid.Text(1, 6), "2 ft");
+    EXPECT_EQ(lines.m_Grid.Text(1, 7), "12.25 ft");
+    ASSERT_TRUE(lines.OK(port)) << port.LastMessage();
+    EXPECT_EQ(m.loads[1].lnLoads[0].distance_type, 1);
+    EXPECT_EQ(m.loads[1].lnLoads[0].distance2, 12.25);
+    // One end a length and the other a per cent is no line load.
+    lines.Open(port);
+    lines.m_Grid.SetText(1, 7, "80");
+    EXPECT_FALSE(lines.OK(port));
+    EXPECT_EQ(port.LastMessage(), "Invalid load distance specified at member 7.");
 }
 
 // A load whose node was deleted elsewhere: the table opens, marks the row and refuses OK until it is fixed.
@@ -516,7 +584,7 @@ TEST(CommentTable, TextsAreCutTo255CharactersWithOneMessage)
     t.Open(port);
     t.m_Grid.SetText(2, 5, "");
     EXPECT_FALSE(t.OK(port));
-    EXPECT_EQ(port.LastMessage(), "Invalid empty input for Comment on No.  2");
+    EXPECT_EQ(port.LastMessage(), "Invalid empty input for Comment on No.  2, Comment");
     t.m_Grid.SetRowCount(0); // every row cut
     ASSERT_TRUE(t.OK(port));
     EXPECT_TRUE(comments.empty());

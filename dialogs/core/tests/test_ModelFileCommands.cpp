@@ -2,6 +2,8 @@
 // with one notice that undoes, the messages, and a failure part way that leaves the model as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "dialogs/core/forms/kyFileForms.h"
 #include "dialogs/core/tests/kyEditCommandTesting.h"
 #include "dialogs/core/tests/kyFileCommandTesting.h"
+#include "fem/model/kvsRecordLookup.h"
 #include "testsupport/kyModelFixtures.h"
 
 namespace {
@@ -230,7 +233,7 @@ TEST_F(ModelFileCommands, ImportDxfScalesMergesAndCountsTheTrianglesItCouldNotKe
                                 "0\nENDSEC\n0\nEOF\n";
     files = {folder.write("plan.dxf", drawing).string()};
     script.steps.push_back(Fill<kyImportDXFForm>([](kyImportDXFForm& f) {
-        EXPECT_EQ(f.m_nLengthUnit, 0) << "the list opens on in";
+        EXPECT_EQ(f.m_nLengthUnit, 4) << "a drawing naming no unit opens on the model's";
         f.m_nLengthUnit = 2; // mm
         f.m_dZ = 1.0;
     }));
@@ -290,6 +293,49 @@ TEST_F(ModelFileCommands, ImportDxfOverTheModelsOwnElementsKeepsThemWithTheirPro
     EXPECT_EQ(script.notices, std::vector<std::string>{"1 LINE and 1 3DFACE entities were not imported: they repeat "
                                                        "members and shell4s the model has, which keep their own "
                                                        "properties."});
+}
+
+TEST_F(ModelFileCommands, AnExportedModelComesBackInItsOwnUnitAtItsOwnPlaces)
+{
+    struct Case {
+        const char* name;
+        int unit;
+    };
+    for (const Case& c : {Case{"ft", 1}, Case{"mm", 2}}) {
+        SCOPED_TRACE(c.name);
+        doc->m_Unit.unitIndex[UC_LENGTH] = c.unit;
+        // A portal frame; the model's nodes have numbers the drawing does not carry.
+        doc->m_Nodes = {node(1, 0), node(2, 0, 15), node(3, 30, 15), node(4, 30)};
+        doc->m_Members = {member(1, 1, 2), member(2, 2, 3), member(3, 4, 3)};
+        doc->m_Members[1].sect = 2;
+        Settle();
+        const std::string path = (folder.path() / (std::string("frame-") + c.name + ".dxf")).string();
+        files = {path};
+        Run(ID_exportdxf);
+        // Taken back into an empty model of the same unit with the dialog as it opens.
+        const std::vector<kyNd> nodes = doc->m_Nodes;
+        doc->m_Nodes.clear();
+        doc->m_Members.clear();
+        Settle();
+        files = {path};
+        int offered = -1;
+        script.steps.push_back(Fill<kyImportDXFForm>([&](kyImportDXFForm& f) { offered = f.m_nLengthUnit; }));
+        Run(ID_importdxf);
+        EXPECT_EQ(offered, c.unit);
+        ASSERT_EQ(doc->m_Nodes.size(), nodes.size());
+        ASSERT_EQ(doc->m_Members.size(), 3u);
+        for (const kyBm& m : doc->m_Members) {
+            kyNd ends[2];
+            GatherElementNodes(ends, doc->m_Nodes, m);
+            const double length = std::hypot(ends[1].x - ends[0].x, ends[1].y - ends[0].y);
+            EXPECT_DOUBLE_EQ(length, m.number == 2 ? 30.0 : 15.0) << "member " << m.number;
+        }
+        double right = 0.0;
+        for (const kyNd& n : doc->m_Nodes)
+            right = std::max(right, n.x);
+        EXPECT_DOUBLE_EQ(right, 30.0);
+        script = Script();
+    }
 }
 
 TEST_F(ModelFileCommands, ExportDxfWritesTheChosenFileAndKeepsTheOldOneOnAFailure)

@@ -242,18 +242,22 @@ TEST(PropertyTables, MaterialRowChecks)
         const char* text;
         const char* message; // nullptr: accepted
     };
-    const char* poisson = "Poisson ratio must be greater than 0.0 and less than 0.5 for material 2.";
+    // The model check takes 0 <= v < 0.5, and so does the table; the refusal names the column and the range.
+    const char* poisson = "Poisson ratio must be greater than or equal to 0.0 and less than 0.5 for material 2.";
     const std::string long128(128, 'M');
     const Case cases[] = {
         {4, "0.6", poisson},
         {4, "-0.1", poisson},
         {4, "0.5", poisson},
         {4, "0", nullptr},
+        {4, "-0", nullptr},
         {4, "0.49", nullptr},
         {5, "0", nullptr},
-        {3, "0", "Invalid input for material 2."},
-        {6, "0", "Invalid input for material 2."},
-        {5, "-1", "Invalid input for material 2."},
+        {3, "0", "Invalid input for material 2.\nE must be greater than 0."},
+        {3, "-0", "Invalid input for material 2.\nE must be greater than 0."},
+        {6, "0", "Invalid input for material 2.\nTc [1/F] must be greater than 0."},
+        {5, "-1", "Invalid input for material 2.\nDensity must be greater than or equal to 0."},
+        {4, "", "Invalid empty input for Material 2, Poisson Ratio"},
         {2, long128.c_str(), "Material label cannot exceed 127 letters."},
     };
     for (const Case& c : cases) {
@@ -268,6 +272,9 @@ TEST(PropertyTables, MaterialRowChecks)
         EXPECT_EQ(t.OK(o.port), c.message == nullptr) << o.port.LastMessage();
         if (c.message) {
             EXPECT_EQ(o.port.LastMessage(), c.message);
+            EXPECT_EQ(materials[1].Poisson, 0.3); // nothing changed
+        } else if (c.col == 4) {
+            EXPECT_FALSE(std::signbit(materials[1].Poisson)); // "-0" is stored as 0
         }
     }
 }
@@ -282,10 +289,12 @@ TEST(PropertyTables, StrengthTablesCheckTheirOwnFields)
     };
     const Case cases[] = {
         {false, 3, "0", nullptr},
-        {false, 3, "-1", "Invalid fc input for material 1."},
-        {false, 4, "0", "Invalid input fy or fys for material 1."},
-        {false, 5, "", "Invalid empty input for Material 1"},
-        {true, 3, "0", "Invalid input Fy or Fu for material 1."},
+        {false, 3, "-1", "Invalid fc input for material 1.\nfc must be greater than or equal to 0."},
+        {false, 4, "0", "Invalid input fy or fys for material 1.\nfy must be greater than 0."},
+        {false, 5, "-2", "Invalid input fy or fys for material 1.\nfys must be greater than 0."},
+        {false, 5, "", "Invalid empty input for Material 1, fys"},
+        {true, 3, "0", "Invalid input Fy or Fu for material 1.\nFy must be greater than 0."},
+        {true, 4, "-1", "Invalid input Fy or Fu for material 1.\nFu must be greater than 0."},
         {true, 4, "50", nullptr},
     };
     for (const Case& c : cases) {

@@ -275,6 +275,27 @@ TEST(ConcreteResultTables, EnvelopeShearOfTheLargerMagnitude)
     EXPECT_EQ(t.Text(3, 1), "1");
 }
 
+TEST(ConcreteResultTables, PlateRowsFollowOneAnotherAtTheCentreAndArePartedWithTheCorners)
+{
+    auto m = ConcretePortal();
+    m->m_Shell4s.push_back(shell4(2, 6, 5, 3, 2));
+    m->m_WoodArmerMoments = {kyWoodArmerMoment(1), kyWoodArmerMoment(2)};
+    m->m_PlateRcResults = {kyPlateRcResult(1), kyPlateRcResult(2)};
+    struct Case {
+        int location, rows;
+        std::vector<std::string> column1;
+    };
+    for (const Case& c : {Case{0, 2, {"1", "2"}}, Case{2, 12, {"1", "", "", "", "", "", "2"}}}) {
+        SCOPED_TRACE(c.location);
+        m->m_nStressLocation = c.location;
+        const kyResultTable t = Plate_Concrete_Design(*m);
+        EXPECT_EQ(t.rows, c.rows);
+        for (std::size_t i = 0; i < c.column1.size(); ++i)
+            EXPECT_EQ(t.Text(static_cast<int>(i) + 1, 1), c.column1[i]) << "row " << i + 1;
+        EXPECT_EQ(t.Text(c.location == 0 ? 2 : 7, 2), "Center") << "the second shell's first row";
+    }
+}
+
 TEST(ConcreteResultTables, PlateValuesFailOnBitsZeroAndTwo)
 {
     auto m = ConcretePortal();
@@ -287,7 +308,7 @@ TEST(ConcreteResultTables, PlateValuesFailOnBitsZeroAndTwo)
     }
     m->m_PlateRcResults = {p};
     const kyResultTable t = Plate_Concrete_Design(*m);
-    EXPECT_EQ(t.rows, 2);
+    EXPECT_EQ(t.rows, 1) << "one row a shell at the centre, with no blank row after it";
     EXPECT_EQ(t.Text(1, 3), "6.00");
     EXPECT_DOUBLE_EQ(value(t, 1, 10), 0.25);
     EXPECT_EQ(t.Color(1, 10), kyResultTable::kBlack);

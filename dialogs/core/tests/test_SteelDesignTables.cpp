@@ -166,7 +166,7 @@ TEST_F(SteelCriteriaTable, ClearedLastRowsAreRemovedButAMiddleRowIsRefused)
     SetUp();
     grid().SetText(1, kLb, "");
     EXPECT_FALSE(m_Table.OK(m_Opened.port));
-    EXPECT_EQ(m_Opened.port.LastMessage(), "Invalid empty input for steel design criteria 1");
+    EXPECT_EQ(m_Opened.port.LastMessage(), "Invalid empty input for steel design criteria 1, Lb [ft]");
     EXPECT_EQ(m_Criteria.size(), 2u);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -256,4 +257,91 @@ TEST(TableCellReading, RecordChoiceOutsideTheListIsNotTakenAsTheFirst)
     ASSERT_TRUE(t.OK(port)) << port.LastMessage();
     EXPECT_EQ(m.members[0].mat, 1);
     EXPECT_NEAR(m.members[1].angle, 30 / 57.29577951, 1e-15);
+}
+
+// A number or choice of a record that the user empties is refused naming the row and the column, and the model
+// stays as it was (a blank angle is not 0, a blank section not section 1); the empty cells of a new row still
+// take the defaults. A typed "-0" is stored as 0.
+TEST(TableCellReading, AnEmptiedValueOfARecordIsRefusedAndMinusZeroIsStoredAsZero)
+{
+    auto members = [](Model& m) {
+        return Bound<kyMemberTable>([&](auto& t) {
+            t.m_pNodes = &m.nodes, t.m_pMembers = &m.members, t.m_pSections = &m.sections;
+            t.m_pMaterials = &m.materials;
+        });
+    };
+    auto shells = [](Model& m) {
+        return Bound<kyShellTable>([&](auto& t) {
+            t.m_pNodes = &m.nodes, t.m_pShells = &m.shells, t.m_pMaterials = &m.materials;
+            t.m_pThicknesses = &m.thicknesses;
+        });
+    };
+    auto nodes = [](Model& m) {
+        return Bound<kyNodeTable>([&](auto& t) { t.m_pNodes = &m.nodes, t.m_pUnit = &m.unit; });
+    };
+    auto sections = [](Model& m) { return Bound<kySectionTable>([&](auto& t) { t.m_pSections = &m.sections; }); };
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<kyTableBinding>(Model&)> table;
+        int row, col;
+        const char* text;
+        const char* message; // nullptr: taken, and `taken` says what the model holds
+        std::function<void(const Model&)> taken = nullptr;
+    };
+    const Case cases[] = {
+        {"member angle emptied", members, 1, 6, "", "Invalid empty input for Member 1, Local Angle (deg)"},
+        {"member section emptied", members, 1, 5, "", "Invalid empty input for Member 1, Section"},
+        {"member material emptied", members, 1, 4, "", "Invalid empty input for Member 1, Material"},
+        {"member status emptied", members, 1, 10, "", "Invalid empty input for Member 1, Status"},
+        {"shell angle emptied", shells, 1, 8, "", "Invalid empty input for shell4 1, Local Angle (deg)"},
+        {"member angle -0", members, 1, 6, "-0", nullptr,
+         [](const Model& m) {
+             EXPECT_EQ(m.members[0].angle, 0.0);
+             EXPECT_FALSE(std::signbit(m.members[0].angle));
+         }},
+        {"node Z -0", nodes, 2, 4, "-0", nullptr, [](const Model& m) { EXPECT_FALSE(std::signbit(m.nodes[1].z)); }},
+        {"node Y -0.0e0", nodes, 2, 3, " -0.0e0 ", nullptr,
+         [](const Model& m) { EXPECT_FALSE(std::signbit(m.nodes[1].y)); }},
+        {"section Ay -0", sections, 1, 7, "-0", nullptr,
+         [](const Model& m) { EXPECT_FALSE(std::signbit(m.sections[0].Ay)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model m;
+        m.members[0].angle = 30 / kDegreesPerRadian;
+        m.members[0].sect = 2;
+        m.sections.push_back(kySect(2));
+        const std::string before = m.Text();
+        auto t = c.table(m);
+        kyScriptedDialogPort port;
+        port.AddGridControls();
+        t->Open(port);
+        t->m_Grid.SetText(c.row, c.col, c.text);
+        const bool taken = t->OK(port);
+        if (c.message) {
+            EXPECT_FALSE(taken);
+            EXPECT_EQ(port.LastMessage(), c.message);
+            EXPECT_EQ(m.Text(), before);
+            EXPECT_EQ(t->m_Grid.ActiveRow(), c.row);
+            EXPECT_EQ(t->m_Grid.ActiveCol(), c.col);
+        } else {
+            ASSERT_TRUE(taken) << port.LastMessage();
+            c.taken(m);
+        }
+    }
+
+    // A new row with only its nodes typed takes the defaults of its other cells.
+    Model m;
+    kyMemberTable t;
+    t.m_pNodes = &m.nodes, t.m_pMembers = &m.members, t.m_pSections = &m.sections, t.m_pMaterials = &m.materials;
+    kyScriptedDialogPort port;
+    port.AddGridControls();
+    t.Open(port);
+    ASSERT_TRUE(t.NewRows(port));
+    t.m_Grid.SetText(2, 2, "3"), t.m_Grid.SetText(2, 3, "4");
+    ASSERT_TRUE(t.OK(port)) << port.LastMessage();
+    ASSERT_EQ(m.members.size(), 2u);
+    EXPECT_EQ(m.members[1].sect, 1);
+    EXPECT_EQ(m.members[1].mat, 1);
+    EXPECT_EQ(m.members[1].angle, 0.0);
 }

@@ -106,20 +106,20 @@ TEST(Tables, FirstFailingRowIsReportedAndNothingChanges)
          },
          "Invalid input for existing nodes (9 - 10)." + lines("nodes"), 9},
         {"coordinate of a node emptied", nodesOf, [](kyTableBinding& t, kyDialogPort&) { t.m_Grid.SetText(4, 3, ""); },
-         "Invalid empty input for Node 4", 4},
+         "Invalid empty input for Node 4, Y [in]", 4},
         {"new row left empty before a typed one", nodesOf,
          [](kyTableBinding& t, kyDialogPort& port) {
              t.m_nNewRows = 3;
              t.NewRows(port);
              t.m_Grid.SetText(13, 2, "1");
          },
-         "Invalid empty input for Node 11", 11},
+         "Invalid empty input for Node 11, X [in]", 11},
         {"member to a missing node", membersOf, [](kyTableBinding& t, kyDialogPort&) { t.m_Grid.SetText(2, 3, "99"); },
          "Invalid input for member 2.\nerror finding node 99", 2},
         {"member from node 4 to node 4", membersOf,
          [](kyTableBinding& t, kyDialogPort&) { t.m_Grid.SetText(3, 2, "4"); }, "Member 3 has duplicate nodal IDs.", 3},
         {"member node emptied", membersOf, [](kyTableBinding& t, kyDialogPort&) { t.m_Grid.SetText(2, 2, ""); },
-         "Invalid empty input for Member 2", 2},
+         "Invalid empty input for Member 2, Node-1", 2},
         {"last member emptied", membersOf,
          [](kyTableBinding& t, kyDialogPort&) {
              t.m_Grid.SetText(3, 2, "");

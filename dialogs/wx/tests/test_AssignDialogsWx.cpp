@@ -7,6 +7,8 @@
 #include <wx/checklst.h>
 
 #include "dialogs/core/forms/kyAssignForms.h"
+#include "dialogs/core/forms/kyCopyForms.h"
+#include "dialogs/core/forms/kyEditForms.h"
 #include "dialogs/wx/CkvsFormDialog.h"
 #include "dialogs/wx/tests/kyWxDialogTesting.h"
 
@@ -56,4 +58,17 @@ TEST(AssignDialogsWx, SpringsOpenForTheKindTheyKept)
         EXPECT_FALSE(dlg.Control(kyIDC_K_OX)->IsEnabled());
         dlg.EndModal(wxID_CANCEL);
     });
+}
+
+// Narrow dialogs with long titles: the window is wide enough for the whole title in the window manager's bar.
+TEST(AssignDialogsWx, NarrowDialogsAreWideEnoughForTheirTitles)
+{
+    kyCopyForm duplicate;
+    kyAutoRenumberNodeForm renumber;
+    for (kyFormModel* form : {static_cast<kyFormModel*>(&duplicate), static_cast<kyFormModel*>(&renumber)}) {
+        CkvsFormDialog dlg(nullptr, *form);
+        dlg.Build();
+        SCOPED_TRACE(dlg.GetTitle().utf8_string());
+        EXPECT_GE(dlg.GetSize().x, dlg.TitleWidth());
+    }
 }

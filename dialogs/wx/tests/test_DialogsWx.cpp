@@ -159,7 +159,7 @@ TEST_F(DialogsWx, NodeTableRefusesABadRowAndStaysOpen)
         dlg.Grid()->GetTable()->SetValue(1, 1, "");
         Press(dlg, wxID_OK);
         ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(messages.texts[0], "Invalid empty input for Node 2");
+        EXPECT_EQ(messages.texts[0], "Invalid empty input for Node 2, X");
         EXPECT_TRUE(dlg.IsModal());
         EXPECT_EQ(dlg.Grid()->GetGridCursorRow(), 1);
         EXPECT_EQ(dlg.Grid()->GetGridCursorCol(), 0);
@@ -465,7 +465,7 @@ TEST_F(DialogsWx, InformationDialogs)
             Screenshot("import-dxf");
             EXPECT_TRUE(dlg.PressOK());
         });
-        EXPECT_EQ(dlg.m_nLengthUnit, 0) << "always opens on in";
+        EXPECT_EQ(dlg.m_nLengthUnit, 3) << "opens on the unit its caller names";
     }
     {
         CGeneralInfo dlg;
@@ -476,4 +476,64 @@ TEST_F(DialogsWx, InformationDialogs)
         });
         EXPECT_EQ(dlg.m_strNotes, "Write your notes here");
     }
+}
+
+// The grid's moving keys on a table of no rows and of one row: no check of the toolkit fails (the test
+// program fails on one), the cursor stays on a real cell, and a table of one row keeps it in that row.
+TEST_F(DialogsWx, MovingKeysOnAnEmptyAndAOneRowTable)
+{
+    struct Key {
+        const char* name;
+        int code;
+        int modifiers;
+    };
+    const Key keys[] = {
+        {"Ctrl+Down", WXK_DOWN, wxMOD_CONTROL},
+        {"Ctrl+Up", WXK_UP, wxMOD_CONTROL},
+        {"Ctrl+Right", WXK_RIGHT, wxMOD_CONTROL},
+        {"Ctrl+Left", WXK_LEFT, wxMOD_CONTROL},
+        {"Home", WXK_HOME, 0},
+        {"End", WXK_END, 0},
+        {"Ctrl+Home", WXK_HOME, wxMOD_CONTROL},
+        {"Ctrl+End", WXK_END, wxMOD_CONTROL},
+        {"Page Down", WXK_PAGEDOWN, 0},
+        {"Page Up", WXK_PAGEUP, 0},
+        {"Down", WXK_DOWN, 0},
+        {"Up", WXK_UP, 0},
+        {"Shift+Ctrl+Down", WXK_DOWN, wxMOD_CONTROL | wxMOD_SHIFT},
+        {"Shift+End", WXK_END, wxMOD_SHIFT},
+        {"Shift+Page Down", WXK_PAGEDOWN, wxMOD_SHIFT},
+        {"Tab", WXK_TAB, 0},
+    };
+    auto press = [](wxGrid& grid, const Key& key) {
+        wxKeyEvent down(wxEVT_KEY_DOWN);
+        down.m_keyCode = key.code;
+        down.SetControlDown((key.modifiers & wxMOD_CONTROL) != 0);
+        down.SetShiftDown((key.modifiers & wxMOD_SHIFT) != 0);
+        down.SetEventObject(grid.GetGridWindow());
+        grid.GetGridWindow()->GetEventHandler()->ProcessEvent(down);
+    };
+    for (const std::size_t count : {std::size_t{0}, std::size_t{1}}) {
+        SCOPED_TRACE(count);
+        std::vector<kyNd> shown(nodes.begin(), nodes.begin() + count);
+        CNodeDataDlg dlg;
+        dlg.m_pNodes = &shown;
+        dlg.m_pUnit = &unit;
+        const int result = RunModal(dlg, [&] {
+            wxGrid& grid = *dlg.Grid();
+            grid.SetFocus();
+            for (const Key& key : keys) {
+                SCOPED_TRACE(key.name);
+                press(grid, key);
+                Settle();
+                EXPECT_EQ(grid.GetNumberRows(), static_cast<int>(count));
+                if (count == 1) {
+                    EXPECT_EQ(grid.GetGridCursorRow(), 0);
+                }
+            }
+            Press(dlg, wxID_CANCEL);
+        });
+        EXPECT_EQ(result, kyIDCANCEL);
+    }
+    EXPECT_TRUE(messages.texts.empty());
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "fem/model/kvsRecordLookup.h"
-#include "fem/report/kvsPrincipalValues.h"
+#include "fem/solvers/kvsPrincipalValues.h"
 #include "tools/kvsGeneralTools.h"
 #include "tools/kvsText.h"
 

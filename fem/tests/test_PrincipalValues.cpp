@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fem/model/kyCombResult.h"
-#include "fem/report/kvsPrincipalValues.h"
+#include "fem/solvers/kvsPrincipalValues.h"
 #include "tools/kvsGeneralTools.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "dialogs/core/results/kyResultFormat.h"
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kvsRecordLookup.h"
-#include "fem/report/kvsPrincipalValues.h"
+#include "fem/solvers/kvsPrincipalValues.h"
 #include "tools/kvsConstants.h"
 #include "tools/kvsGeneralTools.h"
 #include "tools/kvsHost.h"

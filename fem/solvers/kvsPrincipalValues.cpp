@@ -1,4 +1,4 @@
-#include "fem/report/kvsPrincipalValues.h"
+#include "fem/solvers/kvsPrincipalValues.h"
 
 #include <cmath>
 #include <utility>

@@ -1,10 +1,24 @@
 #include "app/shell/kvsCommandRows.h"
 
+#include <atomic>
 #include <unordered_map>
 
-#include "app/view/kyAnnotateCommands.h"
-
 namespace {
+
+std::atomic<kyViewCommandRun> g_viewRun{nullptr};
+std::atomic<kyViewCommandChecked> g_viewChecked{nullptr};
+
+bool run_view_command(CMainViewCore& view, int id, bool control)
+{
+    const kyViewCommandRun run = g_viewRun.load();
+    return run && run(view, id, control);
+}
+
+bool view_command_checked(const CMainViewCore& view, int id)
+{
+    const kyViewCommandChecked checked = g_viewChecked.load();
+    return checked && checked(view, id);
+}
 
 std::vector<kyCommandRow> build_rows()
 {
@@ -217,34 +231,34 @@ std::vector<kyCommandRow> build_rows()
         {.id = 32889, .word = "showaxis", .owner = kOwnerView, .menu = "&View > O&ptions", .text = "Global &Axes", .key = "F5", .item = kyMenuItem::Check},
         {.id = 32949, .word = "showlegend", .owner = kOwnerView, .menu = "&View > O&ptions", .text = "Contour &Legend", .item = kyMenuItem::Check},
         // The View toolbar's drop-down menus.
-        {.id = 33404, .word = "an0", .owner = kOwnerView, .menu = "Annotate Nodes", .text = "None", .run = RunAnnotateCommand},
-        {.id = 33426, .word = "an1", .owner = kOwnerView, .menu = "Annotate Nodes", .text = "All", .run = RunAnnotateCommand},
-        {.id = 33397, .word = "an2", .owner = kOwnerView, .menu = "Annotate Nodes", .text = "Node Number", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33398, .word = "an3", .owner = kOwnerView, .menu = "Annotate Nodes", .text = "Nodal Coordinates", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33400, .word = "an4", .owner = kOwnerView, .menu = "Annotate Nodes", .text = "Support Reactions", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33401, .word = "an5", .owner = kOwnerView, .menu = "Annotate Nodes", .text = "Membrane Nodal Resultants", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33402, .word = "an6", .owner = kOwnerView, .menu = "Annotate Nodes", .text = "Bending Nodal Resultants", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33405, .word = "am0", .owner = kOwnerView, .menu = "Annotate Members", .text = "None", .run = RunAnnotateCommand},
-        {.id = 33425, .word = "am1", .owner = kOwnerView, .menu = "Annotate Members", .text = "All", .run = RunAnnotateCommand},
-        {.id = 33406, .word = "am2", .owner = kOwnerView, .menu = "Annotate Members", .text = "Member Number", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33407, .word = "am3", .owner = kOwnerView, .menu = "Annotate Members", .text = "Member Length", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33409, .word = "am4", .owner = kOwnerView, .menu = "Annotate Members", .text = "Material Set", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33408, .word = "am5", .owner = kOwnerView, .menu = "Annotate Members", .text = "Section Set", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33410, .word = "am6", .owner = kOwnerView, .menu = "Annotate Members", .text = "Local Axes", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33411, .word = "am7", .owner = kOwnerView, .menu = "Annotate Members", .text = "Concrete Design Criteria", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33412, .word = "am8", .owner = kOwnerView, .menu = "Annotate Members", .text = "Steel Design Criteria", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33413, .word = "am9", .owner = kOwnerView, .menu = "Annotate Members", .text = "Tension Only / Compression Only", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33420, .word = "am10", .owner = kOwnerView, .menu = "Annotate Members", .text = "Self Weight Exclusion", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33421, .word = "am11", .owner = kOwnerView, .menu = "Annotate Members", .text = "Activation", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33414, .word = "as0", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "None", .run = RunAnnotateCommand},
-        {.id = 33424, .word = "as1", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "All", .run = RunAnnotateCommand},
-        {.id = 33415, .word = "as2", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "Shell4 Number", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33419, .word = "as3", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "Material Set", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33416, .word = "as4", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "Shell4 Thickness", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33417, .word = "as5", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "Local Axes", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33418, .word = "as6", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "Concrete Design Criteria", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33422, .word = "as7", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "Self Weight Exclusion", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33423, .word = "as8", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "Activation", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
+        {.id = 33404, .word = "an0", .owner = kOwnerView, .menu = "Annotate Nodes", .text = "None", .run = run_view_command},
+        {.id = 33426, .word = "an1", .owner = kOwnerView, .menu = "Annotate Nodes", .text = "All", .run = run_view_command},
+        {.id = 33397, .word = "an2", .owner = kOwnerView, .menu = "Annotate Nodes", .text = "Node Number", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33398, .word = "an3", .owner = kOwnerView, .menu = "Annotate Nodes", .text = "Nodal Coordinates", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33400, .word = "an4", .owner = kOwnerView, .menu = "Annotate Nodes", .text = "Support Reactions", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33401, .word = "an5", .owner = kOwnerView, .menu = "Annotate Nodes", .text = "Membrane Nodal Resultants", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33402, .word = "an6", .owner = kOwnerView, .menu = "Annotate Nodes", .text = "Bending Nodal Resultants", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33405, .word = "am0", .owner = kOwnerView, .menu = "Annotate Members", .text = "None", .run = run_view_command},
+        {.id = 33425, .word = "am1", .owner = kOwnerView, .menu = "Annotate Members", .text = "All", .run = run_view_command},
+        {.id = 33406, .word = "am2", .owner = kOwnerView, .menu = "Annotate Members", .text = "Member Number", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33407, .word = "am3", .owner = kOwnerView, .menu = "Annotate Members", .text = "Member Length", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33409, .word = "am4", .owner = kOwnerView, .menu = "Annotate Members", .text = "Material Set", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33408, .word = "am5", .owner = kOwnerView, .menu = "Annotate Members", .text = "Section Set", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33410, .word = "am6", .owner = kOwnerView, .menu = "Annotate Members", .text = "Local Axes", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33411, .word = "am7", .owner = kOwnerView, .menu = "Annotate Members", .text = "Concrete Design Criteria", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33412, .word = "am8", .owner = kOwnerView, .menu = "Annotate Members", .text = "Steel Design Criteria", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33413, .word = "am9", .owner = kOwnerView, .menu = "Annotate Members", .text = "Tension Only / Compression Only", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33420, .word = "am10", .owner = kOwnerView, .menu = "Annotate Members", .text = "Self Weight Exclusion", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33421, .word = "am11", .owner = kOwnerView, .menu = "Annotate Members", .text = "Activation", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33414, .word = "as0", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "None", .run = run_view_command},
+        {.id = 33424, .word = "as1", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "All", .run = run_view_command},
+        {.id = 33415, .word = "as2", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "Shell4 Number", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33419, .word = "as3", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "Material Set", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33416, .word = "as4", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "Shell4 Thickness", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33417, .word = "as5", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "Local Axes", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33418, .word = "as6", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "Concrete Design Criteria", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33422, .word = "as7", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "Self Weight Exclusion", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33423, .word = "as8", .owner = kOwnerView, .menu = "Annotate Shell4s", .text = "Activation", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
         {.id = 32816, .word = "material", .alias = "mat", .owner = kOwnerDoc, .reset = true, .menu = "&Geometry", .text = "&Materials...", .picture = "ostrel-materials"},
         {.id = 32817, .word = "section", .alias = "sec", .owner = kOwnerDoc, .reset = true, .menu = "&Geometry", .text = "&Sections...", .picture = "ostrel-sections"},
         {.id = 32826, .word = "thickness", .alias = "th", .owner = kOwnerDoc, .reset = true, .menu = "&Geometry", .text = "&Thicknesses...", .picture = "ostrel-thicknesses"},
@@ -324,13 +338,13 @@ std::vector<kyCommandRow> build_rows()
         {.id = 33494, .word = "meshgenerate", .owner = kOwnerDoc, .reset = true, .menu = "&Geometry > A&uto-Mesh Shell4s", .text = "&Generate Mesh...", .picture = "ostrel-generate-mesh"},
         {.id = 33499, .word = "meshgeneratefromfile", .owner = kOwnerDoc, .reset = true, .menu = "&Geometry > A&uto-Mesh Shell4s", .text = "Generate Mesh &From File..."},
         Separator("&Geometry > A&uto-Mesh Shell4s"),
-        {.id = 33534, .word = "annotatemeshregion", .owner = kOwnerView, .menu = "&Geometry > A&uto-Mesh Shell4s > Annotate Mesh Model", .text = "Annotate Mesh Regions", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33535, .word = "annotatemeshhole", .owner = kOwnerView, .menu = "&Geometry > A&uto-Mesh Shell4s > Annotate Mesh Model", .text = "Annotate Mesh Holes", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33536, .word = "annotatemeshinternalpoint", .owner = kOwnerView, .menu = "&Geometry > A&uto-Mesh Shell4s > Annotate Mesh Model", .text = "Annotate Mesh Internal Points", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33537, .word = "annotatemeshtree", .owner = kOwnerView, .menu = "&Geometry > A&uto-Mesh Shell4s > Annotate Mesh Model", .text = "Annotate Mesh Trees", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33538, .word = "annotatemeshline", .owner = kOwnerView, .menu = "&Geometry > A&uto-Mesh Shell4s > Annotate Mesh Model", .text = "Annotate Mesh Lines", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33539, .word = "annotatemeshpoint", .owner = kOwnerView, .menu = "&Geometry > A&uto-Mesh Shell4s > Annotate Mesh Model", .text = "Annotate Mesh Points", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
-        {.id = 33540, .word = "annotatemeshpointcoordinate", .owner = kOwnerView, .menu = "&Geometry > A&uto-Mesh Shell4s > Annotate Mesh Model", .text = "Annotate Mesh Point Coordinates", .item = kyMenuItem::Check, .run = RunAnnotateCommand, .checked = AnnotateCommandChecked},
+        {.id = 33534, .word = "annotatemeshregion", .owner = kOwnerView, .menu = "&Geometry > A&uto-Mesh Shell4s > Annotate Mesh Model", .text = "Annotate Mesh Regions", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33535, .word = "annotatemeshhole", .owner = kOwnerView, .menu = "&Geometry > A&uto-Mesh Shell4s > Annotate Mesh Model", .text = "Annotate Mesh Holes", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33536, .word = "annotatemeshinternalpoint", .owner = kOwnerView, .menu = "&Geometry > A&uto-Mesh Shell4s > Annotate Mesh Model", .text = "Annotate Mesh Internal Points", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33537, .word = "annotatemeshtree", .owner = kOwnerView, .menu = "&Geometry > A&uto-Mesh Shell4s > Annotate Mesh Model", .text = "Annotate Mesh Trees", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33538, .word = "annotatemeshline", .owner = kOwnerView, .menu = "&Geometry > A&uto-Mesh Shell4s > Annotate Mesh Model", .text = "Annotate Mesh Lines", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33539, .word = "annotatemeshpoint", .owner = kOwnerView, .menu = "&Geometry > A&uto-Mesh Shell4s > Annotate Mesh Model", .text = "Annotate Mesh Points", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
+        {.id = 33540, .word = "annotatemeshpointcoordinate", .owner = kOwnerView, .menu = "&Geometry > A&uto-Mesh Shell4s > Annotate Mesh Model", .text = "Annotate Mesh Point Coordinates", .item = kyMenuItem::Check, .run = run_view_command, .checked = view_command_checked},
         {.id = 32794, .word = "loadcase", .alias = "lcase", .owner = kOwnerDoc, .reset = true, .menu = "&Loads", .text = "Load &Cases...", .picture = "ostrel-load-cases"},
         {.id = 32865, .word = "loadcomb", .alias = "lcomb", .owner = kOwnerDoc, .reset = true, .menu = "&Loads", .text = "Load C&ombinations...", .picture = "ostrel-load-combinations", .enable = kyEnable::Unlocked},
         Separator("&Loads"),
@@ -656,6 +670,12 @@ const char* DropDownMenuOf(int buttonId)
             if (button.id == buttonId && button.dropDown)
                 return button.dropDown;
     return nullptr;
+}
+
+void RegisterViewCommands(kyViewCommandRun run, kyViewCommandChecked checked)
+{
+    g_viewRun.store(run);
+    g_viewChecked.store(checked);
 }
 
 int PresetViewCommand(int buttonId, bool control)

@@ -33,6 +33,10 @@ enum class kyEnable {
 // held), and its check mark.
 using kyViewCommandRun = bool (*)(CMainViewCore& view, int id, bool control);
 using kyViewCommandChecked = bool (*)(const CMainViewCore& view, int id);
+// The view's floor, above the rows, gives the functions that run its commands (the annotation menus) and say
+// their check marks: each view gives them when it is made, and the rows' `run` and `checked` call them. Before
+// any view exists they run and check nothing, and nothing can call them without a view.
+void RegisterViewCommands(kyViewCommandRun run, kyViewCommandChecked checked);
 
 struct kyCommandRow {
     int id = 0;

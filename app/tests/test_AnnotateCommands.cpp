@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandRows.h"
 #include "app/shell/kvsCommandTable.h"
 #include "app/tests/kyViewTesting.h"
 #include "app/view/kyAnnotateCommands.h"
@@ -211,6 +212,22 @@ TEST(AnnotateCommands, CheckMarksFollowTheSettingsOfTheModelOpenedAgain)
     RunAnnotateCommand(view, ID_an1, false);
     EXPECT_FALSE(AnnotateCommandChecked(view, ID_an1));
     EXPECT_TRUE(AnnotateCommandChecked(view, ID_an6));
+}
+
+// The command rows sit below the view and reach these commands through what the view gave them when made.
+TEST(AnnotateCommands, TheCommandRowsRunThemOnTheView)
+{
+    kyTestView t;
+    t.view->m_ViewSetting.m_nAnnotate.fill(0);
+    const kyCommandRow* length = FindCommandDeclaration(ID_am3);
+    const kyCommandRow* none = FindCommandDeclaration(ID_am0);
+    ASSERT_TRUE(length && length->run && length->checked && none && none->run);
+    EXPECT_FALSE(length->checked(*t.view, ID_am3));
+    ASSERT_TRUE(length->run(*t.view, ID_am3, false));
+    EXPECT_TRUE(length->checked(*t.view, ID_am3));
+    EXPECT_EQ(t.window.repaints, 1);
+    ASSERT_TRUE(none->run(*t.view, ID_am0, false));
+    EXPECT_FALSE(length->checked(*t.view, ID_am3));
 }
 
 TEST(AnnotateCommands, MeshRegionToggleLabelsTheRegion)

@@ -3,8 +3,10 @@
 #include <exception>
 
 #include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandRows.h"
 #include "app/shell/kvsLabelTables.h"
 #include "app/view/CMainViewCore.h"
+#include "app/view/kyAnnotateCommands.h"
 #include "app/view/kyListScope.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "tools/kvsConstants.h"
@@ -45,7 +47,10 @@ kyPoint at(const kyNd& n)
 
 } // namespace
 
-CMainViewCore::CMainViewCore(CMainDoc& doc, kyViewWindow* window) : m_Doc(doc), m_pWindow(window) {}
+CMainViewCore::CMainViewCore(CMainDoc& doc, kyViewWindow* window) : m_Doc(doc), m_pWindow(window)
+{
+    RegisterViewCommands(RunAnnotateCommand, AnnotateCommandChecked);
+}
 
 int CMainViewCore::ColorIndex(const char* name)
 {

@@ -32,11 +32,47 @@ bool IsMovingKey(int code)
     }
 }
 
+bool IsClearingKey(int code)
+{
+    return code == WXK_DELETE || code == WXK_BACK || code == WXK_NUMPAD_DELETE;
+}
+
+// The toolkit's text editor starts on Delete or Backspace with the cell's text less its first or last character,
+// so that -0.6 quietly became 0.6: both clear a number or text cell instead, as a spreadsheet does, and the table's
+// check of an emptied value then speaks. A list cell keeps its choice.
+bool ClearCursorCell(wxGrid& grid)
+{
+    if (!grid.IsEditable() || grid.IsCellEditControlEnabled())
+        return false;
+    const int row = grid.GetGridCursorRow(), col = grid.GetGridCursorCol();
+    if (row < 0 || row >= grid.GetNumberRows() || col < 0 || col >= grid.GetNumberCols() || grid.IsReadOnly(row, col))
+        return false;
+    wxGridCellEditor* editor = grid.GetCellEditor(row, col);
+    const bool text = dynamic_cast<wxGridCellTextEditor*>(editor) != nullptr;
+    if (editor)
+        editor->DecRef();
+    if (!text)
+        return false;
+    const wxString old = grid.GetCellValue(row, col);
+    if (old.empty())
+        return true;
+    grid.SetCellValue(row, col, wxString());
+    wxGridEvent changed(grid.GetId(), wxEVT_GRID_CELL_CHANGED, &grid, row, col);
+    changed.SetString(old);
+    grid.GetEventHandler()->ProcessEvent(changed);
+    return true;
+}
+
 } // namespace
 
 void GuardGridMovingKeys(wxGrid& grid)
 {
     grid.Bind(wxEVT_KEY_DOWN, [&grid](wxKeyEvent& event) {
+        if (IsClearingKey(event.GetKeyCode()) && !event.HasAnyModifiers()) {
+            if (!ClearCursorCell(grid))
+                event.Skip();
+            return;
+        }
         if (!IsMovingKey(event.GetKeyCode())) {
             event.Skip();
             return;

@@ -157,6 +157,14 @@ void RunLocalAxes(CMainDoc& doc, int id, kySelectionCommandHost& host)
 
 constexpr int kLocalAxesIds[] = {ID_matchx, ID_matchz, ID_alignz, ID_aligny, ID_threepointorientation};
 
+// Most of these ids are missing from the common list of edits that a lock disables, yet each one edits the model.
+kyCommandUI UnlockedOnly(const CMainDoc& doc)
+{
+    kyCommandUI ui;
+    ui.enabled = !doc.IsLocked();
+    return ui;
+}
+
 } // namespace
 
 void AddConstraintCommands(kyCommandRegistry& commands, std::function<std::unique_ptr<kySelectionCommandHost>()> host)
@@ -171,7 +179,7 @@ void AddConstraintCommands(kyCommandRegistry& commands, std::function<std::uniqu
                               const std::unique_ptr<kySelectionCommandHost> h = host();
                               run(doc, *h);
                           },
-                          {}});
+                          UnlockedOnly});
 }
 
 void AddLocalAxesCommands(kyCommandRegistry& commands, std::function<std::unique_ptr<kySelectionCommandHost>()> host)
@@ -186,5 +194,5 @@ void AddLocalAxesCommands(kyCommandRegistry& commands, std::function<std::unique
                                   h->Message(e.message);
                               }
                           },
-                          {}});
+                          UnlockedOnly});
 }

@@ -215,6 +215,26 @@ TEST_F(ConstraintCommands, InclinedRollerPickPointOpensTheDialogAgainWithThePick
     EXPECT_NEAR(doc->m_MultiDofConstraints[0].factor2, 0.75, 1e-12);
 }
 
+TEST_F(ConstraintCommands, ALockedModelTakesNoConstraintOrLocalAxisEdit)
+{
+    doc->m_Nodes = {node(1, 0), node(2, 10), node(3, 0, 0, 4), node(4, 0, 6, 4)};
+    doc->m_Members = {member(1, 1, 2), member(2, 3, 4)};
+    doc->m_Members[0].status = doc->m_Members[1].status = 1;
+    doc->m_ptBasePoint = {5, 0, 3};
+    doc->m_bLocked = 1;
+    for (int id : {ID_inclinedroller, ID_equalconstraint, ID_genericconstraint, ID_matchx, ID_matchz, ID_alignz,
+                   ID_aligny, ID_threepointorientation}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(doc->GetCommandUI(id).enabled);
+        Run(id);
+    }
+    EXPECT_EQ(doc->m_Members[0].angle, 0.0);
+    EXPECT_EQ(doc->m_Members[1].angle, 0.0);
+    EXPECT_TRUE(doc->m_MultiDofConstraints.empty());
+    doc->m_bLocked = 0;
+    EXPECT_TRUE(doc->GetCommandUI(ID_threepointorientation).enabled);
+}
+
 TEST_F(ConstraintCommands, ThreePointOrientationTurnsTheLocalZNormalToThePlaneOfTheMemberAndThePoint)
 {
     doc->m_Nodes = {node(1, 0), node(2, 10), node(3, 0, 0, 4), node(4, 0, 6, 4)};

@@ -537,3 +537,30 @@ TEST_F(DialogsWx, MovingKeysOnAnEmptyAndAOneRowTable)
     }
     EXPECT_TRUE(messages.texts.empty());
 }
+
+// Delete and Backspace on a number cell that is not being edited empty it: the toolkit's own start of editing
+// took one character away, so that a -0.6 became 0.6 or -0. with no word.
+TEST_F(DialogsWx, DeleteAndBackspaceEmptyANumberCell)
+{
+    for (const int code : {WXK_DELETE, WXK_BACK}) {
+        SCOPED_TRACE(code);
+        std::vector<kyNd> shown(nodes.begin(), nodes.begin() + 1);
+        CNodeDataDlg dlg;
+        dlg.m_pNodes = &shown;
+        dlg.m_pUnit = &unit;
+        RunModal(dlg, [&] {
+            wxGrid& grid = *dlg.Grid();
+            grid.SetFocus();
+            grid.SetCellValue(0, 2, "-0.6");
+            grid.SetGridCursor(0, 2);
+            wxKeyEvent down(wxEVT_KEY_DOWN);
+            down.m_keyCode = code;
+            down.SetEventObject(grid.GetGridWindow());
+            grid.GetGridWindow()->GetEventHandler()->ProcessEvent(down);
+            Settle();
+            EXPECT_FALSE(grid.IsCellEditControlEnabled());
+            EXPECT_EQ(grid.GetCellValue(0, 2), "");
+            Press(dlg, wxID_CANCEL);
+        });
+    }
+}

@@ -80,6 +80,11 @@ TEST(ThreadPool, CallsInsidePartsAndManyCallsMakeNoThreadsPerCall)
 // A child of fork has none of its parent's threads; its calls must not wait for them.
 TEST(ThreadPool, AChildOfForkRunsItsOwnParts)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // This compiler's address sanitizer does not hold its allocator across fork, so a child of a process with
+    // threads may wait for ever on a lock a parent's thread held: the test would show the runtime, not the pool.
+    GTEST_SKIP() << "fork of a threaded process under the address sanitizer";
+#endif
     RunTogether(4, [](int) {});
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);

@@ -1,0 +1,850 @@
+// The static factorization and the solution of load vectors with its factors, 64 and 128 bits.
+
+#include "fem/system/SkylineKernelsCommon.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "qfloat128/double128Lanes.h"
+#include "qfloat128/double128Unpacked.h"
+
+namespace kySkylineKernels {
+
+namespace {
+
+// The static factorization's diagonal step: t = K(r, i) / D(r), D(i) -= t K(r, i), K(r, i) = t.
+KY_KERNEL double static_pivot(double* K, const int* maxa, int i)
+{
+    const int top = top_of(maxa, i);
+    double* col = K + maxa[i] + i;
+    double d = K[maxa[i]];
+    for (int r = top; r <= i - 1; ++r) {
+        const double g = col[-r];
+        const double t = g / K[maxa[r]];
+        d -= t * g;
+        col[-r] = t;
+    }
+    return K[maxa[i]] = d;
+}
+
+KY_KERNEL double128 static_pivot(double128* K, const int* maxa, int i)
+{
+    const int top = top_of(maxa, i);
+    double128* col = K + maxa[i] + i;
+    ex::Cell d = ex::cell(b(K[maxa[i]]));
+    for (int r = top; r <= i - 1; ++r) {
+        const double128 g = col[-r];
+        const double128 t = g / K[maxa[r]];
+        const ex::Bits tb = b(t);
+        ex::sub_product(d, ex::factor(tb), tb, b(g));
+        col[-r] = t;
+    }
+    return K[maxa[i]] = ex::value(ex::bits(d));
+}
+
+template <int B, typename W, typename T>
+KY_KERNEL int factorize_body(kyRunControl* model, T* K, const int* maxa, int n, bool tolerate)
+{
+    int result = 1;
+    // A zero or negative first pivot is a mechanism as much as any later one.
+    if (n >= 1 && !positive(K[maxa[1]])) {
+        if (!tolerate)
+            throw 1;
+        result = 0;
+    }
+    int shown = -1;
+    for (int i0 = 2; i0 <= n; i0 += B) {
+        const int nb = std::min(B, n - i0 + 1);
+        if (model)
+            for (int i = i0; i < i0 + nb; ++i) {
+                model->peek_msg();
+                const int p = static_cast<int>(100LL * i / n);
+                if (p != shown) {
+                    shown = p;
+                    show_progress(model, p);
+                }
+            }
+        reduce_by_final_rows<Kind::statics, B, W>(K, maxa, i0, nb, i0);
+        for (int i = i0; i < i0 + nb; ++i) {
+            reduce_column<Kind::statics, W>(K, maxa, i, i0);
+            // Not above zero, NaN included: a mechanism or a loss of every digit.
+            if (!positive(static_pivot(K, maxa, i))) {
+                if (!tolerate)
+                    throw i;
+                result = 0;
+            }
+        }
+    }
+    return result;
+}
+
+__attribute__((target("avx2"))) int factorize_avx2(kyRunControl* model, double* K, const int* maxa, int n,
+                                                   bool tolerate)
+{
+    return factorize_body<8, v4d>(model, K, maxa, n, tolerate);
+}
+
+int factorize_portable(kyRunControl* model, double* K, const int* maxa, int n, bool tolerate)
+{
+    return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
+}
+
+KY_WORDS int factorize_words(kyRunControl* model, double128* K, const int* maxa, int n, bool tolerate)
+{
+    return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
+}
+
+KY_WORDS void block_words(double128* K, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
+{
+    reduce_by_final_rows<Kind::statics, 4, p4d>(K, maxa, c0, nb, rowEnd, rowBegin);
+}
+KY_WORDS void column_words(double128* K, const int* maxa, int i, int from)
+{
+    reduce_column<Kind::statics, p4d>(K, maxa, i, from);
+}
+void block_plain(double128* K, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
+{
+    reduce_by_final_rows<Kind::statics, 4, p4d>(K, maxa, c0, nb, rowEnd, rowBegin);
+}
+void column_plain(double128* K, const int* maxa, int i, int from)
+{
+    reduce_column<Kind::statics, p4d>(K, maxa, i, from);
+}
+__attribute__((target("avx2"))) void block_avx2(double* K, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
+{
+    reduce_by_final_rows<Kind::statics, 8, v4d>(K, maxa, c0, nb, rowEnd, rowBegin);
+}
+__attribute__((target("avx2"))) void column_avx2(double* K, const int* maxa, int i, int from)
+{
+    reduce_column<Kind::statics, v4d>(K, maxa, i, from);
+}
+void block_portable(double* K, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
+{
+    reduce_by_final_rows<Kind::statics, 4, p4d>(K, maxa, c0, nb, rowEnd, rowBegin);
+}
+void column_portable(double* K, const int* maxa, int i, int from)
+{
+    reduce_column<Kind::statics, p4d>(K, maxa, i, from);
+}
+
+template <typename T>
+int factorize_shared(kyRunControl* model, T* K, const int* maxa, int n, bool tolerate, int parts, int B,
+                     const Steps<T>& steps)
+{
+    int result = 1;
+    if (n >= 1 && !positive(K[maxa[1]])) {
+        if (!tolerate)
+            throw 1;
+        result = 0;
+    }
+    std::atomic<bool> tolerated{false};
+    auto block = [&](int c0, int nb, int rowEnd, int rowBegin) { steps.block(K, maxa, c0, nb, rowEnd, rowBegin); };
+    eliminate_shared(model, n, 2, parts, B, block, [&](int c0, int nb) {
+        for (int i = c0; i < c0 + nb; ++i) {
+            steps.column(K, maxa, i, c0);
+            if (!positive(static_pivot(K, maxa, i))) {
+                if (!tolerate)
+                    throw i;
+                tolerated.store(true, std::memory_order_relaxed);
+            }
+        }
+    });
+    return tolerated.load() ? 0 : result;
+}
+
+// ---- solution with the static factors
+
+constexpr int kGroup = 4; // right-hand sides per pass
+
+// The 64-bit forward product: L V rounded to binary128, then to double.
+KY_KERNEL double reduce_product(double l, const double128& v)
+{
+    return ex::to_double(ex::mul(l, b(v)));
+}
+
+KY_KERNEL ex::Bits reduce_product(const double128& l, const double128& v)
+{
+    return ex::mul(b(l), b(v));
+}
+
+template <int G> KY_KERNEL void forward(const double* K, double128* const* V, const int* maxa, int n)
+{
+    for (int i = 2; i <= n; ++i) {
+        const ptrdiff_t len = maxa[i + 1] - maxa[i] - 1;
+        if (len <= 0)
+            continue;
+        const double* L = K + maxa[i] + 1;
+        double s[G];
+        const double128* v[G];
+        for (int q = 0; q < G; ++q) {
+            s[q] = 0.0;
+            v[q] = V[q] + i - 1;
+        }
+        for (ptrdiff_t j = 0; j < len; ++j) {
+            const double l = L[j];
+            for (int q = 0; q < G; ++q)
+                s[q] += reduce_product(l, v[q][-j]);
+        }
+        for (int q = 0; q < G; ++q)
+            V[q][i] = ex::value(ex::sub(b(V[q][i]), ex::widen(s[q])));
+    }
+}
+
+template <int G> KY_KERNEL void forward(const double128* K, double128* const* V, const int* maxa, int n)
+{
+    for (int i = 2; i <= n; ++i) {
+        const ptrdiff_t len = maxa[i + 1] - maxa[i] - 1;
+        if (len <= 0)
+            continue;
+        const double128* L = K + maxa[i] + 1;
+        ex::Bits s[G];
+        const double128* v[G];
+        for (int q = 0; q < G; ++q) {
+            s[q] = ex::Bits{0, 0};
+            v[q] = V[q] + i - 1;
+        }
+        for (ptrdiff_t j = 0; j < len; ++j) {
+            const ex::Bits l = b(L[j]);
+            for (int q = 0; q < G; ++q)
+                s[q] = ex::add(s[q], ex::mul(l, b(v[q][-j])));
+        }
+        for (int q = 0; q < G; ++q)
+            V[q][i] = ex::value(ex::sub(b(V[q][i]), s[q]));
+    }
+}
+
+KY_KERNEL ex::Bits back_step(ex::Bits v, double l, ex::Bits vi)
+{
+    return ex::sub_product(v, l, vi);
+}
+KY_KERNEL ex::Bits back_step(ex::Bits v, const double128& l, ex::Bits vi)
+{
+    return ex::sub_product(v, b(l), vi);
+}
+
+// ---- the 64-bit forward product by error-free transformations on FMA
+
+// A reduced entry as hi + lo + a rest below 2^-106 of it; hi is NaN for a value outside the range in which
+// the products below stay normal doubles, and those take the integer path.
+struct Split {
+    double hi, lo;
+};
+
+KY_KERNEL Split split_of(const double128& v)
+{
+    const ex::Bits x = b(v);
+    const int e = ex::exponent(x) - 16383;
+    if (e < -900 || e > 900) {
+        if (ex::is_zero(x))
+            return Split{(x.hi & ex::kSign) ? -0.0 : 0.0, 0.0};
+        return Split{__builtin_nan(""), 0.0};
+    }
+    const double hi = ex::to_double(x);
+    return Split{hi, ex::to_double(ex::sub(x, ex::widen(hi)))};
+}
+
+KY_KERNEL double power_of_two_part(double a, std::uint64_t& fraction)
+{
+    std::uint64_t r;
+    std::memcpy(&r, &a, 8);
+    fraction = r & ((1ULL << 52) - 1);
+    r &= 0x7ffULL << 52;
+    double p;
+    std::memcpy(&p, &r, 8);
+    return p;
+}
+
+// L V rounded to binary128 and then to double, as the reference forms it. The product is formed to about
+// 2^-104 of itself in doubles; unless that leaves it within reach of a midpoint between two doubles (or at a
+// power of two, where the midpoints are uneven, or out of range) its double is the one of the exact product,
+// which is also the one of the binary128 product. The rest go the exact way.
+KY_KERNEL double eft_product(double l, const Split& sp, const double128& v)
+{
+    if (l == 0.0 || sp.hi == 0.0) {
+        if (sp.hi == sp.hi)
+            return l * sp.hi; // a zero with the sign of the product
+        return reduce_product(l, v);
+    }
+    const double ph = l * sp.hi;
+    const double e1 = __builtin_fma(l, sp.hi, -ph);
+    const double t = __builtin_fma(l, sp.lo, e1);
+    const double r = ph + t;
+    const double e2 = (ph - r) + t;
+    std::uint64_t fraction;
+    const double p2 = power_of_two_part(r, fraction);
+    const bool ok = p2 >= 0x1p-900 && p2 <= 0x1p1000 && fraction != 0 && std::fabs(e2) < p2 * 0x1p-53 - p2 * 0x1p-101;
+    if (ok) [[likely]]
+        return r;
+    return reduce_product(l, v);
+}
+
+// Four terms of eft_product at once: L(j..j+3) against the splits at sp[0], sp[-1], sp[-2], sp[-3]. False
+// when any of them needs more than the common case, which eft_product then takes term by term.
+__attribute__((target("avx2,fma"), always_inline)) inline bool eft_products4(__m256d l, const Split* sp, double* out)
+{
+    static_assert(sizeof(Split) == 2 * sizeof(double), "splits are packed pairs");
+    const __m256d a = _mm256_loadu_pd(&sp[-3].hi), c = _mm256_loadu_pd(&sp[-1].hi);
+    // [h3 h1 h2 h0] and [l3 l1 l2 l0] into term order.
+    const __m256d hi = _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, c), 0x27);
+    const __m256d lo = _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, c), 0x27);
+    const __m256d ph = _mm256_mul_pd(l, hi);
+    const __m256d e1 = _mm256_fmsub_pd(l, hi, ph);
+    const __m256d t = _mm256_fmadd_pd(l, lo, e1);
+    const __m256d r = _mm256_add_pd(ph, t);
+    const __m256d e2 = _mm256_add_pd(_mm256_sub_pd(ph, r), t);
+    const __m256i ri = _mm256_castpd_si256(r);
+    const __m256d p2 = _mm256_castsi256_pd(_mm256_and_si256(ri, _mm256_set1_epi64x(0x7ffLL << 52)));
+    const __m256i fraction = _mm256_and_si256(ri, _mm256_set1_epi64x((1LL << 52) - 1));
+    const __m256d bound =
+        _mm256_sub_pd(_mm256_mul_pd(p2, _mm256_set1_pd(0x1p-53)), _mm256_mul_pd(p2, _mm256_set1_pd(0x1p-101)));
+    const __m256d ae2 = _mm256_andnot_pd(_mm256_set1_pd(-0.0), e2);
+    __m256d ok = _mm256_and_pd(_mm256_cmp_pd(p2, _mm256_set1_pd(0x1p-900), _CMP_GE_OQ),
+                               _mm256_cmp_pd(p2, _mm256_set1_pd(0x1p1000), _CMP_LE_OQ));
+    ok = _mm256_and_pd(ok, _mm256_cmp_pd(ae2, bound, _CMP_LT_OQ));
+    ok = _mm256_andnot_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(fraction, _mm256_setzero_si256())), ok);
+    // A zero factor gives the product's signed zero, unless the split stands for a value out of range.
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d z = _mm256_or_pd(_mm256_cmp_pd(l, zero, _CMP_EQ_OQ), _mm256_cmp_pd(hi, zero, _CMP_EQ_OQ));
+    const __m256d good = _mm256_or_pd(ok, _mm256_and_pd(z, _mm256_cmp_pd(hi, hi, _CMP_ORD_Q)));
+    if (_mm256_movemask_pd(good) != 0xf)
+        return false;
+    _mm256_storeu_pd(out, _mm256_blendv_pd(r, ph, z));
+    return true;
+}
+
+// s plus the products L(t) V(-t) for t = 0..count-1 in that order, one by one: the terms of a run of four that
+// need more than the common case, and the tails. Out of line, so that the common loop keeps its registers.
+[[gnu::noinline]] __attribute__((target("avx2,fma"))) double eft_terms(double s, const double* L, const Split* sp,
+                                                                       const double128* v, int count)
+{
+    for (int t = 0; t < count; ++t)
+        s += eft_product(L[t], sp[-t], v[-t]);
+    return s;
+}
+
+template <int G>
+__attribute__((target("avx2,fma"), always_inline)) inline void forward_eft(const double* K, double128* const* V,
+                                                                           Split* const* S, const int* maxa, int n)
+{
+    for (int q = 0; q < G; ++q)
+        S[q][1] = split_of(V[q][1]);
+    for (int i = 2; i <= n; ++i) {
+        const ptrdiff_t len = maxa[i + 1] - maxa[i] - 1;
+        const double* L = K + maxa[i] + 1;
+        double s[G];
+        const double128* v[G];
+        const Split* sp[G];
+        for (int q = 0; q < G; ++q) {
+            s[q] = 0.0;
+            v[q] = V[q] + i - 1;
+            sp[q] = S[q] + i - 1;
+        }
+        ptrdiff_t j = 0;
+        for (; j + 4 <= len; j += 4) {
+            const __m256d l4 = _mm256_loadu_pd(L + j);
+            for (int q = 0; q < G; ++q) {
+                double r[4];
+                if (eft_products4(l4, sp[q] - j, r))
+                    s[q] = (((s[q] + r[0]) + r[1]) + r[2]) + r[3];
+                else
+                    s[q] = eft_terms(s[q], L + j, sp[q] - j, v[q] - j, 4);
+            }
+        }
+        if (j < len)
+            for (int q = 0; q < G; ++q)
+                s[q] = eft_terms(s[q], L + j, sp[q] - j, v[q] - j, static_cast<int>(len - j));
+        for (int q = 0; q < G; ++q) {
+            if (len > 0)
+                V[q][i] = ex::value(ex::sub(b(V[q][i]), ex::widen(s[q])));
+            S[q][i] = split_of(V[q][i]);
+        }
+    }
+}
+
+template <int G, typename T> KY_KERNEL void diagonal(const T* K, double128* const* V, const int* maxa, int from, int to)
+{
+    for (int i = from; i <= to; ++i) {
+        const double128 d(K[maxa[i]]);
+        for (int q = 0; q < G; ++q)
+            V[q][i] /= d;
+    }
+}
+
+// The back-substitution's updates of rows kfrom..kto by columns hi down to lo. Each row takes its columns in
+// descending order, as the column-by-column loop gives them, so any split of the rows gives the same bits.
+template <int G, typename T>
+KY_KERNEL void back_rows(const T* K, double128* const* V, const int* maxa, int hi, int lo, int kfrom, int kto)
+{
+    for (int i = hi; i >= lo; --i) {
+        const int k0 = std::max(top_of(maxa, i), kfrom), k1 = std::min(i - 1, kto);
+        if (k1 < k0)
+            continue;
+        const T* L = K + maxa[i] + i; // L[-k] is row k
+        ex::Bits vi[G];
+        double128* v[G];
+        for (int q = 0; q < G; ++q) {
+            vi[q] = b(V[q][i]);
+            v[q] = V[q];
+        }
+        for (int k = k1; k >= k0; --k) {
+            const T l = L[-k];
+            for (int q = 0; q < G; ++q)
+                v[q][k] = ex::value(back_step(b(v[q][k]), l, vi[q]));
+        }
+    }
+}
+
+// The 64-bit factors' back-substitution on unpacked accumulators (same roundings).
+template <int G>
+KY_KERNEL void back_rows(const double* K, ex::Unpacked* const* U, const int* maxa, int hi, int lo, int kfrom, int kto)
+{
+    for (int i = hi; i >= lo; --i) {
+        const int k0 = std::max(top_of(maxa, i), kfrom), k1 = std::min(i - 1, kto);
+        if (k1 < k0)
+            continue;
+        const double* L = K + maxa[i] + i; // L[-k] is row k
+        ex::Multiplier m[G];
+        ex::Unpacked* u[G];
+        for (int q = 0; q < G; ++q) {
+            m[q] = ex::multiplier(U[q][i]);
+            u[q] = U[q];
+        }
+        for (int k = k1; k >= k0; --k) {
+            const double l = L[-k];
+            for (int q = 0; q < G; ++q)
+                ex::sub_product(u[q][k], l, m[q]);
+        }
+    }
+}
+
+// Load vectors unpacked for the back-substitution, and packed again after it.
+class Unpacked {
+public:
+    Unpacked(double128* const* V, int count, int n)
+        : m_V(V), m_count(count), m_n(n), m_store(static_cast<std::size_t>(count) * (static_cast<std::size_t>(n) + 1)),
+          m_rows(count)
+    {
+        for (int q = 0; q < count; ++q) {
+            ex::Unpacked* u = m_store.data() + static_cast<std::size_t>(q) * (static_cast<std::size_t>(n) + 1);
+            m_rows[static_cast<std::size_t>(q)] = u;
+            for (int k = 1; k <= n; ++k)
+                u[k] = ex::unpack(b(V[q][k]));
+        }
+    }
+    ex::Unpacked* const* rows() const { return m_rows.data(); }
+    void pack() const
+    {
+        for (int q = 0; q < m_count; ++q)
+            for (int k = 1; k <= m_n; ++k)
+                m_V[q][k] = ex::value(ex::pack(m_rows[static_cast<std::size_t>(q)][k]));
+    }
+
+private:
+    double128* const* m_V;
+    int m_count, m_n;
+    std::vector<ex::Unpacked> m_store;
+    std::vector<ex::Unpacked*> m_rows;
+};
+
+template <typename T, typename S>
+KY_KERNEL void back_rows_in_groups(const T* K, S* const* V, int count, const int* maxa, int hi, int lo, int kfrom,
+                                   int kto)
+{
+    int q = 0;
+    for (; q + kGroup <= count; q += kGroup)
+        back_rows<kGroup>(K, V + q, maxa, hi, lo, kfrom, kto);
+    switch (count - q) {
+    case 3:
+        back_rows<3>(K, V + q, maxa, hi, lo, kfrom, kto);
+        break;
+    case 2:
+        back_rows<2>(K, V + q, maxa, hi, lo, kfrom, kto);
+        break;
+    case 1:
+        back_rows<1>(K, V + q, maxa, hi, lo, kfrom, kto);
+        break;
+    default:
+        break;
+    }
+}
+
+template <typename T>
+void back_rows_of(const T* K, double128* const* V, int count, const int* maxa, int hi, int lo, int kfrom, int kto)
+{
+    back_rows_in_groups(K, V, count, maxa, hi, lo, kfrom, kto);
+}
+
+// The unpacked steps are shifts, counts of leading zeros and wide products: with BMI2 and LZCNT they take
+// fewer instructions and registers.
+__attribute__((target("avx2,fma,bmi,bmi2,lzcnt"))) void
+back_rows_bmi(const double* K, ex::Unpacked* const* U, int count, const int* maxa, int hi, int lo, int kfrom, int kto)
+{
+    back_rows_in_groups(K, U, count, maxa, hi, lo, kfrom, kto);
+}
+
+void back_rows_plain(const double* K, ex::Unpacked* const* U, int count, const int* maxa, int hi, int lo, int kfrom,
+                     int kto)
+{
+    back_rows_in_groups(K, U, count, maxa, hi, lo, kfrom, kto);
+}
+
+void back_rows_of(const double* K, ex::Unpacked* const* U, int count, const int* maxa, int hi, int lo, int kfrom,
+                  int kto)
+{
+    if (use_bmi())
+        back_rows_bmi(K, U, count, maxa, hi, lo, kfrom, kto);
+    else
+        back_rows_plain(K, U, count, maxa, hi, lo, kfrom, kto);
+}
+
+// The 64-bit factors' back-substitution four vectors at a time, one in each AVX2 lane (same roundings).
+__attribute__((target("avx2,bmi,bmi2,lzcnt"))) void back_lanes(const double* K, ex::Lanes4* const* U, int groups,
+                                                               const int* maxa, int hi, int lo, int kfrom, int kto)
+{
+    for (int i = hi; i >= lo; --i) {
+        const int k0 = std::max(top_of(maxa, i), kfrom), k1 = std::min(i - 1, kto);
+        if (k1 < k0)
+            continue;
+        const double* L = K + maxa[i] + i; // L[-k] is row k
+        for (int g = 0; g < groups; ++g) {
+            const ex::Multiplier4 m = ex::multiplier4(U[g][i]);
+            ex::Lanes4* u = U[g];
+            for (int k = k1; k >= k0; --k)
+                ex::sub_product4(u[k], L[-k], m);
+        }
+    }
+}
+
+void back_rows_of(const double* K, ex::Lanes4* const* U, int groups, const int* maxa, int hi, int lo, int kfrom,
+                  int kto)
+{
+    back_lanes(K, U, groups, maxa, hi, lo, kfrom, kto);
+}
+
+// Load vectors unpacked four to a row of lanes for the back-substitution, and packed again after it. A last
+// group of fewer than four fills its spare lanes with its first vector, whose copies are then dropped.
+class LaneGroups {
+public:
+    LaneGroups(double128* const* V, int count, int n)
+        : m_V(V), m_count(count), m_n(n), m_groups((count + 3) / 4),
+          m_store(static_cast<std::size_t>(m_groups) * (static_cast<std::size_t>(n) + 1)), m_rows(m_groups)
+    {
+        for (int g = 0; g < m_groups; ++g)
+            m_rows[static_cast<std::size_t>(g)] =
+                m_store.data() + static_cast<std::size_t>(g) * (static_cast<std::size_t>(n) + 1);
+        run_parts(std::min(m_groups, 8), [&](int p) {
+            for (int g = p; g < m_groups; g += std::min(m_groups, 8))
+                for (int j = 0; j < 4; ++j) {
+                    const double128* v = V[4 * g + j < count ? 4 * g + j : 4 * g];
+                    ex::Lanes4* u = m_rows[static_cast<std::size_t>(g)];
+                    for (int k = 1; k <= n; ++k)
+                        ex::set_lane(u[k], j, ex::unpack(b(v[k])));
+                }
+        });
+    }
+    int groups() const { return m_groups; }
+    ex::Lanes4* const* rows() const { return m_rows.data(); }
+    void pack() const
+    {
+        run_parts(std::min(m_groups, 8), [&](int p) {
+            for (int g = p; g < m_groups; g += std::min(m_groups, 8))
+                for (int j = 0; j < 4 && 4 * g + j < m_count; ++j) {
+                    double128* v = m_V[4 * g + j];
+                    const ex::Lanes4* u = m_rows[static_cast<std::size_t>(g)];
+                    for (int k = 1; k <= m_n; ++k)
+                        v[k] = ex::value(ex::pack(ex::lane(u[k], j)));
+                }
+        });
+    }
+
+private:
+    double128* const* m_V;
+    int m_count, m_n, m_groups;
+    std::vector<ex::Lanes4> m_store;
+    std::vector<ex::Lanes4*> m_rows;
+};
+
+template <int G> void solve_group(const double128* K, double128* const* V, const int* maxa, int n)
+{
+    forward<G>(K, V, maxa, n);
+    diagonal<G>(K, V, maxa, 1, n);
+    back_rows<G>(K, V, maxa, n, 2, 1, n);
+}
+
+template <int G> void back_unpacked(const double* K, double128* const* V, const int* maxa, int n)
+{
+    const Unpacked u(V, G, n);
+    back_rows_of(K, u.rows(), G, maxa, n, 2, 1, n);
+    u.pack();
+}
+
+template <int G>
+__attribute__((target("avx2,fma"))) void forward_fma(const double* K, double128* const* V, const int* maxa, int n)
+{
+    std::vector<std::vector<Split>> splits(G, std::vector<Split>(static_cast<std::size_t>(n) + 1));
+    Split* S[G];
+    for (int q = 0; q < G; ++q)
+        S[q] = splits[static_cast<std::size_t>(q)].data();
+    forward_eft<G>(K, V, S, maxa, n);
+}
+
+__attribute__((target("avx2,fma"))) double reduction_product_fma(double l, const double128& v)
+{
+    return eft_product(l, split_of(v), v);
+}
+
+bool use_fma_products()
+{
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("fma"));
+    return has && ActiveIsa() == Isa::avx2;
+}
+
+template <int G> void solve_group_of(const double* K, double128* const* V, const int* maxa, int n)
+{
+    if (use_fma_products())
+        forward_fma<G>(K, V, maxa, n);
+    else
+        forward<G>(K, V, maxa, n);
+    diagonal<G>(K, V, maxa, 1, n);
+    back_unpacked<G>(K, V, maxa, n);
+}
+
+template <int G> void solve_group_of(const double128* K, double128* const* V, const int* maxa, int n)
+{
+    solve_group<G>(K, V, maxa, n);
+}
+
+template <typename T> void solve_vectors(const T* K, double128* const* V, int count, const int* maxa, int n)
+{
+    int q = 0;
+    for (; q + kGroup <= count; q += kGroup)
+        solve_group_of<kGroup>(K, V + q, maxa, n);
+    switch (count - q) {
+    case 3:
+        solve_group_of<3>(K, V + q, maxa, n);
+        break;
+    case 2:
+        solve_group_of<2>(K, V + q, maxa, n);
+        break;
+    case 1:
+        solve_group_of<1>(K, V + q, maxa, n);
+        break;
+    default:
+        break;
+    }
+}
+
+template <int G> void forward_group_of(const double* K, double128* const* V, const int* maxa, int n)
+{
+    if (use_fma_products())
+        forward_fma<G>(K, V, maxa, n);
+    else
+        forward<G>(K, V, maxa, n);
+    diagonal<G>(K, V, maxa, 1, n);
+}
+
+template <int G> void forward_group_of(const double128* K, double128* const* V, const int* maxa, int n)
+{
+    forward<G>(K, V, maxa, n);
+    diagonal<G>(K, V, maxa, 1, n);
+}
+
+// The reductions and diagonal scaling of `count` vectors, several at a time.
+template <typename T> void forward_vectors(const T* K, double128* const* V, int count, const int* maxa, int n)
+{
+    int q = 0;
+    for (; q + kGroup <= count; q += kGroup)
+        forward_group_of<kGroup>(K, V + q, maxa, n);
+    switch (count - q) {
+    case 3:
+        forward_group_of<3>(K, V + q, maxa, n);
+        break;
+    case 2:
+        forward_group_of<2>(K, V + q, maxa, n);
+        break;
+    case 1:
+        forward_group_of<1>(K, V + q, maxa, n);
+        break;
+    default:
+        break;
+    }
+}
+
+constexpr int kChunk = 48; // rows a thread takes at a time in the shared back-substitution
+
+// The back-substitution of all vectors on `parts` threads, without barriers. Rows go in chunks of kChunk from
+// the last, chunk j to thread j mod parts. A thread applies to its chunk every column above it once that
+// column's value is final, in descending order, then the chunk's own columns one by one; after each, the
+// row just below it is final and becomes the lowest final row, which the threads below wait for. Each row
+// is written by its own thread only and still takes its columns in descending order.
+template <typename T, typename S>
+void back_shared(const T* K, S* const* V, int count, const int* maxa, int n, int parts)
+{
+    if (n < 2)
+        return;
+    // reach[r]: the last column that reaches row r or a row above it.
+    std::vector<int> reach(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 2; i <= n; ++i) {
+        int& r = reach[static_cast<std::size_t>(top_of(maxa, i))];
+        r = std::max(r, i);
+    }
+    for (int r = 2; r <= n; ++r)
+        reach[static_cast<std::size_t>(r)] =
+            std::max(reach[static_cast<std::size_t>(r)], reach[static_cast<std::size_t>(r) - 1]);
+    std::atomic<int> lowest{n}; // rows lowest..n are final
+    auto wait_for = [&lowest](int row) {
+        for (int spins = 0; lowest.load(std::memory_order_acquire) > row; ++spins) {
+            if (spins < 256)
+                _mm_pause();
+            else
+                std::this_thread::yield();
+        }
+    };
+    const int chunks = (n - 1 + kChunk - 1) / kChunk; // rows 1..n-1
+    run_parts(parts, [&](int p) {
+        for (int j = p; j < chunks; j += parts) {
+            const int r1 = n - 1 - j * kChunk, r0 = std::max(1, r1 - kChunk + 1);
+            // The columns above the chunk, in runs of those already final.
+            for (int i = std::min(reach[static_cast<std::size_t>(r1)], n); i > r1;) {
+                int f = lowest.load(std::memory_order_acquire);
+                if (f > i) {
+                    wait_for(i);
+                    f = lowest.load(std::memory_order_acquire);
+                }
+                const int lo = std::max(f, r1 + 1);
+                back_rows_of(K, V, count, maxa, i, lo, r0, r1);
+                i = lo - 1;
+            }
+            // Rows above r1 + 1 final, and row r1 now too (a chunk no column above reaches waits here).
+            wait_for(r1 + 1);
+            lowest.store(r1, std::memory_order_release);
+            for (int c = r1; c > r0; --c) {
+                back_rows_of(K, V, count, maxa, c, c, r0, c - 1);
+                lowest.store(c - 1, std::memory_order_release);
+            }
+        }
+    });
+}
+
+// Several vectors on the 64-bit factors: each reduction (a sequence of sums) on a thread of its own, then the
+// back-substitution four vectors to a group of lanes, the groups split among teams of threads that share
+// their rows. At most four vectors a thread at a time, which bounds the unpacked copies.
+void substitute_in_lanes(const double* K, double128* const* V, int count, const int* maxa, int n, int parts, int share)
+{
+    for (int first = 0; first < count; first += 4 * parts) {
+        double128* const* W = V + first;
+        const int batch = std::min(count - first, 4 * parts);
+        const int split = batch <= 2 * parts ? batch : parts;
+        run_parts(split, [&](int p) {
+            const int from = batch * p / split, to = batch * (p + 1) / split;
+            forward_vectors(K, W + from, to - from, maxa, n);
+        });
+        const LaneGroups u(W, batch, n);
+        const int groups = u.groups(), teams = std::min(groups, parts);
+        const int team = std::clamp(parts / teams, 1, share);
+        run_parts(teams, [&](int t) {
+            const int from = groups * t / teams, to = groups * (t + 1) / teams;
+            back_shared(K, u.rows() + from, to - from, maxa, n, team);
+        });
+        u.pack();
+    }
+}
+
+// Load vectors are independent of one another: with enough of them, each thread takes its own. With fewer
+// vectors than threads, each vector's reduction (a sequence of sums) runs on a thread of its own and the
+// threads share the back-substitution's rows.
+template <typename T> void substitute(const T* K, double128* const* V, int count, const int* maxa, int n)
+{
+    const double terms = maxa[n + 1] - 1;
+    const int forced = forced_threads();
+    const int parts = forced > 0 ? forced : threads_for(40.0 * terms * count, std::max(count, n / kChunk), 16);
+    // Threads sharing rows wait for one another, and on a busy machine a thread that loses its core stalls the
+    // rest: at most eight share them.
+    const int shared = forced > 0 ? forced : std::min(parts, 8);
+    const bool short_columns = forced == 0 && terms < 64.0 * n;
+    if constexpr (sizeof(T) == sizeof(double)) {
+        if (count >= 2 && use_bmi()) {
+            substitute_in_lanes(K, V, count, maxa, n, parts, short_columns ? 1 : shared);
+            return;
+        }
+    }
+    // With a vector for every thread, each takes whole vectors and none waits for another; so where short
+    // columns leave too little work per chunk of rows.
+    if (count >= shared || short_columns) {
+        // Up to twice as many vectors as threads get a thread each: the system shares the cores among threads
+        // that never wait, where two vectors on some threads would leave the others idle half the time.
+        const int split =
+            (forced == 0 && parts > 1 && count <= 2 * parts) ? std::min(count, processors()) : std::min(parts, count);
+        run_parts(split, [&](int p) {
+            const int from = count * p / split, to = count * (p + 1) / split;
+            solve_vectors(K, V + from, to - from, maxa, n);
+        });
+        return;
+    }
+    // Each vector's reduction is one sequence of sums, on a thread of its own; then all threads share the
+    // back-substitution's rows.
+    run_parts(count, [&](int q) { forward_vectors(K, V + q, 1, maxa, n); });
+    if constexpr (sizeof(T) == sizeof(double)) {
+        const Unpacked u(V, count, n);
+        back_shared(K, u.rows(), count, maxa, n, shared);
+        u.pack();
+    } else {
+        back_shared(K, V, count, maxa, n, shared);
+    }
+}
+
+} // namespace
+
+int Factorize(kyRunControl* model, double* K, const int* maxa, int n, bool tolerate)
+{
+    if (reference())
+        return kySkylineReference::Factorize(K, maxa, n, tolerate);
+    const bool avx2 = ActiveIsa() == Isa::avx2;
+    if (const int parts = factor_parts(maxa, n, 1.0); parts > 1)
+        return avx2
+                   ? factorize_shared<double>(model, K, maxa, n, tolerate, parts, 8, {block_avx2, column_avx2})
+                   : factorize_shared<double>(model, K, maxa, n, tolerate, parts, 4, {block_portable, column_portable});
+    return avx2 ? factorize_avx2(model, K, maxa, n, tolerate) : factorize_portable(model, K, maxa, n, tolerate);
+}
+
+int Factorize(kyRunControl* model, double128* K, const int* maxa, int n, bool tolerate)
+{
+    if (reference())
+        return kySkylineReference::Factorize(K, maxa, n, tolerate);
+    if (const int parts = factor_parts(maxa, n, 40.0); parts > 1)
+        return factorize_shared<double128>(model, K, maxa, n, tolerate, parts, 4,
+                                           use_bmi() ? Steps<double128>{block_words, column_words}
+                                                     : Steps<double128>{block_plain, column_plain});
+    if (use_bmi())
+        return factorize_words(model, K, maxa, n, tolerate);
+    return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
+}
+
+void Substitute(const double* K, double128* const* V, int count, const int* maxa, int n)
+{
+    if (reference()) {
+        for (int q = 0; q < count; ++q)
+            kySkylineReference::Substitute(K, V[q], maxa, n);
+        return;
+    }
+    substitute(K, V, count, maxa, n);
+}
+
+void Substitute(const double128* K, double128* const* V, int count, const int* maxa, int n)
+{
+    if (reference()) {
+        for (int q = 0; q < count; ++q)
+            kySkylineReference::Substitute(K, V[q], maxa, n);
+        return;
+    }
+    substitute(K, V, count, maxa, n);
+}
+
+double ReductionProduct(double l, const double128& v)
+{
+    if (!use_fma_products())
+        return reduce_product(l, v);
+    return reduction_product_fma(l, v);
+}
+
+} // namespace kySkylineKernels

@@ -7,10 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "fem/model/CkyStruct.h"
 #include "fem/system/SkylineKernels.h"
 #include "fem/system/SkylineReference.h"
-#include "tools/kvsHost.h"
+#include "fem/system/kyRunControl.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
 
@@ -65,21 +64,21 @@ inline bool is_nan(const double128& a)
     return a != a;
 }
 
-void list(CkyStruct* model, const std::string& text, const std::string& status)
+void list(kyRunControl* model, const std::string& text, const std::string& status)
 {
     if (model)
         model->list_msg(text, status);
 }
 
 // A warning row, also in the run's log.
-void warn(CkyStruct* model, const std::string& text)
+void warn(kyRunControl* model, const std::string& text)
 {
     if (model)
         model->list_msg_and_log(text, "WARNING");
 }
 
 // The factorization's row says when it is done, as every other step of the run does.
-template <typename T> void factorize(CkyStruct* model, T* K, const int* MAXA, int NN, int ISH)
+template <typename T> void factorize(kyRunControl* model, T* K, const int* MAXA, int NN, int ISH)
 {
     kySkylineKernels::Decomp(model, K, MAXA, NN, ISH);
     if (model && NN > 1)
@@ -291,8 +290,8 @@ template <typename T> void copy_columns(T** to, T* const* from, int NN, int NC)
 }
 
 template <typename T>
-void subspace(CkyStruct* model, const T* Ksaved, T* K, const T* M, const int* MAXA, T** R, T* EIGV, T* TT, T* W, T* AR,
-              T* BR, T** VEC, T* D, T* RTOLV, T* BUP, T* BLO, T* BUPC, T* Q, int NN, int NWK, int NWM, int NROOT,
+void subspace(kyRunControl* model, const T* Ksaved, T* K, const T* M, const int* MAXA, T** R, T* EIGV, T* TT, T* W,
+              T* AR, T* BR, T** VEC, T* D, T* RTOLV, T* BUP, T* BLO, T* BUPC, T* Q, int NN, int NWK, int NWM, int NROOT,
               double RTOL, int NC, int NNC, int NITEM, int& IFSS, double* errorNorms)
 {
     // Sizes the work arrays were not made for would be written past their ends.
@@ -522,11 +521,11 @@ kyMatrixT<double128> alloc_matrix128(int rows, int cols)
     }
 }
 
-void DECOMP(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH)
+void DECOMP(kyRunControl* model, double* A, const int* MAXA, int NN, int ISH)
 {
     kySkylineKernels::Decomp(model, A, MAXA, NN, ISH);
 }
-void DECOMP(CkyStruct* model, double128* A, const int* MAXA, int NN, int ISH)
+void DECOMP(kyRunControl* model, double128* A, const int* MAXA, int NN, int ISH)
 {
     kySkylineKernels::Decomp(model, A, MAXA, NN, ISH);
 }
@@ -570,15 +569,15 @@ void SturmSequenceCheck(const double128* EIGV, const double128* RTOLV, double128
     sturm_check(EIGV, RTOLV, BUP, BLO, BUPC, NEIV, NC, NEI, RTOL, SHIFT, NC);
 }
 
-void SubspaceIteration(CkyStruct* model, const double* Ksaved, double* K, const double* M, const int* MAXA, double** R,
-                       double* EIGV, double* TT, double* W, double* AR, double* BR, double** VEC, double* D,
+void SubspaceIteration(kyRunControl* model, const double* Ksaved, double* K, const double* M, const int* MAXA,
+                       double** R, double* EIGV, double* TT, double* W, double* AR, double* BR, double** VEC, double* D,
                        double* RTOLV, double* BUP, double* BLO, double* BUPC, double* Q, int NN, int, int NWK, int NWM,
                        int NROOT, double RTOL, int NC, int NNC, int NITEM, int& IFSS, double* errorNorms)
 {
     subspace(model, Ksaved, K, M, MAXA, R, EIGV, TT, W, AR, BR, VEC, D, RTOLV, BUP, BLO, BUPC, Q, NN, NWK, NWM, NROOT,
              RTOL, NC, NNC, NITEM, IFSS, errorNorms);
 }
-void SubspaceIteration(CkyStruct* model, const double128* Ksaved, double128* K, const double128* M, const int* MAXA,
+void SubspaceIteration(kyRunControl* model, const double128* Ksaved, double128* K, const double128* M, const int* MAXA,
                        double128** R, double128* EIGV, double128* TT, double128* W, double128* AR, double128* BR,
                        double128** VEC, double128* D, double128* RTOLV, double128* BUP, double128* BLO, double128* BUPC,
                        double128* Q, int NN, int, int NWK, int NWM, int NROOT, double RTOL, int NC, int NNC, int NITEM,

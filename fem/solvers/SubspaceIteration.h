@@ -10,7 +10,7 @@
 #include "fem/system/kyMatrix.h"
 #include "qfloat128/double128.h"
 
-class CkyStruct;
+class kyRunControl;
 
 // rows x cols double128 matrix addressed from 1, all zero; empty when the memory cannot be had.
 kyMatrixT<kvsDouble128NS::double128> alloc_matrix128(int rows, int cols);
@@ -19,8 +19,8 @@ kyMatrixT<kvsDouble128NS::double128> alloc_matrix128(int rows, int cols);
 // POSITIVE DEFINITE IN DECOMP". ISH 1 (a shifted matrix for the Sturm count): negative pivots are kept and a
 // zero pivot becomes -1e-16. A multiplier of 1e7 or more throws "STURM SEQUENCE CHECK FAILED IN DECOMP", as
 // does a NaN multiplier or shifted pivot. The pivot test applies to a single equation too.
-void DECOMP(CkyStruct* model, double* A, const int* MAXA, int NN, int ISH);
-void DECOMP(CkyStruct* model, kvsDouble128NS::double128* A, const int* MAXA, int NN, int ISH);
+void DECOMP(kyRunControl* model, double* A, const int* MAXA, int NN, int ISH);
+void DECOMP(kyRunControl* model, kvsDouble128NS::double128* A, const int* MAXA, int NN, int ISH);
 
 // V = A^-1 V with A factorised by DECOMP.
 void ReduceBackSubstitute(const double* A, double* V, const int* MAXA, int NN);
@@ -50,12 +50,12 @@ void SturmSequenceCheck(const kvsDouble128NS::double128* EIGV, const kvsDouble12
 // Ksaved is never changed; K is factorised in place and holds the shifted factorization on return.
 // Work: TT, W, Q (NN each); AR, BR (NNC); VEC (NC x NC); D, RTOLV, BUP, BLO, BUPC (NC). errorNorms[1..NROOT]
 // receives |K phi - lambda M phi| / |K phi|. IFSS 1 asks for the Sturm check; it is cleared when the
-// iteration stops at NITEM without converging. The solver window, when the model has one, gets the rows.
-void SubspaceIteration(CkyStruct* model, const double* Ksaved, double* K, const double* M, const int* MAXA, double** R,
-                       double* EIGV, double* TT, double* W, double* AR, double* BR, double** VEC, double* D,
+// iteration stops at NITEM without converging. The run control, when given, gets the rows and is polled for abort.
+void SubspaceIteration(kyRunControl* model, const double* Ksaved, double* K, const double* M, const int* MAXA,
+                       double** R, double* EIGV, double* TT, double* W, double* AR, double* BR, double** VEC, double* D,
                        double* RTOLV, double* BUP, double* BLO, double* BUPC, double* Q, int NN, int NNM, int NWK,
                        int NWM, int NROOT, double RTOL, int NC, int NNC, int NITEM, int& IFSS, double* errorNorms);
-void SubspaceIteration(CkyStruct* model, const kvsDouble128NS::double128* Ksaved, kvsDouble128NS::double128* K,
+void SubspaceIteration(kyRunControl* model, const kvsDouble128NS::double128* Ksaved, kvsDouble128NS::double128* K,
                        const kvsDouble128NS::double128* M, const int* MAXA, kvsDouble128NS::double128** R,
                        kvsDouble128NS::double128* EIGV, kvsDouble128NS::double128* TT, kvsDouble128NS::double128* W,
                        kvsDouble128NS::double128* AR, kvsDouble128NS::double128* BR, kvsDouble128NS::double128** VEC,

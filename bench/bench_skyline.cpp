@@ -1,12 +1,13 @@
-// Skyline factorization and solution of generated 3-D frames: n x n bays, m storeys, six freedoms a node,
-// fixed base. The profile comes from the engine's own numbering; each member adds a coupled 12 x 12 block
-// ([S -S; -S S], S symmetric positive definite) so that the matrix is positive definite with the frame's
-// profile. Prints equations, terms, the factorization's time and GFLOP/s (flops = sum of squared column
-// heights) and the solve times of one and of 20 right-hand sides, for the reference loops and the fast
-// kernels (on one thread and on their own choice of threads) side by side in one run, and whether the fast
-// results are the reference's bits. --threads=N fixes the kernels' thread count.
+// Skyline factorization and solution of generated 3-D frames (n x n bays, m storeys, six freedoms a node, fixed
+// base) and shell plates (n x n, clamped along one edge). The profile comes from the engine's own numbering; each
+// member adds a coupled 12 x 12 block ([S -S; -S S], S symmetric positive definite), each shell its 24 x 24 one
+// alike, so that the matrix is positive definite with the model's profile. Prints equations, terms, the factorization's
+// time and GFLOP/s (flops = sum of squared column heights) and the solve times of one and of 20 right-hand sides, for
+// the reference loops and the fast kernels (on one thread and on their own choice of threads) side by side in one run,
+// and whether the fast results are the reference's bits. --threads=N fixes the kernels' thread count.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,27 +26,45 @@ namespace {
 
 using kvsDouble128NS::double128;
 
-template <typename T> void assemble(std::vector<T>& K, const kySolutionData& data)
+// Each element's nodes are coupled as a graph's Laplacian is, in a 6 x 6 block S: (k - 1) S on the diagonal of an
+// element of k nodes, -S off it. Fixed supports make the matrix positive definite with the model's profile.
+template <typename T> void add_blocks(std::vector<T>& K, const kySolutionData& data, const kyIntTable& lm, int nodes)
 {
     double S[6][6];
     for (int a = 0; a < 6; ++a)
         for (int b = 0; b < 6; ++b)
             S[a][b] = a == b ? 4.0 + a : 0.25;
-    for (int e = 1; e <= data.memberLM.rows(); ++e) {
-        const auto lv = data.memberLM[e];
-        for (int i = 1; i <= 12; ++i) {
+    const int size = 6 * nodes;
+    for (int e = 1; e <= lm.rows(); ++e) {
+        const auto lv = lm[e];
+        for (int i = 1; i <= size; ++i) {
             const int c = lv[i];
             if (c <= 0)
                 continue;
-            for (int j = 1; j <= 12; ++j) {
+            for (int j = 1; j <= size; ++j) {
                 const int r = lv[j];
                 if (r <= 0 || r > c)
                     continue;
                 const double s = S[(i - 1) % 6][(j - 1) % 6];
-                K[static_cast<std::size_t>(data.maxa[c] + c - r)] += ((i - 1) / 6 == (j - 1) / 6) ? s : -s;
+                K[static_cast<std::size_t>(data.maxa[c] + c - r)] +=
+                    ((i - 1) / 6 == (j - 1) / 6) ? (nodes - 1) * s : -s;
             }
         }
     }
+}
+
+template <typename T> void assemble(std::vector<T>& K, const kySolutionData& data)
+{
+    add_blocks(K, data, data.memberLM, 2);
+    add_blocks(K, data, data.shell4LM, 4);
+}
+
+int s_Repeats = 1;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 double seconds_since(std::chrono::steady_clock::time_point t)
@@ -73,12 +92,16 @@ std::vector<double128> load_vector(int n, int q)
 
 // Factor and solve with the reference loops and with the fast kernels in the same process, so that the
 // figures share the machine's state; the fast results are checked against the reference bits.
+// bays x bays x storeys is a frame; storeys 0 a plate of bays x bays shells.
 template <typename T> void run(benchmark::State& state, int bays, int storeys, int rhs)
 {
     for (auto _ : state) {
         CkyStruct m(kyNoFileInput);
         m.m_nSolver = sizeof(T) == sizeof(double) ? 0 : 1;
-        kvsBenchFrames::add_frame(m, bays, storeys);
+        if (storeys > 0)
+            kvsBenchFrames::add_frame(m, bays, storeys);
+        else
+            kvsBenchFrames::plate(m, bays);
         m.AutoRenumberNodesAndElements();
         kySolutionData data;
         const int terms = m.ProcessElementConnectivity(data);
@@ -99,16 +122,22 @@ template <typename T> void run(benchmark::State& state, int bays, int storeys, i
             factorPortable = factor_time(Kp, data, n, false);
             kySkylineKernels::ForceIsa(kySkylineKernels::DetectedIsa());
         }
-        // One thread beside the kernels' own choice (or --threads).
+        // One thread beside the kernels' own choice (or --threads), in turn, the medians of --repeat pairs.
         const int forced = kySkylineKernels::ForcedThreads();
-        kySkylineKernels::ForceThreads(1);
-        std::vector<T> K1 = K0;
-        const double factorOne = factor_time(K1, data, n, false);
-        kySkylineKernels::ForceThreads(forced);
-        std::vector<T> K = K0;
-        const double factor = factor_time(K, data, n, false);
-        const bool sameFactor = std::memcmp(K.data(), Kref.data(), K.size() * sizeof(T)) == 0 &&
-                                std::memcmp(K1.data(), Kref.data(), K.size() * sizeof(T)) == 0;
+        std::vector<double> ones, shared;
+        bool sameFactor = true;
+        std::vector<T> K;
+        for (int rep = 0; rep < s_Repeats; ++rep) {
+            kySkylineKernels::ForceThreads(1);
+            std::vector<T> K1 = K0;
+            ones.push_back(factor_time(K1, data, n, false));
+            kySkylineKernels::ForceThreads(forced);
+            K = K0;
+            shared.push_back(factor_time(K, data, n, false));
+            sameFactor = sameFactor && std::memcmp(K.data(), Kref.data(), K.size() * sizeof(T)) == 0 &&
+                         std::memcmp(K1.data(), Kref.data(), K.size() * sizeof(T)) == 0;
+        }
+        const double factorOne = median(ones), factor = median(shared);
 
         std::vector<double128> vref = load_vector(n, 0);
         auto t = std::chrono::steady_clock::now();
@@ -139,8 +168,11 @@ template <typename T> void run(benchmark::State& state, int bays, int storeys, i
         state.counters["factor_s"] = factor;
         state.counters["solve_s"] = solve1;
         state.counters["GFLOP/s"] = flops / factor * 1e-9;
-        std::printf("%-7s %2dx%-3d x %3d: %6d eq, %9d terms | factor ref %7.3f s (%5.2f GFLOP/s)",
-                    sizeof(T) == sizeof(double) ? "64-bit" : "128-bit", bays, bays, storeys, n, terms, factorRef,
+        if (storeys > 0)
+            std::printf("%-7s %2dx%-3d x %3d", sizeof(T) == sizeof(double) ? "64-bit" : "128-bit", bays, bays, storeys);
+        else
+            std::printf("%-7s plate %3dx%-3d", sizeof(T) == sizeof(double) ? "64-bit" : "128-bit", bays, bays);
+        std::printf(": %6d eq, %9d terms | factor ref %7.3f s (%5.2f GFLOP/s)", n, terms, factorRef,
                     flops / factorRef * 1e-9);
         if (factorPortable > 0.0)
             std::printf(", portable %7.3f s (%5.2f)", factorPortable, flops / factorPortable * 1e-9);
@@ -164,19 +196,27 @@ int main(int argc, char** argv)
 {
     // --threads=N shares the factorizations and the solves among N threads whatever their size (1: one
     // core); without it the kernels choose.
+    // --repeat=R times each factorization R times, one thread and shared in turn, and prints the medians.
     for (int a = 1; a < argc; ++a)
-        if (std::strncmp(argv[a], "--threads=", 10) == 0) {
-            kySkylineKernels::ForceThreads(std::atoi(argv[a] + 10));
+        if (std::strncmp(argv[a], "--threads=", 10) == 0 || std::strncmp(argv[a], "--repeat=", 9) == 0) {
+            if (argv[a][2] == 't')
+                kySkylineKernels::ForceThreads(std::atoi(argv[a] + 10));
+            else
+                s_Repeats = std::max(1, std::atoi(argv[a] + 9));
             for (int b = a; b + 1 < argc; ++b)
                 argv[b] = argv[b + 1];
             --argc;
             --a;
         }
     // Growing to about 1e5 equations in 64 bits; the 128-bit arithmetic is done in software, so smaller sizes.
-    const Size sizes64[] = {{2, 4}, {4, 8}, {6, 16}, {8, 30}, {10, 30}, {10, 70}, {10, 138}};
+    // Storeys 0: a plate of shells, clamped along one edge.
+    const Size sizes64[] = {{2, 4}, {4, 8}, {6, 16}, {8, 30}, {10, 30}, {10, 70}, {10, 138}, {50, 0}, {100, 0}};
     const Size sizes128[] = {{2, 4}, {4, 8}, {6, 10}};
     for (const Size& s : sizes64)
-        benchmark::RegisterBenchmark(("skyline64/" + std::to_string(s.bays) + "x" + std::to_string(s.storeys)).c_str(),
+        benchmark::RegisterBenchmark((s.storeys > 0
+                                          ? "skyline64/" + std::to_string(s.bays) + "x" + std::to_string(s.storeys)
+                                          : "skyline64/plate" + std::to_string(s.bays))
+                                         .c_str(),
                                      [s](benchmark::State& st) { run<double>(st, s.bays, s.storeys, 20); })
             ->Iterations(1)
             ->UseManualTime()

@@ -89,15 +89,7 @@ KY_KERNEL void decomp_body(kyRunControl* model, T* A, const int* MAXA, int NN, i
     int shown = 0;
     for (int n0 = 1; n0 <= NN; n0 += B) {
         const int nb = std::min(B, NN - n0 + 1);
-        if (talk && model)
-            for (int n = n0; n < n0 + nb; ++n) {
-                model->peek_msg();
-                const int p = static_cast<int>(100LL * n / NN);
-                if (p != shown) {
-                    shown = p;
-                    show_progress(model, p);
-                }
-            }
+        poll_columns(talk ? model : nullptr, n0, n0 + nb, NN, shown);
         reduce_by_final_rows<Kind::decomp, B, W>(A, MAXA, n0, nb, n0);
         for (int n = n0; n < n0 + nb; ++n) {
             reduce_column<Kind::decomp, W>(A, MAXA, n, n0);
@@ -312,15 +304,7 @@ void decomp_lanes(kyRunControl* model, double* A, const int* MAXA, int NN, int I
     int shown = 0;
     for (int n0 = 1; n0 <= NN; n0 += kDecompBlock) {
         const int nb = std::min(kDecompBlock, NN - n0 + 1);
-        if (NN > 1 && model)
-            for (int n = n0; n < n0 + nb; ++n) {
-                model->peek_msg();
-                const int p = static_cast<int>(100LL * n / NN);
-                if (p != shown) {
-                    shown = p;
-                    show_progress(model, p);
-                }
-            }
+        poll_columns(NN > 1 ? model : nullptr, n0, n0 + nb, NN, shown);
         block(n0, nb, n0, 0);
         finish(n0, nb);
     }
@@ -405,8 +389,9 @@ KY_KERNEL void reduce_sums(const double* A, double* const* R, int n, int KL, int
         store4(out + 12, s3);
 }
 
+// The reduction and the diagonal scaling.
 template <typename W, typename T>
-KY_KERNEL void reduce_back_body(const T* A, T** R, int first, int count, const int* MAXA, int NN, T* C)
+KY_KERNEL void reduce_body(const T* A, T** R, int first, int count, const int* MAXA, int NN, T* C)
 {
     for (int n = 1; n <= NN; ++n) {
         const int KL = MAXA[n] + 1;
@@ -441,29 +426,45 @@ KY_KERNEL void reduce_back_body(const T* A, T** R, int first, int count, const i
         for (int c = 0; c < count; ++c)
             rn[c] /= d;
     }
-    if (NN == 1)
-        return;
-    // Two columns n and n - 1 at a time: row n - 1 takes column n's term first, and then each row above takes
-    // both in one pass, column n's term first, as one column after the other gives them.
-    int n = NN;
-    for (; n >= 3; n -= 2) {
+}
+
+// The back-substitution's columns hi down to lo on rows kfrom..kto. Two columns n and n - 1 at a time: row n - 1
+// takes column n's term first, and then each row above takes both in one pass, column n's term first, as one
+// column after the other gives them.
+template <typename W, typename T>
+KY_KERNEL void back_body(const T* A, T* const* R, int first, int count, const int* MAXA, int hi, int lo, int kfrom,
+                         int kto)
+{
+    int n = hi;
+    for (; n > lo; n -= 2) {
         const int m = n - 1;
         const int KLn = MAXA[n] + 1, lon = n - (MAXA[n + 1] - KLn);
         const int KLm = MAXA[m] + 1, lom = m - (MAXA[m + 1] - KLm);
         const T* rn = R[n] + first;
         const T* rm = R[m] + first;
-        if (lon <= m)
+        if (lon <= m && m >= kfrom && m <= kto)
             subtract_product<W>(R[m] + first, rn, A[KLn], count);
-        const int both = std::max(lon, lom);
-        for (int K = m - 1; K >= both; --K)
+        const int both = std::max({lon, lom, kfrom}), upper = std::min(m - 1, kto);
+        for (int K = upper; K >= both; --K)
             subtract_products<W>(R[K] + first, rn, A[KLn + (m - K)], rm, A[KLm + (m - 1 - K)], count);
-        for (int K = std::min(both - 1, m - 1); K >= lon; --K)
+        for (int K = std::min(both - 1, upper); K >= std::max(lon, kfrom); --K)
             subtract_product<W>(R[K] + first, rn, A[KLn + (m - K)], count);
-        for (int K = std::min(both - 1, m - 1); K >= lom; --K)
+        for (int K = std::min(both - 1, upper); K >= std::max(lom, kfrom); --K)
             subtract_product<W>(R[K] + first, rm, A[KLm + (m - 1 - K)], count);
     }
-    if (n == 2 && MAXA[3] - MAXA[2] > 1)
-        subtract_product<W>(R[1] + first, R[2] + first, A[MAXA[2] + 1], count);
+    if (n == lo && n >= 2) {
+        const int KL = MAXA[n] + 1, top = n - (MAXA[n + 1] - KL);
+        for (int K = std::min(n - 1, kto); K >= std::max(top, kfrom); --K)
+            subtract_product<W>(R[K] + first, R[n] + first, A[KL + (n - 1 - K)], count);
+    }
+}
+
+template <typename W, typename T>
+KY_KERNEL void reduce_back_body(const T* A, T** R, int first, int count, const int* MAXA, int NN, T* C)
+{
+    reduce_body<W>(A, R, first, count, MAXA, NN, C);
+    if (NN > 1)
+        back_body<W>(A, R, first, count, MAXA, NN, 2, 1, NN);
 }
 
 __attribute__((target("avx2"))) void reduce_back_avx2(const double* A, double** R, int first, int count,
@@ -475,6 +476,29 @@ __attribute__((target("avx2"))) void reduce_back_avx2(const double* A, double** 
 void reduce_back_portable(const double* A, double** R, int first, int count, const int* MAXA, int NN, double* C)
 {
     reduce_back_body<p4d>(A, R, first, count, MAXA, NN, C);
+}
+
+__attribute__((target("avx2"))) void reduce_avx2(const double* A, double** R, int first, int count, const int* MAXA,
+                                                 int NN, double* C)
+{
+    reduce_body<v4d>(A, R, first, count, MAXA, NN, C);
+}
+
+void reduce_portable(const double* A, double** R, int first, int count, const int* MAXA, int NN, double* C)
+{
+    reduce_body<p4d>(A, R, first, count, MAXA, NN, C);
+}
+
+__attribute__((target("avx2"))) void back_avx2(const double* A, double* const* R, int first, int count, const int* MAXA,
+                                               int hi, int lo, int kfrom, int kto)
+{
+    back_body<v4d>(A, R, first, count, MAXA, hi, lo, kfrom, kto);
+}
+
+void back_portable(const double* A, double* const* R, int first, int count, const int* MAXA, int hi, int lo, int kfrom,
+                   int kto)
+{
+    back_body<p4d>(A, R, first, count, MAXA, hi, lo, kfrom, kto);
 }
 
 // Rows j = j0, j0 + step, ... of the packed triangle.
@@ -558,26 +582,34 @@ void ReduceBackMany(const double* A, double** R, int first, int count, const int
     if (reference())
         return reduce_back_reference(A, R, first, count, MAXA, NN);
     const bool avx2 = ActiveIsa() == Isa::avx2;
-    auto reduce = [&](double** rows, int from, int width) {
-        std::vector<double> C(static_cast<std::size_t>(width) + 1);
-        if (avx2)
-            reduce_back_avx2(A, rows, from, width, MAXA, NN, C.data());
-        else
-            reduce_back_portable(A, rows, from, width, MAXA, NN, C.data());
-    };
     // Groups of four columns, each thread's in rows of its own on vector boundaries.
-    const int parts = threads_for(2.0 * (MAXA[NN + 1] - 1) * count, (count + 3) / 4);
-    if (parts <= 1 && count < 4)
-        return reduce(R, first, count);
+    const double terms = MAXA[NN + 1] - 1;
+    const int parts = threads_for(2.0 * terms * count, (count + 3) / 4);
+    // Each column's reduction is one sequence of sums, whose every term waits for the one before it; the
+    // back-substitution's updates of a row are free of the other rows, and all threads share its rows.
+    const int sharing = NN > 1 ? threads_for(terms * count, NN / kChunk) : 1;
+    auto reduce = [&](double** rows, int from, int width, bool back) {
+        std::vector<double> C(static_cast<std::size_t>(width) + 1);
+        if (back)
+            (avx2 ? reduce_back_avx2 : reduce_back_portable)(A, rows, from, width, MAXA, NN, C.data());
+        else
+            (avx2 ? reduce_avx2 : reduce_portable)(A, rows, from, width, MAXA, NN, C.data());
+    };
+    if (parts <= 1 && sharing <= 1 && count < 4)
+        return reduce(R, first, count, true);
     run_parts(parts, [&](int p) {
         int from, to;
         part_range(count, parts, p, from, to);
         if (to <= from)
             return;
         OwnColumns<double> own(R, NN, first + from, to - from, (to - from + 3) / 4 * 4);
-        reduce(own.rows.data(), 0, own.width);
+        reduce(own.rows.data(), 0, own.width, sharing <= 1);
         own.put_back(R, NN, first + from, to - from);
     });
+    if (sharing > 1)
+        back_shared(NN, MAXA, sharing, [&](int hi, int lo, int kfrom, int kto) {
+            (avx2 ? back_avx2 : back_portable)(A, R, first, count, MAXA, hi, lo, kfrom, kto);
+        });
 }
 
 void ProjectMany(double* const* R, double* const* T, double* P, int NN, int NC)
@@ -586,12 +618,8 @@ void ProjectMany(double* const* R, double* const* T, double* P, int NN, int NC)
         return kySkylineReference::Project(R, T, P, NN, NC);
     const bool avx2 = ActiveIsa() == Isa::avx2;
     const int parts = threads_for(0.5 * NN * NC * NC, NC / 4);
-    run_parts(parts, [&](int p) {
-        if (avx2)
-            project_avx2(R, T, P, NN, NC, 1 + p, parts);
-        else
-            project_portable(R, T, P, NN, NC, 1 + p, parts);
-    });
+    const auto rows = avx2 ? project_avx2 : project_portable;
+    run_parts(parts, [&](int p) { rows(R, T, P, NN, NC, 1 + p, parts); });
 }
 
 void TimesMatrix(double** R, double* const* VEC, double* work, int NN, int NC)
@@ -600,15 +628,7 @@ void TimesMatrix(double** R, double* const* VEC, double* work, int NN, int NC)
         return kySkylineReference::TimesMatrix(R, VEC, NN, NC);
     const bool avx2 = ActiveIsa() == Isa::avx2;
     const int parts = threads_for(1.0 * NN * NC * NC, NN / 64);
-    run_parts(parts, [&](int p) {
-        std::vector<double> own(static_cast<std::size_t>(NC) + 1);
-        double* w = p == 0 ? work : own.data();
-        const int i0 = 1 + NN * p / parts, i1 = 1 + NN * (p + 1) / parts;
-        if (avx2)
-            times_matrix_avx2(R, VEC, w, i0, i1, NC);
-        else
-            times_matrix_portable(R, VEC, w, i0, i1, NC);
-    });
+    times_matrix_shared(R, VEC, work, NN, NC, parts, avx2 ? times_matrix_avx2 : times_matrix_portable);
 }
 
 } // namespace kySkylineKernels

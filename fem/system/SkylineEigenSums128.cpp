@@ -165,12 +165,8 @@ void ProjectMany(double128* const* R, double128* const* T, double128* P, int NN,
         return kySkylineReference::Project(R, T, P, NN, NC);
     const int parts = threads_for(20.0 * NN * NC * NC, NC);
     const bool words = use_bmi();
-    run_parts(parts, [&](int p) {
-        if (words)
-            project_words(R, T, P, NN, NC, 1 + p, parts);
-        else
-            project_plain(R, T, P, NN, NC, 1 + p, parts);
-    });
+    const auto rows = words ? project_words : project_plain;
+    run_parts(parts, [&](int p) { rows(R, T, P, NN, NC, 1 + p, parts); });
 }
 
 void TimesMatrix(double128** R, double128* const* VEC, double128* work, int NN, int NC)
@@ -179,15 +175,7 @@ void TimesMatrix(double128** R, double128* const* VEC, double128* work, int NN, 
         return kySkylineReference::TimesMatrix(R, VEC, NN, NC);
     const int parts = threads_for(40.0 * NN * NC * NC, NN / 16);
     const bool words = use_bmi();
-    run_parts(parts, [&](int p) {
-        std::vector<double128> own(static_cast<std::size_t>(NC) + 1);
-        double128* w = p == 0 ? work : own.data();
-        const int i0 = 1 + NN * p / parts, i1 = 1 + NN * (p + 1) / parts;
-        if (words)
-            times_matrix_words(R, VEC, w, i0, i1, NC);
-        else
-            times_matrix_plain(R, VEC, w, i0, i1, NC);
-    });
+    times_matrix_shared(R, VEC, work, NN, NC, parts, words ? times_matrix_words : times_matrix_plain);
 }
 
 } // namespace kySkylineKernels

@@ -309,10 +309,26 @@ inline int top_of(const int* maxa, int c)
     return c - (maxa[c + 1] - maxa[c] - 1);
 }
 
+// The dot products of a with the cnt columns c[k], G columns to each pass over a while they last.
+template <Kind kind, int G, typename W, typename T>
+KY_KERNEL void dots_of(const T* a, const T* const* c, const ptrdiff_t* len, T* out, int cnt)
+{
+    int k = 0;
+    for (; k + G <= cnt; k += G)
+        dots<kind, G, W>(a, c + k, len + k, out + k);
+    if constexpr (G > 4)
+        if (k + 4 <= cnt) {
+            dots<kind, 4, W>(a, c + k, len + k, out + k);
+            k += 4;
+        }
+    for (; k < cnt; ++k)
+        out[k] = dot<kind, W>(a, c[k], len[k]);
+}
+
 // The off-diagonal reduction of columns i0..i0+nb-1 (nb <= B) by the rows from rowBegin up to rowEnd (at most
 // i0), which are final; the rows before rowBegin are done. Each column's rows still go in ascending order, so
 // every term sees the values it sees column by column.
-template <Kind kind, int B, typename W, typename T>
+template <Kind kind, int B, typename W, int G = B, typename T>
 KY_KERNEL void reduce_by_final_rows(T* K, const int* maxa, int i0, int nb, int rowEnd, int rowBegin = 0)
 {
     int top[B];
@@ -342,15 +358,10 @@ KY_KERNEL void reduce_by_final_rows(T* K, const int* maxa, int i0, int nb, int r
             which[cnt] = k;
             ++cnt;
         }
-        if (cnt == B) {
-            T out[B];
-            dots<kind, B, W>(a, c, len, out);
-            for (int k = 0; k < B; ++k)
-                sub_in(col[which[k]][-r], out[k]);
-        } else {
-            for (int k = 0; k < cnt; ++k)
-                sub_in(col[which[k]][-r], dot<kind, W>(a, c[k], len[k]));
-        }
+        T out[B];
+        dots_of<kind, G, W>(a, c, len, out, cnt);
+        for (int k = 0; k < cnt; ++k)
+            sub_in(col[which[k]][-r], out[k]);
     }
 }
 
@@ -373,6 +384,33 @@ inline void show_progress(kyRunControl* model, int percent)
         model->progress(percent);
 }
 
+// Escape polled before each of the columns from..to-1 of n, and the percentage shown when it changes.
+inline void poll_columns(kyRunControl* model, int from, int to, int n, int& shown)
+{
+    if (!model)
+        return;
+    for (int i = from; i < to; ++i) {
+        model->peek_msg();
+        const int percent = static_cast<int>(100LL * i / n);
+        if (percent != shown) {
+            shown = percent;
+            show_progress(model, percent);
+        }
+    }
+}
+
+// R = R VEC on rows i0..i1-1 of each range, work of NC + 1 terms: the caller's for the first range.
+template <typename T, typename Rows>
+void times_matrix_shared(T** R, T* const* VEC, T* work, int NN, int NC, int parts, const Rows& rows)
+{
+    run_parts(parts, [&](int p) {
+        std::vector<T> own(static_cast<std::size_t>(NC) + 1);
+        T* w = p == 0 ? work : own.data();
+        const int i0 = 1 + NN * p / parts, i1 = 1 + NN * (p + 1) / parts;
+        rows(R, VEC, w, i0, i1, NC);
+    });
+}
+
 inline bool positive(double d)
 {
     return d > 0.0;
@@ -393,7 +431,8 @@ template <typename T> struct Steps {
     void (*column)(T* K, const int* maxa, int i, int from);
 };
 
-// The elimination on `parts` threads, blocks of B columns from `first` on dealt to the threads in turn. A thread
+// The elimination on `parts` threads, blocks of B columns from `first` on, each taken by the first thread free:
+// a thread the system holds back then delays only the block it has, not every parts-th one. A thread
 // reduces its block by each row as soon as that row is final, then by the block's own rows and takes the block's
 // pivots one column after another as alone (finish), and makes the block final for the threads behind it: no
 // thread waits for more than the rows its block needs. Each term is the dot product it is on one thread, so the
@@ -404,22 +443,17 @@ template <typename Block, typename Finish>
 void eliminate_shared(kyRunControl* model, int n, int first, int parts, int B, const Block& block, const Finish& finish)
 {
     std::atomic<int> final{first}; // the columns before it are final
+    std::atomic<int> next{first};  // the first block no thread has taken
     std::atomic<bool> stop{false};
     std::mutex failing;
     std::exception_ptr failure;
     int shown = -1;
     run_parts(parts, [&](int p) {
         try {
-            for (int c0 = first + B * p; c0 <= n && !stop.load(std::memory_order_relaxed); c0 += B * parts) {
+            for (int c0 = next.fetch_add(B); c0 <= n && !stop.load(std::memory_order_relaxed); c0 = next.fetch_add(B)) {
                 const int nb = std::min(B, n - c0 + 1);
-                if (p == 0 && model) {
-                    model->peek_msg();
-                    const int percent = static_cast<int>(100LL * c0 / n);
-                    if (percent != shown) {
-                        shown = percent;
-                        show_progress(model, percent);
-                    }
-                }
+                if (p == 0)
+                    poll_columns(model, c0, c0 + 1, n, shown);
                 for (int done = 0;;) {
                     const int f = final.load(std::memory_order_acquire);
                     if (f > done) {
@@ -444,6 +478,62 @@ void eliminate_shared(kyRunControl* model, int n, int first, int parts, int B, c
     });
     if (failure)
         std::rethrow_exception(failure);
+}
+
+constexpr int kChunk = 48; // rows a thread takes at a time in the shared back-substitution
+
+// The back-substitution of a skyline factor's columns n..2 on `parts` threads, without barriers: apply(hi, lo,
+// kfrom, kto) updates rows kfrom..kto by columns hi down to lo. Rows go in chunks of kChunk from the last, chunk
+// j to thread j mod parts. A thread applies to its chunk every column above it once that column's value is
+// final, in descending order, then the chunk's own columns one by one; after each, the row just below it is
+// final and becomes the lowest final row, which the threads below wait for. Each row is written by its own
+// thread only and still takes its columns in descending order.
+template <typename Apply> void back_shared(int n, const int* maxa, int parts, const Apply& apply)
+{
+    if (n < 2)
+        return;
+    // reach[r]: the last column that reaches row r or a row above it.
+    std::vector<int> reach(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 2; i <= n; ++i) {
+        int& r = reach[static_cast<std::size_t>(top_of(maxa, i))];
+        r = std::max(r, i);
+    }
+    for (int r = 2; r <= n; ++r)
+        reach[static_cast<std::size_t>(r)] =
+            std::max(reach[static_cast<std::size_t>(r)], reach[static_cast<std::size_t>(r) - 1]);
+    std::atomic<int> lowest{n}; // rows lowest..n are final
+    auto wait_for = [&lowest](int row) {
+        for (int spins = 0; lowest.load(std::memory_order_acquire) > row; ++spins) {
+            if (spins < 256)
+                _mm_pause();
+            else
+                std::this_thread::yield();
+        }
+    };
+    const int chunks = (n - 1 + kChunk - 1) / kChunk; // rows 1..n-1
+    run_parts(parts, [&](int p) {
+        for (int j = p; j < chunks; j += parts) {
+            const int r1 = n - 1 - j * kChunk, r0 = std::max(1, r1 - kChunk + 1);
+            // The columns above the chunk, in runs of those already final.
+            for (int i = std::min(reach[static_cast<std::size_t>(r1)], n); i > r1;) {
+                int f = lowest.load(std::memory_order_acquire);
+                if (f > i) {
+                    wait_for(i);
+                    f = lowest.load(std::memory_order_acquire);
+                }
+                const int lo = std::max(f, r1 + 1);
+                apply(i, lo, r0, r1);
+                i = lo - 1;
+            }
+            // Rows above r1 + 1 final, and row r1 now too (a chunk no column above reaches waits here).
+            wait_for(r1 + 1);
+            lowest.store(r1, std::memory_order_release);
+            for (int c = r1; c > r0; --c) {
+                apply(c, c, r0, c - 1);
+                lowest.store(c - 1, std::memory_order_release);
+            }
+        }
+    });
 }
 
 // Threads for a factorization of this profile: the work is the sum of the squared column heights, weighted

@@ -42,7 +42,27 @@ KY_KERNEL double128 static_pivot(double128* K, const int* maxa, int i)
     return K[maxa[i]] = ex::value(ex::bits(d));
 }
 
-template <int B, typename W, typename T>
+// The block's own rows: each column's pivot once its rows above are in, and then its row applied to the block's
+// columns beyond it, which share the pass over it. Each column still takes its rows in ascending order. True when
+// a pivot not above zero was let go.
+template <int B, int G, typename W, typename T>
+KY_KERNEL bool finish_block(T* K, const int* maxa, int i0, int nb, bool tolerate)
+{
+    bool tolerated = false;
+    for (int i = i0; i < i0 + nb; ++i) {
+        // Not above zero, NaN included: a mechanism or a loss of every digit.
+        if (!positive(static_pivot(K, maxa, i))) {
+            if (!tolerate)
+                throw i;
+            tolerated = true;
+        }
+        if (i + 1 < i0 + nb)
+            reduce_by_final_rows<Kind::statics, B, W, G>(K, maxa, i + 1, i0 + nb - i - 1, i + 1, i);
+    }
+    return tolerated;
+}
+
+template <int B, int G, typename W, typename T>
 KY_KERNEL int factorize_body(kyRunControl* model, T* K, const int* maxa, int n, bool tolerate)
 {
     int result = 1;
@@ -55,81 +75,81 @@ KY_KERNEL int factorize_body(kyRunControl* model, T* K, const int* maxa, int n, 
     int shown = -1;
     for (int i0 = 2; i0 <= n; i0 += B) {
         const int nb = std::min(B, n - i0 + 1);
-        if (model)
-            for (int i = i0; i < i0 + nb; ++i) {
-                model->peek_msg();
-                const int p = static_cast<int>(100LL * i / n);
-                if (p != shown) {
-                    shown = p;
-                    show_progress(model, p);
-                }
-            }
-        reduce_by_final_rows<Kind::statics, B, W>(K, maxa, i0, nb, i0);
-        for (int i = i0; i < i0 + nb; ++i) {
-            reduce_column<Kind::statics, W>(K, maxa, i, i0);
-            // Not above zero, NaN included: a mechanism or a loss of every digit.
-            if (!positive(static_pivot(K, maxa, i))) {
-                if (!tolerate)
-                    throw i;
-                result = 0;
-            }
-        }
+        poll_columns(model, i0, i0 + nb, n, shown);
+        reduce_by_final_rows<Kind::statics, B, W, G>(K, maxa, i0, nb, i0);
+        if (finish_block<B, G, W>(K, maxa, i0, nb, tolerate))
+            result = 0;
     }
     return result;
 }
 
+// Columns to a block: each earlier column is read once for all of them, G of them to each pass in registers.
+constexpr int kBlockAvx2 = 8, kBlockPortable = 8, kBlockWords = 4;
+
+// One thread's pieces of the shared factorization: a block of columns reduced by the final rows from rowBegin to
+// rowEnd, and the block's own rows and pivots.
+template <typename T> struct StaticSteps {
+    void (*block)(T* K, const int* maxa, int c0, int nb, int rowEnd, int rowBegin);
+    bool (*finish)(T* K, const int* maxa, int c0, int nb, bool tolerate);
+};
+
 __attribute__((target("avx2"))) int factorize_avx2(kyRunControl* model, double* K, const int* maxa, int n,
                                                    bool tolerate)
 {
-    return factorize_body<8, v4d>(model, K, maxa, n, tolerate);
+    return factorize_body<kBlockAvx2, 8, v4d>(model, K, maxa, n, tolerate);
 }
 
 int factorize_portable(kyRunControl* model, double* K, const int* maxa, int n, bool tolerate)
 {
-    return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
+    return factorize_body<kBlockPortable, 4, p4d>(model, K, maxa, n, tolerate);
 }
 
 KY_WORDS int factorize_words(kyRunControl* model, double128* K, const int* maxa, int n, bool tolerate)
 {
-    return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
+    return factorize_body<kBlockWords, 4, p4d>(model, K, maxa, n, tolerate);
+}
+
+int factorize_plain(kyRunControl* model, double128* K, const int* maxa, int n, bool tolerate)
+{
+    return factorize_body<kBlockWords, 4, p4d>(model, K, maxa, n, tolerate);
 }
 
 KY_WORDS void block_words(double128* K, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
 {
-    reduce_by_final_rows<Kind::statics, 4, p4d>(K, maxa, c0, nb, rowEnd, rowBegin);
+    reduce_by_final_rows<Kind::statics, kBlockWords, p4d, 4>(K, maxa, c0, nb, rowEnd, rowBegin);
 }
-KY_WORDS void column_words(double128* K, const int* maxa, int i, int from)
+KY_WORDS bool finish_words(double128* K, const int* maxa, int c0, int nb, bool tolerate)
 {
-    reduce_column<Kind::statics, p4d>(K, maxa, i, from);
+    return finish_block<kBlockWords, 4, p4d>(K, maxa, c0, nb, tolerate);
 }
 void block_plain(double128* K, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
 {
-    reduce_by_final_rows<Kind::statics, 4, p4d>(K, maxa, c0, nb, rowEnd, rowBegin);
+    reduce_by_final_rows<Kind::statics, kBlockWords, p4d, 4>(K, maxa, c0, nb, rowEnd, rowBegin);
 }
-void column_plain(double128* K, const int* maxa, int i, int from)
+bool finish_plain(double128* K, const int* maxa, int c0, int nb, bool tolerate)
 {
-    reduce_column<Kind::statics, p4d>(K, maxa, i, from);
+    return finish_block<kBlockWords, 4, p4d>(K, maxa, c0, nb, tolerate);
 }
 __attribute__((target("avx2"))) void block_avx2(double* K, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
 {
-    reduce_by_final_rows<Kind::statics, 8, v4d>(K, maxa, c0, nb, rowEnd, rowBegin);
+    reduce_by_final_rows<Kind::statics, kBlockAvx2, v4d, 8>(K, maxa, c0, nb, rowEnd, rowBegin);
 }
-__attribute__((target("avx2"))) void column_avx2(double* K, const int* maxa, int i, int from)
+__attribute__((target("avx2"))) bool finish_avx2(double* K, const int* maxa, int c0, int nb, bool tolerate)
 {
-    reduce_column<Kind::statics, v4d>(K, maxa, i, from);
+    return finish_block<kBlockAvx2, 8, v4d>(K, maxa, c0, nb, tolerate);
 }
 void block_portable(double* K, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
 {
-    reduce_by_final_rows<Kind::statics, 4, p4d>(K, maxa, c0, nb, rowEnd, rowBegin);
+    reduce_by_final_rows<Kind::statics, kBlockPortable, p4d, 4>(K, maxa, c0, nb, rowEnd, rowBegin);
 }
-void column_portable(double* K, const int* maxa, int i, int from)
+bool finish_portable(double* K, const int* maxa, int c0, int nb, bool tolerate)
 {
-    reduce_column<Kind::statics, p4d>(K, maxa, i, from);
+    return finish_block<kBlockPortable, 4, p4d>(K, maxa, c0, nb, tolerate);
 }
 
 template <typename T>
 int factorize_shared(kyRunControl* model, T* K, const int* maxa, int n, bool tolerate, int parts, int B,
-                     const Steps<T>& steps)
+                     const StaticSteps<T>& steps)
 {
     int result = 1;
     if (n >= 1 && !positive(K[maxa[1]])) {
@@ -140,14 +160,8 @@ int factorize_shared(kyRunControl* model, T* K, const int* maxa, int n, bool tol
     std::atomic<bool> tolerated{false};
     auto block = [&](int c0, int nb, int rowEnd, int rowBegin) { steps.block(K, maxa, c0, nb, rowEnd, rowBegin); };
     eliminate_shared(model, n, 2, parts, B, block, [&](int c0, int nb) {
-        for (int i = c0; i < c0 + nb; ++i) {
-            steps.column(K, maxa, i, c0);
-            if (!positive(static_pivot(K, maxa, i))) {
-                if (!tolerate)
-                    throw i;
-                tolerated.store(true, std::memory_order_relaxed);
-            }
-        }
+        if (steps.finish(K, maxa, c0, nb, tolerate))
+            tolerated.store(true, std::memory_order_relaxed);
     });
     return tolerated.load() ? 0 : result;
 }
@@ -670,62 +684,6 @@ template <typename T> void forward_vectors(const T* K, double128* const* V, int 
     }
 }
 
-constexpr int kChunk = 48; // rows a thread takes at a time in the shared back-substitution
-
-// The back-substitution of all vectors on `parts` threads, without barriers. Rows go in chunks of kChunk from
-// the last, chunk j to thread j mod parts. A thread applies to its chunk every column above it once that
-// column's value is final, in descending order, then the chunk's own columns one by one; after each, the
-// row just below it is final and becomes the lowest final row, which the threads below wait for. Each row
-// is written by its own thread only and still takes its columns in descending order.
-template <typename T, typename S>
-void back_shared(const T* K, S* const* V, int count, const int* maxa, int n, int parts)
-{
-    if (n < 2)
-        return;
-    // reach[r]: the last column that reaches row r or a row above it.
-    std::vector<int> reach(static_cast<std::size_t>(n) + 1, 0);
-    for (int i = 2; i <= n; ++i) {
-        int& r = reach[static_cast<std::size_t>(top_of(maxa, i))];
-        r = std::max(r, i);
-    }
-    for (int r = 2; r <= n; ++r)
-        reach[static_cast<std::size_t>(r)] =
-            std::max(reach[static_cast<std::size_t>(r)], reach[static_cast<std::size_t>(r) - 1]);
-    std::atomic<int> lowest{n}; // rows lowest..n are final
-    auto wait_for = [&lowest](int row) {
-        for (int spins = 0; lowest.load(std::memory_order_acquire) > row; ++spins) {
-            if (spins < 256)
-                _mm_pause();
-            else
-                std::this_thread::yield();
-        }
-    };
-    const int chunks = (n - 1 + kChunk - 1) / kChunk; // rows 1..n-1
-    run_parts(parts, [&](int p) {
-        for (int j = p; j < chunks; j += parts) {
-            const int r1 = n - 1 - j * kChunk, r0 = std::max(1, r1 - kChunk + 1);
-            // The columns above the chunk, in runs of those already final.
-            for (int i = std::min(reach[static_cast<std::size_t>(r1)], n); i > r1;) {
-                int f = lowest.load(std::memory_order_acquire);
-                if (f > i) {
-                    wait_for(i);
-                    f = lowest.load(std::memory_order_acquire);
-                }
-                const int lo = std::max(f, r1 + 1);
-                back_rows_of(K, V, count, maxa, i, lo, r0, r1);
-                i = lo - 1;
-            }
-            // Rows above r1 + 1 final, and row r1 now too (a chunk no column above reaches waits here).
-            wait_for(r1 + 1);
-            lowest.store(r1, std::memory_order_release);
-            for (int c = r1; c > r0; --c) {
-                back_rows_of(K, V, count, maxa, c, c, r0, c - 1);
-                lowest.store(c - 1, std::memory_order_release);
-            }
-        }
-    });
-}
-
 // Several vectors on the 64-bit factors: each reduction (a sequence of sums) on a thread of its own, then the
 // back-substitution four vectors to a group of lanes, the groups split among teams of threads that share
 // their rows. At most four vectors a thread at a time, which bounds the unpacked copies.
@@ -744,7 +702,9 @@ void substitute_in_lanes(const double* K, double128* const* V, int count, const 
         const int team = std::clamp(parts / teams, 1, share);
         run_parts(teams, [&](int t) {
             const int from = groups * t / teams, to = groups * (t + 1) / teams;
-            back_shared(K, u.rows() + from, to - from, maxa, n, team);
+            back_shared(n, maxa, team, [&](int hi, int lo, int kfrom, int kto) {
+                back_rows_of(K, u.rows() + from, to - from, maxa, hi, lo, kfrom, kto);
+            });
         });
         u.pack();
     }
@@ -786,10 +746,13 @@ template <typename T> void substitute(const T* K, double128* const* V, int count
     run_parts(count, [&](int q) { forward_vectors(K, V + q, 1, maxa, n); });
     if constexpr (sizeof(T) == sizeof(double)) {
         const Unpacked u(V, count, n);
-        back_shared(K, u.rows(), count, maxa, n, shared);
+        back_shared(n, maxa, shared, [&](int hi, int lo, int kfrom, int kto) {
+            back_rows_of(K, u.rows(), count, maxa, hi, lo, kfrom, kto);
+        });
         u.pack();
     } else {
-        back_shared(K, V, count, maxa, n, shared);
+        back_shared(n, maxa, shared,
+                    [&](int hi, int lo, int kfrom, int kto) { back_rows_of(K, V, count, maxa, hi, lo, kfrom, kto); });
     }
 }
 
@@ -802,8 +765,9 @@ int Factorize(kyRunControl* model, double* K, const int* maxa, int n, bool toler
     const bool avx2 = ActiveIsa() == Isa::avx2;
     if (const int parts = factor_parts(maxa, n, 1.0); parts > 1)
         return avx2
-                   ? factorize_shared<double>(model, K, maxa, n, tolerate, parts, 8, {block_avx2, column_avx2})
-                   : factorize_shared<double>(model, K, maxa, n, tolerate, parts, 4, {block_portable, column_portable});
+                   ? factorize_shared<double>(model, K, maxa, n, tolerate, parts, kBlockAvx2, {block_avx2, finish_avx2})
+                   : factorize_shared<double>(model, K, maxa, n, tolerate, parts, kBlockPortable,
+                                              {block_portable, finish_portable});
     return avx2 ? factorize_avx2(model, K, maxa, n, tolerate) : factorize_portable(model, K, maxa, n, tolerate);
 }
 
@@ -812,12 +776,12 @@ int Factorize(kyRunControl* model, double128* K, const int* maxa, int n, bool to
     if (reference())
         return kySkylineReference::Factorize(K, maxa, n, tolerate);
     if (const int parts = factor_parts(maxa, n, 40.0); parts > 1)
-        return factorize_shared<double128>(model, K, maxa, n, tolerate, parts, 4,
-                                           use_bmi() ? Steps<double128>{block_words, column_words}
-                                                     : Steps<double128>{block_plain, column_plain});
+        return factorize_shared<double128>(model, K, maxa, n, tolerate, parts, kBlockWords,
+                                           use_bmi() ? StaticSteps<double128>{block_words, finish_words}
+                                                     : StaticSteps<double128>{block_plain, finish_plain});
     if (use_bmi())
         return factorize_words(model, K, maxa, n, tolerate);
-    return factorize_body<4, p4d>(model, K, maxa, n, tolerate);
+    return factorize_plain(model, K, maxa, n, tolerate);
 }
 
 void Substitute(const double* K, double128* const* V, int count, const int* maxa, int n)

@@ -597,9 +597,12 @@ void ReduceBackMany(const double* A, double** R, int first, int count, const int
     };
     if (parts <= 1 && sharing <= 1 && count < 4)
         return reduce(R, first, count, true);
-    run_parts(parts, [&](int p) {
+    // With the rows shared after it, the reduction goes on as few threads as keep the sums' waits full: up to
+    // sixteen columns to a thread cost it no more time than four, and each thread reads the whole factor.
+    const int reducing = sharing > 1 ? std::max(1, std::min(parts, (count + 15) / 16)) : parts;
+    run_parts(reducing, [&](int p) {
         int from, to;
-        part_range(count, parts, p, from, to);
+        part_range(count, reducing, p, from, to);
         if (to <= from)
             return;
         OwnColumns<double> own(R, NN, first + from, to - from, (to - from + 3) / 4 * 4);

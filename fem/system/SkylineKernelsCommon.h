@@ -483,11 +483,11 @@ void eliminate_shared(kyRunControl* model, int n, int first, int parts, int B, c
 constexpr int kChunk = 48; // rows a thread takes at a time in the shared back-substitution
 
 // The back-substitution of a skyline factor's columns n..2 on `parts` threads, without barriers: apply(hi, lo,
-// kfrom, kto) updates rows kfrom..kto by columns hi down to lo. Rows go in chunks of kChunk from the last, chunk
-// j to thread j mod parts. A thread applies to its chunk every column above it once that column's value is
-// final, in descending order, then the chunk's own columns one by one; after each, the row just below it is
-// final and becomes the lowest final row, which the threads below wait for. Each row is written by its own
-// thread only and still takes its columns in descending order.
+// kfrom, kto) updates rows kfrom..kto by columns hi down to lo. Rows go in chunks of kChunk from the last, each
+// to the first free thread in turn. A thread applies to its chunk every column above it once that column's
+// value is final, in descending order, then the chunk's own columns one by one; after each, the row just below
+// it is final and becomes the lowest final row, which the threads below wait for. Each row is written by its
+// own thread only and still takes its columns in descending order.
 template <typename Apply> void back_shared(int n, const int* maxa, int parts, const Apply& apply)
 {
     if (n < 2)
@@ -511,8 +511,9 @@ template <typename Apply> void back_shared(int n, const int* maxa, int parts, co
         }
     };
     const int chunks = (n - 1 + kChunk - 1) / kChunk; // rows 1..n-1
-    run_parts(parts, [&](int p) {
-        for (int j = p; j < chunks; j += parts) {
+    std::atomic<int> next{0};                         // the first chunk no thread has taken
+    run_parts(parts, [&](int) {
+        for (int j = next.fetch_add(1); j < chunks; j = next.fetch_add(1)) {
             const int r1 = n - 1 - j * kChunk, r0 = std::max(1, r1 - kChunk + 1);
             // The columns above the chunk, in runs of those already final.
             for (int i = std::min(reach[static_cast<std::size_t>(r1)], n); i > r1;) {

@@ -620,7 +620,8 @@ void ProjectMany(double* const* R, double* const* T, double* P, int NN, int NC)
     if (reference())
         return kySkylineReference::Project(R, T, P, NN, NC);
     const bool avx2 = ActiveIsa() == Isa::avx2;
-    const int parts = threads_for(0.5 * NN * NC * NC, NC / 4);
+    // NC^2 / 2 terms a row, each a multiply and an add as the reduction counts them.
+    const int parts = threads_for(1.0 * NN * NC * NC, NC / 4);
     const auto rows = avx2 ? project_avx2 : project_portable;
     run_parts(parts, [&](int p) { rows(R, T, P, NN, NC, 1 + p, parts); });
 }

@@ -188,10 +188,11 @@ template <typename R, typename... E> std::ostream& write(std::ostream& os, const
 // All or nothing: a line that does not read leaves the record as it was.
 template <typename S, typename R, typename... E> S& read(S& in, R& r, const Line<R, E...>& line)
 {
-    return read_record_line(in, r, [&line](S& s, R& c) {
+    read_record_line(in, r, [&line](auto& s, R& c) {
         bool go = true;
         std::apply([&](const auto&... e) { ((go = go && detail::get(s, c, e)), ...); }, line.elements);
     });
+    return in;
 }
 
 } // namespace kyLine

@@ -180,6 +180,24 @@ template <> struct LineOf<kyLoadCase> {
                   text("type", &R::type, kLabelChars), number("inReport", &R::inReport), reserved(10));
 };
 
+// The model file writes each combination's line, then the count of its items and their lines.
+template <> struct LineOf<kyLoadComb> {
+    using R = kyLoadComb;
+    static constexpr auto line =
+        fields<R>(text("label", &R::label, kLabelChars), number("pDelta", &R::pDelta),
+                  number("steelDesign", &R::steelDesign), number("concreteDesign", &R::concreteDesign),
+                  number("inReport", &R::inReport), number("sustainedLoadFactor", &R::sustainedLoadFactor),
+                  number("checkTotalLoadDeflection", &R::checkTotalLoadDeflection),
+                  number("checkLiveLoadDeflection", &R::checkLiveLoadDeflection),
+                  number("responseSpectrumFactor", &R::responseSpectrumFactor), reserved(11));
+};
+
+template <> struct LineOf<kyLoadCombItem> {
+    using R = kyLoadCombItem;
+    static constexpr auto line =
+        fields<R>(text("caseLabel", &R::caseLabel, kLabelChars), number("factor", &R::factor), reserved(11));
+};
+
 template <> struct LineOf<kyNdLoad> {
     using R = kyNdLoad;
     static constexpr auto line = fields<R>(number("number", &R::number), number("direction", &R::direction),

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 
 #include "tools/kvsFieldReader.h"
 #include "tools/kvsText.h"
@@ -19,10 +20,10 @@
 
 namespace {
 
-using Records =
-    std::tuple<kyMat, kySect, kyThick, kyLevel, kySupt, kySpring, kyCoupledSpring, kyRels, kyNd, kyBm, kyShell3,
-               kyShell4, kyBrick, kyAreaload, kyDiaphragm, kyMultiDofConstraint, kyLoadCase, kyNdLoad, kyPtLoad,
-               kyLnLoad, kyThermalLoad, kyShellLoad, kyNamedView, kyBmRcCrit, kyColRcCrit, kyPlateRcCrit, kySteelCrit>;
+using Records = std::tuple<kyMat, kySect, kyThick, kyLevel, kySupt, kySpring, kyCoupledSpring, kyRels, kyNd, kyBm,
+                           kyShell3, kyShell4, kyBrick, kyAreaload, kyDiaphragm, kyMultiDofConstraint, kyLoadCase,
+                           kyNdLoad, kyPtLoad, kyLnLoad, kyThermalLoad, kyShellLoad, kyNamedView, kyLoadComb,
+                           kyLoadCombItem, kyBmRcCrit, kyColRcCrit, kyPlateRcCrit, kySteelCrit>;
 
 const double kDoubles[] = {DBL_MAX,
                            -DBL_MAX,
@@ -136,11 +137,29 @@ template <typename R> void expect_same_fields(const R& a, const R& b)
         kyLine::LineOf<R>::line.elements);
 }
 
+// Through the record's stream operators where it has them; the combination lines are walked by the model
+// file's own reader and writer.
+template <typename R> void write(std::ostream& os, const R& r)
+{
+    if constexpr (requires { os << r; })
+        os << r;
+    else
+        kyLine::write(os, r, kyLine::LineOf<R>::line);
+}
+
+template <typename R> bool read(std::istream& is, R& r)
+{
+    if constexpr (requires { is >> r; })
+        return static_cast<bool>(is >> r);
+    else
+        return static_cast<bool>(kyLine::read(is, r, kyLine::LineOf<R>::line));
+}
+
 template <typename R> std::string written(const R& r)
 {
     std::ostringstream os;
     os.precision(std::numeric_limits<double>::max_digits10);
-    os << r;
+    write(os, r);
     EXPECT_FALSE(os.fail());
     return os.str();
 }
@@ -154,7 +173,7 @@ template <typename R> void round_trip_every_case()
 
         R back;
         std::istringstream is(line);
-        ASSERT_TRUE(is >> back);
+        ASSERT_TRUE(read(is, back));
         expect_same_fields(r, back);
 
         if constexpr (requires(kyFieldReader & in, R & x) { in >> x; }) {
@@ -182,8 +201,8 @@ template <typename R> void refuse_unwritable_texts()
                                 R r;
                                 r.*f.member = bad;
                                 std::ostringstream os;
-                                os << r;
-                                EXPECT_TRUE(os.fail()) << R::name() << " " << f.name << " \"" << bad << "\"";
+                                write(os, r);
+                                EXPECT_TRUE(os.fail()) << typeid(R).name() << " " << f.name << " \"" << bad << "\"";
                             }
                         }
                     }

@@ -177,7 +177,7 @@ bool CMainDoc::WriteStaticResultFile(const std::string& path, double version)
             write_list(w, r.memberEndForces);
             w.i32(static_cast<std::int32_t>(r.memberDiagrams.size()));
             for (const kyBmVMD& d : r.memberDiagrams) {
-                w.i32(d.number);
+                write_image(w, d);
                 write_list(w, d.stations);
             }
         }
@@ -215,10 +215,10 @@ bool CMainDoc::ReadStaticResultFile(const std::string& path, double version)
             read_list_equal(rd, r.brickStresses, model(m_Bricks.size()));
             read_images(rd, r.fixedEndForces, rd.count_at_most(kBytes<kyFEM>, model(m_Members.size())));
             read_list_equal(rd, r.memberEndForces, model(m_Members.size()));
-            const std::size_t m = rd.count_equal(8, model(m_Members.size()));
+            const std::size_t m = rd.count_equal(kBytes<kyBmVMD> + 4, model(m_Members.size()));
             r.memberDiagrams.assign(m, kyBmVMD{});
             for (kyBmVMD& d : r.memberDiagrams) {
-                d.number = rd.i32();
+                read_image(rd, d);
                 read_list(rd, d.stations);
             }
         }
@@ -259,17 +259,14 @@ bool CMainDoc::WriteFrequencyResultFile(const std::string& path, double version)
         if (version >= kEigenFrom) {
             w.i32(static_cast<std::int32_t>(m_EigenResults.size()));
             for (const kyEigenResult& e : m_EigenResults) {
-                w.f64(e.eigenvalue);
-                w.f64(e.errorMeasure);
+                write_image(w, e);
                 write_list(w, e.shape);
             }
         }
         if (version >= kSpectrumFrom) {
             w.i32(static_cast<std::int32_t>(m_SpectrumResults.size()));
             for (const kyResponseSpectrumResult& s : m_SpectrumResults) {
-                w.f64(s.eigenvalue);
-                for (double p : s.participation)
-                    w.f64(p);
+                write_image(w, s);
                 w.i32(static_cast<std::int32_t>(nodes));
                 for (const auto& list : s.modalDisplacements)
                     write_images(w, list);
@@ -288,19 +285,16 @@ bool CMainDoc::ReadFrequencyResultFile(const std::string& path, double version)
     const std::size_t nodes = m_Nodes.size();
     const bool accepted = read_side_file(path, [&](kyBinaryReader& rd) {
         m_EigenResults.clear();
-        m_EigenResults.resize(rd.count(16 + 4 + nodes * kBytes<kyResult6Val>));
+        m_EigenResults.resize(rd.count(kBytes<kyEigenResult> + 4 + nodes * kBytes<kyResult6Val>));
         for (kyEigenResult& e : m_EigenResults) {
-            e.eigenvalue = rd.f64();
-            e.errorMeasure = rd.f64();
+            read_image(rd, e);
             read_list_equal(rd, e.shape, nodes);
         }
         if (version >= kSpectrumFrom) {
             m_SpectrumResults.clear();
-            m_SpectrumResults.resize(rd.count(32 + 4 + 6 * nodes * kBytes<kyResult6Val>));
+            m_SpectrumResults.resize(rd.count(kBytes<kyResponseSpectrumResult> + 4 + 6 * nodes * kBytes<kyResult6Val>));
             for (kyResponseSpectrumResult& s : m_SpectrumResults) {
-                s.eigenvalue = rd.f64();
-                for (double& p : s.participation)
-                    p = rd.f64();
+                read_image(rd, s);
                 const std::size_t n = rd.count_equal(6 * kBytes<kyResult6Val>, nodes);
                 for (auto& list : s.modalDisplacements)
                     read_images(rd, list, n);
@@ -328,10 +322,7 @@ bool CMainDoc::WriteConcreteResultFile(const std::string& path, double /*version
 
         w.i32(static_cast<std::int32_t>(m_BmRcResults.size()));
         for (const kyBmRcResult& b : m_BmRcResults) {
-            w.i32(b.number);
-            w.i32(b.status);
-            w.f64(b.supportFaceStart);
-            w.f64(b.supportFaceEnd);
+            write_image(w, b);
             write_list(w, b.stations);
         }
 
@@ -360,8 +351,7 @@ bool CMainDoc::WriteConcreteResultFile(const std::string& path, double /*version
 
         w.i32(static_cast<std::int32_t>(m_RcShearResults.size()));
         for (const kyRcShearResult& s : m_RcShearResults) {
-            w.i32(s.number);
-            w.i32(s.status);
+            write_image(w, s);
             write_list(w, s.stations);
         }
 
@@ -383,12 +373,9 @@ bool CMainDoc::ReadConcreteResultFile(const std::string& path, double version)
         m_RcShearResults.clear();
         m_PlateRcResults.clear();
 
-        m_BmRcResults.resize(rd.count_at_most(4 + 4 + 8 + 8 + 4, members));
+        m_BmRcResults.resize(rd.count_at_most(kBytes<kyBmRcResult> + 4, members));
         for (kyBmRcResult& b : m_BmRcResults) {
-            b.number = rd.i32();
-            b.status = rd.i32();
-            b.supportFaceStart = rd.f64();
-            b.supportFaceEnd = rd.f64();
+            read_image(rd, b);
             read_list(rd, b.stations);
         }
 
@@ -416,10 +403,9 @@ bool CMainDoc::ReadConcreteResultFile(const std::string& path, double version)
 
         read_images(rd, m_ColRcResults, rd.count_at_most(kBytes<kyColRcResult>, members));
 
-        m_RcShearResults.resize(rd.count_at_most(4 + 4 + 4, members));
+        m_RcShearResults.resize(rd.count_at_most(kBytes<kyRcShearResult> + 4, members));
         for (kyRcShearResult& s : m_RcShearResults) {
-            s.number = rd.i32();
-            s.status = rd.i32();
+            read_image(rd, s);
             read_list(rd, s.stations);
             // Older files kept no governing combination in the sixth double.
             if (version < kShearCombinationFrom)

@@ -67,8 +67,40 @@ template <> struct ImageOf<kyBmEndVMD> {
                        nested(80, "endForces", &R::endForces));
 };
 
+// What stands before the lists of a record: its number, its mode's eigenvalue and the like, one field after
+// another.
+
+template <> struct ImageOf<kyBmVMD> {
+    using R = kyBmVMD;
+    static constexpr auto image = packed<R, 4>(field("number", &R::number));
+};
+
+template <> struct ImageOf<kyEigenResult> {
+    using R = kyEigenResult;
+    static constexpr auto image =
+        packed<R, 16>(field("eigenvalue", &R::eigenvalue), field("errorMeasure", &R::errorMeasure));
+};
+
+template <> struct ImageOf<kyResponseSpectrumResult> {
+    using R = kyResponseSpectrumResult;
+    static constexpr auto image =
+        packed<R, 32>(field("eigenvalue", &R::eigenvalue), field("participation", &R::participation));
+};
+
 // ---------------------------------------------------------------------------------------------------------
 // ".rcd"
+
+template <> struct ImageOf<kyBmRcResult> {
+    using R = kyBmRcResult;
+    static constexpr auto image =
+        packed<R, 24>(field("number", &R::number), field("status", &R::status),
+                      field("supportFaceStart", &R::supportFaceStart), field("supportFaceEnd", &R::supportFaceEnd));
+};
+
+template <> struct ImageOf<kyRcShearResult> {
+    using R = kyRcShearResult;
+    static constexpr auto image = packed<R, 8>(field("number", &R::number), field("status", &R::status));
+};
 
 template <> struct ImageOf<kyBmReinf> {
     using R = kyBmReinf;

@@ -18,8 +18,9 @@
 namespace {
 
 using Records = std::tuple<kyResult6Val, kyMultiDofConstraintForce, kyShellStress, kyBrickStress, kyFEM, kyVMD,
-                           kyBmEndVMD, kyBmReinf, kyShearReinf, P_M, kyRcPoint, kyLineBar, kyColRcResult,
-                           kyPlateRcResult, kyConcreteSection, kySteelSectionResult, kySteelResult>;
+                           kyBmEndVMD, kyBmVMD, kyEigenResult, kyResponseSpectrumResult, kyBmRcResult, kyBmReinf,
+                           kyRcShearResult, kyShearReinf, P_M, kyRcPoint, kyLineBar, kyColRcResult, kyPlateRcResult,
+                           kyConcreteSection, kySteelSectionResult, kySteelResult>;
 
 // The images keep every bit of a double, payloads of NaNs included.
 const double kDoubles[] = {DBL_MAX,

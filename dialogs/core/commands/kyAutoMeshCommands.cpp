@@ -44,6 +44,14 @@ int RegionIdAt(const kyMesh& mesh, int index)
     return -1;
 }
 
+// Shows the form and gives the number of the region chosen on it; -1 on Cancel or without a region.
+template <typename Form> int ShowRegionForm(const CMainDoc& doc, kySelectionCommandHost& host, Form& form)
+{
+    if (host.ShowForm(form) != kyIDOK)
+        return -1;
+    return RegionIdAt(doc.m_Mesh, form.m_nRegion);
+}
+
 template <typename Map> bool HasLabel(const Map& items, const std::string& label)
 {
     return std::any_of(items.begin(), items.end(),
@@ -169,9 +177,7 @@ void AddLoopInRegion(CMainDoc& doc, kySelectionCommandHost& host, bool tree)
     kyMeshAddHoleForm& form = *shown;
     form.m_arrRegionNames = RegionNames(doc.m_Mesh);
     form.m_pUnit = &doc.m_Unit;
-    if (host.ShowForm(form) != kyIDOK)
-        return;
-    const int regionId = RegionIdAt(doc.m_Mesh, form.m_nRegion);
+    const int regionId = ShowRegionForm(doc, host, form);
     if (regionId < 0)
         return;
     const kyMeshRegion& region = doc.m_Mesh.regions.at(regionId);
@@ -220,9 +226,7 @@ void AddInternalPoints(CMainDoc& doc, kySelectionCommandHost& host)
     kyMeshAddInternalPointsForm form;
     form.m_arrRegionNames = RegionNames(doc.m_Mesh);
     form.m_pUnit = &doc.m_Unit;
-    if (host.ShowForm(form) != kyIDOK)
-        return;
-    const int regionId = RegionIdAt(doc.m_Mesh, form.m_nRegion);
+    const int regionId = ShowRegionForm(doc, host, form);
     if (regionId < 0)
         return;
     EditOnCopy(
@@ -263,9 +267,7 @@ template <typename Form, typename Apply>
 void EditRegionPart(CMainDoc& doc, kySelectionCommandHost& host, Form& form, Apply apply)
 {
     form.m_mesh = doc.m_Mesh;
-    if (host.ShowForm(form) != kyIDOK)
-        return;
-    const int regionId = RegionIdAt(doc.m_Mesh, form.m_nRegion);
+    const int regionId = ShowRegionForm(doc, host, form);
     if (regionId < 0)
         return;
     EditOnCopy(
@@ -335,9 +337,7 @@ void DeleteRegion(CMainDoc& doc, kySelectionCommandHost& host)
 {
     kyMeshDeleteRegionForm form;
     form.m_mesh = doc.m_Mesh;
-    if (host.ShowForm(form) != kyIDOK)
-        return;
-    const int regionId = RegionIdAt(doc.m_Mesh, form.m_nRegion);
+    const int regionId = ShowRegionForm(doc, host, form);
     if (regionId < 0)
         return;
     // Its points and curves stay: other regions may share them, and a later loop may take them up again.
@@ -354,10 +354,8 @@ void DeleteItems(CMainDoc& doc, kySelectionCommandHost& host, kyMeshItemKind kin
         shown = std::make_unique<kyMeshDeleteInternalPointsForm>();
     kyMeshDeleteItemsForm& form = *shown;
     form.m_mesh = doc.m_Mesh;
-    if (host.ShowForm(form) != kyIDOK || form.m_arrDeleteIds.empty())
-        return;
-    const int regionId = RegionIdAt(doc.m_Mesh, form.m_nRegion);
-    if (regionId < 0)
+    const int regionId = ShowRegionForm(doc, host, form);
+    if (regionId < 0 || form.m_arrDeleteIds.empty())
         return;
     const std::set<int> gone(form.m_arrDeleteIds.begin(), form.m_arrDeleteIds.end());
     EditOnCopy(
@@ -408,46 +406,29 @@ void ClearMesh(CMainDoc& doc, kySelectionCommandHost& host)
         -1);
 }
 
-void RunAutoMeshCommand(CMainDoc& doc, int id, kySelectionCommandHost& host)
-{
-    switch (id) {
-    case ID_meshaddregion:
-        return AddRegion(doc, host);
-    case ID_meshaddhole:
-        return AddLoopInRegion(doc, host, false);
-    case ID_meshaddtree:
-        return AddLoopInRegion(doc, host, true);
-    case ID_meshaddinternalpoints:
-        return AddInternalPoints(doc, host);
-    case ID_mesheditregion:
-        return EditRegion(doc, host);
-    case ID_meshedithole:
-        return EditHoleOrTree(doc, host, false);
-    case ID_meshedittree:
-        return EditHoleOrTree(doc, host, true);
-    case ID_mesheditinternalpoints:
-        return EditInternalPoints(doc, host);
-    case ID_meshdeleteregion:
-        return DeleteRegion(doc, host);
-    case ID_meshdeletehole:
-        return DeleteItems(doc, host, kyMeshItemKind::Hole);
-    case ID_meshdeletetree:
-        return DeleteItems(doc, host, kyMeshItemKind::Tree);
-    case ID_meshdeleteinternalpoints:
-        return DeleteItems(doc, host, kyMeshItemKind::InternalPoint);
-    case ID_meshactivate:
-        return ActivateRegions(doc, host);
-    case ID_meshclear:
-        return ClearMesh(doc, host);
-    default:
-        return;
-    }
-}
-
-constexpr int kAlwaysEnabledIds[] = {ID_meshaddregion, ID_meshaddhole, ID_meshaddinternalpoints, ID_meshaddtree};
-constexpr int kRegionCommandIds[] = {
-    ID_mesheditregion, ID_meshedithole,   ID_mesheditinternalpoints,   ID_meshedittree, ID_meshdeleteregion,
-    ID_meshdeletehole, ID_meshdeletetree, ID_meshdeleteinternalpoints, ID_meshactivate, ID_meshclear};
+// Each command, and whether it needs a region to be enabled.
+struct MeshCommand {
+    int id;
+    void (*run)(CMainDoc&, kySelectionCommandHost&);
+    bool onRegions;
+};
+const MeshCommand kMeshCommands[] = {
+    {ID_meshaddregion, AddRegion, false},
+    {ID_meshaddhole, [](CMainDoc& d, kySelectionCommandHost& h) { AddLoopInRegion(d, h, false); }, false},
+    {ID_meshaddtree, [](CMainDoc& d, kySelectionCommandHost& h) { AddLoopInRegion(d, h, true); }, false},
+    {ID_meshaddinternalpoints, AddInternalPoints, false},
+    {ID_mesheditregion, EditRegion, true},
+    {ID_meshedithole, [](CMainDoc& d, kySelectionCommandHost& h) { EditHoleOrTree(d, h, false); }, true},
+    {ID_meshedittree, [](CMainDoc& d, kySelectionCommandHost& h) { EditHoleOrTree(d, h, true); }, true},
+    {ID_mesheditinternalpoints, EditInternalPoints, true},
+    {ID_meshdeleteregion, DeleteRegion, true},
+    {ID_meshdeletehole, [](CMainDoc& d, kySelectionCommandHost& h) { DeleteItems(d, h, kyMeshItemKind::Hole); }, true},
+    {ID_meshdeletetree, [](CMainDoc& d, kySelectionCommandHost& h) { DeleteItems(d, h, kyMeshItemKind::Tree); }, true},
+    {ID_meshdeleteinternalpoints,
+     [](CMainDoc& d, kySelectionCommandHost& h) { DeleteItems(d, h, kyMeshItemKind::InternalPoint); }, true},
+    {ID_meshactivate, ActivateRegions, true},
+    {ID_meshclear, ClearMesh, true},
+};
 
 } // namespace
 
@@ -477,14 +458,14 @@ kyCommandUI OnUpdateMeshRegionCommands(const CMainDoc& doc)
 
 void AddAutoMeshCommands(kyCommandRegistry& commands, std::function<std::unique_ptr<kySelectionCommandHost>()> host)
 {
-    auto run = [host](int id) {
-        return [id, host](CMainDoc& doc) {
+    for (const MeshCommand& c : kMeshCommands) {
+        auto run = [run = c.run, host](CMainDoc& doc) {
             const std::unique_ptr<kySelectionCommandHost> h = host();
-            RunAutoMeshCommand(doc, id, *h);
+            run(doc, *h);
         };
-    };
-    for (int id : kAlwaysEnabledIds)
-        commands.Add(id, {run(id), [](const CMainDoc&) { return kyCommandUI{}; }});
-    for (int id : kRegionCommandIds)
-        commands.Add(id, {run(id), OnUpdateMeshRegionCommands});
+        if (c.onRegions)
+            commands.Add(c.id, {run, OnUpdateMeshRegionCommands});
+        else
+            commands.Add(c.id, {run, [](const CMainDoc&) { return kyCommandUI{}; }});
+    }
 }

@@ -58,6 +58,15 @@ template <typename Map> bool HasLabel(const Map& items, const std::string& label
                        [&label](const auto& item) { return EqualNoCase(item.second.label, label); });
 }
 
+// The number of what the mesh model has already, else the next free one; `full` when none is left.
+template <typename Next> int FoundOrNext(int found, Next next, const char* full)
+{
+    const int number = found >= 0 ? found : next();
+    if (number < 0)
+        throw kyException(full);
+    return number;
+}
+
 // Points for the members' end nodes and one straight curve per member, shared with what the mesh model has;
 // returns the curve names in member order.
 std::vector<std::string> AddMemberCurves(CkyStruct& model, const std::vector<kyBm>& members, double step)
@@ -71,11 +80,9 @@ std::vector<std::string> AddMemberCurves(CkyStruct& model, const std::vector<kyB
         kyNd node;
         GetRecordById(node, model.m_Nodes, n);
         const kyPoint at(node.x, node.y, node.z);
-        int number = FindMeshPointAt(mesh, at);
-        if (number < 0)
-            number = mesh.getNextPointId(node.number);
-        if (number < 0)
-            throw kyException("The mesh model has no free point number left.");
+        const int number = FoundOrNext(
+            FindMeshPointAt(mesh, at), [&] { return mesh.getNextPointId(node.number); },
+            "The mesh model has no free point number left.");
         kyMeshPoint point(number);
         point.label = kyFormat("P%d", number);
         point.x = at.x, point.y = at.y, point.z = at.z;
@@ -85,11 +92,9 @@ std::vector<std::string> AddMemberCurves(CkyStruct& model, const std::vector<kyB
     std::vector<std::string> names;
     for (const kyBm& m : members) {
         const int p1 = pointOfNode.at(m.node1), p2 = pointOfNode.at(m.node2);
-        int number = FindStraightMeshCurve(mesh, p1, p2);
-        if (number < 0)
-            number = mesh.getNextCurveId(m.number);
-        if (number < 0)
-            throw kyException("The mesh model has no free curve number left.");
+        const int number = FoundOrNext(
+            FindStraightMeshCurve(mesh, p1, p2), [&] { return mesh.getNextCurveId(m.number); },
+            "The mesh model has no free curve number left.");
         kyMeshCurve curve(number);
         curve.label = kyFormat("QL%d", number);
         curve.type = 1;

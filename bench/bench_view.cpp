@@ -29,6 +29,7 @@
 #include "app/viewgl/kyGLDrawSink.h"
 #include "bench/kvsBenchFrames.h"
 #include "shared/gl/kyglFont.h"
+#include "testsupport/app/kySinkViewWindow.h"
 #include "tools/kvsHost.h"
 
 namespace {
@@ -168,17 +169,6 @@ struct ProfilingSink : kyGLDrawSink {
     }
 };
 
-struct Window : kyViewWindow {
-    kyDrawSink* sink = nullptr;
-    bool HasWindow() const override { return true; }
-    void Repaint() override {}
-    kyDrawSink* BeginDrawing() override { return sink; }
-    void EndDrawing() override {}
-    bool IsActiveView() const override { return false; }
-    void FillLoadCombinationBox() override {}
-    void AddHistoryLine(const std::string&) override {}
-};
-
 struct Context {
     std::vector<unsigned char> pixels = std::vector<unsigned char>(4u * kWidth * kHeight);
     OSMesaContext ctx = nullptr;
@@ -198,7 +188,7 @@ struct Stage {
     Context context;
     ProfilingSink sink;
     kyFont2d* font = nullptr;
-    Window window;
+    kySinkViewWindow window;
     explicit Stage(bool batching = true)
     {
         sink.SetBatching(batching);

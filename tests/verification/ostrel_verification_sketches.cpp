@@ -17,6 +17,7 @@
 #include "shared/gl/kyglContour.h"
 #include "shared/gl/kyglFont.h"
 #include "tests/verification/kyVerification.h"
+#include "testsupport/app/kySinkViewWindow.h"
 #include "testsupport/gl/kyOffscreenGL.h"
 #include "tools/imagegen/kyPngFile.h"
 #include "tools/kvsHost.h"
@@ -27,17 +28,6 @@ namespace {
 
 constexpr int kWidth = 960, kHeight = 540;
 constexpr int kMargin = 12; // pixels of white kept around the drawing
-
-struct SketchWindow : kyViewWindow {
-    kyGLDrawSink* sink = nullptr;
-    bool HasWindow() const override { return true; }
-    void Repaint() override {}
-    kyDrawSink* BeginDrawing() override { return sink; }
-    void EndDrawing() override {}
-    bool IsActiveView() const override { return false; }
-    void FillLoadCombinationBox() override {}
-    void AddHistoryLine(const std::string&) override {}
-};
 
 // An 8-bit RGB picture of the drawing in the upright BGRA image: its white border cut to a margin.
 bool write_png(const fs::path& path, const kyImage& image)
@@ -167,7 +157,7 @@ bool sketch(const kyVerificationProblem& p, const fs::path& models, const fs::pa
     // The labels in the one face the build can count on (fonts-dejavu-core), at the program's default size.
     kyFont2d* font = Font2dCreate("DejaVu Sans", 16, 0, 0);
     sink.SetFont(font);
-    SketchWindow window;
+    kySinkViewWindow window;
     window.sink = &sink;
     CMainViewCore view(doc, &window);
     view.SetClientSize(kWidth + 2, kHeight + 2);

@@ -166,10 +166,14 @@ public:
     // was invalid or no mass exists; kyException for every other failure. The run works on a copy of the model:
     // a throw leaves the model, its earlier results too, exactly as it was.
     int ExecuteFrequency(bool massesOnly);
+
+private:
     // How the modes of a frequency run ended.
     enum class kyModesEnd { NoMasses, Completed, Buckled, NotSettled };
-    // The masses and modes, on the run's copy of the model in internal units.
+    // The masses and modes, on the run's copy of the model in internal units; never on a document.
     kyModesEnd SolveFrequency(bool massesOnly);
+
+public:
     // Set by the response spectrum command before ExecuteFrequency: each mode's spectrum response follows.
     int m_bResponseSpectrumRequested = 0;
     // Response spectrum: inertia load cases, modal combination and its share in the combinations
@@ -289,12 +293,16 @@ public:
     static int GetNumberOfCPUs();
     // The body both entries share; the sparse one differs in its messages and solver set-up.
     int RunStatic(bool sparse);
+
+private:
     // How a combination of the static run ended; anything but Converged is reported at the end of the run.
     enum class kyCombEnd { Converged, Buckled, NotConverged, Failed };
-    // The solution of every combination, on the run's copy of the model in internal units.
+    // The solution of every combination, on the run's copy of the model in internal units; never on a document.
     std::vector<kyCombEnd> SolveStatic(bool sparse);
     // The rows and log lines that say how the combinations ended, and the run's total time.
     void ReportStaticEnds(const std::vector<kyCombEnd>& ends, kyClock::time_point start);
+
+public:
     // True when the iteration of a nonlinear combination is to end; also stores its displacements.
     // converged, when given, tells whether the last iteration settled (not merely ran out of iterations).
     bool CheckNonlinearStop(int iteration, int comb, class CkyBmGroup& beams, bool* converged = nullptr);
@@ -352,7 +360,7 @@ protected:
     void FindSuppressedDofs();
     // A new model holding this one's input and the run state a run reads (interactivity, solver window,
     // spectrum request); no results and no paths, so it can touch none of this model's files.
-    std::unique_ptr<CkyStruct> SaveInputData() const;
+    std::unique_ptr<CkyStruct> SaveInputData();
     // Copies the saved input back.
     void RestoreInputData(const CkyStruct& saved);
     // Replaces this model's results of a run of the kind by those of the run's copy, moved, not copied; the

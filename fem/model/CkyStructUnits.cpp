@@ -328,11 +328,11 @@ void CkyStruct::FindSuppressedDofs()
     }
 }
 
-std::unique_ptr<CkyStruct> CkyStruct::SaveInputData() const
+std::unique_ptr<CkyStruct> CkyStruct::SaveInputData()
 {
     // copy_input alone: the copy reads no rebar database. Its rows go to this model's log; paths stay empty,
     // so that nothing done to the copy can reach this model's side files.
-    std::unique_ptr<CkyStruct> run(new CkyStruct(kyNoFileInput, const_cast<CkyStruct&>(*this)));
+    std::unique_ptr<CkyStruct> run(new CkyStruct(kyNoFileInput, *this));
     run->copy_input(*this);
     run->m_bInteractive = m_bInteractive;
     run->m_bSolverWnds = m_bSolverWnds;

@@ -242,9 +242,8 @@ const ThrowPoint kThrowPoints[] = {
      }},
 };
 
-// Runs `run` once solved for the earlier results, then at every throw point of the table and at every
-// allocation of the run in turn: each throw leaves the saved text, the input and both kinds of results as
-// they were.
+// With earlier results in the document, makes `run` throw at every point of the table and at every allocation
+// of the run in turn: each throw leaves the saved text, the input and both kinds of results as they were.
 void expect_throws_leave_the_document(CMainDoc& d, kyRecordingHost& host, const std::function<int()>& run,
                                       const std::function<std::string()>& text,
                                       const std::function<std::string()>& results)
@@ -296,11 +295,9 @@ TEST_F(RunOnCopy, AStaticRunThatThrowsLeavesTheDocumentAndItsEarlierResultsAsThe
 {
     ASSERT_EQ(m_Doc->ExecuteStatic(), 1);
     ASSERT_EQ(m_Doc->ExecuteFrequency(false), 1);
-    const std::string frequency = frequency_results();
     expect_throws_leave_the_document(
         *m_Doc, m_Host, [this] { return m_Doc->ExecuteStatic(); }, [this] { return saved_text(); },
         [this] { return static_results() + frequency_results(); });
-    EXPECT_TRUE(frequency_results() == frequency) << "the modes changed";
 }
 
 TEST_F(RunOnCopy, AFrequencyRunThatThrowsLeavesTheDocumentAndItsEarlierResultsAsTheyWere)

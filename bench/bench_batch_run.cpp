@@ -21,6 +21,7 @@
 #include "app/shell/CMainDoc.h"
 #include "bench/kvsBenchFrames.h"
 #include "bench/kvsBenchHost.h"
+#include "bench/kvsBenchRun.h"
 #include "fem/system/kySolverThreads.h"
 #include "tools/kvsHost.h"
 #include "tools/kyElementRecords.h"
@@ -212,19 +213,17 @@ void run(benchmark::State& state, int n, int threads)
         // Input checks, numbering and the sparse pattern: the run up to its first stiffness.
         const double prepare = host.between("START CHECKING INPUT", "...", "PROCESS LINEAR LOAD COMBINATIONS", "");
         const double ordering = host.ordering();
-        const double factor = host.between("FACTORIZATION", "...", "FACTORIZATION", "OK") - ordering;
+        const double factor = host.factorization();
         double solve = 0.0, recovery = 0.0;
         host.solve_and_recovery(solve, recovery);
-        const double flops = std::atof(host.status("Floating-point operations of the factorization").c_str());
         state.counters["equations"] = doc->m_nEquations;
         std::printf("plate%-4d t=%d: %7d equations; read %.2f s (stream reading %.2f s, %zu records), checks, "
                     "numbering and pattern %.2f s, assembly %.2f s, ordering %.2f s, factor %.2f s "
                     "(%.1f GFLOP/s), solve %.2f s, recovery %.2f s, analysis %.2f s, write %.2f s (stream "
                     "formatting %.2f s, %.1fx, %s, %.0f MB); whole run %.2f s, peak %.0f MB\n",
                     n, threads, doc->m_nEquations, read, readOld, records, prepare, assembly, ordering, factor,
-                    factor > 0 ? flops / factor * 1e-9 : 0.0, solve, recovery, analysis, write, writeOld,
-                    write > 0 ? writeOld / write : 0.0, same ? "same bytes" : "TEXTS DIFFER", a.size() / 1e6, total,
-                    kvsBenchFrames::peak_mb());
+                    host.gflops(factor), solve, recovery, analysis, write, writeOld, write > 0 ? writeOld / write : 0.0,
+                    same ? "same bytes" : "TEXTS DIFFER", a.size() / 1e6, total, kvsBenchFrames::peak_mb());
         std::fflush(stdout);
     }
 }
@@ -233,16 +232,10 @@ void run(benchmark::State& state, int n, int threads)
 
 int main(int argc, char** argv)
 {
-    std::printf("BLAS: %s; %d logical processors\n", SolverBlasDescription().c_str(), CkyStruct::GetNumberOfCPUs());
+    kvsBenchFrames::print_blas_line();
     for (int n : {100, 200, 300})
         for (int threads : {1, 8})
-            benchmark::RegisterBenchmark(("batch/plate" + std::to_string(n) + "/t" + std::to_string(threads)).c_str(),
-                                         [n, threads](benchmark::State& st) { run(st, n, threads); })
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+            kvsBenchFrames::register_timed("batch/plate" + std::to_string(n) + "/t" + std::to_string(threads),
+                                           [n, threads](benchmark::State& st) { run(st, n, threads); });
+    return kvsBenchFrames::run_registered(argc, argv);
 }

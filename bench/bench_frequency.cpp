@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/kvsBenchFrames.h"
+#include "bench/kvsBenchRun.h"
 #include "fem/model/CkyStruct.h"
 #include "fem/system/SkylineKernels.h"
 #include "tools/kvsHost.h"
@@ -162,29 +163,16 @@ int main(int argc, char** argv)
 {
     // Each size kept under about a minute; 50 modes cost about six times 12.
     const std::vector<Size> sizes12 = {{3, 10}, {5, 20}, {8, 30}, {10, 20}, {10, 50}};
-    benchmark::RegisterBenchmark("frequency64/10x20/12/threads",
-                                 [](benchmark::State& st) { threads_run(st, 10, 20, 12, 8); })
-        ->Iterations(3)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    kvsBenchFrames::register_timed(
+        "frequency64/10x20/12/threads", [](benchmark::State& st) { threads_run(st, 10, 20, 12, 8); }, 3);
     const std::vector<Size> sizes50 = {{3, 10}, {5, 20}, {8, 30}};
     for (const int modes : {12, 50})
         for (const Size& s : modes == 12 ? sizes12 : sizes50)
-            benchmark::RegisterBenchmark(("frequency64/" + std::to_string(s.bays) + "x" + std::to_string(s.storeys) +
-                                          "/" + std::to_string(modes))
-                                             .c_str(),
-                                         [s, modes](benchmark::State& st) { run(st, 0, s.bays, s.storeys, modes); })
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+            kvsBenchFrames::register_timed("frequency64/" + std::to_string(s.bays) + "x" + std::to_string(s.storeys) +
+                                               "/" + std::to_string(modes),
+                                           [s, modes](benchmark::State& st) { run(st, 0, s.bays, s.storeys, modes); });
     for (const int modes : {12, 50})
-        benchmark::RegisterBenchmark(("frequency128/3x10/" + std::to_string(modes)).c_str(),
-                                     [modes](benchmark::State& st) { run(st, 1, 3, 10, modes); })
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+        kvsBenchFrames::register_timed("frequency128/3x10/" + std::to_string(modes),
+                                       [modes](benchmark::State& st) { run(st, 1, 3, 10, modes); });
+    return kvsBenchFrames::run_registered(argc, argv);
 }

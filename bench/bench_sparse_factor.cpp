@@ -16,6 +16,7 @@
 
 #include "bench/kvsBenchFrames.h"
 #include "bench/kvsBenchHost.h"
+#include "bench/kvsBenchRun.h"
 #include "fem/model/CkyStruct.h"
 #include "fem/system/kySolverThreads.h"
 #include "fem/system/kySparseSolver.h"
@@ -77,9 +78,8 @@ void run(benchmark::State& state, const Case& c, const Way& way, int threads)
         const int ok = m.ExecuteStatic();
         SparseMethod() = kept;
         const double ordering = host.ordering();
-        const double factor = host.between("FACTORIZATION", "...", "FACTORIZATION", "OK") - ordering;
+        const double factor = host.factorization();
         state.SetIterationTime(factor + ordering);
-        const double flops = std::atof(host.status("Floating-point operations of the factorization").c_str());
         const double terms = std::atof(host.status("Terms in the factor").c_str());
         const std::string key = c.name; // the old way on the first thread count run
         double apart = 0.0, reactionsApart = 0.0;
@@ -98,8 +98,8 @@ void run(benchmark::State& state, const Case& c, const Way& way, int threads)
         std::printf("%-9s t=%d %-10s %s: %7d equations, %-22s ordering %.2f s, factor terms %.4e, factor %.2f s "
                     "(%.1f GFLOP/s); displacements %.1e, reactions %.1e from the old\n",
                     c.name.c_str(), threads, way.name, ok == 1 ? "ok" : "FAILED", m.m_nEquations,
-                    host.status("Ordering").c_str(), ordering, terms, factor,
-                    factor > 0 && flops > 0 ? flops / factor * 1e-9 : 0.0, apart, reactionsApart);
+                    host.status("Ordering").c_str(), ordering, terms, factor, host.gflops(factor), apart,
+                    reactionsApart);
         std::fflush(stdout);
     }
 }
@@ -108,19 +108,13 @@ void run(benchmark::State& state, const Case& c, const Way& way, int threads)
 
 int main(int argc, char** argv)
 {
-    std::printf("BLAS: %s; %d logical processors\n", SolverBlasDescription().c_str(), CkyStruct::GetNumberOfCPUs());
+    kvsBenchFrames::print_blas_line();
     const Case cases[] = {
         {"frame20", false, 20, 40}, {"plate100", true, 100, 0}, {"plate200", true, 200, 0}, {"plate300", true, 300, 0}};
     for (const Case& c : cases)
         for (int threads : {1, 8})
             for (const Way& way : kWays)
-                benchmark::RegisterBenchmark((c.name + "/t" + std::to_string(threads) + "/" + way.name).c_str(),
-                                             [c, &way, threads](benchmark::State& st) { run(st, c, way, threads); })
-                    ->Iterations(1)
-                    ->UseManualTime()
-                    ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+                kvsBenchFrames::register_timed(c.name + "/t" + std::to_string(threads) + "/" + way.name,
+                                               [c, &way, threads](benchmark::State& st) { run(st, c, way, threads); });
+    return kvsBenchFrames::run_registered(argc, argv);
 }

@@ -29,6 +29,7 @@
 #include "app/viewgl/kyGLDrawSink.h"
 #include "bench/kvsBenchFrames.h"
 #include "shared/gl/kyglFont.h"
+#include "testsupport/app/kySinkViewWindow.h"
 #include "tools/kvsHost.h"
 
 namespace {
@@ -168,17 +169,6 @@ struct ProfilingSink : kyGLDrawSink {
     }
 };
 
-struct Window : kyViewWindow {
-    kyDrawSink* sink = nullptr;
-    bool HasWindow() const override { return true; }
-    void Repaint() override {}
-    kyDrawSink* BeginDrawing() override { return sink; }
-    void EndDrawing() override {}
-    bool IsActiveView() const override { return false; }
-    void FillLoadCombinationBox() override {}
-    void AddHistoryLine(const std::string&) override {}
-};
-
 struct Context {
     std::vector<unsigned char> pixels = std::vector<unsigned char>(4u * kWidth * kHeight);
     OSMesaContext ctx = nullptr;
@@ -192,6 +182,57 @@ struct Context {
     }
     ~Context() { OSMesaDestroyContext(ctx); }
 };
+
+// The context, the sink drawing into it with the program's default label font, and a window over the sink.
+struct Stage {
+    Context context;
+    ProfilingSink sink;
+    kyFont2d* font = nullptr;
+    kySinkViewWindow window;
+    explicit Stage(bool batching = true)
+    {
+        sink.SetBatching(batching);
+        if (!sink.Create())
+            std::abort();
+        font = Font2dCreate("Arial", 16, 0, 0);
+        sink.SetFont(font);
+        window.sink = &sink;
+    }
+    ~Stage()
+    {
+        sink.Destroy();
+        Font2dDelete(font);
+    }
+};
+
+// Sized and set up as a new window's view.
+void place_view(CMainViewCore& view)
+{
+    view.SetClientSize(kWidth, kHeight);
+    view.InitViewSetting(nullptr);
+}
+
+// Every list built and the whole picture drawn to the end.
+void draw_all(CMainViewCore& view, kyDrawSink& sink)
+{
+    view.BuildDisplayLists(DisplayLayer::All);
+    view.Paint(sink);
+    glFinish();
+}
+
+// 50 camera changes, panning and rotating in turn, each drawn to the end.
+constexpr int kCameraSteps = 50;
+void camera_steps(CMainViewCore& view, kyDrawSink& sink)
+{
+    for (int i = 0; i < kCameraSteps; ++i) {
+        if (i % 2)
+            view.OnRotate(1, 1);
+        else
+            view.OnPanStep(1, 0);
+        view.Paint(sink);
+        glFinish();
+    }
+}
 
 // With BENCH_PICTURES naming a folder, the first frame of each case is written there as a PPM file.
 void dump_picture(const Context& context, const std::string& name, bool results, bool batching)
@@ -238,16 +279,7 @@ void solve(CMainDoc& doc)
 void view_frames(benchmark::State& state, const std::string& name, bool results, bool batching)
 {
     const std::string& path = model_file(name);
-    Context context;
-    ProfilingSink sink;
-    sink.SetBatching(batching);
-    if (!sink.Create())
-        std::abort();
-    // The program's default label font.
-    kyFont2d* font = Font2dCreate("Arial", 16, 0, 0);
-    sink.SetFont(font);
-    Window window;
-    window.sink = &sink;
+    Stage stage(batching);
     double open = 0.0, read = 0.0, lists = 0.0, camera = 0.0, cameraCpu = 0.0;
     int opens = 0, frames = 0;
     for (auto _ : state) {
@@ -264,37 +296,27 @@ void view_frames(benchmark::State& state, const std::string& name, bool results,
         if (!results && !doc->OnOpenDocument(path))
             std::abort();
         const auto tRead = std::chrono::steady_clock::now();
-        CMainViewCore view(*doc, &window);
-        view.SetClientSize(kWidth, kHeight);
-        view.InitViewSetting(nullptr);
+        CMainViewCore view(*doc, &stage.window);
+        place_view(view);
         if (results)
             show_results(*doc, view, name == "frame");
         view.BuildDisplayLists(DisplayLayer::All);
         const auto tLists = std::chrono::steady_clock::now();
-        view.Paint(sink);
+        view.Paint(stage.sink);
         glFinish();
         auto t1 = std::chrono::steady_clock::now();
-        dump_picture(context, name, results, batching);
+        dump_picture(stage.context, name, results, batching);
         const std::clock_t c1 = std::clock();
         open += std::chrono::duration<double>(t1 - t0).count();
         read += std::chrono::duration<double>(tRead - t0).count();
         lists += std::chrono::duration<double>(tLists - tRead).count();
         ++opens;
-        for (int i = 0; i < 50; ++i) {
-            if (i % 2)
-                view.OnRotate(1, 1);
-            else
-                view.OnPanStep(1, 0);
-            view.Paint(sink);
-            glFinish();
-        }
+        camera_steps(view, stage.sink);
         camera += std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
         // The processor time of every thread, the renderer's included: on a shared machine the fairer figure.
         cameraCpu += static_cast<double>(std::clock() - c1) / CLOCKS_PER_SEC;
-        frames += 50;
+        frames += kCameraSteps;
     }
-    sink.Destroy();
-    Font2dDelete(font);
     state.counters["open_s"] = open / opens;
     // Of which reading the file (nothing with results: the model is read before), and compiling the lists.
     state.counters["read_s"] = read / opens;
@@ -309,14 +331,7 @@ void view_frames(benchmark::State& state, const std::string& name, bool results,
 void moving_frames(benchmark::State& state, const std::string& name, bool moving)
 {
     const std::string& path = model_file(name);
-    Context context;
-    ProfilingSink sink;
-    if (!sink.Create())
-        std::abort();
-    kyFont2d* font = Font2dCreate("Arial", 16, 0, 0);
-    sink.SetFont(font);
-    Window window;
-    window.sink = &sink;
+    Stage stage;
     double camera = 0.0, cameraCpu = 0.0, first = 0.0;
     int frames = 0, opens = 0;
     for (auto _ : state) {
@@ -324,38 +339,26 @@ void moving_frames(benchmark::State& state, const std::string& name, bool moving
         const auto t0 = std::chrono::steady_clock::now();
         if (!doc->OnOpenDocument(path))
             std::abort();
-        CMainViewCore view(*doc, &window);
-        view.SetClientSize(kWidth, kHeight);
-        view.InitViewSetting(nullptr);
-        view.BuildDisplayLists(DisplayLayer::All);
-        view.Paint(sink);
-        glFinish();
+        CMainViewCore view(*doc, &stage.window);
+        place_view(view);
+        draw_all(view, stage.sink);
         const auto t1 = std::chrono::steady_clock::now();
         first += std::chrono::duration<double>(t1 - t0).count();
         ++opens;
         if (std::getenv("BENCH_PICTURES")) {
             view.SetCameraMoving(moving);
-            view.Paint(sink);
+            view.Paint(stage.sink);
             glFinish();
-            dump_picture(context, name + (moving ? "-moving" : "-resting"), false, true);
+            dump_picture(stage.context, name + (moving ? "-moving" : "-resting"), false, true);
         }
         const std::clock_t c1 = std::clock();
         const auto t2 = std::chrono::steady_clock::now();
         view.SetCameraMoving(moving);
-        for (int i = 0; i < 50; ++i) {
-            if (i % 2)
-                view.OnRotate(1, 1);
-            else
-                view.OnPanStep(1, 0);
-            view.Paint(sink);
-            glFinish();
-        }
+        camera_steps(view, stage.sink);
         camera += std::chrono::duration<double>(std::chrono::steady_clock::now() - t2).count();
         cameraCpu += static_cast<double>(std::clock() - c1) / CLOCKS_PER_SEC;
-        frames += 50;
+        frames += kCameraSteps;
     }
-    sink.Destroy();
-    Font2dDelete(font);
     state.counters["first_s"] = first / opens;
     state.counters["camera_ms"] = 1e3 * camera / frames;
     state.counters["camera_cpu_ms"] = 1e3 * cameraCpu / frames;
@@ -368,26 +371,17 @@ void moving_frames(benchmark::State& state, const std::string& name, bool moving
 void selection_change(benchmark::State& state, const std::string& name, int repaints)
 {
     const std::string& path = model_file(name);
-    Context context;
-    ProfilingSink sink;
-    if (!sink.Create())
-        std::abort();
-    kyFont2d* font = Font2dCreate("Arial", 16, 0, 0);
-    sink.SetFont(font);
-    Window window;
-    window.sink = &sink;
+    Stage stage;
+    kyDrawSink& sink = stage.sink;
     double pick = 0.0, pickCpu = 0.0, pickLists = 0.0, empty = 0.0, emptyCpu = 0.0;
     int picks = 0;
     for (auto _ : state) {
         auto doc = std::make_unique<CMainDoc>();
         if (!doc->OnOpenDocument(path))
             std::abort();
-        CMainViewCore view(*doc, &window);
-        view.SetClientSize(kWidth, kHeight);
-        view.InitViewSetting(nullptr);
-        view.BuildDisplayLists(DisplayLayer::All);
-        view.Paint(sink);
-        glFinish();
+        CMainViewCore view(*doc, &stage.window);
+        place_view(view);
+        draw_all(view, sink);
         constexpr int kShells = DisplayLayer::Annotations | DisplayLayer::Shells;
         for (int i = 0; i < 10; ++i) {
             const std::clock_t c0 = std::clock();
@@ -416,8 +410,6 @@ void selection_change(benchmark::State& state, const std::string& name, int repa
             ++picks;
         }
     }
-    sink.Destroy();
-    Font2dDelete(font);
     state.counters["pick_ms"] = 1e3 * pick / picks;
     state.counters["pick_cpu_ms"] = 1e3 * pickCpu / picks;
     state.counters["pick_lists_ms"] = 1e3 * pickLists / picks;
@@ -425,36 +417,30 @@ void selection_change(benchmark::State& state, const std::string& name, int repa
     state.counters["background_cpu_ms"] = 1e3 * emptyCpu / picks;
 }
 
+// Each case runs once, timed by the wall clock, in seconds.
+template <typename Run> void register_once(const std::string& label, Run run)
+{
+    benchmark::RegisterBenchmark(label.c_str(), run)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+}
+
 void register_all()
 {
     for (int repaints : {2, 1})
-        benchmark::RegisterBenchmark(repaints == 2 ? "plate40000/selection/before" : "plate40000/selection/now",
-                                     [=](benchmark::State& s) { selection_change(s, "200", repaints); })
-            ->Unit(benchmark::kSecond)
-            ->Iterations(1)
-            ->UseRealTime();
+        register_once(repaints == 2 ? "plate40000/selection/before" : "plate40000/selection/now",
+                      [=](benchmark::State& s) { selection_change(s, "200", repaints); });
     for (const char* name : {"100", "200"})
-        for (bool moving : {false, true}) {
-            const std::string label = "plate" + std::to_string(std::stoi(name) * std::stoi(name)) +
-                                      (moving ? "/camera/moving" : "/camera/resting");
-            benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) { moving_frames(s, name, moving); })
-                ->Unit(benchmark::kSecond)
-                ->Iterations(1)
-                ->UseRealTime();
-        }
+        for (bool moving : {false, true})
+            register_once("plate" + std::to_string(std::stoi(name) * std::stoi(name)) +
+                              (moving ? "/camera/moving" : "/camera/resting"),
+                          [=](benchmark::State& s) { moving_frames(s, name, moving); });
     for (const char* name : {"20", "100", "200", "frame"})
         for (bool results : {false, true})
-            for (bool batching : {false, true}) {
-                const std::string label =
+            for (bool batching : {false, true})
+                register_once(
                     std::string(name == std::string("frame") ? "frame15x15x20" : "plate") +
-                    (name == std::string("frame") ? "" : std::to_string(std::stoi(name) * std::stoi(name))) +
-                    (results ? "/results" : "/model") + (batching ? "/arrays" : "/elementwise");
-                benchmark::RegisterBenchmark(label.c_str(),
-                                             [=](benchmark::State& s) { view_frames(s, name, results, batching); })
-                    ->Unit(benchmark::kSecond)
-                    ->Iterations(1)
-                    ->UseRealTime();
-            }
+                        (name == std::string("frame") ? "" : std::to_string(std::stoi(name) * std::stoi(name))) +
+                        (results ? "/results" : "/model") + (batching ? "/arrays" : "/elementwise"),
+                    [=](benchmark::State& s) { view_frames(s, name, results, batching); });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,14 @@ public:
                     if (marks[j].progress >= 5)
                         return std::chrono::duration<double>(marks[j].at - marks[i].at).count();
         return 0.0;
+    }
+    // The factorization after its ordering.
+    double factorization() const { return between("FACTORIZATION", "...", "FACTORIZATION", "OK") - ordering(); }
+    // Its rate from the operations the sparse solver counted; 0 where they or the time are not known.
+    double gflops(double factorSeconds) const
+    {
+        const double flops = std::atof(status("Floating-point operations of the factorization").c_str());
+        return factorSeconds > 0 && flops > 0 ? flops / factorSeconds * 1e-9 : 0.0;
     }
     // Percentages shown between the start and the end of the factorisations.
     int percentages() const

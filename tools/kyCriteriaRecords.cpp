@@ -4,57 +4,9 @@
 #include <ostream>
 
 #include "tools/kvsText.h"
-#include "tools/kyRecordLine.h"
+#include "tools/kyRecordLineFormats.h"
 
 namespace {
-
-void put(std::ostream& os, int v)
-{
-    os << v << ' ';
-}
-void put(std::ostream& os, double v)
-{
-    os << v << ' ';
-}
-void put(std::ostream& os, const std::string& text)
-{
-    put_text_field(os, text, kLabelChars);
-}
-template <typename T, std::size_t N> void put(std::ostream& os, const T (&values)[N])
-{
-    for (const T& v : values)
-        put(os, v);
-}
-
-template <typename... F> std::ostream& put_line(std::ostream& os, int tail, const F&... fields)
-{
-    kyClassicNumbers numbers(os);
-    (put(os, fields), ...);
-    return write_reserved_tail(os, tail);
-}
-
-void get(std::istream& is, int& v)
-{
-    is >> v;
-}
-void get(std::istream& is, double& v)
-{
-    is >> v;
-}
-void get(std::istream& is, std::string& text)
-{
-    read_text_token(is, text, kLabelChars);
-}
-template <typename T, std::size_t N> void get(std::istream& is, T (&values)[N])
-{
-    for (T& v : values)
-        get(is, v);
-}
-
-template <typename R, typename... F> std::istream& get_line(std::istream& is, R& record, F R::*... fields)
-{
-    return read_record_line(is, record, [&](std::istream& in, R& r) { (get(in, r.*fields), ...); });
-}
 
 bool all_equal(const double* a, const double* b, int n, double tol)
 {
@@ -97,53 +49,40 @@ bool is_equal(const kySteelCrit& a, const kySteelCrit& b, double tol)
 
 std::ostream& operator<<(std::ostream& os, const kyBmRcCrit& r)
 {
-    return put_line(os, 10, r.number, r.label, r.topCover, r.bottomCover, r.stirrupLegs, r.stirrupBarIndex,
-                    r.beamValues);
+    return kyLine::write(os, r, kyLine::LineOf<kyBmRcCrit>::line);
 }
 
 std::istream& operator>>(std::istream& is, kyBmRcCrit& r)
 {
-    return get_line(is, r, &kyBmRcCrit::number, &kyBmRcCrit::label, &kyBmRcCrit::topCover, &kyBmRcCrit::bottomCover,
-                    &kyBmRcCrit::stirrupLegs, &kyBmRcCrit::stirrupBarIndex, &kyBmRcCrit::beamValues);
+    return kyLine::read(is, r, kyLine::LineOf<kyBmRcCrit>::line);
 }
 
 std::ostream& operator<<(std::ostream& os, const kyColRcCrit& r)
 {
-    return put_line(os, 14, r.number, r.label, r.sway, r.Lu, r.K, r.Cm, r.cover, r.stirruplegs, r.stirrupBarIndex,
-                    r.barLayout, r.colBarStartIndex, r.colBarEndIndex, r.confinement);
+    return kyLine::write(os, r, kyLine::LineOf<kyColRcCrit>::line);
 }
 
 std::istream& operator>>(std::istream& is, kyColRcCrit& r)
 {
-    return get_line(is, r, &kyColRcCrit::number, &kyColRcCrit::label, &kyColRcCrit::sway, &kyColRcCrit::Lu,
-                    &kyColRcCrit::K, &kyColRcCrit::Cm, &kyColRcCrit::cover, &kyColRcCrit::stirruplegs,
-                    &kyColRcCrit::stirrupBarIndex, &kyColRcCrit::barLayout, &kyColRcCrit::colBarStartIndex,
-                    &kyColRcCrit::colBarEndIndex, &kyColRcCrit::confinement);
+    return kyLine::read(is, r, kyLine::LineOf<kyColRcCrit>::line);
 }
 
 std::ostream& operator<<(std::ostream& os, const kyPlateRcCrit& r)
 {
-    return put_line(os, 10, r.number, r.label, r.cover_x_bottom, r.cover_y_bottom, r.cover_x_top, r.cover_y_top);
+    return kyLine::write(os, r, kyLine::LineOf<kyPlateRcCrit>::line);
 }
 
 std::istream& operator>>(std::istream& is, kyPlateRcCrit& r)
 {
-    return get_line(is, r, &kyPlateRcCrit::number, &kyPlateRcCrit::label, &kyPlateRcCrit::cover_x_bottom,
-                    &kyPlateRcCrit::cover_y_bottom, &kyPlateRcCrit::cover_x_top, &kyPlateRcCrit::cover_y_top);
+    return kyLine::read(is, r, kyLine::LineOf<kyPlateRcCrit>::line);
 }
 
 std::ostream& operator<<(std::ostream& os, const kySteelCrit& r)
 {
-    return put_line(os, 14, r.number, r.label, r.sectionPrefix, r.sway, r.Lb, r.Cb, r.Lu, r.K, r.Cm, r.maxRatio,
-                    r.continuouslyBraced);
+    return kyLine::write(os, r, kyLine::LineOf<kySteelCrit>::line);
 }
 
 std::istream& operator>>(std::istream& is, kySteelCrit& r)
 {
-    get_line(is, r, &kySteelCrit::number, &kySteelCrit::label, &kySteelCrit::sectionPrefix, &kySteelCrit::sway,
-             &kySteelCrit::Lb, &kySteelCrit::Cb, &kySteelCrit::Lu, &kySteelCrit::K, &kySteelCrit::Cm,
-             &kySteelCrit::maxRatio, &kySteelCrit::continuouslyBraced);
-    if (!is.fail() && !(r.maxRatio > 0.0))
-        r.maxRatio = 1.0;
-    return is;
+    return kyLine::read(is, r, kyLine::LineOf<kySteelCrit>::line);
 }

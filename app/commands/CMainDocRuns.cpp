@@ -1,7 +1,7 @@
 // The document's analysis runs: solver window and log, the temporary model changes the engine needs
 // (truss releases, freed supports, area loads as line loads), the failure messages, and putting the user's
-// input back. The engine runs hold the model in internal units themselves (kyInternalUnitsScope), so the
-// model is back in the user's units by the time any failure reaches these runs.
+// input back. The engine runs work on a copy of the model in internal units (kyRunCopy), so a failure reaches
+// these runs with the model as it was before the engine started.
 #include <array>
 #include <exception>
 #include <locale>

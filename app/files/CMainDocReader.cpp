@@ -17,6 +17,7 @@
 #include "tools/kvsPlainFile.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
+#include "tools/kyRecordLineFormats.h"
 
 namespace {
 
@@ -179,18 +180,13 @@ void ReadCaseCombo(kyModelFileReader& in, CMainDoc& doc)
         doc.m_LoadCombs.assign(combs, kyLoadComb("Default"));
         for (kyLoadComb& comb : doc.m_LoadCombs) {
             in.RequireLine();
-            std::istream& s = in.Stream();
-            read_text_token(s, comb.label, kLabelChars);
-            s >> comb.pDelta >> comb.steelDesign >> comb.concreteDesign >> comb.inReport >> comb.sustainedLoadFactor >>
-                comb.checkTotalLoadDeflection >> comb.checkLiveLoadDeflection >> comb.responseSpectrumFactor;
-            if (!s)
+            if (!kyLine::read(in.Stream(), comb, kyLine::LineOf<kyLoadComb>::line))
                 in.BadLine("the line does not read as a load combination");
             const int items = in.ReadCountLine();
             comb.items.assign(items, kyLoadCombItem("", 0.0));
             for (kyLoadCombItem& item : comb.items) {
                 in.RequireLine();
-                read_text_token(in.Stream(), item.caseLabel, kLabelChars);
-                if (!(in.Stream() >> item.factor))
+                if (!kyLine::read(in.Stream(), item, kyLine::LineOf<kyLoadCombItem>::line))
                     in.BadLine("the line does not read as a load case and its factor");
             }
         }

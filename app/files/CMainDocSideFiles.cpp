@@ -1,7 +1,6 @@
 // The binary result side files beside the model: ".rst" static results, ".dyn" modes and spectrum
-// results, ".rcd" concrete design, ".rsd" steel design. The records keep the byte images of the Windows
-// x64 program (little-endian, natural alignment, UTF-16 text), so every image below is built at its
-// offsets. There is no header: the reader takes the version of the model file and checks every count
+// results, ".rcd" concrete design, ".rsd" steel design, as lists of the record images of
+// kySideFileImages.h. There is no header: the reader takes the version of the model file and checks every count
 // against the model and against the bytes the file has left before anything is sized.
 #include <cerrno>
 #include <sys/stat.h>
@@ -10,11 +9,11 @@
 #include <cstdio>
 #include <fstream>
 #include <new>
-#include <type_traits>
 
 #include <algorithm>
 
 #include "app/files/kvsBinaryIO.h"
+#include "app/files/kySideFileImages.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsReplaceFile.h"
 #include "tools/kvsHost.h"
@@ -24,566 +23,55 @@
 
 namespace {
 
-// ---------------------------------------------------------------------------------------------------------
-// Record images
-
-constexpr std::size_t kResult6ValBytes = 56;
-constexpr std::size_t kConstraintForceBytes = 40;
-constexpr std::size_t kShellStressBytes = 968;
-constexpr std::size_t kBrickStressBytes = 440;
-constexpr std::size_t kFEMBytes = 104;
-constexpr std::size_t kVMDBytes = 72;
-constexpr std::size_t kBmEndVMDBytes = 152;
-constexpr std::size_t kBmReinfBytes = 40;
-constexpr std::size_t kShearReinfBytes = 64;
-constexpr std::size_t kColRcResultBytes = 352;
-constexpr std::size_t kPlateRcResultBytes = 256;
-constexpr std::size_t kPMBytes = 48;
-constexpr std::size_t kRcPointBytes = 16;
-constexpr std::size_t kLineBarBytes = 40;
-constexpr std::size_t kConcreteSectionBytes = 616;
-constexpr std::size_t kSteelResultBytes = 144;
-constexpr std::size_t kSteelSectionResultBytes = 488;
-
-constexpr std::size_t kTextUnits = 128;       // wchar_t[128] of the records
-constexpr std::size_t kSectionNameUnits = 64; // what ".rcd" keeps of a concrete section's name
-
-// The records must still hold what their images hold; a field added to one of them needs a place here.
-static_assert(8 + sizeof(kyResult6Val::values) == kResult6ValBytes);
-static_assert(8 + sizeof(kyShellStress::membrane) + sizeof(kyShellStress::plate) + sizeof(kyShellStress::stress) +
-                  sizeof(kyShellStress::membraneNodal) + sizeof(kyShellStress::plateNodal) ==
-              kShellStressBytes);
-static_assert(8 + sizeof(kyBrickStress::stress) == kBrickStressBytes);
-static_assert(8 + sizeof(kyFEM::fixedEndForces) == kFEMBytes);
-static_assert(sizeof(kyVMD) == kVMDBytes && std::is_trivially_copyable_v<kyVMD>);
-static_assert(8 + 2 * kVMDBytes == kBmEndVMDBytes);
-static_assert(sizeof(kyBmReinf) == kBmReinfBytes);
-static_assert(sizeof(kyShearReinf) == kShearReinfBytes);
-static_assert(sizeof(P_M) == kPMBytes);
-static_assert(sizeof(kyRcPoint) == kRcPointBytes);
-static_assert(4 + sizeof(kyPlateRcResult::status) + 4 + 8 + sizeof(kyPlateRcResult::As) == kPlateRcResultBytes);
-static_assert(sizeof(P_M_Int::keyPoints) == 8 * kPMBytes);
-
-using kyResult6ValImage = kyImage<kResult6ValBytes>;
-
-// Every double of a (possibly nested) array, in order, from off on.
-template <std::size_t N, class A> void put_doubles(kyImage<N>& img, std::size_t& off, const A& a)
-{
-    if constexpr (std::is_array_v<A>) {
-        for (const auto& e : a)
-            put_doubles(img, off, e);
-    } else {
-        static_assert(std::is_same_v<A, double>);
-        img.f64(off, a);
-        off += 8;
-    }
-}
-
-template <std::size_t N, class A> void get_doubles(const kyImage<N>& img, std::size_t& off, A& a)
-{
-    if constexpr (std::is_array_v<A>) {
-        for (auto& e : a)
-            get_doubles(img, off, e);
-    } else {
-        static_assert(std::is_same_v<A, double>);
-        a = img.f64(off);
-        off += 8;
-    }
-}
-
-template <std::size_t N> void put_vmd(kyImage<N>& img, std::size_t off, const kyVMD& v)
-{
-    const double d[9] = {v.position, v.Fx, v.Fy, v.Fz, v.Mx, v.My, v.Mz, v.Dy, v.Dz};
-    put_doubles(img, off, d);
-}
-template <std::size_t N> kyVMD get_vmd(const kyImage<N>& img, std::size_t off)
-{
-    double d[9];
-    get_doubles(img, off, d);
-    kyVMD v;
-    v.position = d[0], v.Fx = d[1], v.Fy = d[2], v.Fz = d[3], v.Mx = d[4], v.My = d[5], v.Mz = d[6];
-    v.Dy = d[7], v.Dz = d[8];
-    return v;
-}
-
-// One image type per record: put fills it, get reads it back.
-struct Result6ValImage {
-    using Record = kyResult6Val;
-    static constexpr std::size_t bytes = kResult6ValBytes;
-    static void put(kyImage<bytes>& img, const Record& r)
-    {
-        img.i32(0, r.number);
-        std::size_t off = 8;
-        put_doubles(img, off, r.values);
-    }
-    static void get(const kyImage<bytes>& img, Record& r)
-    {
-        r.number = img.i32(0);
-        std::size_t off = 8;
-        get_doubles(img, off, r.values);
-    }
-};
-
-struct ConstraintForceImage {
-    using Record = kyMultiDofConstraintForce;
-    static constexpr std::size_t bytes = kConstraintForceBytes;
-    static void put(kyImage<bytes>& img, const Record& r)
-    {
-        img.i32(0, r.number), img.i32(4, r.dof1), img.i32(8, r.dof2), img.i32(12, r.node1), img.i32(16, r.node2);
-        img.f64(24, r.value1), img.f64(32, r.value2);
-    }
-    static void get(const kyImage<bytes>& img, Record& r)
-    {
-        r.number = img.i32(0), r.dof1 = img.i32(4), r.dof2 = img.i32(8), r.node1 = img.i32(12), r.node2 = img.i32(16);
-        r.value1 = img.f64(24), r.value2 = img.f64(32);
-    }
-};
-
-struct ShellStressImage {
-    using Record = kyShellStress;
-    static constexpr std::size_t bytes = kShellStressBytes;
-    static void put(kyImage<bytes>& img, const Record& r)
-    {
-        img.i32(0, r.number);
-        std::size_t off = 8;
-        put_doubles(img, off, r.membrane), put_doubles(img, off, r.plate), put_doubles(img, off, r.stress);
-        put_doubles(img, off, r.membraneNodal), put_doubles(img, off, r.plateNodal);
-    }
-    static void get(const kyImage<bytes>& img, Record& r)
-    {
-        r.number = img.i32(0);
-        std::size_t off = 8;
-        get_doubles(img, off, r.membrane), get_doubles(img, off, r.plate), get_doubles(img, off, r.stress);
-        get_doubles(img, off, r.membraneNodal), get_doubles(img, off, r.plateNodal);
-    }
-};
-
-struct BrickStressImage {
-    using Record = kyBrickStress;
-    static constexpr std::size_t bytes = kBrickStressBytes;
-    static void put(kyImage<bytes>& img, const Record& r)
-    {
-        img.i32(0, r.number);
-        std::size_t off = 8;
-        put_doubles(img, off, r.stress);
-    }
-    static void get(const kyImage<bytes>& img, Record& r)
-    {
-        r.number = img.i32(0);
-        std::size_t off = 8;
-        get_doubles(img, off, r.stress);
-    }
-};
-
-struct FEMImage {
-    using Record = kyFEM;
-    static constexpr std::size_t bytes = kFEMBytes;
-    static void put(kyImage<bytes>& img, const Record& r)
-    {
-        img.i32(0, r.number);
-        std::size_t off = 8;
-        put_doubles(img, off, r.fixedEndForces);
-    }
-    static void get(const kyImage<bytes>& img, Record& r)
-    {
-        r.number = img.i32(0);
-        std::size_t off = 8;
-        get_doubles(img, off, r.fixedEndForces);
-    }
-};
-
-struct BmEndVMDImage {
-    using Record = kyBmEndVMD;
-    static constexpr std::size_t bytes = kBmEndVMDBytes;
-    static void put(kyImage<bytes>& img, const Record& r)
-    {
-        img.i32(0, r.number);
-        put_vmd(img, 8, r.startForces);
-        put_vmd(img, 8 + kVMDBytes, r.endForces);
-    }
-    static void get(const kyImage<bytes>& img, Record& r)
-    {
-        r.number = img.i32(0);
-        r.startForces = get_vmd(img, 8);
-        r.endForces = get_vmd(img, 8 + kVMDBytes);
-    }
-};
-
-struct VMDImage {
-    using Record = kyVMD;
-    static constexpr std::size_t bytes = kVMDBytes;
-    static void put(kyImage<bytes>& img, const Record& r) { put_vmd(img, 0, r); }
-    static void get(const kyImage<bytes>& img, Record& r) { r = get_vmd(img, 0); }
-};
-
-struct BmReinfImage {
-    using Record = kyBmReinf;
-    static constexpr std::size_t bytes = kBmReinfBytes;
-    static void put(kyImage<bytes>& img, const Record& r)
-    {
-        img.f64(0, r.position), img.f64(8, r.topMoment), img.f64(16, r.bottomMoment), img.f64(24, r.topAs);
-        img.f64(32, r.bottomAs);
-    }
-    static void get(const kyImage<bytes>& img, Record& r)
-    {
-        r.position = img.f64(0), r.topMoment = img.f64(8), r.bottomMoment = img.f64(16), r.topAs = img.f64(24);
-        r.bottomAs = img.f64(32);
-    }
-};
-
-struct ShearReinfImage {
-    using Record = kyShearReinf;
-    static constexpr std::size_t bytes = kShearReinfBytes;
-    static void put(kyImage<bytes>& img, const Record& r)
-    {
-        img.f64(0, r.position), img.f64(8, r.spacing), img.f64(16, r.phiVc), img.f64(24, r.shear);
-        img.f64(32, r.axial), img.f64(40, r.combination), img.f64(48, r.reserved[0]), img.f64(56, r.reserved[1]);
-    }
-    static void get(const kyImage<bytes>& img, Record& r)
-    {
-        r.position = img.f64(0), r.spacing = img.f64(8), r.phiVc = img.f64(16), r.shear = img.f64(24);
-        r.axial = img.f64(32), r.combination = img.f64(40), r.reserved[0] = img.f64(48), r.reserved[1] = img.f64(56);
-    }
-};
-
-struct PMImage {
-    using Record = P_M;
-    static constexpr std::size_t bytes = kPMBytes;
-    static void put(kyImage<bytes>& img, const Record& r)
-    {
-        img.f64(0, r.c), img.f64(8, r.et), img.f64(16, r.phi), img.f64(24, r.P), img.f64(32, r.Mx), img.f64(40, r.My);
-    }
-    static void get(const kyImage<bytes>& img, Record& r)
-    {
-        r.c = img.f64(0), r.et = img.f64(8), r.phi = img.f64(16), r.P = img.f64(24), r.Mx = img.f64(32);
-        r.My = img.f64(40);
-    }
-};
-
-struct RcPointImage {
-    using Record = kyRcPoint;
-    static constexpr std::size_t bytes = kRcPointBytes;
-    static void put(kyImage<bytes>& img, const Record& r) { img.f64(0, r.x), img.f64(8, r.y); }
-    static void get(const kyImage<bytes>& img, Record& r) { r.x = img.f64(0), r.y = img.f64(8); }
-};
-
-struct LineBarImage {
-    using Record = kyLineBar;
-    static constexpr std::size_t bytes = kLineBarBytes;
-    static void put(kyImage<bytes>& img, const Record& r)
-    {
-        img.f64(0, r.x1), img.f64(8, r.y1), img.f64(16, r.x2), img.f64(24, r.y2);
-        img.i32(32, r.barSize), img.i32(36, r.count);
-    }
-    static void get(const kyImage<bytes>& img, Record& r)
-    {
-        r.x1 = img.f64(0), r.y1 = img.f64(8), r.x2 = img.f64(16), r.y2 = img.f64(24);
-        r.barSize = img.i32(32), r.count = img.i32(36);
-    }
-};
-
-struct ColRcResultImage {
-    using Record = kyColRcResult;
-    static constexpr std::size_t bytes = kColRcResultBytes;
-    static_assert(88 + 2 * kTextUnits + 8 == bytes);
-    static void put(kyImage<bytes>& img, const Record& r)
-    {
-        img.i32(0, r.number), img.i32(4, r.status), img.i32(8, r.combination);
-        const double d[9] = {r.position, r.P, r.Mz, r.My, r.MzFactor, r.MyFactor, r.BetaD, r.Cmx, r.Cmy};
-        std::size_t off = 16;
-        put_doubles(img, off, d);
-        img.text(88, kTextUnits, kTextUnits - 1, r.section);
-        img.f64(344, r.unityCheck);
-    }
-    static void get(const kyImage<bytes>& img, Record& r)
-    {
-        r.number = img.i32(0), r.status = img.i32(4), r.combination = img.i32(8);
-        double d[9];
-        std::size_t off = 16;
-        get_doubles(img, off, d);
-        r.position = d[0], r.P = d[1], r.Mz = d[2], r.My = d[3], r.MzFactor = d[4], r.MyFactor = d[5];
-        r.BetaD = d[6], r.Cmx = d[7], r.Cmy = d[8];
-        r.section = img.text(88, kTextUnits);
-        r.unityCheck = img.f64(344);
-    }
-};
-
-struct PlateRcResultImage {
-    using Record = kyPlateRcResult;
-    static constexpr std::size_t bytes = kPlateRcResultBytes;
-    static void put(kyImage<bytes>& img, const Record& r)
-    {
-        img.i32(0, r.number);
-        for (int k = 0; k < 5; ++k)
-            for (int c = 0; c < 4; ++c)
-                img.i32(4 + 4 * (4 * k + c), r.status[k][c]);
-        img.f64(88, r.extraThickness);
-        std::size_t off = 96;
-        put_doubles(img, off, r.As);
-    }
-    static void get(const kyImage<bytes>& img, Record& r)
-    {
-        r.number = img.i32(0);
-        for (int k = 0; k < 5; ++k)
-            for (int c = 0; c < 4; ++c)
-                r.status[k][c] = img.i32(4 + 4 * (4 * k + c));
-        r.extraThickness = img.f64(88);
-        std::size_t off = 96;
-        get_doubles(img, off, r.As);
-    }
-};
-
-struct SteelSectionResultImage {
-    using Record = kySteelSectionResult;
-    static constexpr std::size_t bytes = kSteelSectionResultBytes;
-    static_assert(448 + 5 * 8 == bytes);
-    static void put(kyImage<bytes>& img, const Record& r)
-    {
-        img.i32(0, r.reserved0);
-        img.text(4, kTextUnits, kTextUnits - 1, r.section);
-        img.i32(260, r.reserved1), img.i32(264, r.combination);
-        const double d[19] = {r.position,
-                              r.Pu,
-                              r.Mux,
-                              r.Muy,
-                              r.Vux,
-                              r.Vuy,
-                              r.totalDy,
-                              r.liveDy,
-                              r.phiPn,
-                              r.phiMnx,
-                              r.phiMny,
-                              r.phiVnx,
-                              r.phiVny,
-                              r.totalDeflectionLimit,
-                              r.liveDeflectionLimit,
-                              r.Cmx,
-                              r.Cmy,
-                              r.Cb,
-                              r.criticalRatio};
-        std::size_t off = 272;
-        put_doubles(img, off, d);
-        img.i32(424, r.reserved2);
-        off = 432;
-        put_doubles(img, off, r.reserved3);
-        const double e[5] = {r.axialBendingRatio, r.shearXRatio, r.shearYRatio, r.totalDeflectionRatio,
-                             r.liveDeflectionRatio};
-        put_doubles(img, off, e);
-    }
-    static void get(const kyImage<bytes>& img, Record& r)
-    {
-        r.reserved0 = img.i32(0);
-        r.section = img.text(4, kTextUnits);
-        r.reserved1 = img.i32(260), r.combination = img.i32(264);
-        double d[19];
-        std::size_t off = 272;
-        get_doubles(img, off, d);
-        double* const f[19] = {&r.position,
-                               &r.Pu,
-                               &r.Mux,
-                               &r.Muy,
-                               &r.Vux,
-                               &r.Vuy,
-                               &r.totalDy,
-                               &r.liveDy,
-                               &r.phiPn,
-                               &r.phiMnx,
-                               &r.phiMny,
-                               &r.phiVnx,
-                               &r.phiVny,
-                               &r.totalDeflectionLimit,
-                               &r.liveDeflectionLimit,
-                               &r.Cmx,
-                               &r.Cmy,
-                               &r.Cb,
-                               &r.criticalRatio};
-        for (int i = 0; i < 19; ++i)
-            *f[i] = d[i];
-        r.reserved2 = img.i32(424);
-        off = 432;
-        get_doubles(img, off, r.reserved3);
-        double e[5];
-        get_doubles(img, off, e);
-        r.axialBendingRatio = e[0], r.shearXRatio = e[1], r.shearYRatio = e[2], r.totalDeflectionRatio = e[3];
-        r.liveDeflectionRatio = e[4];
-    }
-};
-
-// Records stored field by field: the byte ranges of their images that the file keeps, in order.
-struct kyRange {
-    std::size_t offset, bytes;
-};
-
-// kyConcreteSection: the name keeps its first 64 units; the spiral flag at 264 and the vectors' places are
-// not stored.
-constexpr kyRange kConcreteSectionRanges[] = {{0, 4},    {4, 2 * kSectionNameUnits},
-                                              {260, 4},  {272, 96},
-                                              {368, 20}, {512, 4},
-                                              {520, 8},  {528, 8},
-                                              {536, 16}, {552, 24},
-                                              {576, 8},  {584, 8},
-                                              {592, 4},  {600, 16}};
-// kySteelResult up to its candidate list.
-constexpr kyRange kSteelResultRanges[] = {{0, 4},   {8, 8},   {16, 8}, {24, 8}, {32, 1},  {33, 1},
-                                          {40, 24}, {64, 24}, {88, 8}, {96, 8}, {104, 8}, {112, 8}};
-
-template <std::size_t K> constexpr std::size_t stored_bytes(const kyRange (&ranges)[K])
-{
-    std::size_t n = 0;
-    for (const kyRange& r : ranges)
-        n += r.bytes;
-    return n;
-}
-constexpr std::size_t kConcreteSectionStoredBytes = stored_bytes(kConcreteSectionRanges);
-constexpr std::size_t kSteelResultStoredBytes = stored_bytes(kSteelResultRanges);
-static_assert(kConcreteSectionStoredBytes == 348);
-static_assert(kSteelResultStoredBytes == 110);
-
-template <std::size_t N, std::size_t K>
-void write_ranges(kyBinaryWriter& w, const kyImage<N>& img, const kyRange (&ranges)[K])
-{
-    for (const kyRange& r : ranges)
-        w.bytes(img.bytes.data() + r.offset, r.bytes);
-}
-
-template <std::size_t N, std::size_t K>
-void read_ranges(kyBinaryReader& rd, kyImage<N>& img, const kyRange (&ranges)[K])
-{
-    for (const kyRange& r : ranges)
-        rd.bytes(img.bytes.data() + r.offset, r.bytes);
-}
-
-void put_concrete_section(kyImage<kConcreteSectionBytes>& img, const kyConcreteSection& s)
-{
-    img.i32(0, s.id);
-    img.text(4, kSectionNameUnits, kSectionNameUnits, s.name);
-    img.i32(260, s.shape);
-    img.i32(264, s.spiral);
-    const double d[12] = {s.width,       s.height,      s.webWidth, s.flangeHeight, s.reserved[0], s.reserved[1],
-                          s.reserved[2], s.reserved[3], s.cover,    s.barAngle,     s.fc,          s.fy};
-    std::size_t off = 272;
-    put_doubles(img, off, d);
-    img.i32(368, s.barSize);
-    for (int k = 0; k < 4; ++k)
-        img.i32(372 + 4 * k, s.barCount[k]);
-    img.i32(512, s.reservedInt);
-    img.f64(520, s.steelArea), img.f64(528, s.grossArea);
-    img.f64(536, s.centroid[0]), img.f64(544, s.centroid[1]);
-    img.f64(552, s.inertia[0]), img.f64(560, s.inertia[1]), img.f64(568, s.inertia[2]);
-    img.f64(576, s.clearSpacing), img.f64(584, s.ratio);
-    img.i32(592, s.governingLoad);
-    img.f64(600, s.steelInertia[0]), img.f64(608, s.steelInertia[1]);
-}
-
-void get_concrete_section(const kyImage<kConcreteSectionBytes>& img, kyConcreteSection& s)
-{
-    s.id = img.i32(0);
-    s.name = img.text(4, kSectionNameUnits);
-    s.shape = img.i32(260);
-    double d[12];
-    std::size_t off = 272;
-    get_doubles(img, off, d);
-    double* const f[12] = {&s.width,       &s.height,      &s.webWidth, &s.flangeHeight, &s.reserved[0], &s.reserved[1],
-                           &s.reserved[2], &s.reserved[3], &s.cover,    &s.barAngle,     &s.fc,          &s.fy};
-    for (int i = 0; i < 12; ++i)
-        *f[i] = d[i];
-    s.barSize = img.i32(368);
-    for (int k = 0; k < 4; ++k)
-        s.barCount[k] = img.i32(372 + 4 * k);
-    s.reservedInt = img.i32(512);
-    s.steelArea = img.f64(520), s.grossArea = img.f64(528);
-    s.centroid = {img.f64(536), img.f64(544)};
-    s.inertia = {img.f64(552), img.f64(560), img.f64(568)};
-    s.clearSpacing = img.f64(576), s.ratio = img.f64(584);
-    s.governingLoad = img.i32(592);
-    s.steelInertia = {img.f64(600), img.f64(608)};
-}
-
-void put_steel_result(kyImage<kSteelResultBytes>& img, const kySteelResult& s)
-{
-    img.i32(0, s.number);
-    img.f64(8, s.length);
-    img.i32(16, s.node1), img.i32(20, s.node2);
-    img.f64(24, s.Fy);
-    img.u8(32, s.directDesign ? 1 : 0), img.u8(33, s.considerB1 ? 1 : 0);
-    const double d[10] = {s.Kx,
-                          s.Ky,
-                          s.Kz,
-                          s.Lux,
-                          s.Luy,
-                          s.Luz,
-                          s.connectorDistance,
-                          s.Lb,
-                          s.totalDeflectionDenominator,
-                          s.liveDeflectionDenominator};
-    std::size_t off = 40;
-    put_doubles(img, off, d);
-}
-
-void get_steel_result(const kyImage<kSteelResultBytes>& img, kySteelResult& s)
-{
-    s.number = img.i32(0);
-    s.length = img.f64(8);
-    s.node1 = img.i32(16), s.node2 = img.i32(20);
-    s.Fy = img.f64(24);
-    s.directDesign = img.u8(32) != 0, s.considerB1 = img.u8(33) != 0;
-    double d[10];
-    std::size_t off = 40;
-    get_doubles(img, off, d);
-    s.Kx = d[0], s.Ky = d[1], s.Kz = d[2], s.Lux = d[3], s.Luy = d[4], s.Luz = d[5], s.connectorDistance = d[6];
-    s.Lb = d[7], s.totalDeflectionDenominator = d[8], s.liveDeflectionDenominator = d[9];
-}
+using kyImageFormat::kBytes;
 
 // ---------------------------------------------------------------------------------------------------------
 // Lists
 
-template <class Image> void write_image(kyBinaryWriter& w, const typename Image::Record& r)
+template <class R> void write_image(kyBinaryWriter& w, const R& r)
 {
-    kyImage<Image::bytes> img;
-    Image::put(img, r);
-    w.image(img);
+    w.image(kyImageFormat::put(r));
 }
 
-template <class Image> void read_image(kyBinaryReader& rd, typename Image::Record& r)
+template <class R> void read_image(kyBinaryReader& rd, R& r)
 {
-    kyImage<Image::bytes> img;
+    kyImage<kBytes<R>> img;
     rd.image(img);
-    Image::get(img, r);
+    kyImageFormat::get(img, r);
 }
 
 // The images of a list without its count.
-template <class Image> void write_images(kyBinaryWriter& w, const std::vector<typename Image::Record>& list)
+template <class R> void write_images(kyBinaryWriter& w, const std::vector<R>& list)
 {
     for (const auto& r : list)
-        write_image<Image>(w, r);
+        write_image(w, r);
 }
 
 // A count and the images.
-template <class Image> void write_list(kyBinaryWriter& w, const std::vector<typename Image::Record>& list)
+template <class R> void write_list(kyBinaryWriter& w, const std::vector<R>& list)
 {
     w.i32(static_cast<std::int32_t>(list.size()));
-    write_images<Image>(w, list);
+    write_images(w, list);
 }
 
 // n images into a list of n records built as their default constructor does; the caller has checked
 // that n images are left.
-template <class Image> void read_images(kyBinaryReader& rd, std::vector<typename Image::Record>& list, std::size_t n)
+template <class R> void read_images(kyBinaryReader& rd, std::vector<R>& list, std::size_t n)
 {
-    rd.need(n, Image::bytes);
-    list.assign(n, typename Image::Record{});
+    rd.need(n, kBytes<R>);
+    list.assign(n, R{});
     for (auto& r : list)
-        read_image<Image>(rd, r);
+        read_image(rd, r);
 }
 
-template <class Image> void read_list(kyBinaryReader& rd, std::vector<typename Image::Record>& list)
+template <class R> void read_list(kyBinaryReader& rd, std::vector<R>& list)
 {
-    read_images<Image>(rd, list, rd.count(Image::bytes));
+    read_images(rd, list, rd.count(kBytes<R>));
 }
 
-template <class Image>
-void read_list_equal(kyBinaryReader& rd, std::vector<typename Image::Record>& list, std::size_t expected)
+template <class R> void read_list_equal(kyBinaryReader& rd, std::vector<R>& list, std::size_t expected)
 {
-    read_images<Image>(rd, list, rd.count_equal(Image::bytes, expected));
+    read_images(rd, list, rd.count_equal(kBytes<R>, expected));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -672,25 +160,25 @@ bool CMainDoc::WriteStaticResultFile(const std::string& path, double version)
         if (C > 0 && !solved)
             return false;
         for (const kyCombResult& r : m_CombResults) {
-            write_list<Result6ValImage>(w, r.displacements);
-            write_list<Result6ValImage>(w, r.reactions);
+            write_list(w, r.displacements);
+            write_list(w, r.reactions);
             if (version >= kConstraintForcesFrom)
-                write_list<ConstraintForceImage>(w, r.constraintForces);
-            write_list<Result6ValImage>(w, r.nodalSpringReactions);
+                write_list(w, r.constraintForces);
+            write_list(w, r.nodalSpringReactions);
             if (version >= kCoupledSpringsFrom)
-                write_list<Result6ValImage>(w, r.coupledSpringReactions);
-            write_list<Result6ValImage>(w, r.lineSpringReactions);
-            write_list<Result6ValImage>(w, r.shell3SpringReactions);
-            write_list<Result6ValImage>(w, r.shell4SpringReactions);
-            write_list<ShellStressImage>(w, r.shell3Stresses);
-            write_list<ShellStressImage>(w, r.shell4Stresses);
-            write_list<BrickStressImage>(w, r.brickStresses);
-            write_list<FEMImage>(w, r.fixedEndForces);
-            write_list<BmEndVMDImage>(w, r.memberEndForces);
+                write_list(w, r.coupledSpringReactions);
+            write_list(w, r.lineSpringReactions);
+            write_list(w, r.shell3SpringReactions);
+            write_list(w, r.shell4SpringReactions);
+            write_list(w, r.shell3Stresses);
+            write_list(w, r.shell4Stresses);
+            write_list(w, r.brickStresses);
+            write_list(w, r.fixedEndForces);
+            write_list(w, r.memberEndForces);
             w.i32(static_cast<std::int32_t>(r.memberDiagrams.size()));
             for (const kyBmVMD& d : r.memberDiagrams) {
-                w.i32(d.number);
-                write_list<VMDImage>(w, d.stations);
+                write_image(w, d);
+                write_list(w, d.stations);
             }
         }
         return true;
@@ -707,31 +195,31 @@ bool CMainDoc::ReadStaticResultFile(const std::string& path, double version)
         for (kyCombResult& r : m_CombResults) {
             // A combination the run gave up on was saved with every list empty: it comes back unsolved
             // instead of taking every other combination's results with it.
-            const std::size_t nodes = rd.count(kResult6ValBytes);
+            const std::size_t nodes = rd.count(kBytes<kyResult6Val>);
             r.unsolved = nodes == 0 && !m_Nodes.empty();
             if (!r.unsolved && nodes != m_Nodes.size())
                 throw kyException("node count");
             auto model = [&](std::size_t n) { return r.unsolved ? 0 : n; };
-            read_images<Result6ValImage>(rd, r.displacements, nodes);
-            read_list_equal<Result6ValImage>(rd, r.reactions, model(m_Supports.size()));
+            read_images(rd, r.displacements, nodes);
+            read_list_equal(rd, r.reactions, model(m_Supports.size()));
             if (version >= kConstraintForcesFrom)
-                read_list_equal<ConstraintForceImage>(rd, r.constraintForces, model(m_MultiDofConstraints.size()));
-            read_list_equal<Result6ValImage>(rd, r.nodalSpringReactions, model(m_NodalSprings.size()));
+                read_list_equal(rd, r.constraintForces, model(m_MultiDofConstraints.size()));
+            read_list_equal(rd, r.nodalSpringReactions, model(m_NodalSprings.size()));
             if (version >= kCoupledSpringsFrom)
-                read_list_equal<Result6ValImage>(rd, r.coupledSpringReactions, model(m_CoupledSprings.size()));
-            read_list_equal<Result6ValImage>(rd, r.lineSpringReactions, model(m_LineSprings.size()));
-            read_list_equal<Result6ValImage>(rd, r.shell3SpringReactions, model(m_Shell3Springs.size()));
-            read_list_equal<Result6ValImage>(rd, r.shell4SpringReactions, model(m_Shell4Springs.size()));
-            read_list_equal<ShellStressImage>(rd, r.shell3Stresses, model(m_Shell3s.size()));
-            read_list_equal<ShellStressImage>(rd, r.shell4Stresses, model(m_Shell4s.size()));
-            read_list_equal<BrickStressImage>(rd, r.brickStresses, model(m_Bricks.size()));
-            read_images<FEMImage>(rd, r.fixedEndForces, rd.count_at_most(kFEMBytes, model(m_Members.size())));
-            read_list_equal<BmEndVMDImage>(rd, r.memberEndForces, model(m_Members.size()));
-            const std::size_t m = rd.count_equal(8, model(m_Members.size()));
+                read_list_equal(rd, r.coupledSpringReactions, model(m_CoupledSprings.size()));
+            read_list_equal(rd, r.lineSpringReactions, model(m_LineSprings.size()));
+            read_list_equal(rd, r.shell3SpringReactions, model(m_Shell3Springs.size()));
+            read_list_equal(rd, r.shell4SpringReactions, model(m_Shell4Springs.size()));
+            read_list_equal(rd, r.shell3Stresses, model(m_Shell3s.size()));
+            read_list_equal(rd, r.shell4Stresses, model(m_Shell4s.size()));
+            read_list_equal(rd, r.brickStresses, model(m_Bricks.size()));
+            read_images(rd, r.fixedEndForces, rd.count_at_most(kBytes<kyFEM>, model(m_Members.size())));
+            read_list_equal(rd, r.memberEndForces, model(m_Members.size()));
+            const std::size_t m = rd.count_equal(kBytes<kyBmVMD> + 4, model(m_Members.size()));
             r.memberDiagrams.assign(m, kyBmVMD{});
             for (kyBmVMD& d : r.memberDiagrams) {
-                d.number = rd.i32();
-                read_list<VMDImage>(rd, d.stations);
+                read_image(rd, d);
+                read_list(rd, d.stations);
             }
         }
         CalcRcBeamEnvelop();
@@ -771,22 +259,19 @@ bool CMainDoc::WriteFrequencyResultFile(const std::string& path, double version)
         if (version >= kEigenFrom) {
             w.i32(static_cast<std::int32_t>(m_EigenResults.size()));
             for (const kyEigenResult& e : m_EigenResults) {
-                w.f64(e.eigenvalue);
-                w.f64(e.errorMeasure);
-                write_list<Result6ValImage>(w, e.shape);
+                write_image(w, e);
+                write_list(w, e.shape);
             }
         }
         if (version >= kSpectrumFrom) {
             w.i32(static_cast<std::int32_t>(m_SpectrumResults.size()));
             for (const kyResponseSpectrumResult& s : m_SpectrumResults) {
-                w.f64(s.eigenvalue);
-                for (double p : s.participation)
-                    w.f64(p);
+                write_image(w, s);
                 w.i32(static_cast<std::int32_t>(nodes));
                 for (const auto& list : s.modalDisplacements)
-                    write_images<Result6ValImage>(w, list);
+                    write_images(w, list);
                 for (const auto& list : s.inertialForces)
-                    write_images<Result6ValImage>(w, list);
+                    write_images(w, list);
             }
         }
         return true;
@@ -800,24 +285,21 @@ bool CMainDoc::ReadFrequencyResultFile(const std::string& path, double version)
     const std::size_t nodes = m_Nodes.size();
     const bool accepted = read_side_file(path, [&](kyBinaryReader& rd) {
         m_EigenResults.clear();
-        m_EigenResults.resize(rd.count(16 + 4 + nodes * kResult6ValBytes));
+        m_EigenResults.resize(rd.count(kBytes<kyEigenResult> + 4 + nodes * kBytes<kyResult6Val>));
         for (kyEigenResult& e : m_EigenResults) {
-            e.eigenvalue = rd.f64();
-            e.errorMeasure = rd.f64();
-            read_list_equal<Result6ValImage>(rd, e.shape, nodes);
+            read_image(rd, e);
+            read_list_equal(rd, e.shape, nodes);
         }
         if (version >= kSpectrumFrom) {
             m_SpectrumResults.clear();
-            m_SpectrumResults.resize(rd.count(32 + 4 + 6 * nodes * kResult6ValBytes));
+            m_SpectrumResults.resize(rd.count(kBytes<kyResponseSpectrumResult> + 4 + 6 * nodes * kBytes<kyResult6Val>));
             for (kyResponseSpectrumResult& s : m_SpectrumResults) {
-                s.eigenvalue = rd.f64();
-                for (double& p : s.participation)
-                    p = rd.f64();
-                const std::size_t n = rd.count_equal(6 * kResult6ValBytes, nodes);
+                read_image(rd, s);
+                const std::size_t n = rd.count_equal(6 * kBytes<kyResult6Val>, nodes);
                 for (auto& list : s.modalDisplacements)
-                    read_images<Result6ValImage>(rd, list, n);
+                    read_images(rd, list, n);
                 for (auto& list : s.inertialForces)
-                    read_images<Result6ValImage>(rd, list, n);
+                    read_images(rd, list, n);
             }
         }
     });
@@ -840,22 +322,17 @@ bool CMainDoc::WriteConcreteResultFile(const std::string& path, double /*version
 
         w.i32(static_cast<std::int32_t>(m_BmRcResults.size()));
         for (const kyBmRcResult& b : m_BmRcResults) {
-            w.i32(b.number);
-            w.i32(b.status);
-            w.f64(b.supportFaceStart);
-            w.f64(b.supportFaceEnd);
-            write_list<BmReinfImage>(w, b.stations);
+            write_image(w, b);
+            write_list(w, b.stations);
         }
 
         w.i32(static_cast<std::int32_t>(m_ColumnSections.size()));
         for (const kyConcreteSection& s : m_ColumnSections) {
-            kyImage<kConcreteSectionBytes> img;
-            put_concrete_section(img, s);
-            write_ranges(w, img, kConcreteSectionRanges);
-            write_list<RcPointImage>(w, s.outline);
+            write_image(w, s);
+            write_list(w, s.outline);
             for (const auto& opening : s.openings)
-                write_list<RcPointImage>(w, opening);
-            write_list<LineBarImage>(w, s.lineBars);
+                write_list(w, opening);
+            write_list(w, s.lineBars);
         }
 
         w.i32(static_cast<std::int32_t>(m_PMSections.size()));
@@ -865,21 +342,20 @@ bool CMainDoc::WriteConcreteResultFile(const std::string& path, double /*version
                 for (const P_M_Int& c : curves) {
                     w.i32(static_cast<std::int32_t>(c.keyPoints.size()));
                     for (const P_M& p : c.keyPoints)
-                        write_image<PMImage>(w, p);
-                    write_list<PMImage>(w, c.points);
+                        write_image(w, p);
+                    write_list(w, c.points);
                 }
             }
 
-        write_list<ColRcResultImage>(w, m_ColRcResults);
+        write_list(w, m_ColRcResults);
 
         w.i32(static_cast<std::int32_t>(m_RcShearResults.size()));
         for (const kyRcShearResult& s : m_RcShearResults) {
-            w.i32(s.number);
-            w.i32(s.status);
-            write_list<ShearReinfImage>(w, s.stations);
+            write_image(w, s);
+            write_list(w, s.stations);
         }
 
-        write_list<PlateRcResultImage>(w, m_PlateRcResults);
+        write_list(w, m_PlateRcResults);
         return true;
     });
 }
@@ -897,53 +373,47 @@ bool CMainDoc::ReadConcreteResultFile(const std::string& path, double version)
         m_RcShearResults.clear();
         m_PlateRcResults.clear();
 
-        m_BmRcResults.resize(rd.count_at_most(4 + 4 + 8 + 8 + 4, members));
+        m_BmRcResults.resize(rd.count_at_most(kBytes<kyBmRcResult> + 4, members));
         for (kyBmRcResult& b : m_BmRcResults) {
-            b.number = rd.i32();
-            b.status = rd.i32();
-            b.supportFaceStart = rd.f64();
-            b.supportFaceEnd = rd.f64();
-            read_list<BmReinfImage>(rd, b.stations);
+            read_image(rd, b);
+            read_list(rd, b.stations);
         }
 
-        m_ColumnSections.resize(rd.count(kConcreteSectionStoredBytes + 5 * 4));
+        m_ColumnSections.resize(rd.count(kBytes<kyConcreteSection> + 5 * 4));
         for (kyConcreteSection& s : m_ColumnSections) {
-            kyImage<kConcreteSectionBytes> img;
-            read_ranges(rd, img, kConcreteSectionRanges);
-            get_concrete_section(img, s);
-            read_list<RcPointImage>(rd, s.outline);
+            read_image(rd, s);
+            read_list(rd, s.outline);
             for (auto& opening : s.openings)
-                read_list<RcPointImage>(rd, opening);
-            read_list<LineBarImage>(rd, s.lineBars);
+                read_list(rd, opening);
+            read_list(rd, s.lineBars);
         }
 
         m_PMSections.resize(rd.count_equal(3 * 4, m_ColumnSections.size()));
         for (P_M_Sect& sect : m_PMSections)
             for (std::vector<P_M_Int>& curves : sect.surfaces) {
-                curves.resize(rd.count(4 + kPM_KeyCount * kPMBytes + 4));
+                curves.resize(rd.count(4 + kPM_KeyCount * kBytes<P_M> + 4));
                 for (P_M_Int& c : curves) {
                     // The key points are a fixed array: any other count is not this layout.
-                    rd.count_equal(kPMBytes, kPM_KeyCount);
+                    rd.count_equal(kBytes<P_M>, kPM_KeyCount);
                     for (P_M& p : c.keyPoints)
-                        read_image<PMImage>(rd, p);
-                    read_list<PMImage>(rd, c.points);
+                        read_image(rd, p);
+                    read_list(rd, c.points);
                 }
             }
 
-        read_images<ColRcResultImage>(rd, m_ColRcResults, rd.count_at_most(kColRcResultBytes, members));
+        read_images(rd, m_ColRcResults, rd.count_at_most(kBytes<kyColRcResult>, members));
 
-        m_RcShearResults.resize(rd.count_at_most(4 + 4 + 4, members));
+        m_RcShearResults.resize(rd.count_at_most(kBytes<kyRcShearResult> + 4, members));
         for (kyRcShearResult& s : m_RcShearResults) {
-            s.number = rd.i32();
-            s.status = rd.i32();
-            read_list<ShearReinfImage>(rd, s.stations);
+            read_image(rd, s);
+            read_list(rd, s.stations);
             // Older files kept no governing combination in the sixth double.
             if (version < kShearCombinationFrom)
                 for (kyShearReinf& e : s.stations)
                     e.combination = -1.0;
         }
 
-        read_images<PlateRcResultImage>(rd, m_PlateRcResults, rd.count_at_most(kPlateRcResultBytes, m_Shell4s.size()));
+        read_images(rd, m_PlateRcResults, rd.count_at_most(kBytes<kyPlateRcResult>, m_Shell4s.size()));
     });
     if (!accepted) {
         m_BmRcResults.clear();
@@ -966,10 +436,8 @@ bool CMainDoc::WriteSteelResultFile(const std::string& path, double /*version*/)
             return false;
         w.i32(static_cast<std::int32_t>(m_SteelResults.size()));
         for (const kySteelResult& s : m_SteelResults) {
-            kyImage<kSteelResultBytes> img;
-            put_steel_result(img, s);
-            write_ranges(w, img, kSteelResultRanges);
-            write_list<SteelSectionResultImage>(w, s.sections);
+            write_image(w, s);
+            write_list(w, s.sections);
         }
         return true;
     });
@@ -981,12 +449,10 @@ bool CMainDoc::ReadSteelResultFile(const std::string& path, double version)
         return true;
     const bool accepted = read_side_file(path, [&](kyBinaryReader& rd) {
         m_SteelResults.clear();
-        m_SteelResults.resize(rd.count_at_most(kSteelResultStoredBytes + 4, m_Members.size()));
+        m_SteelResults.resize(rd.count_at_most(kBytes<kySteelResult> + 4, m_Members.size()));
         for (kySteelResult& s : m_SteelResults) {
-            kyImage<kSteelResultBytes> img;
-            read_ranges(rd, img, kSteelResultRanges);
-            get_steel_result(img, s);
-            read_list<SteelSectionResultImage>(rd, s.sections);
+            read_image(rd, s);
+            read_list(rd, s.sections);
         }
     });
     if (!accepted)

@@ -13,6 +13,7 @@
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
 #include "tools/kyRecordLine.h"
+#include "tools/kyRecordLineFormats.h"
 
 namespace {
 
@@ -139,17 +140,10 @@ void WriteCaseCombo(std::ostream& os, const CMainDoc& doc)
     os << doc.m_LoadCombs.size() << std::endl;
     CheckFinite(os, [] { return std::string(kyModelFileBlocks::kCaseCombo) + " load cases"; });
     for (const kyLoadComb& comb : doc.m_LoadCombs) {
-        WriteLabelField(os, comb.label);
-        os << comb.pDelta << ' ' << comb.steelDesign << ' ' << comb.concreteDesign << ' ' << comb.inReport << ' '
-           << comb.sustainedLoadFactor << ' ' << comb.checkTotalLoadDeflection << ' ' << comb.checkLiveLoadDeflection
-           << ' ' << comb.responseSpectrumFactor << ' ';
-        write_reserved_tail(os, 11);
+        kyLine::write(os, comb, kyLine::LineOf<kyLoadComb>::line);
         os << comb.items.size() << std::endl;
-        for (const kyLoadCombItem& item : comb.items) {
-            WriteLabelField(os, item.caseLabel);
-            os << item.factor << ' ';
-            write_reserved_tail(os, 11);
-        }
+        for (const kyLoadCombItem& item : comb.items)
+            kyLine::write(os, item, kyLine::LineOf<kyLoadCombItem>::line);
         CheckFinite(os, [&] { return std::string(kyModelFileBlocks::kCaseCombo) + " combination " + comb.label; });
     }
     os << "End " << kyModelFileBlocks::kCaseCombo << std::endl;

@@ -286,7 +286,6 @@ void CMainDoc::DeleteContents()
     m_EnvelopeDiagrams.clear();
     m_SteelResults.clear();
     m_WorkResult.clear();
-    m_pSavedInput.reset();
 
     // 2, 3. The default records.
     m_Materials.emplace_back(1);

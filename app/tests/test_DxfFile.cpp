@@ -2,6 +2,7 @@
 // the unit scale, and a model that goes out and comes back with the same members and shells.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +37,19 @@ std::vector<kyDxfEntity> Read(const std::string& text, double scale = 1.0, kyPoi
     return ReadDxfEntities(is, scale, insertion);
 }
 
+// An entity of the layer: its kind, then each corner k's x, y and z under the group codes 1k, 2k and 3k.
+std::vector<std::string> Entity(const char* kind, const char* layer,
+                                const std::vector<std::array<const char*, 3>>& corners)
+{
+    std::vector<std::string> lines = {"0", kind, "8", layer};
+    for (std::size_t k = 0; k < corners.size(); ++k)
+        for (int axis = 0; axis < 3; ++axis) {
+            lines.push_back(std::to_string(10 * (axis + 1) + static_cast<int>(k)));
+            lines.push_back(corners[k][static_cast<std::size_t>(axis)]);
+        }
+    return lines;
+}
+
 void ExpectPoint(const kyPoint& p, double x, double y, double z)
 {
     EXPECT_DOUBLE_EQ(p.x, x);
@@ -58,40 +72,15 @@ TEST(DxfFile, ExportWritesUnfrozenMembersAndShell4sAsTheirEntities)
     const std::vector<std::string> header = {"0", "SECTION",      "2",  "HEADER", "9", "$INSUNITS", "70", "1",
                                              "9", "$MEASUREMENT", "70", "0",      "0", "ENDSEC"};
     std::vector<std::string> expected = header;
-    expected.insert(expected.end(), {"0",  "SECTION",
-                                     "2",  "ENTITIES",
-                                     "0",  "LINE",
-                                     "8",  "Ostrel_Analysis_Beam",
-                                     "10", "0",
-                                     "20", "0",
-                                     "30", "0",
-                                     "11", "12.5",
-                                     "21", "0",
-                                     "31", "0",
-                                     "0",  "LINE",
-                                     "8",  "Ostrel_Analysis_Beam",
-                                     "10", "12.5",
-                                     "20", "0",
-                                     "30", "0",
-                                     "11", "12.5",
-                                     "21", "0.3333333333333333",
-                                     "31", "0",
-                                     "0",  "3DFACE",
-                                     "8",  "Ostrel_Analysis_Shell",
-                                     "10", "0",
-                                     "20", "0",
-                                     "30", "0",
-                                     "11", "12.5",
-                                     "21", "0",
-                                     "31", "0",
-                                     "12", "12.5",
-                                     "22", "0.3333333333333333",
-                                     "32", "0",
-                                     "13", "1234567",
-                                     "23", "5",
-                                     "33", "-2",
-                                     "0",  "ENDSEC",
-                                     "0",  "EOF"});
+    const char* third = "0.3333333333333333";
+    for (const std::vector<std::string>& part :
+         {std::vector<std::string>{"0", "SECTION", "2", "ENTITIES"},
+          Entity("LINE", "Ostrel_Analysis_Beam", {{"0", "0", "0"}, {"12.5", "0", "0"}}),
+          Entity("LINE", "Ostrel_Analysis_Beam", {{"12.5", "0", "0"}, {"12.5", third, "0"}}),
+          Entity("3DFACE", "Ostrel_Analysis_Shell",
+                 {{"0", "0", "0"}, {"12.5", "0", "0"}, {"12.5", third, "0"}, {"1234567", "5", "-2"}}),
+          std::vector<std::string>{"0", "ENDSEC", "0", "EOF"}})
+        expected.insert(expected.end(), part.begin(), part.end());
     EXPECT_EQ(Exported(m), Lines(expected));
 
     CkyStruct empty(kyNoFileInput);

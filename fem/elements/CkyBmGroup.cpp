@@ -43,18 +43,18 @@ bool CkyBmGroup::IsPDeltaComb(int comb) const
            m_pStruct->m_LoadCombs[static_cast<std::size_t>(comb)].pDelta != 0;
 }
 
-void CkyBmGroup::ElemStiffness(double k[144], const kyBmEx& ex, int comb) const
+void CkyBmGroup::ElemStiffness(double k[144], const kyBmEx& ex, const kyFrameTransformation& frame) const
 {
     const std::string& r1 = ex.releases.end1_Flag;
     const std::string& r2 = ex.releases.end2_Flag;
     const bool truss = (r1 == "000111" && r2 == "000011") || (r1 == "000011" && r2 == "000111");
     if (truss && ex.axialForce == 0.0)
-        TrussStiffness(k, ex, comb);
+        TrussStiffness(k, ex);
     else
-        BeamStiffness(k, ex, comb);
+        BeamStiffness(k, ex, frame);
 }
 
-void CkyBmGroup::TrussStiffness(double k[144], const kyBmEx& ex, int) const
+void CkyBmGroup::TrussStiffness(double k[144], const kyBmEx& ex) const
 {
     std::fill(k, k + 144, 0.0);
     const double L = ex.length;
@@ -69,7 +69,7 @@ void CkyBmGroup::TrussStiffness(double k[144], const kyBmEx& ex, int) const
     }
 }
 
-void CkyBmGroup::ElasticElemStiffness(double k[144], const kyBmEx& ex, int) const
+void CkyBmGroup::ElasticElemStiffness(double k[144], const kyBmEx& ex) const
 {
     std::fill(k, k + 144, 0.0);
     auto at = [k](int i, int j) -> double& { return k[i * 12 + j]; };
@@ -111,38 +111,15 @@ void CkyBmGroup::ElasticElemStiffness(double k[144], const kyBmEx& ex, int) cons
             at(i, j) = at(j, i);
 }
 
-void CkyBmGroup::GeoElemStiffness(double k[144], const kyBmEx& ex, int comb) const
+kyFrameTransformation CkyBmGroup::Transformation(const kyBmEx& ex, int comb) const
 {
-    std::fill(k, k + 144, 0.0);
-    auto at = [k](int i, int j) -> double& { return k[i * 12 + j]; };
-    const double L = ex.length;
-    at(0, 0) = at(6, 6) = 1.0;
-    at(0, 6) = -1.0;
-    at(1, 1) = at(2, 2) = at(7, 7) = at(8, 8) = 1.2;
-    at(1, 7) = at(2, 8) = -1.2;
-    at(1, 5) = at(1, 11) = at(4, 8) = at(8, 10) = L / 10.0;
-    at(2, 4) = at(2, 10) = at(5, 7) = at(7, 11) = -L / 10.0;
-    at(4, 4) = at(5, 5) = at(10, 10) = at(11, 11) = 2.0 * L * L / 15.0;
-    at(4, 10) = at(5, 11) = -L * L / 30.0;
-    for (int i = 0; i < 12; ++i)
-        for (int j = 0; j < i; ++j)
-            at(i, j) = at(j, i);
-    if (IsPDeltaComb(comb)) {
-        const double scale = ex.axialForce / L;
-        for (int i = 0; i < 144; ++i)
-            k[i] *= scale;
-    }
+    return kyFrameTransformation(ex.localAxes, ex.length, IsPDeltaComb(comb) ? ex.axialForce : 0.0);
 }
 
-void CkyBmGroup::BeamStiffness(double k[144], const kyBmEx& ex, int comb) const
+void CkyBmGroup::BeamStiffness(double k[144], const kyBmEx& ex, const kyFrameTransformation& frame) const
 {
-    ElasticElemStiffness(k, ex, comb);
-    if (IsPDeltaComb(comb) && ex.axialForce != 0.0) {
-        double g[144];
-        GeoElemStiffness(g, ex, comb);
-        for (int i = 0; i < 144; ++i)
-            k[i] += g[i];
-    }
+    ElasticElemStiffness(k, ex);
+    frame.AddGeometricTerm(k);
     double correction[144];
     ReleaseStiffness(correction, k, ex.releases.end1_Flag, ex.releases.end2_Flag);
     for (int i = 0; i < 144; ++i)
@@ -189,7 +166,7 @@ void CkyBmGroup::ReleaseStiffness(double correction[144], const double k[144], c
         }
 }
 
-void CkyBmGroup::CondenseReleasedLoads(double fem[12], const kyBmEx& ex, int comb) const
+void CkyBmGroup::CondenseReleasedLoads(double fem[12], const kyBmEx& ex, const kyFrameTransformation& frame) const
 {
     int r[12];
     const int m = kvsBeamCondense::ReleasedDofs(r, ex.releases.end1_Flag, ex.releases.end2_Flag);
@@ -199,13 +176,8 @@ void CkyBmGroup::CondenseReleasedLoads(double fem[12], const kyBmEx& ex, int com
     if (!residual)
         return;
     double k[144];
-    ElasticElemStiffness(k, ex, comb);
-    if (IsPDeltaComb(comb) && ex.axialForce != 0.0) {
-        double g[144];
-        GeoElemStiffness(g, ex, comb);
-        for (int i = 0; i < 144; ++i)
-            k[i] += g[i];
-    }
+    ElasticElemStiffness(k, ex);
+    frame.AddGeometricTerm(k);
     double inv[144];
     try {
         kvsBeamCondense::ReleasedInverse(inv, k, r, m);

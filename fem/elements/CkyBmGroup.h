@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fem/elements/kyElementGroup.h"
+#include "fem/elements/kyFrameTransformation.h"
 #include "tools/kyPoint.h"
 #include "tools/kyResultRecords.h"
 
@@ -27,13 +28,18 @@ public:
         GetBeamEx(ex, member, *model, bLocalAxes);
     }
 
+    // The member's transformation, with its axial force as the geometric term in a P-delta combination.
+    kyFrameTransformation Transformation(const kyBmEx& ex, int comb) const;
     // 12 x 12 local stiffness by rows; comb is the combination index, -1 outside a combination.
-    void ElemStiffness(double k[144], const kyBmEx& ex, int comb) const;
-    void TrussStiffness(double k[144], const kyBmEx& ex, int comb) const;
-    void BeamStiffness(double k[144], const kyBmEx& ex, int comb) const;
-    void ElasticElemStiffness(double k[144], const kyBmEx& ex, int comb) const;
-    // Unit terms, scaled by P / L only in a P-delta combination.
-    void GeoElemStiffness(double k[144], const kyBmEx& ex, int comb) const;
+    void ElemStiffness(double k[144], const kyBmEx& ex, int comb) const
+    {
+        ElemStiffness(k, ex, Transformation(ex, comb));
+    }
+    void ElemStiffness(double k[144], const kyBmEx& ex, const kyFrameTransformation& frame) const;
+    void TrussStiffness(double k[144], const kyBmEx& ex) const;
+    // Elastic, plus the frame's geometric term, with the released freedoms condensed out.
+    void BeamStiffness(double k[144], const kyBmEx& ex, const kyFrameTransformation& frame) const;
+    void ElasticElemStiffness(double k[144], const kyBmEx& ex) const;
     // The term that static condensation of the released DOFs subtracts from k. Released DOFs that leave
     // the member a mechanism throw "Singular matrix in routine ludcmp".
     static void ReleaseStiffness(double correction[144], const double k[144], const std::string& rel1,
@@ -51,7 +57,7 @@ private:
     bool IsPDeltaComb(int comb) const;
     // Removes from fem what released DOFs cannot carry (shear releases, thermal strain against an axial
     // release), by the same condensation the stiffness uses.
-    void CondenseReleasedLoads(double fem[12], const kyBmEx& ex, int comb) const;
+    void CondenseReleasedLoads(double fem[12], const kyBmEx& ex, const kyFrameTransformation& frame) const;
 
     CkyModelData* m_pStruct;
 };

@@ -84,15 +84,10 @@ void CkyBmGroup::ProcessStiffness(kySolutionData& data, int comb)
             GetBeamEx(ex, m, s, 1);
             if (ex.length == 0.0)
                 throw kyException("zero member length encountered");
+            const kyFrameTransformation frame = Transformation(ex, comb);
             double k[144];
-            ElemStiffness(k, ex, comb);
-            const kyFrameTransformation frame(ex.localAxes);
-            double T[144];
-            frame.Rotation12(T);
-            if (!frame.IsGlobal())
-                kyFrameTransformation::StiffnessToGlobal(&out.K[0][0], k, T);
-            else
-                std::copy(k, k + 144, &out.K[0][0]);
+            ElemStiffness(k, ex, frame);
+            frame.StiffnessToGlobal(&out.K[0][0], k);
             return true;
         },
         [&](int e, kyElementMatrix<12>&, bool computed) {
@@ -187,8 +182,9 @@ void CkyBmGroup::ProcessElemLoads(int comb)
 
         kyBmEx ex;
         GetBeamEx(ex, m, s, 1);
+        const kyFrameTransformation frame = Transformation(ex, comb);
         double block[6][6];
-        kyFrameTransformation(ex.localAxes).Rotation6(block);
+        frame.Rotation6(block);
         unproject(lines, points, ex.localAxes[0]);
         LocalizeLoads(points, lines, block);
 
@@ -205,7 +201,7 @@ void CkyBmGroup::ProcessElemLoads(int comb)
             fem[0] -= f;
             fem[6] += f;
         }
-        CondenseReleasedLoads(fem, ex, comb);
+        CondenseReleasedLoads(fem, ex, frame);
         result.fixedEndForces.push_back(record);
 
         if (!loadVector || loadVector->empty() || s.m_ppEquationNumbers.empty())
@@ -229,8 +225,9 @@ void CkyBmGroup::GetBeamEndForces(double f[12], kyBm member, int comb)
     CkyModelData& s = *m_pStruct;
     kyBmEx ex;
     GetBeamEx(ex, member, s, 1);
+    const kyFrameTransformation frame = Transformation(ex, comb);
     double k[144];
-    ElemStiffness(k, ex, comb);
+    ElemStiffness(k, ex, frame);
 
     double u[12] = {};
     const std::vector<CkyModelData::double128>* v = comb >= 0 && comb < static_cast<int>(s.m_LoadVectors.size())
@@ -246,11 +243,7 @@ void CkyBmGroup::GetBeamEndForces(double f[12], kyBm member, int comb)
             }
         }
     }
-    double T[144];
-    kyFrameTransformation(ex.localAxes).Rotation12(T);
-    double ul[12];
-    kyFrameTransformation::ToLocal(ul, T, u);
-    matrix_times_vector(f, k, ul, 11, 11);
+    frame.EndForces(f, k, u);
 
     if (comb >= 0 && comb < static_cast<int>(s.m_CombResults.size())) {
         const std::vector<kyFEM>& fems = s.m_CombResults[static_cast<std::size_t>(comb)].fixedEndForces;

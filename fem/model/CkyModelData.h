@@ -44,13 +44,18 @@ public:
 
 protected:
     // Only the model is made, and deleted, as a whole.
-    CkyModelData() = default;
+    CkyModelData() : m_Log(m_OwnLog) {}
+    // A model that writes another's log: the copy an analysis run works on.
+    explicit CkyModelData(CkyModelData& logOwner) : m_Log(logOwner.m_Log) {}
     ~CkyModelData() = default;
+
+private:
+    std::ofstream m_OwnLog;
 
 public:
     // Run state
     bool m_bSolverWnds = false; // a solver window is attached: list_msg and friends reach the host
-    std::ofstream m_Log;
+    std::ofstream& m_Log;       // this model's own, or the model's whose copy this is
 
     // Analysis settings
     int m_bKirchhoffPlate = 0;

@@ -23,6 +23,11 @@ CkyStruct::CkyStruct(kyNoFileInput_t)
     init_defaults();
 }
 
+CkyStruct::CkyStruct(kyNoFileInput_t, CkyModelData& logOwner) : CkyModelData(logOwner)
+{
+    init_defaults();
+}
+
 CkyStruct::CkyStruct(const std::filesystem::path& barDatabaseFile) : CkyStruct(kyNoFileInput)
 {
     if (!barDatabaseFile.empty())

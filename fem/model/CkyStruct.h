@@ -1,6 +1,6 @@
 // The structural model and the front of the analysis engine: every model table, the model-wide settings,
 // the solver window and log, and all analysis and design results. The model document derives from it;
-// undo snapshots and the input saved before a run are further CkyStruct objects filled by copy_input.
+// undo snapshots and the model an analysis run works on are further CkyStruct objects filled by copy_input.
 // The part the element groups use (their tables, settings and analysis state, the solver rows and the log)
 // is its base CkyModelData.
 #pragma once
@@ -27,6 +27,7 @@
 #include "rc/P_M_Sect.h"
 #include "rc/kyBarDatabase.h"
 #include "rc/kyConcreteSection.h"
+#include "tools/kvsClock.h"
 #include "tools/kvsText.h"
 #include "tools/kyCriteriaRecords.h"
 #include "tools/kyDesignResultRecords.h"
@@ -49,8 +50,8 @@ enum class kyFieldUnit {
 };
 template <kyFieldUnit U> using kyFieldUnitTag = std::integral_constant<kyFieldUnit, U>;
 
-// Asks a constructor for a model that reads no file: undo snapshots and the saved input only ever receive
-// copy_input, so they need no rebar databases.
+// Asks a constructor for a model that reads no file: undo snapshots and the copies runs work on only ever
+// receive copy_input, so they need no rebar databases.
 struct kyNoFileInput_t {
     explicit kyNoFileInput_t() = default;
 };
@@ -78,6 +79,11 @@ public:
     // Virtual: documents derive from the model and may be deleted through it.
     virtual ~CkyStruct();
 
+private:
+    // A model reading no file that writes the log of another (SaveInputData).
+    CkyStruct(kyNoFileInput_t, CkyModelData& logOwner);
+
+public:
     // Copies go through copy_input, which takes the input only.
     CkyStruct(const CkyStruct&) = delete;
     CkyStruct& operator=(const CkyStruct&) = delete;
@@ -157,9 +163,17 @@ public:
     // Frequency analysis run (CkyStructExecuteFrequency.cpp; masses and modes in CkyStructModalResults.cpp).
 public:
     // 1 when the run completed (massesOnly: after the masses calculated from loads were built), 0 when the input
-    // was invalid or no mass exists; kyException for every other failure. The model is back in the user's units
-    // with the input as entered however the run ends.
+    // was invalid or no mass exists; kyException for every other failure. The run works on a copy of the model:
+    // a throw leaves the model, its earlier results too, exactly as it was.
     int ExecuteFrequency(bool massesOnly);
+
+private:
+    // How the modes of a frequency run ended.
+    enum class kyModesEnd { NoMasses, Completed, Buckled, NotSettled };
+    // The masses and modes, on the run's copy of the model in internal units; never on a document.
+    kyModesEnd SolveFrequency(bool massesOnly);
+
+public:
     // Set by the response spectrum command before ExecuteFrequency: each mode's spectrum response follows.
     int m_bResponseSpectrumRequested = 0;
     // Response spectrum: inertia load cases, modal combination and its share in the combinations
@@ -270,8 +284,8 @@ public:
     // told to go on.
     void CheckSolutionStability(struct kySolutionData& data);
     // Static analysis run and its nonlinear stop test (CkyStructExecuteStatic.cpp).
-    // 1 when the run completed, 0 when the input check failed; kyException for every other failure. The
-    // model is back in the user's units with the input as entered however the run ends.
+    // 1 when the run completed, 0 when the input check failed; kyException for every other failure. The run
+    // works on a copy of the model: a throw leaves the model, its earlier results too, exactly as it was.
     int ExecuteStatic();
     // The same run on the sparse direct solver (solver setting 2; ExecuteStatic hands it over).
     int ExecuteStaticSparse();
@@ -279,6 +293,16 @@ public:
     static int GetNumberOfCPUs();
     // The body both entries share; the sparse one differs in its messages and solver set-up.
     int RunStatic(bool sparse);
+
+private:
+    // How a combination of the static run ended; anything but Converged is reported at the end of the run.
+    enum class kyCombEnd { Converged, Buckled, NotConverged, Failed };
+    // The solution of every combination, on the run's copy of the model in internal units; never on a document.
+    std::vector<kyCombEnd> SolveStatic(bool sparse);
+    // The rows and log lines that say how the combinations ended, and the run's total time.
+    void ReportStaticEnds(const std::vector<kyCombEnd>& ends, kyClock::time_point start);
+
+public:
     // True when the iteration of a nonlinear combination is to end; also stores its displacements.
     // converged, when given, tells whether the last iteration settled (not merely ran out of iterations).
     bool CheckNonlinearStop(int iteration, int comb, class CkyBmGroup& beams, bool* converged = nullptr);
@@ -324,15 +348,24 @@ public:
     // Appends the line loads made from the area loads of one load case; false for a case out of range or when
     // a warning was logged. Throws kyException, leaving the case as it was, on an invalid area load.
     bool ConvertAreaLoads(int caseIndex, bool removeAreaLoads, bool mergeFirst);
-    // Unit conversion of the model and the input saved around a run (CkyStructUnits.cpp).
-    class kyInternalUnitsScope; // kyInternalUnitsScope.h: holds the model in internal units for one run
+    // Unit conversion of the model, the copy an analysis run works on, the input saved around a design run
+    // (CkyStructUnits.cpp).
+    class kyInternalUnitsScope; // kyInternalUnitsScope.h: holds the model itself in the design units for one run
+    class kyRunCopy;            // kyRunCopy.h: the model an analysis run works on, made from this one
+    // Which results a run reads from the model before it and hands back to it after.
+    enum class kyRunKind { Static, Frequency, FrequencyMassesOnly };
+
 protected:
     // Sets m_bSuppressedDof from m_nModelType.
     void FindSuppressedDofs();
-    // Replaces m_pSavedInput by a copy of this model's input.
-    void SaveInputData();
-    // Copies the saved input back; nothing without one.
-    void RestoreInputData();
+    // A new model holding this one's input and the run state a run reads (interactivity, solver window,
+    // spectrum request); no results and no paths, so it can touch none of this model's files.
+    std::unique_ptr<CkyStruct> SaveInputData();
+    // Copies the saved input back.
+    void RestoreInputData(const CkyStruct& saved);
+    // Replaces this model's results of a run of the kind by those of the run's copy, moved, not copied; the
+    // copy must be in this model's units by then.
+    void RestoreResults(CkyStruct& run, kyRunKind kind);
     // Multiplies every unit-bearing value, results included, by its category's factor; m_Unit is left alone.
     // Throws kyException, changing nothing, when a unit index of either system is invalid.
     void ConvertUnits(const kyUnit& from, const kyUnit& to);
@@ -451,7 +484,6 @@ public:
     std::string m_strModelFile; // the model file itself (empty when unnamed); no companion may name it
     kyUnit m_Unit;
     bool m_bInternalUnits = false;
-    std::unique_ptr<CkyStruct> m_pSavedInput;
 
     // General information
     std::string m_strModelName;
@@ -596,8 +628,8 @@ public:
     kyResult6Val m_SpectrumBaseShear{-1}; // Fx Fy Fz Mx My Mz of the modal combination
 };
 
-// Adding a member to CkyStruct or CkyModelData: list it here when it is input (an undo step and the input
-// saved around a run carry it), or with the members that are not input in the field-list test; that test
+// Adding a member to CkyStruct or CkyModelData: list it here when it is input (an undo step and the copy a
+// run works on carry it), or with the members that are not input in the field-list test; that test
 // fails until one of the two is done.
 template <typename F> void CkyStruct::ForEachInputField(F&& f)
 {

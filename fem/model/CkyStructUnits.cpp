@@ -1,10 +1,11 @@
-// Unit conversion of the whole model and its results, the input kept around a run, and the suppressed
-// degrees of freedom of the model types.
+// Unit conversion of the whole model and its results, the copy an analysis run works on, the input kept
+// around a design run, and the suppressed degrees of freedom of the model types.
 #include <algorithm>
 #include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kyInternalUnitsScope.h"
+#include "fem/model/kyRunCopy.h"
 #include "tools/kvsListText.h"
 
 namespace {
@@ -326,19 +328,79 @@ void CkyStruct::FindSuppressedDofs()
     }
 }
 
-void CkyStruct::SaveInputData()
+std::unique_ptr<CkyStruct> CkyStruct::SaveInputData()
 {
-    // The old copy goes only once the new one is complete. The copy receives copy_input alone, so it reads
-    // no rebar database.
-    auto saved = std::make_unique<CkyStruct>(kyNoFileInput);
-    saved->copy_input(*this);
-    m_pSavedInput = std::move(saved);
+    // copy_input alone: the copy reads no rebar database. Its rows go to this model's log; paths stay empty,
+    // so that nothing done to the copy can reach this model's side files.
+    std::unique_ptr<CkyStruct> run(new CkyStruct(kyNoFileInput, *this));
+    run->copy_input(*this);
+    run->m_bInteractive = m_bInteractive;
+    run->m_bSolverWnds = m_bSolverWnds;
+    run->m_bEmptyDocument = m_bEmptyDocument;
+    run->m_nUndoLevels = m_nUndoLevels;
+    run->m_bLocked = m_bLocked;
+    run->m_bZVertical = m_bZVertical;
+    run->m_bResponseSpectrumRequested = m_bResponseSpectrumRequested;
+    run->m_bInertiaConverted = m_bInertiaConverted;
+    return run;
 }
 
-void CkyStruct::RestoreInputData()
+void CkyStruct::RestoreInputData(const CkyStruct& saved)
 {
-    if (m_pSavedInput)
-        copy_input(*m_pSavedInput);
+    copy_input(saved);
+}
+
+void CkyStruct::RestoreResults(CkyStruct& run, kyRunKind kind)
+{
+    // Whatever allocates comes first, so that a failure leaves this model as it was; clearing and moving
+    // cannot fail. The count alone of the solver data: the equation table and the load vectors were the
+    // run's own and went with it.
+    const int equations = run.m_nEquations;
+    if (kind == kyRunKind::Static) {
+        // As ClearStaticResult, with the run's results in place of the empty ones.
+        const std::string side = m_strPath.empty() ? std::string() : m_strPath + ".uni";
+        const bool removeSideFile = !side.empty() && !NamesModelFile(side);
+        const std::filesystem::path sideFile(side);
+        if (run.m_CombResults.size() < m_LoadCombs.size())
+            run.m_CombResults.resize(m_LoadCombs.size());
+        ClearSolverData();
+        m_BmRcResults.clear();
+        m_PlateRcResults.clear();
+        m_ColRcResults.clear();
+        m_RcShearResults.clear();
+        m_ColumnSections.clear();
+        m_PMSections.clear();
+        m_SteelResults.clear();
+        m_CombResults = std::move(run.m_CombResults);
+        m_RcEnvelopes = std::move(run.m_RcEnvelopes);
+        m_WoodArmerMoments = std::move(run.m_WoodArmerMoments);
+        m_WorkResult = std::move(run.m_WorkResult);
+        m_SpectrumBaseShear = run.m_SpectrumBaseShear;
+        m_SpectrumCombSettings = run.m_SpectrumCombSettings;
+        if (removeSideFile) {
+            std::error_code ec;
+            std::filesystem::remove(sideFile, ec);
+        }
+    } else {
+        // The mass combination's own results are those of the run's last iteration, when it iterated; a linear
+        // one the run only read.
+        const int comb = run.m_nFrequencyComb;
+        if (m_CombResults.size() < run.m_CombResults.size())
+            m_CombResults.resize(run.m_CombResults.size());
+        const bool inRange = comb >= 0 && comb < static_cast<int>(run.m_CombResults.size()) &&
+                             comb < static_cast<int>(run.m_LoadCombs.size());
+        const std::size_t c = static_cast<std::size_t>(comb);
+        ClearSolverData();
+        m_LoadMasses = std::move(run.m_LoadMasses);
+        if (inRange && kind == kyRunKind::Frequency && (run.m_LoadCombs[c].pDelta || run.m_bNonlinearElements))
+            m_CombResults[c] = std::move(run.m_CombResults[c]);
+        if (kind == kyRunKind::Frequency) {
+            m_EigenResults = std::move(run.m_EigenResults);
+            m_SpectrumResults = std::move(run.m_SpectrumResults);
+            m_WorkResult = std::move(run.m_WorkResult);
+        }
+    }
+    m_nEquations = equations;
 }
 
 void CkyStruct::ConvertUnits(const kyUnit& from, const kyUnit& to)
@@ -543,6 +605,57 @@ void CkyStruct::ConvertUnits(const kyUnit& from, const kyUnit& to)
         convert_steel_result(r, k);
 }
 
+CkyStruct::kyRunCopy::kyRunCopy(CkyStruct& document, kyRunKind kind)
+    : m_Doc(document), m_Kind(kind), m_UserUnit(document.m_Unit), m_bConvert(!document.m_bInternalUnits)
+{
+    // Results must come back in the model's units even where the user switched converting a category off.
+    std::fill(std::begin(m_UserUnit.convert), std::end(m_UserUnit.convert), 1);
+    m_pRun = m_Doc.SaveInputData();
+}
+
+void CkyStruct::kyRunCopy::ReturnCheckedInput()
+{
+    m_Doc.copy_input(*m_pRun);
+    m_pRun.reset();
+}
+
+void CkyStruct::kyRunCopy::ToInternalUnits()
+{
+    // The results the run reads, copied: the document keeps its own until the run's replace them.
+    CkyStruct& run = *m_pRun;
+    if (m_Kind == kyRunKind::Static) {
+        run.m_SpectrumResults = m_Doc.m_SpectrumResults;
+        run.m_SpectrumBaseShear = m_Doc.m_SpectrumBaseShear;
+        run.m_SpectrumCombSettings = m_Doc.m_SpectrumCombSettings;
+    } else {
+        // The mass combination (as the check left its index) starts from its last static solution: spring
+        // states, fixed-end forces.
+        const int comb = run.m_nFrequencyComb;
+        run.m_CombResults.resize(m_Doc.m_CombResults.size());
+        if (comb >= 0 && comb < static_cast<int>(m_Doc.m_CombResults.size()))
+            run.m_CombResults[static_cast<std::size_t>(comb)] = m_Doc.m_CombResults[static_cast<std::size_t>(comb)];
+    }
+    if (m_bConvert)
+        m_pRun->ConvertUnits(m_UserUnit, m_Internal);
+    m_pRun->m_bInternalUnits = true;
+    m_bConverted = true;
+}
+
+CkyStruct::kyRunCopy::~kyRunCopy() = default;
+
+void CkyStruct::kyRunCopy::HandBack()
+{
+    CkyStruct& run = *m_pRun;
+    // Not handed back: freed before the conversion, which would only scale them.
+    const int equations = run.m_nEquations;
+    run.ClearSolverData();
+    run.m_nEquations = equations;
+    if (m_bConvert && m_bConverted)
+        run.ConvertUnits(m_Internal, m_UserUnit);
+    m_Doc.RestoreResults(run, m_Kind);
+    m_pRun.reset();
+}
+
 CkyStruct::kyInternalUnitsScope::kyInternalUnitsScope(CkyStruct& model, const kyUnit& internal)
     : m_Model(model), m_UserUnit(model.m_Unit), m_Internal(internal)
 {
@@ -551,7 +664,7 @@ CkyStruct::kyInternalUnitsScope::kyInternalUnitsScope(CkyStruct& model, const ky
     // The user may have switched off converting some categories; results must still come back in the
     // model's units, so every category converts.
     std::fill(std::begin(m_UserUnit.convert), std::end(m_UserUnit.convert), 1);
-    m_Model.SaveInputData();
+    m_pSaved = m_Model.SaveInputData();
     m_Model.ConvertUnits(m_UserUnit, m_Internal);
     m_Model.m_bInternalUnits = true;
     m_bActive = true;
@@ -575,12 +688,13 @@ void CkyStruct::kyInternalUnitsScope::Restore()
     try {
         m_Model.ConvertUnits(m_Internal, m_UserUnit);
     } catch (...) {
-        m_Model.RestoreInputData();
+        m_Model.RestoreInputData(*m_pSaved);
         m_Model.ClearResult();
         m_Model.m_LoadMasses.clear();
         m_Model.m_bInternalUnits = false;
         throw;
     }
     m_Model.m_bInternalUnits = false;
-    m_Model.RestoreInputData();
+    m_Model.RestoreInputData(*m_pSaved);
+    m_pSaved.reset();
 }

@@ -1,8 +1,10 @@
-// Holds a model in internal units for the length of an analysis or design run. On entry the input is saved
-// and the whole model converted to the internal system; on leaving, however the run ends (a return, a
-// failed check, an exception, an abort), the results are converted back to the user's units and the input
-// is copied back exactly as it was.
+// Holds a model in the design units for the length of a design run, which reads the static results in place
+// (analysis runs work on a copy instead, kyRunCopy.h). On entry the input is saved and the whole model
+// converted; on leaving, however the run ends (a return, a failed check, an exception, an abort), the results
+// are converted back to the user's units and the input is copied back exactly as it was.
 #pragma once
+
+#include <memory>
 
 #include "fem/model/CkyStruct.h"
 
@@ -28,5 +30,6 @@ private:
     CkyStruct& m_Model;
     kyUnit m_UserUnit; // the model's units with every category converted
     kyUnit m_Internal;
+    std::unique_ptr<CkyStruct> m_pSaved; // the input as entered, while active
     bool m_bActive = false;
 };

@@ -8,7 +8,7 @@
 
 #include "fem/elements/CkyBmGroup.h"
 #include "fem/model/CkyStruct.h"
-#include "fem/model/kyInternalUnitsScope.h"
+#include "fem/model/kyRunCopy.h"
 #include "fem/solvers/ModalResults.h"
 #include "fem/solvers/kvsFiniteResults.h"
 #include "fem/solvers/kvsRunSteps.h"
@@ -67,27 +67,47 @@ int CkyStruct::ExecuteFrequency(bool massesOnly)
     const kyClock::time_point start = GetClock().Now();
     timer(1);
 
-    if (!kvsRunSteps::input_is_valid(*this, 1)) {
+    // The model is left alone until the run hands its results back; a throw leaves it as it was.
+    kyRunCopy run(*this, massesOnly ? kyRunKind::FrequencyMassesOnly : kyRunKind::Frequency);
+    CkyStruct& copy = run.Model();
+    if (!kvsRunSteps::input_is_valid(copy, 1)) {
+        run.ReturnCheckedInput();
         RepaireData();
         return 0;
     }
-    log_line(*this, "\nSolving...\n");
+    log_line(copy, "\nSolving...\n");
     {
         const int cpus = GetNumberOfCPUs(), threads = ProfileSolverThreads(cpus);
         kySkylineKernels::LimitThreads(threads);
-        log_line(*this, kyFormat("Solver: %s eigen, up to %d thread%s (out of %d)", wide(*this) ? "128-bit" : "64-bit",
-                                 threads, threads == 1 ? "" : "s", cpus));
-    }
-    ClearSolverData();
-    if (!massesOnly) {
-        m_EigenResults.clear();
-        m_SpectrumResults.clear();
-        m_WorkResult.clear();
+        log_line(copy, kyFormat("Solver: %s eigen, up to %d thread%s (out of %d)", wide(copy) ? "128-bit" : "64-bit",
+                                threads, threads == 1 ? "" : "s", cpus));
     }
 
-    // Whatever ends the run, the model leaves it in the user's units with the input as entered.
-    kyInternalUnitsScope units(*this);
+    run.ToInternalUnits();
+    const kyModesEnd end = copy.SolveFrequency(massesOnly);
+    run.HandBack();
+    if (end == kyModesEnd::NoMasses)
+        return 0;
 
+    const std::string total = kyFormat("total time spent on analysis %d seconds", SecondsSince(start));
+    // Modes of a mass combination whose iteration did not settle, or that buckled, are not a clean result.
+    if (end == kyModesEnd::NotSettled) {
+        list_msg("The mass load combination did not converge; the modes use the stiffness of its last iteration",
+                 "NOT SURE");
+        list_msg(total, "NOT SURE");
+    } else if (end == kyModesEnd::Buckled) {
+        list_msg(total, "WARNING");
+    } else {
+        list_msg(total, "Completed");
+    }
+
+    if (GetHost().GetProfileInt("Preferences", "LockModel", 0) == 1)
+        m_bLocked = 1;
+    return 1;
+}
+
+CkyStruct::kyModesEnd CkyStruct::SolveFrequency(bool massesOnly)
+{
     const int nCombs = static_cast<int>(m_LoadCombs.size());
     m_LoadVectors.assign(static_cast<std::size_t>(nCombs), {});
     m_CombResults.resize(static_cast<std::size_t>(nCombs));
@@ -209,7 +229,7 @@ int CkyStruct::ExecuteFrequency(bool massesOnly)
             const std::string text = no_mass_text(*this, validComb);
             show_error(*this, text);
             list_msg(text, "...");
-            return 0;
+            return kyModesEnd::NoMasses;
         }
         if (massDofs < m_nModes) {
             m_nModes = massDofs;
@@ -248,22 +268,5 @@ int CkyStruct::ExecuteFrequency(bool massesOnly)
         if (!kvsFiniteResults::finite(m_EigenResults) || !kvsFiniteResults::finite(m_SpectrumResults))
             refuse_not_finite("The modes hold " + tooLarge);
     }
-
-    units.Restore();
-
-    const std::string total = kyFormat("total time spent on analysis %d seconds", SecondsSince(start));
-    // Modes of a mass combination whose iteration did not settle, or that buckled, are not a clean result.
-    if (!settled) {
-        list_msg("The mass load combination did not converge; the modes use the stiffness of its last iteration",
-                 "NOT SURE");
-        list_msg(total, "NOT SURE");
-    } else if (warned) {
-        list_msg(total, "WARNING");
-    } else {
-        list_msg(total, "Completed");
-    }
-
-    if (GetHost().GetProfileInt("Preferences", "LockModel", 0) == 1)
-        m_bLocked = 1;
-    return 1;
+    return !settled ? kyModesEnd::NotSettled : warned ? kyModesEnd::Buckled : kyModesEnd::Completed;
 }

@@ -9,7 +9,7 @@
 
 #include "fem/elements/CkyBmGroup.h"
 #include "fem/model/CkyStruct.h"
-#include "fem/model/kyInternalUnitsScope.h"
+#include "fem/model/kyRunCopy.h"
 #include "fem/solvers/CModalCombination.h"
 #include "fem/solvers/kvsFiniteResults.h"
 #include "fem/solvers/kvsPrincipalValues.h"
@@ -41,9 +41,6 @@ int OutOfCoreMemoryLimit()
 {
     return std::max(20, GetHost().GetProfileInt("Preferences", "OocMaxCore", 2000));
 }
-
-// How a nonlinear combination ended; anything but Converged is reported at the end of the run.
-enum class kyCombEnd { Converged, Buckled, NotConverged, Failed };
 
 // Every linear combination's vector in one pass over the factors; each gets the bits of a solution alone.
 void reduce_and_back_substitute_all(CkyStruct& m, kySolutionData& d, const std::vector<int>& combs)
@@ -280,17 +277,30 @@ int CkyStruct::RunStatic(bool sparse)
     const kyClock::time_point start = GetClock().Now();
     timer(1);
 
-    if (!kvsRunSteps::input_is_valid(*this, 0)) {
+    // The model is left alone until the run hands its results back; a throw leaves it as it was.
+    kyRunCopy run(*this, kyRunKind::Static);
+    CkyStruct& copy = run.Model();
+    if (!kvsRunSteps::input_is_valid(copy, 0)) {
+        run.ReturnCheckedInput();
         RepaireData();
         return 0;
     }
-    report_loads_on_inactive(*this);
-    log_line(*this, "\nSolving...\n");
+    report_loads_on_inactive(copy);
+    log_line(copy, "\nSolving...\n");
 
-    ClearStaticResult();
-    // Whatever ends the run, the model leaves it in the user's units with the input as entered.
-    kyInternalUnitsScope units(*this);
+    run.ToInternalUnits();
+    const std::vector<kyCombEnd> ends = copy.SolveStatic(sparse);
+    run.HandBack();
+    name_elements_without_principal_values(*this);
+    ReportStaticEnds(ends, start);
 
+    if (GetHost().GetProfileInt("Preferences", "LockModel", 0) == 1)
+        m_bLocked = 1;
+    return 1;
+}
+
+std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
+{
     const int nCombs = static_cast<int>(m_LoadCombs.size());
     m_LoadVectors.assign(nCombs, {});
     m_CombResults.resize(nCombs);
@@ -478,10 +488,12 @@ int CkyStruct::RunStatic(bool sparse)
     CalcRcBeamEnvelop();
     CalcRcWoodArmerMoment();
     CalcModalCombinationResult();
+    return ends;
+}
 
-    units.Restore();
-    name_elements_without_principal_values(*this);
-
+void CkyStruct::ReportStaticEnds(const std::vector<kyCombEnd>& ends, kyClock::time_point start)
+{
+    const int nCombs = static_cast<int>(ends.size());
     // A combination that was not solved, or whose iteration did not settle, must never pass as completed.
     int failed = 0, unsure = 0, buckled = 0;
     for (int i = 0; i < nCombs; ++i) {
@@ -514,10 +526,6 @@ int CkyStruct::RunStatic(bool sparse)
         log_line(*this, text);
         show_error(*this, text);
     }
-
-    if (GetHost().GetProfileInt("Preferences", "LockModel", 0) == 1)
-        m_bLocked = 1;
-    return 1;
 }
 
 bool CkyStruct::CheckNonlinearStop(int iteration, int comb, CkyBmGroup& beams, bool* converged)

@@ -335,8 +335,8 @@ TEST(CkyBmGroupStiffness, GeometricStiffnessIsTheConsistentMatrixInPDeltaCombina
     OneMember one(kyPoint(L, 0, 0));
     one.model.m_Members[0].axialForce = P;
     one.model.m_LoadCombs[0].pDelta = 1;
-    std::vector<double> g(144);
-    CkyBmGroup(&one.model).GeoElemStiffness(g.data(), one.ex(), 0);
+    std::vector<double> g(144, 0.0);
+    CkyBmGroup(&one.model).Transformation(one.ex(), 0).AddGeometricTerm(g.data());
     const double q = P / L;
     struct Term {
         int i, j;
@@ -366,6 +366,32 @@ TEST(CkyBmGroupStiffness, GeometricStiffnessIsTheConsistentMatrixInPDeltaCombina
     const auto strut = one.local_stiffness(0);
     EXPECT_NEAR(strut[Vyj * 12 + Vyj], 30.0 / L, 1e-9);
     EXPECT_NEAR(strut[Vzi * 12 + Vzj], -30.0 / L, 1e-9);
+}
+
+TEST(CkyBmGroupStiffness, EndForcesOfAnInclinedMemberCarryTheGeometricTermOfItsCombination)
+{
+    // In the XY plane at cos 0.6, sin 0.8: local y is (-0.8, 0.6, 0). End j moved by delta along local y.
+    const double L = 100.0;
+    const double P = 40.0;
+    const double delta = 0.01;
+    OneMember one(kyPoint(0.6 * L, 0.8 * L, 0.0));
+    one.model.m_Members[0].axialForce = P;
+    one.model.m_LoadVectors[0][7] = -0.8 * delta;
+    one.model.m_LoadVectors[0][8] = 0.6 * delta;
+    const double shear = 12.0 * E * 200.0 / (L * L * L);
+    const double moment = 6.0 * E * 200.0 / (L * L);
+    for (const int pDelta : {0, 1}) {
+        SCOPED_TRACE(pDelta);
+        one.model.m_LoadCombs[0].pDelta = pDelta;
+        const auto f = one.end_forces();
+        const double q = pDelta ? P / L : 0.0;
+        EXPECT_NEAR(f[Vyj], (shear + 1.2 * q) * delta, 1e-9);
+        EXPECT_NEAR(f[Vyi], -(shear + 1.2 * q) * delta, 1e-9);
+        EXPECT_NEAR(f[Mzi], -(moment + q * L / 10.0) * delta, 1e-9);
+        EXPECT_NEAR(f[Mzj], -(moment + q * L / 10.0) * delta, 1e-9);
+        for (int i : {Ni, Vzi, Ti, Myi, Nj, Vzj, Tj, Myj})
+            EXPECT_NEAR(f[i], 0.0, 1e-9) << i;
+    }
 }
 
 TEST(CkyBmGroupStiffness, TensionOnlyMemberInCompressionDropsOut)

@@ -146,7 +146,6 @@ TEST(CkyStructDefaults, NewModelHasEveryDefaultSetting)
                 s.m_CombResults.empty() && s.m_SectionPool.empty() && s.m_BarDatabases.empty() &&
                 s.m_NodeMembers.empty());
     EXPECT_FALSE(s.m_Log.is_open());
-    EXPECT_EQ(s.m_pSavedInput, nullptr);
     EXPECT_EQ(s.m_pSparseSolver, nullptr);
     EXPECT_TRUE(s.m_ppEquationNumbers.empty());
     EXPECT_FALSE(s.has_solver_wnds());
@@ -363,8 +362,6 @@ std::vector<Field> KeptFields()
          [](const CkyStruct& a, const CkyStruct& b) { return a.has_solver_wnds() == b.has_solver_wnds(); }},
         SCALAR(m_bEmptyDocument, false),
         SCALAR(m_strPath, std::string("/tmp/model")),
-        {"m_pSavedInput", [](CkyStruct& s) { s.m_pSavedInput = std::make_unique<CkyStruct>(kyNoFileInput); },
-         [](const CkyStruct& a, const CkyStruct& b) { return bool(a.m_pSavedInput) == bool(b.m_pSavedInput); }},
         SCALAR(m_nUndoLevels, 75),
         SCALAR(m_bLocked, 1),
         SCALAR(m_bZVertical, 1),

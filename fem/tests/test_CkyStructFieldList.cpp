@@ -15,8 +15,8 @@
 
 namespace {
 
-// Members that are not input: copy_input leaves them alone, so undo and the input saved around a run
-// never carry them.
+// Members that are not input: copy_input leaves them alone, so undo and the copy a run works on never
+// carry them.
 const char* const kNotInput[] = {
     // Response spectrum run state, set by the command and the combination cache.
     "m_bResponseSpectrumRequested",
@@ -29,7 +29,7 @@ const char* const kNotInput[] = {
     "m_strPath",
     "m_strModelFile",
     "m_Log",
-    "m_pSavedInput",
+    "m_OwnLog",
     // The user's settings, kept by undo: undo never changes them.
     "m_nUndoLevels",
     "m_bLocked",

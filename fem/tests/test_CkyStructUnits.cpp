@@ -537,21 +537,18 @@ TEST_F(CkyStructInternalUnits, AModelWithABadUnitIsRefusedUntouched)
     EXPECT_EQ(input_text(m_Model), m_Before);
 }
 
-TEST(CkyStructSavedInput, RestoreBringsBackTheSavedCopyAndIsANoOpWithoutOne)
+TEST(CkyStructSavedInput, RestoreBringsBackTheSavedCopy)
 {
     kyUnitsModel m;
     m.m_Nodes.emplace_back(1).x = 3.0;
-    m.RestoreInputData();
-    EXPECT_EQ(m.m_Nodes.at(0).x, 3.0);
-
-    m.SaveInputData();
+    const std::unique_ptr<CkyStruct> saved = m.SaveInputData();
     m.m_Nodes[0].x = 4.0;
     m.m_Nodes.emplace_back(2);
-    m.RestoreInputData();
+    m.RestoreInputData(*saved);
     ASSERT_EQ(m.m_Nodes.size(), 1u);
     EXPECT_EQ(m.m_Nodes[0].x, 3.0);
     m.m_Nodes[0].x = 5.0;
-    m.RestoreInputData(); // the copy stays until the next save
+    m.RestoreInputData(*saved); // the copy stays as it was saved
     EXPECT_EQ(m.m_Nodes[0].x, 3.0);
 }
 

@@ -3,15 +3,15 @@
 // Usage: ostrel-equation-images <equations.txt> <font file> <output folder>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <zlib.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tools/imagegen/kyPngFile.h"
 
 namespace {
 
@@ -33,53 +33,14 @@ std::u32string decode_utf8(const std::string& s)
     return out;
 }
 
-void put_u32(std::string& out, std::uint32_t v)
-{
-    for (int i = 3; i >= 0; --i)
-        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-void chunk(std::string& png, const char* type, const std::string& data)
-{
-    put_u32(png, static_cast<std::uint32_t>(data.size()));
-    const std::string body = std::string(type, 4) + data;
-    png += body;
-    put_u32(png, static_cast<std::uint32_t>(
-                     crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-}
-
-// An 8-bit grey picture, black text on white.
+// Black text on white.
 bool write_png(const std::filesystem::path& path, int width, int height, const std::vector<unsigned char>& ink)
 {
-    std::string raw;
-    for (int y = 0; y < height; ++y) {
-        raw.push_back('\0'); // no filter
-        for (int x = 0; x < width; ++x)
-            raw.push_back(static_cast<char>(255 - ink[static_cast<std::size_t>(y * width + x)]));
-    }
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-                  static_cast<uLong>(raw.size()), 9) != Z_OK)
-        return false;
-    packed.resize(size);
-    std::string png = "\x89PNG\r\n\x1a\n";
-    std::string header;
-    put_u32(header, static_cast<std::uint32_t>(width));
-    put_u32(header, static_cast<std::uint32_t>(height));
-    header += std::string("\x08\x00\x00\x00\x00", 5); // depth 8, grey, deflate, no filter, no interlace
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", packed);
-    chunk(png, "IEND", "");
-    const std::filesystem::path temp = path.string() + ".tmp";
-    {
-        std::ofstream os(temp, std::ios::binary | std::ios::trunc);
-        if (!(os << png) || !os.flush())
-            return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    return !ec;
+    std::string grey;
+    grey.reserve(ink.size());
+    for (unsigned char v : ink)
+        grey.push_back(static_cast<char>(255 - v));
+    return WritePngFile(path, width, height, 1, grey);
 }
 
 bool draw(FT_Face face, const std::string& text, const std::filesystem::path& path)

@@ -1,8 +1,6 @@
 // Draws the sketch of each verification problem: its model as the program's view shows it, with its
 // supports and the loads of its first case, drawn off screen and saved as <ID>.png for the manual.
 //   ostrel-verification-sketches PROBLEMS MODELS OUTDIR
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,7 +17,9 @@
 #include "shared/gl/kyglContour.h"
 #include "shared/gl/kyglFont.h"
 #include "tests/verification/kyVerification.h"
+#include "testsupport/app/kySinkViewWindow.h"
 #include "testsupport/gl/kyOffscreenGL.h"
+#include "tools/imagegen/kyPngFile.h"
 #include "tools/kvsHost.h"
 
 namespace fs = std::filesystem;
@@ -28,32 +28,6 @@ namespace {
 
 constexpr int kWidth = 960, kHeight = 540;
 constexpr int kMargin = 12; // pixels of white kept around the drawing
-
-struct SketchWindow : kyViewWindow {
-    kyGLDrawSink* sink = nullptr;
-    bool HasWindow() const override { return true; }
-    void Repaint() override {}
-    kyDrawSink* BeginDrawing() override { return sink; }
-    void EndDrawing() override {}
-    bool IsActiveView() const override { return false; }
-    void FillLoadCombinationBox() override {}
-    void AddHistoryLine(const std::string&) override {}
-};
-
-void put_u32(std::string& s, std::uint32_t v)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        s.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
-
-void chunk(std::string& png, const char* type, const std::string& data)
-{
-    put_u32(png, static_cast<std::uint32_t>(data.size()));
-    const std::string body = std::string(type, 4) + data;
-    png += body;
-    put_u32(png, static_cast<std::uint32_t>(
-                     crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-}
 
 // An 8-bit RGB picture of the drawing in the upright BGRA image: its white border cut to a margin.
 bool write_png(const fs::path& path, const kyImage& image)
@@ -72,40 +46,16 @@ bool write_png(const fs::path& path, const kyImage& image)
     left = std::max(0, left - kMargin), top = std::max(0, top - kMargin);
     right = std::min(image.width - 1, right + kMargin), bottom = std::min(image.height - 1, bottom + kMargin);
     const int width = right - left + 1, height = bottom - top + 1;
-    std::string raw;
-    raw.reserve(static_cast<std::size_t>(height) * (width * 3 + 1));
-    for (int y = top; y <= bottom; ++y) {
-        raw.push_back('\0');
+    std::string rgb;
+    rgb.reserve(static_cast<std::size_t>(height) * width * 3);
+    for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) {
             const unsigned char* p = image.Pixel(x, y);
-            raw.push_back(static_cast<char>(p[2]));
-            raw.push_back(static_cast<char>(p[1]));
-            raw.push_back(static_cast<char>(p[0]));
+            rgb.push_back(static_cast<char>(p[2]));
+            rgb.push_back(static_cast<char>(p[1]));
+            rgb.push_back(static_cast<char>(p[0]));
         }
-    }
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-                  static_cast<uLong>(raw.size()), 9) != Z_OK)
-        return false;
-    packed.resize(size);
-    std::string png = "\x89PNG\r\n\x1a\n";
-    std::string header;
-    put_u32(header, static_cast<std::uint32_t>(width));
-    put_u32(header, static_cast<std::uint32_t>(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5); // depth 8, RGB, deflate, no filter, no interlace
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", packed);
-    chunk(png, "IEND", "");
-    const fs::path temp = path.string() + ".tmp";
-    {
-        std::ofstream os(temp, std::ios::binary | std::ios::trunc);
-        if (!(os << png) || !os.flush())
-            return false;
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    return !ec;
+    return WritePngFile(path, width, height, 3, rgb);
 }
 
 bool flat_plate(const CMainDoc& doc)
@@ -207,7 +157,7 @@ bool sketch(const kyVerificationProblem& p, const fs::path& models, const fs::pa
     // The labels in the one face the build can count on (fonts-dejavu-core), at the program's default size.
     kyFont2d* font = Font2dCreate("DejaVu Sans", 16, 0, 0);
     sink.SetFont(font);
-    SketchWindow window;
+    kySinkViewWindow window;
     window.sink = &sink;
     CMainViewCore view(doc, &window);
     view.SetClientSize(kWidth + 2, kHeight + 2);

@@ -13,22 +13,12 @@
 #include "app/viewgl/kyGLDrawSink.h"
 #include "shared/gl/kyglFont.h"
 #include "testsupport/app/kyBatchModels.h"
+#include "testsupport/app/kySinkViewWindow.h"
 #include "testsupport/gl/kyOffscreenGL.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
 
 namespace {
-
-struct GLWindow : kyViewWindow {
-    kyGLDrawSink* gl = nullptr;
-    bool HasWindow() const override { return true; }
-    void Repaint() override {}
-    kyDrawSink* BeginDrawing() override { return gl; }
-    void EndDrawing() override {}
-    bool IsActiveView() const override { return false; }
-    void FillLoadCombinationBox() override {}
-    void AddHistoryLine(const std::string&) override {}
-};
 
 TEST(MemberDiagramGL, ASimplySupportedBeamsMomentLobePeaksAtMidspan)
 {
@@ -51,8 +41,8 @@ TEST(MemberDiagramGL, ASimplySupportedBeamsMomentLobePeaksAtMidspan)
     ASSERT_TRUE(context.IsCurrent());
     kyGLDrawSink sink;
     ASSERT_TRUE(sink.Create());
-    GLWindow window;
-    window.gl = &sink;
+    kySinkViewWindow window;
+    window.sink = &sink;
     CMainViewCore view(*doc, &window);
     view.SetClientSize(W, H);
     view.InitViewSetting(nullptr);
@@ -143,8 +133,8 @@ TEST(MemberDiagramGL, ThePortalsDiagramsDrawWithoutAnOpenGLError)
     kyFont2d* font = Font2dCreate("DejaVu Sans", 12, 0, 0);
     ASSERT_NE(font, nullptr);
     sink.SetFont(font);
-    GLWindow window;
-    window.gl = &sink;
+    kySinkViewWindow window;
+    window.sink = &sink;
     CMainViewCore view(doc, &window);
     view.SetClientSize(640, 480);
     view.InitViewSetting(nullptr);

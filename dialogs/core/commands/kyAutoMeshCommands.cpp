@@ -44,10 +44,27 @@ int RegionIdAt(const kyMesh& mesh, int index)
     return -1;
 }
 
+// Shows the form and gives the number of the region chosen on it; -1 on Cancel or without a region.
+template <typename Form> int ShowRegionForm(const CMainDoc& doc, kySelectionCommandHost& host, Form& form)
+{
+    if (host.ShowForm(form) != kyIDOK)
+        return -1;
+    return RegionIdAt(doc.m_Mesh, form.m_nRegion);
+}
+
 template <typename Map> bool HasLabel(const Map& items, const std::string& label)
 {
     return std::any_of(items.begin(), items.end(),
                        [&label](const auto& item) { return EqualNoCase(item.second.label, label); });
+}
+
+// The number of what the mesh model has already, else the next free one; `full` when none is left.
+template <typename Next> int FoundOrNext(int found, Next next, const char* full)
+{
+    const int number = found >= 0 ? found : next();
+    if (number < 0)
+        throw kyException(full);
+    return number;
 }
 
 // Points for the members' end nodes and one straight curve per member, shared with what the mesh model has;
@@ -63,11 +80,9 @@ std::vector<std::string> AddMemberCurves(CkyStruct& model, const std::vector<kyB
         kyNd node;
         GetRecordById(node, model.m_Nodes, n);
         const kyPoint at(node.x, node.y, node.z);
-        int number = FindMeshPointAt(mesh, at);
-        if (number < 0)
-            number = mesh.getNextPointId(node.number);
-        if (number < 0)
-            throw kyException("The mesh model has no free point number left.");
+        const int number = FoundOrNext(
+            FindMeshPointAt(mesh, at), [&] { return mesh.getNextPointId(node.number); },
+            "The mesh model has no free point number left.");
         kyMeshPoint point(number);
         point.label = kyFormat("P%d", number);
         point.x = at.x, point.y = at.y, point.z = at.z;
@@ -77,11 +92,9 @@ std::vector<std::string> AddMemberCurves(CkyStruct& model, const std::vector<kyB
     std::vector<std::string> names;
     for (const kyBm& m : members) {
         const int p1 = pointOfNode.at(m.node1), p2 = pointOfNode.at(m.node2);
-        int number = FindStraightMeshCurve(mesh, p1, p2);
-        if (number < 0)
-            number = mesh.getNextCurveId(m.number);
-        if (number < 0)
-            throw kyException("The mesh model has no free curve number left.");
+        const int number = FoundOrNext(
+            FindStraightMeshCurve(mesh, p1, p2), [&] { return mesh.getNextCurveId(m.number); },
+            "The mesh model has no free curve number left.");
         kyMeshCurve curve(number);
         curve.label = kyFormat("QL%d", number);
         curve.type = 1;
@@ -169,9 +182,7 @@ void AddLoopInRegion(CMainDoc& doc, kySelectionCommandHost& host, bool tree)
     kyMeshAddHoleForm& form = *shown;
     form.m_arrRegionNames = RegionNames(doc.m_Mesh);
     form.m_pUnit = &doc.m_Unit;
-    if (host.ShowForm(form) != kyIDOK)
-        return;
-    const int regionId = RegionIdAt(doc.m_Mesh, form.m_nRegion);
+    const int regionId = ShowRegionForm(doc, host, form);
     if (regionId < 0)
         return;
     const kyMeshRegion& region = doc.m_Mesh.regions.at(regionId);
@@ -220,9 +231,7 @@ void AddInternalPoints(CMainDoc& doc, kySelectionCommandHost& host)
     kyMeshAddInternalPointsForm form;
     form.m_arrRegionNames = RegionNames(doc.m_Mesh);
     form.m_pUnit = &doc.m_Unit;
-    if (host.ShowForm(form) != kyIDOK)
-        return;
-    const int regionId = RegionIdAt(doc.m_Mesh, form.m_nRegion);
+    const int regionId = ShowRegionForm(doc, host, form);
     if (regionId < 0)
         return;
     EditOnCopy(
@@ -263,9 +272,7 @@ template <typename Form, typename Apply>
 void EditRegionPart(CMainDoc& doc, kySelectionCommandHost& host, Form& form, Apply apply)
 {
     form.m_mesh = doc.m_Mesh;
-    if (host.ShowForm(form) != kyIDOK)
-        return;
-    const int regionId = RegionIdAt(doc.m_Mesh, form.m_nRegion);
+    const int regionId = ShowRegionForm(doc, host, form);
     if (regionId < 0)
         return;
     EditOnCopy(
@@ -335,9 +342,7 @@ void DeleteRegion(CMainDoc& doc, kySelectionCommandHost& host)
 {
     kyMeshDeleteRegionForm form;
     form.m_mesh = doc.m_Mesh;
-    if (host.ShowForm(form) != kyIDOK)
-        return;
-    const int regionId = RegionIdAt(doc.m_Mesh, form.m_nRegion);
+    const int regionId = ShowRegionForm(doc, host, form);
     if (regionId < 0)
         return;
     // Its points and curves stay: other regions may share them, and a later loop may take them up again.
@@ -354,10 +359,8 @@ void DeleteItems(CMainDoc& doc, kySelectionCommandHost& host, kyMeshItemKind kin
         shown = std::make_unique<kyMeshDeleteInternalPointsForm>();
     kyMeshDeleteItemsForm& form = *shown;
     form.m_mesh = doc.m_Mesh;
-    if (host.ShowForm(form) != kyIDOK || form.m_arrDeleteIds.empty())
-        return;
-    const int regionId = RegionIdAt(doc.m_Mesh, form.m_nRegion);
-    if (regionId < 0)
+    const int regionId = ShowRegionForm(doc, host, form);
+    if (regionId < 0 || form.m_arrDeleteIds.empty())
         return;
     const std::set<int> gone(form.m_arrDeleteIds.begin(), form.m_arrDeleteIds.end());
     EditOnCopy(
@@ -408,46 +411,29 @@ void ClearMesh(CMainDoc& doc, kySelectionCommandHost& host)
         -1);
 }
 
-void RunAutoMeshCommand(CMainDoc& doc, int id, kySelectionCommandHost& host)
-{
-    switch (id) {
-    case ID_meshaddregion:
-        return AddRegion(doc, host);
-    case ID_meshaddhole:
-        return AddLoopInRegion(doc, host, false);
-    case ID_meshaddtree:
-        return AddLoopInRegion(doc, host, true);
-    case ID_meshaddinternalpoints:
-        return AddInternalPoints(doc, host);
-    case ID_mesheditregion:
-        return EditRegion(doc, host);
-    case ID_meshedithole:
-        return EditHoleOrTree(doc, host, false);
-    case ID_meshedittree:
-        return EditHoleOrTree(doc, host, true);
-    case ID_mesheditinternalpoints:
-        return EditInternalPoints(doc, host);
-    case ID_meshdeleteregion:
-        return DeleteRegion(doc, host);
-    case ID_meshdeletehole:
-        return DeleteItems(doc, host, kyMeshItemKind::Hole);
-    case ID_meshdeletetree:
-        return DeleteItems(doc, host, kyMeshItemKind::Tree);
-    case ID_meshdeleteinternalpoints:
-        return DeleteItems(doc, host, kyMeshItemKind::InternalPoint);
-    case ID_meshactivate:
-        return ActivateRegions(doc, host);
-    case ID_meshclear:
-        return ClearMesh(doc, host);
-    default:
-        return;
-    }
-}
-
-constexpr int kAlwaysEnabledIds[] = {ID_meshaddregion, ID_meshaddhole, ID_meshaddinternalpoints, ID_meshaddtree};
-constexpr int kRegionCommandIds[] = {
-    ID_mesheditregion, ID_meshedithole,   ID_mesheditinternalpoints,   ID_meshedittree, ID_meshdeleteregion,
-    ID_meshdeletehole, ID_meshdeletetree, ID_meshdeleteinternalpoints, ID_meshactivate, ID_meshclear};
+// Each command, and whether it needs a region to be enabled.
+struct MeshCommand {
+    int id;
+    void (*run)(CMainDoc&, kySelectionCommandHost&);
+    bool onRegions;
+};
+const MeshCommand kMeshCommands[] = {
+    {ID_meshaddregion, AddRegion, false},
+    {ID_meshaddhole, [](CMainDoc& d, kySelectionCommandHost& h) { AddLoopInRegion(d, h, false); }, false},
+    {ID_meshaddtree, [](CMainDoc& d, kySelectionCommandHost& h) { AddLoopInRegion(d, h, true); }, false},
+    {ID_meshaddinternalpoints, AddInternalPoints, false},
+    {ID_mesheditregion, EditRegion, true},
+    {ID_meshedithole, [](CMainDoc& d, kySelectionCommandHost& h) { EditHoleOrTree(d, h, false); }, true},
+    {ID_meshedittree, [](CMainDoc& d, kySelectionCommandHost& h) { EditHoleOrTree(d, h, true); }, true},
+    {ID_mesheditinternalpoints, EditInternalPoints, true},
+    {ID_meshdeleteregion, DeleteRegion, true},
+    {ID_meshdeletehole, [](CMainDoc& d, kySelectionCommandHost& h) { DeleteItems(d, h, kyMeshItemKind::Hole); }, true},
+    {ID_meshdeletetree, [](CMainDoc& d, kySelectionCommandHost& h) { DeleteItems(d, h, kyMeshItemKind::Tree); }, true},
+    {ID_meshdeleteinternalpoints,
+     [](CMainDoc& d, kySelectionCommandHost& h) { DeleteItems(d, h, kyMeshItemKind::InternalPoint); }, true},
+    {ID_meshactivate, ActivateRegions, true},
+    {ID_meshclear, ClearMesh, true},
+};
 
 } // namespace
 
@@ -477,14 +463,14 @@ kyCommandUI OnUpdateMeshRegionCommands(const CMainDoc& doc)
 
 void AddAutoMeshCommands(kyCommandRegistry& commands, std::function<std::unique_ptr<kySelectionCommandHost>()> host)
 {
-    auto run = [host](int id) {
-        return [id, host](CMainDoc& doc) {
+    for (const MeshCommand& c : kMeshCommands) {
+        auto run = [run = c.run, host](CMainDoc& doc) {
             const std::unique_ptr<kySelectionCommandHost> h = host();
-            RunAutoMeshCommand(doc, id, *h);
+            run(doc, *h);
         };
-    };
-    for (int id : kAlwaysEnabledIds)
-        commands.Add(id, {run(id), [](const CMainDoc&) { return kyCommandUI{}; }});
-    for (int id : kRegionCommandIds)
-        commands.Add(id, {run(id), OnUpdateMeshRegionCommands});
+        if (c.onRegions)
+            commands.Add(c.id, {run, OnUpdateMeshRegionCommands});
+        else
+            commands.Add(c.id, {run, [](const CMainDoc&) { return kyCommandUI{}; }});
+    }
 }

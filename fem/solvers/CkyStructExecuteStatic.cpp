@@ -31,6 +31,7 @@ using kvsRunSteps::factorize;
 using kvsRunSteps::kDofNames;
 using kvsRunSteps::log_line;
 using kvsRunSteps::log_seconds;
+using kvsRunSteps::phase;
 using kvsRunSteps::reduce_and_back_substitute;
 using kvsRunSteps::show_error;
 
@@ -276,6 +277,7 @@ int CkyStruct::ExecuteStaticSparse()
 
 int CkyStruct::RunStatic(bool sparse)
 {
+    phase("input checks");
     refuse_unsupported(*this);
     const kyClock::time_point start = GetClock().Now();
     timer(1);
@@ -287,6 +289,7 @@ int CkyStruct::RunStatic(bool sparse)
     report_loads_on_inactive(*this);
     log_line(*this, "\nSolving...\n");
 
+    phase("units and numbering");
     ClearStaticResult();
     // Whatever ends the run, the model leaves it in the user's units with the input as entered.
     kyInternalUnitsScope units(*this);
@@ -298,6 +301,7 @@ int CkyStruct::RunStatic(bool sparse)
         m_nMaxIterations = 1;
 
     AutoRenumberNodesAndElements();
+    phase("sparse pattern");
     CkyBmGroup beams(this);
     kySolutionData data;
     data.bSkylineRequired = 0;
@@ -322,8 +326,10 @@ int CkyStruct::RunStatic(bool sparse)
         list_msg("", "");
         heading("PROCESS LINEAR LOAD COMBINATIONS", "");
         list_msg(kDashes, "");
+        phase("zeroing");
         InitializeComb(-1);
         system.Zero();
+        phase("assembly");
         try {
             ProcessElementGroupStiffness(data, beams, -1);
         } catch (const kyException& e) {
@@ -334,6 +340,7 @@ int CkyStruct::RunStatic(bool sparse)
             list_msg(e.message, "...");
             throw kyException(e.message);
         }
+        phase("boundary conditions");
         if (sparse)
             prepare_sparse(*this, system);
         list_msg("Processing boundary conditions", "...");
@@ -342,6 +349,7 @@ int CkyStruct::RunStatic(bool sparse)
         CheckDiagonalStiffnessTerm(data);
         log_seconds(*this, "stiffness calculation");
 
+        phase("factorization");
         list_msg("FACTORIZATION", "...");
         factorize(*this, data, -1, false);
         if (sparse)
@@ -351,9 +359,11 @@ int CkyStruct::RunStatic(bool sparse)
         if (sparse)
             list_sparse_memory(*this, system);
         log_seconds(*this, "FACTORIZATION");
+        phase("pivot check");
         CheckSolutionStability(data);
 
         // The loads of every linear combination first, so that one pass over the factors solves them all.
+        phase("load vectors");
         std::vector<int> linear;
         for (int i = 0; i < nCombs; ++i) {
             if (m_LoadCombs[i].pDelta || m_bNonlinearElements)
@@ -364,7 +374,9 @@ int CkyStruct::RunStatic(bool sparse)
             ProcessForcedDisplacements(data, m_Penalty, i);
             CheckNonzeroLoadVector(std::span<const double128>(m_LoadVectors[i]));
         }
+        phase("solution");
         reduce_and_back_substitute_all(*this, data, linear);
+        phase("recovery");
         for (int i : linear) {
             list_msg(comb_title(*this, i), "...");
             list_msg("REDUCTION AND BACK-SUBSTITUTION", "...");
@@ -403,11 +415,14 @@ int CkyStruct::RunStatic(bool sparse)
             bool converged = false;
             const bool tolerate = pDelta && m_nMaxIterations != 1;
             for (int g = 1; g < 10000 && !stopped; ++g) {
+                phase("load vectors");
                 std::fill(m_LoadVectors[i].begin(), m_LoadVectors[i].end(), double128());
                 ProcessNodalAndElementLoads(i, beams);
+                phase("zeroing");
                 system.Zero();
                 heading(kyFormat("************ Iteration %d ************", g), "...");
                 m_bNonlinearFailed = 0;
+                phase("assembly");
                 try {
                     ProcessElementGroupStiffness(data, beams, i);
                 } catch (const kyException& e) {
@@ -415,6 +430,7 @@ int CkyStruct::RunStatic(bool sparse)
                     ends[i] = kyCombEnd::Failed;
                     break;
                 }
+                phase("boundary conditions");
                 if (sparse)
                     prepare_sparse(*this, system);
                 list_msg("Processing boundary conditions", "...");
@@ -425,6 +441,7 @@ int CkyStruct::RunStatic(bool sparse)
                 CheckDiagonalStiffnessTerm(data);
                 log_seconds(*this, "stiffness calculation");
 
+                phase("factorization");
                 list_msg("FACTORIZATION", "...");
                 const bool buckledNow = factorize(*this, data, i, tolerate) == 0 && !warned;
                 warned = warned || buckledNow;
@@ -439,10 +456,13 @@ int CkyStruct::RunStatic(bool sparse)
                     log_line(*this, text);
                 }
                 log_seconds(*this, "FACTORIZATION");
+                phase("pivot check");
                 CheckSolutionStability(data);
 
                 const bool zero = CheckNonzeroLoadVector(std::span<const double128>(m_LoadVectors[i]));
+                phase("solution");
                 reduce_and_back_substitute(*this, data, i);
+                phase("recovery");
                 // The next iteration would build its stiffness from these displacements.
                 if (!kvsFiniteResults::finite(m_LoadVectors[i])) {
                     give_up_comb(*this, i, kNotFinite);
@@ -461,6 +481,7 @@ int CkyStruct::RunStatic(bool sparse)
             else if (warned)
                 ends[i] = kyCombEnd::Buckled;
             timer(1);
+            phase("recovery");
             Output_All(i, beams);
             log_seconds(*this, "output");
             if (!kvsFiniteResults::finite(m_CombResults[i])) {
@@ -470,6 +491,7 @@ int CkyStruct::RunStatic(bool sparse)
         }
     }
 
+    phase("envelopes");
     // The design envelopes cover the solved combinations; each one left out is named.
     for (int i = 0; i < nCombs; ++i)
         if (m_LoadCombs[i].concreteDesign && m_CombResults[i].unsolved)
@@ -479,6 +501,7 @@ int CkyStruct::RunStatic(bool sparse)
     CalcRcWoodArmerMoment();
     CalcModalCombinationResult();
 
+    phase("run end");
     units.Restore();
     name_elements_without_principal_values(*this);
 

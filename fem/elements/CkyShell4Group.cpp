@@ -305,6 +305,30 @@ void CkyShell4Group::ProcessElemLoads(int comb)
     }
 }
 
+void CkyShell4Group::ProcessStresses(int comb)
+{
+    CkyModelData& s = *m_pStruct;
+    std::vector<kyShellStress>& out = s.m_CombResults.at(static_cast<std::size_t>(comb)).shell4Stresses;
+    const std::size_t n = s.m_Shell4s.size();
+    out.assign(n, kyShellStress());
+    // Each shell's stresses are its own: they are found on the threads, and what the run says comes after, in
+    // the order of the shells, as from one thread.
+    RecoverElementsOnThreads(
+        s, n, 0,
+        [&](std::size_t i) {
+            const kyShell4& shell = s.m_Shell4s[i];
+            kyShellStress& r = out[i];
+            r = kyShellStress(shell.number);
+            if (shell.inactive)
+                return;
+            ElemStresses(r.membrane, &r.membraneNodal[0][0], r.plate, &r.plateNodal[0][0], shell, comb);
+            kyThick thick;
+            GetRecordById(thick, s.m_Thicknesses, shell.thickness);
+            r.GetStresses(thick.fThick);
+        },
+        [&](std::size_t i) { out.resize(i); });
+}
+
 void CkyShell4Group::ElemStresses(double membrane[5][3], double membraneNodal[8], double bending[5][5],
                                   double bendingNodal[12], const kyShell4& shell, int comb)
 {

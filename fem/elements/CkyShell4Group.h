@@ -25,6 +25,7 @@ public:
     void ProcessStiffness(kySolutionData& data, int comb) override;
     // Surface loads, self weight and temperature of the combination into its load vector.
     void ProcessElemLoads(int comb) override;
+    void ProcessStresses(int comb) override;
     // Resultants per unit length at the centre and corners 1 to 4 in the shell's local axes: membrane
     // (Nx, Ny, Nxy), bending (Mx, My, Mxy, Qx, Qy); nodal forces of the membrane (u, v per corner) and of the
     // plate (w, thx, thy per corner) from the element displacements.

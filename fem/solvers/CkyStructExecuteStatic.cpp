@@ -549,7 +549,7 @@ bool CkyStruct::CheckNonlinearStop(int iteration, int comb, CkyBmGroup& beams, b
     const unsigned g = static_cast<unsigned>(iteration);
     double x = 0.0;
     if ((pDelta || m_bNonlinearElements) && g <= m_nMaxIterations) {
-        AllBeamEndForces(beams, comb);
+        beams.ProcessStresses(comb);
         x = GetBeamAverageAxialForce(comb);
     }
     AllDisplacement(comb);

@@ -33,6 +33,11 @@ public:
                       const kyShell4& shell, int comb);
     // The 24 x 24 stiffness of one shell in global axes, as ProcessStiffness assembles it.
     void ShellStiffness(double K[24][24], const kyShell4& shell);
+    // K = R^T K R with R the block diagonal of eight T: each term the sum of the general product R^T (K R),
+    // taken over the terms the blocks leave, in the same order, so with the same bits for finite K.
+    static void RotateToGlobal(double K[24][24], const double T[3][3]);
+    // u = R g for the same R, term by term as the general product.
+    static void RotateVector(double u[24], const double g[24], const double T[3][3]);
 
 private:
     // The local 24 x 24 matrix from the membrane and bending matrices, with the drilling terms.

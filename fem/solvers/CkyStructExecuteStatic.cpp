@@ -540,6 +540,8 @@ int CkyStruct::RunStatic(bool sparse)
 
     if (GetHost().GetProfileInt("Preferences", "LockModel", 0) == 1)
         m_bLocked = 1;
+    // The run's global system and factor go back to the system here, when the function returns.
+    phase("releasing memory");
     return 1;
 }
 

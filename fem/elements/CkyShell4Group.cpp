@@ -252,6 +252,20 @@ void CkyShell4Group::ProcessElemLoads(int comb)
         // Not part of the structure: neither its weight nor its loads may reach the nodes.
         if (shell.inactive)
             continue;
+        // Most shells of a large plate carry no load of their own: they need no frame either.
+        bool loaded = false;
+        for (const kyLoadCombItem& item : combination.items) {
+            const int c = FindCaseIndex(s.m_LoadCases, item.caseLabel);
+            if (c < 0 || c >= static_cast<int>(s.m_CaseLoads.size()))
+                continue;
+            const kyCaseLoad& loads = s.m_CaseLoads[static_cast<std::size_t>(c)];
+            const auto [l0, l1] = records_of(loads.shell4Loads, shell.number);
+            const auto [t0, t1] = records_of(loads.shell4ThermalLoads, shell.number);
+            loaded = loaded || l0 != l1 || t0 != t1 ||
+                     (c == s.m_nSelfWeightCase && s.m_dSelfWeightFactor != 0.0 && !shell.selfWeightExcluded);
+        }
+        if (!loaded)
+            continue;
         ShellFrame f;
         make_frame(f, s, shell);
         const double A = std::fabs(area(f.local, 4));

@@ -3,7 +3,8 @@
 // text results. Beside the reading, the same file's records through the stream reading it replaced; beside the
 // text results of the program, the same results through the stream formatting they replaced, in the same
 // process, with the two texts compared byte for byte. Every phase the run names is timed, and whatever time
-// falls outside them is shown.
+// falls outside them is shown. With BENCH_PHASE_DUMP set, each phase's start is printed on the monotonic clock,
+// so that a profile recorded on that clock (perf record -k CLOCK_MONOTONIC) can be cut phase by phase.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -210,9 +211,9 @@ void run(benchmark::State& state, int n, int threads)
         std::filesystem::remove(output);
 
         if (std::getenv("BENCH_PHASE_DUMP"))
-            for (const auto& ph : host.phases)
-                std::printf("PHASE %s %.6f\n", ph.name.c_str(),
-                            std::chrono::duration<double>(ph.at.time_since_epoch()).count());
+            for (const auto& phase : host.phases)
+                std::printf("PHASE %s %.6f\n", phase.name.c_str(),
+                            std::chrono::duration<double>(phase.at.time_since_epoch()).count());
         const double ordering = host.ordering();
         const double flops = std::atof(host.status("Floating-point operations of the factorization").c_str());
         state.counters["equations"] = doc->m_nEquations;

@@ -336,10 +336,24 @@ double kySparseSystem::Term(int r, int c) const
 
 double kySparseSystem::MaxDiagonal() const
 {
-    double largest = 0.0;
+    // Each diagonal term lies apart in memory: the threads take a range each. The largest is the same in any
+    // order, a NaN being passed over wherever it stands.
     const kyLowerCsc& A = Matrix();
-    for (int j = 0; j < m_nEquations; ++j)
-        largest = std::max(largest, A.values[static_cast<std::size_t>(A.columnPointers[static_cast<std::size_t>(j)])]);
+    const int threads = std::max(1, ProfileSolverThreads());
+    std::vector<double> part(static_cast<std::size_t>(threads), 0.0);
+    ParallelRanges(static_cast<std::size_t>(threads), threads, [&](std::size_t from, std::size_t to) {
+        for (std::size_t t = from; t < to; ++t) {
+            const std::size_t first = static_cast<std::size_t>(m_nEquations) * t / threads;
+            const std::size_t last = static_cast<std::size_t>(m_nEquations) * (t + 1) / threads;
+            double largest = 0.0;
+            for (std::size_t j = first; j < last; ++j)
+                largest = std::max(largest, A.values[static_cast<std::size_t>(A.columnPointers[j])]);
+            part[t] = largest;
+        }
+    });
+    double largest = 0.0;
+    for (const double p : part)
+        largest = std::max(largest, p);
     return largest;
 }
 

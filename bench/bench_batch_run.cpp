@@ -2,7 +2,9 @@
 // the input checks, numbering and sparse pattern, assembly, ordering, factorization, solution, recovery and the
 // text results. Beside the reading, the same file's records through the stream reading it replaced; beside the
 // text results of the program, the same results through the stream formatting they replaced, in the same
-// process, with the two texts compared byte for byte. The phases of the analysis are timed at the solver window's rows.
+// process, with the two texts compared byte for byte. Every phase the run names is timed, and whatever time
+// falls outside them is shown. With BENCH_PHASE_DUMP set, each phase's start is printed on the monotonic clock,
+// so that a profile recorded on that clock (perf record -k CLOCK_MONOTONIC) can be cut phase by phase.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,6 +26,7 @@
 #include "bench/kvsBenchRun.h"
 #include "fem/system/kySolverThreads.h"
 #include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 #include "tools/kyElementRecords.h"
 #include "tools/kyLoadRecords.h"
 
@@ -173,30 +176,30 @@ void run(benchmark::State& state, int n, int threads)
         kyTimingHost host;
         kyScopedHost scoped(host);
         host.WriteProfileInt("Preferences", "SolverCPUs", threads);
-        const Clock::time_point start = Clock::now();
 
-        auto doc = std::make_unique<CMainDoc>();
-        doc->m_bBatchMode = 1;
-        Clock::time_point t = Clock::now();
-        if (!doc->OpenModelFile(model.string()))
-            std::abort();
-        const double read = since(t);
+        // The stream reading of the same file first, outside the run's time.
         std::size_t records = 0;
         const double readOld = reference_read(model, records);
+
+        const Clock::time_point start = Clock::now();
+        host.RunPhase("reading");
+        auto doc = std::make_unique<CMainDoc>();
+        doc->m_bBatchMode = 1;
+        if (!doc->OpenModelFile(model.string()))
+            std::abort();
+        host.RunPhase("run set-up");
         doc->ClearResult();
         doc->RunStaticAnalysis(false);
-        const double analysis = since(t) - read;
-
         const std::string output = model.string() + ".txt";
-        t = Clock::now();
+        host.RunPhase("text results");
         const bool written = doc->WriteStaticResultsText(output);
-        const double write = since(t);
+        host.RunPhase("");
         const double total = since(start);
         state.SetIterationTime(total);
 
         // The stream formatting on the same results, into a file beside it, and the two texts compared.
         const std::filesystem::path old = model.string() + ".old.txt";
-        t = Clock::now();
+        const Clock::time_point t = Clock::now();
         {
             std::ofstream os(old, std::ios::binary);
             os.imbue(std::locale::classic());
@@ -208,22 +211,30 @@ void run(benchmark::State& state, int n, int threads)
         std::filesystem::remove(old);
         std::filesystem::remove(output);
 
-        const double assembly =
-            host.between("Calculating shell4 elements stiffness", "...", "Calculating shell4 elements stiffness", "OK");
-        // Input checks, numbering and the sparse pattern: the run up to its first stiffness.
-        const double prepare = host.between("START CHECKING INPUT", "...", "PROCESS LINEAR LOAD COMBINATIONS", "");
+        if (std::getenv("BENCH_PHASE_DUMP"))
+            for (const auto& phase : host.phases)
+                std::printf("PHASE %s %.6f\n", phase.name.c_str(),
+                            std::chrono::duration<double>(phase.at.time_since_epoch()).count());
         const double ordering = host.ordering();
-        const double factor = host.factorization();
-        double solve = 0.0, recovery = 0.0;
-        host.solve_and_recovery(solve, recovery);
+        const double flops = std::atof(host.status("Floating-point operations of the factorization").c_str());
         state.counters["equations"] = doc->m_nEquations;
-        std::printf("plate%-4d t=%d: %7d equations; read %.2f s (stream reading %.2f s, %zu records), checks, "
-                    "numbering and pattern %.2f s, assembly %.2f s, ordering %.2f s, factor %.2f s "
-                    "(%.1f GFLOP/s), solve %.2f s, recovery %.2f s, analysis %.2f s, write %.2f s (stream "
-                    "formatting %.2f s, %.1fx, %s, %.0f MB); whole run %.2f s, peak %.0f MB\n",
-                    n, threads, doc->m_nEquations, read, readOld, records, prepare, assembly, ordering, factor,
-                    host.gflops(factor), solve, recovery, analysis, write, writeOld, write > 0 ? writeOld / write : 0.0,
-                    same ? "same bytes" : "TEXTS DIFFER", a.size() / 1e6, total, kvsBenchFrames::peak_mb());
+        std::string phases;
+        double named = 0.0;
+        for (const auto& [name, seconds] : host.phase_times()) {
+            named += seconds;
+            phases += kyFormat("; %s %.2f s", name.c_str(), seconds);
+            if (name == "reading")
+                phases += kyFormat(" (stream reading %.2f s, %zu records)", readOld, records);
+            else if (name == "factorization")
+                phases += kyFormat(" (ordering %.2f s, factor %.2f s, %.1f GFLOP/s)", ordering, seconds - ordering,
+                                   seconds > ordering ? flops / (seconds - ordering) * 1e-9 : 0.0);
+            else if (name == "text results")
+                phases += kyFormat(" (stream formatting %.2f s, %.1fx, %s, %.0f MB)", writeOld,
+                                   seconds > 0 ? writeOld / seconds : 0.0, same ? "same bytes" : "TEXTS DIFFER",
+                                   a.size() / 1e6);
+        }
+        std::printf("plate%-4d t=%d: %7d equations; whole run %.2f s, peak %.0f MB%s; outside the phases %.2f s\n", n,
+                    threads, doc->m_nEquations, total, kvsBenchFrames::peak_mb(), phases.c_str(), total - named);
         std::fflush(stdout);
     }
 }

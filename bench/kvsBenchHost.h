@@ -1,9 +1,11 @@
 // The solver window's rows of a run with the times they came, for the benchmarks that time a run's phases.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/kvsHost.h"
@@ -21,6 +23,31 @@ public:
         int progress = -1;
     };
     std::vector<Mark> marks;
+    struct Phase {
+        std::string name;
+        Clock::time_point at;
+    };
+    std::vector<Phase> phases; // the run's phases as they began; an empty name ends the last
+
+    void RunPhase(const char* name) override { phases.push_back({name, Clock::now()}); }
+
+    // Seconds in each named phase, summed over its occurrences, in the order the phases first began.
+    std::vector<std::pair<std::string, double>> phase_times() const
+    {
+        std::vector<std::pair<std::string, double>> times;
+        for (std::size_t i = 0; i + 1 < phases.size(); ++i) {
+            if (phases[i].name.empty())
+                continue;
+            const double s = std::chrono::duration<double>(phases[i + 1].at - phases[i].at).count();
+            auto it =
+                std::find_if(times.begin(), times.end(), [&](const auto& t) { return t.first == phases[i].name; });
+            if (it == times.end())
+                times.emplace_back(phases[i].name, s);
+            else
+                it->second += s;
+        }
+        return times;
+    }
 
     void ListMessage(const std::string& message, const std::string& status) override
     {

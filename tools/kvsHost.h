@@ -51,6 +51,8 @@ public:
     virtual void CloseProgressWindow() {}
     virtual void FactorizationStarted() {}
     virtual void FactorizationProgress(int percent) { (void)percent; }
+    // A run enters the phase so named, until the next; only benchmarks that time a run's phases listen.
+    virtual void RunPhase(const char* name) { (void)name; }
 
     // Application profile ("Preferences", "Units", "Scales", "Colors", "Display").
     virtual std::string GetProfileString(const std::string& section, const std::string& key,

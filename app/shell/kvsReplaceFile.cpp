@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tools/kvsHost.h"
 #include "tools/kvsPlainFile.h"
 
 namespace {
@@ -175,6 +176,8 @@ kyReplaceResult ReplaceFile(const std::string& target, bool removeOnFailure,
         std::remove(path.c_str());
         return kyReplaceResult::Removed;
     }
+    // Waits for the disk: named apart, since no thread can make it shorter.
+    GetHost().RunPhase("writing to disk");
     if (ok && ::fsync(fd) != 0) {
         ok = false;
         cause = errno;

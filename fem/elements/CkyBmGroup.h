@@ -50,6 +50,7 @@ public:
     // Fixed-end forces of the combination's member loads into its kyFEM vector, and their equivalent nodal
     // loads into its load vector.
     void ProcessElemLoads(int comb) override;
+    void ProcessStresses(int comb) override;
     // Forces on the member's ends in local axes from the combination's displacements.
     void GetBeamEndForces(double f[12], kyBm member, int comb);
 

@@ -255,3 +255,38 @@ void CkyBmGroup::GetBeamEndForces(double f[12], kyBm member, int comb)
         }
     }
 }
+
+void CkyBmGroup::ProcessStresses(int comb)
+{
+    CkyModelData& s = *m_pStruct;
+    if (comb < 0 || comb >= static_cast<int>(s.m_LoadVectors.size()) ||
+        s.m_LoadVectors[static_cast<std::size_t>(comb)].size() != static_cast<std::size_t>(s.m_nEquations) + 1 ||
+        comb >= static_cast<int>(s.m_CombResults.size()))
+        throw kyException(kyFormat("Load combination %d has not been solved", comb + 1));
+    std::vector<kyBmEndVMD>& out = s.m_CombResults[static_cast<std::size_t>(comb)].memberEndForces;
+    const std::size_t n = s.m_Members.size();
+    out.assign(n, kyBmEndVMD());
+    // Each member's end forces are its own; a failure leaves the members before it.
+    RecoverElementsOnThreads(
+        s, n, -1,
+        [&](std::size_t k) {
+            const kyBm& m = s.m_Members[k];
+            kyBmEndVMD& r = out[k];
+            r = kyBmEndVMD(m.number);
+            if (m.inactive || m.memberFlag)
+                return;
+            double f[12];
+            GetBeamEndForces(f, m, comb);
+            kyVMD* ends[2] = {&r.startForces, &r.endForces};
+            for (int e = 0; e < 2; ++e) {
+                const double* g = f + 6 * e;
+                ends[e]->Fx = g[0];
+                ends[e]->Fy = g[1];
+                ends[e]->Fz = g[2];
+                ends[e]->Mx = g[3];
+                ends[e]->My = g[4];
+                ends[e]->Mz = g[5];
+            }
+        },
+        [&](std::size_t k) { out.resize(k); });
+}

@@ -502,3 +502,23 @@ void CkyBrickGroup::GetBrickStresses(double S[9][6], const kyBrick& brick, int c
         }
     }
 }
+
+void CkyBrickGroup::ProcessStresses(int comb)
+{
+    CkyModelData& s = *m_pStruct;
+    if (comb < 0 || comb >= static_cast<int>(s.m_CombResults.size()))
+        throw kyException(kyFormat("Load combination %d has not been solved", comb + 1));
+    const std::size_t n = s.m_Bricks.size();
+    std::vector<kyBrickStress> out(n);
+    // Each brick's stresses are its own; a failure leaves the combination's stresses as they were.
+    RecoverElementsOnThreads(
+        s, n, -1,
+        [&](std::size_t k) {
+            const kyBrick& brick = s.m_Bricks[k];
+            out[k] = kyBrickStress(brick.number);
+            if (!brick.inactive)
+                GetBrickStresses(out[k].stress, brick, comb);
+        },
+        [](std::size_t) {});
+    s.m_CombResults[static_cast<std::size_t>(comb)].brickStresses = std::move(out);
+}

@@ -23,6 +23,7 @@ public:
     void ProcessStiffness(kySolutionData& data, int comb) override;
     // Self weight and temperature loads of the combination into its load vector.
     void ProcessElemLoads(int comb) override;
+    void ProcessStresses(int comb) override;
     // Stresses at the centre, then nodes 1 to 8, from the solved displacements of the combination.
     void GetBrickStresses(double S[9][6], const kyBrick& brick, int comb);
 

@@ -119,12 +119,6 @@ double drilling_factor(CkyModelData& s)
     return r;
 }
 
-// The 24 x 24 block-diagonal of eight T blocks.
-void rotation24(double R[24][24], const double T[3][3])
-{
-    cos_matrix(&R[0][0], T, 24);
-}
-
 std::vector<double128>& load_vector(CkyModelData& s, int comb)
 {
     if (comb < 0 || comb >= static_cast<int>(s.m_LoadVectors.size()) ||
@@ -182,13 +176,42 @@ void CkyShell4Group::ShellStiffness(double K[24][24], const kyShell4& shell)
     ElemMembraneStiffness(Km, p.Dm, f.local, s.m_bIncompatibleModes != 0);
     bending_stiffness(Kb, s, shell, f, p);
     ElemStiffness(K, Km, Kb);
-    if (f.identity)
-        return;
-    double R[24][24], Rt[24][24], KR[24][24];
-    rotation24(R, f.T);
-    mat_transpose(&Rt[0][0], &R[0][0], 23, 23);
-    mat_multiply(&KR[0][0], &K[0][0], &R[0][0], 23, 23, 23);
-    mat_multiply(&K[0][0], &Rt[0][0], &KR[0][0], 23, 23, 23);
+    if (!f.identity)
+        RotateToGlobal(K, f.T);
+}
+
+void CkyShell4Group::RotateToGlobal(double K[24][24], const double T[3][3])
+{
+    // The terms outside the blocks are products with zero: they would add only zeros of either sign to a
+    // sum that starts at +0, which leaves every sum as it is.
+    double KR[24][24];
+    for (int i = 0; i < 24; ++i)
+        for (int b = 0; b < 24; b += 3)
+            for (int c = 0; c < 3; ++c) {
+                double sum = 0.0;
+                for (int a = 0; a < 3; ++a)
+                    sum += K[i][b + a] * T[a][c];
+                KR[i][b + c] = sum;
+            }
+    for (int p = 0; p < 24; p += 3)
+        for (int q = 0; q < 3; ++q)
+            for (int j = 0; j < 24; ++j) {
+                double sum = 0.0;
+                for (int a = 0; a < 3; ++a)
+                    sum += T[a][q] * KR[p + a][j];
+                K[p + q][j] = sum;
+            }
+}
+
+void CkyShell4Group::RotateVector(double u[24], const double g[24], const double T[3][3])
+{
+    for (int p = 0; p < 24; p += 3)
+        for (int q = 0; q < 3; ++q) {
+            double sum = 0.0;
+            for (int a = 0; a < 3; ++a)
+                sum += T[q][a] * g[p + a];
+            u[p + q] = sum;
+        }
 }
 
 void CkyShell4Group::ProcessStiffness(kySolutionData& data, int)
@@ -228,6 +251,20 @@ void CkyShell4Group::ProcessElemLoads(int comb)
     for (const kyShell4& shell : s.m_Shell4s) {
         // Not part of the structure: neither its weight nor its loads may reach the nodes.
         if (shell.inactive)
+            continue;
+        // Most shells of a large plate carry no load of their own: they need no frame either.
+        bool loaded = false;
+        for (const kyLoadCombItem& item : combination.items) {
+            const int c = FindCaseIndex(s.m_LoadCases, item.caseLabel);
+            if (c < 0 || c >= static_cast<int>(s.m_CaseLoads.size()))
+                continue;
+            const kyCaseLoad& loads = s.m_CaseLoads[static_cast<std::size_t>(c)];
+            const auto [l0, l1] = records_of(loads.shell4Loads, shell.number);
+            const auto [t0, t1] = records_of(loads.shell4ThermalLoads, shell.number);
+            loaded = loaded || l0 != l1 || t0 != t1 ||
+                     (c == s.m_nSelfWeightCase && s.m_dSelfWeightFactor != 0.0 && !shell.selfWeightExcluded);
+        }
+        if (!loaded)
             continue;
         ShellFrame f;
         make_frame(f, s, shell);
@@ -305,6 +342,30 @@ void CkyShell4Group::ProcessElemLoads(int comb)
     }
 }
 
+void CkyShell4Group::ProcessStresses(int comb)
+{
+    CkyModelData& s = *m_pStruct;
+    std::vector<kyShellStress>& out = s.m_CombResults.at(static_cast<std::size_t>(comb)).shell4Stresses;
+    const std::size_t n = s.m_Shell4s.size();
+    out.assign(n, kyShellStress());
+    // Each shell's stresses are its own: they are found on the threads, and what the run says comes after, in
+    // the order of the shells, as from one thread.
+    RecoverElementsOnThreads(
+        s, n, 0,
+        [&](std::size_t i) {
+            const kyShell4& shell = s.m_Shell4s[i];
+            kyShellStress& r = out[i];
+            r = kyShellStress(shell.number);
+            if (shell.inactive)
+                return;
+            ElemStresses(r.membrane, &r.membraneNodal[0][0], r.plate, &r.plateNodal[0][0], shell, comb);
+            kyThick thick;
+            GetRecordById(thick, s.m_Thicknesses, shell.thickness);
+            r.GetStresses(thick.fThick);
+        },
+        [&](std::size_t i) { out.resize(i); });
+}
+
 void CkyShell4Group::ElemStresses(double membrane[5][3], double membraneNodal[8], double bending[5][5],
                                   double bendingNodal[12], const kyShell4& shell, int comb)
 {
@@ -327,13 +388,10 @@ void CkyShell4Group::ElemStresses(double membrane[5][3], double membraneNodal[8]
         }
     }
     double u[24];
-    if (f.identity) {
+    if (f.identity)
         std::copy(ug, ug + 24, u);
-    } else {
-        double R[24][24];
-        rotation24(R, f.T);
-        matrix_times_vector(u, &R[0][0], ug, 23, 23);
-    }
+    else
+        RotateVector(u, ug, f.T);
     double dm[8], db[12];
     for (int j = 0; j < 4; ++j) {
         dm[2 * j] = u[6 * j];

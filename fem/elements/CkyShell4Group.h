@@ -25,6 +25,7 @@ public:
     void ProcessStiffness(kySolutionData& data, int comb) override;
     // Surface loads, self weight and temperature of the combination into its load vector.
     void ProcessElemLoads(int comb) override;
+    void ProcessStresses(int comb) override;
     // Resultants per unit length at the centre and corners 1 to 4 in the shell's local axes: membrane
     // (Nx, Ny, Nxy), bending (Mx, My, Mxy, Qx, Qy); nodal forces of the membrane (u, v per corner) and of the
     // plate (w, thx, thy per corner) from the element displacements.
@@ -32,6 +33,11 @@ public:
                       const kyShell4& shell, int comb);
     // The 24 x 24 stiffness of one shell in global axes, as ProcessStiffness assembles it.
     void ShellStiffness(double K[24][24], const kyShell4& shell);
+    // K = R^T K R with R the block diagonal of eight T: each term the sum of the general product R^T (K R),
+    // taken over the terms the blocks leave, in the same order, so with the same bits for finite K.
+    static void RotateToGlobal(double K[24][24], const double T[3][3]);
+    // u = R g for the same R, term by term as the general product.
+    static void RotateVector(double u[24], const double g[24], const double T[3][3]);
 
 private:
     // The local 24 x 24 matrix from the membrane and bending matrices, with the drilling terms.

@@ -87,10 +87,23 @@ void AssembleElementsOnThreads(CkyModelData& s, kyGlobalSystem& system, const ky
                 break;
             }
         }
+        // The rows are split over the equations this run of elements reaches, not over all of them: a run of
+        // neighbours reaches few, which would leave them all to one thread.
+        int low = equations + 1, high = 0;
+        for (int e = first; e < end; ++e) {
+            const std::size_t k = static_cast<std::size_t>(e - first);
+            if (computed[k]) {
+                low = std::min(low, matrices[k].lo);
+                high = std::max(high, matrices[k].hi);
+            }
+        }
+        const long long reached = std::max(0, high + 1 - low);
         ParallelRanges(static_cast<std::size_t>(threads), threads, [&](std::size_t from, std::size_t to) {
             for (std::size_t t = from; t < to; ++t) {
-                const int rowFrom = 1 + static_cast<int>(static_cast<long long>(equations) * t / threads);
-                const int rowTo = 1 + static_cast<int>(static_cast<long long>(equations) * (t + 1) / threads);
+                const int rowFrom = low + static_cast<int>(reached * static_cast<long long>(t) / threads);
+                const int rowTo = low + static_cast<int>(reached * static_cast<long long>(t + 1) / threads);
+                if (rowFrom >= rowTo)
+                    continue;
                 for (int e = first; e < end; ++e) {
                     const std::size_t k = static_cast<std::size_t>(e - first);
                     const kyElementMatrix<N>& m = matrices[k];

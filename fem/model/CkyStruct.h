@@ -200,14 +200,8 @@ public:
         bool operator==(const kySpectrumCombSettings&) const = default;
     };
     kySpectrumCombSettings m_SpectrumCombSettings;
-    // Brick results of a solved combination (CkyStructBrickStresses.cpp).
+
 public:
-    // One record per brick in brick order with its own stresses at nine points; zeros when inactive.
-    void AllBrickStresses(class CkyBrickGroup& bricks, int comb);
-    // Four-node shell results of a solved combination (CkyStructShell4Stresses.cpp).
-public:
-    // One record per shell in shell order with its own resultants and surface stresses; zeros when inactive.
-    void AllShell4Stresses(class CkyShell4Group& shells, int comb);
     // Shell and brick stresses at nodes, Wood-Armer plate moments (CkyStructStresses.cpp).
     // A shell's local axes from its record and its four corner nodes (CkyShell4Group::GetLocalAxis).
     using kyShellAxesFn = void (*)(kyPoint (&axes)[3], const kyShell4& shell, const kyNd (&corners)[4]);
@@ -255,7 +249,6 @@ public:
     void AllNodalCoupledSpringReactions(int comb);
     void AllBeamSpringReactions(int comb);
     void AllShell4SpringReactions(int comb);
-    void AllBeamEndForces(class CkyBmGroup& beams, int comb);
     void AllBeamSegmental(int comb);
     void _SuptReactions(double r[6], const kySupt& support, const double128& penalty, int comb) const;
     void _MultiDofConstraintForces(kyMultiDofConstraintForce& out, const kyMultiDofConstraint& constraint,

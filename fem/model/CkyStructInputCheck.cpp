@@ -3,7 +3,9 @@
 // whether to go on. It also mends what a solution needs mended: settings out of range, reversed line loads,
 // the rigid-link section and the diaphragm links.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <exception>
 #include <functional>
 #include <iterator>
 #include <set>
@@ -17,8 +19,10 @@
 #include "fem/model/kvsMagnitudeCheck.h"
 #include "fem/model/kvsRecordLookup.h"
 #include "fem/system/kyGlobalSystem.h"
+#include "fem/system/kySolverThreads.h"
 #include "tools/checkMultiDofConstraints.h"
 #include "tools/kvsHost.h"
+#include "tools/kvsParallel.h"
 #include "tools/kvsText.h"
 #include "tools/kyPoint.h"
 
@@ -327,7 +331,7 @@ int CkyStruct::CheckInputData(int analysisKind, bool skipLengthRatios)
          [&] {
              // Nodes lying on a member without being one of its ends. Along the axis where the fewest nodes share the
              // lowest coordinate, only the nodes within the member's extent need a distance test.
-             if (!m_Nodes.empty()) {
+             if (!m_Nodes.empty() && !m_Members.empty()) {
                  std::vector<kyNd> sorted = m_Nodes;
                  int axis = 0;
                  std::size_t fewest = 0;
@@ -422,11 +426,27 @@ int CkyStruct::CheckInputData(int analysisKind, bool skipLengthRatios)
                  double shortest = 0.0, longest = 0.0;
                  int shortShell = 0, longShell = 0;
                  bool bFirst = true;
-                 for (const kyShell4& s : m_Shell4s) {
-                     kyNd corners[4];
-                     GatherElementNodes(corners, m_Nodes, s);
-                     for (int k = 0; k < 4; ++k) {
-                         const double length = calc_distance(position(corners[k]), position(corners[(k + 1) % 4]));
+                 // The edges are measured on the threads; the shortest and longest are then taken in order.
+                 const std::size_t shells = m_Shell4s.size();
+                 std::vector<std::array<double, 4>> edges(shells);
+                 std::vector<std::exception_ptr> failures(shells);
+                 ParallelRanges(shells, ProfileSolverThreads(), [&](std::size_t from, std::size_t to) {
+                     for (std::size_t i = from; i < to; ++i)
+                         try {
+                             kyNd corners[4];
+                             GatherElementNodes(corners, m_Nodes, m_Shell4s[i]);
+                             for (std::size_t k = 0; k < 4; ++k)
+                                 edges[i][k] = calc_distance(position(corners[k]), position(corners[(k + 1) % 4]));
+                         } catch (...) {
+                             failures[i] = std::current_exception();
+                         }
+                 });
+                 for (const std::exception_ptr& f : failures)
+                     if (f)
+                         std::rethrow_exception(f);
+                 for (std::size_t i = 0; i < shells; ++i) {
+                     const kyShell4& s = m_Shell4s[i];
+                     for (const double length : edges[i]) {
                          if (bFirst || length < shortest) {
                              shortest = length;
                              shortShell = s.number;
@@ -458,8 +478,9 @@ int CkyStruct::CheckInputData(int analysisKind, bool skipLengthRatios)
              {
                  bool bSameNodes = false;
                  for (const kyShell4& s : m_Shell4s) {
-                     const std::set<int> corners = {s.node1, s.node2, s.node3, s.node4};
-                     if (corners.size() < 4) {
+                     const bool same = s.node1 == s.node2 || s.node1 == s.node3 || s.node1 == s.node4 ||
+                                       s.node2 == s.node3 || s.node2 == s.node4 || s.node3 == s.node4;
+                     if (same) {
                          log("Shell " + std::to_string(s.number) + " same nodes");
                          bSameNodes = true;
                      }

@@ -17,7 +17,9 @@
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kyInternalUnitsScope.h"
 #include "fem/model/kyRunCopy.h"
+#include "fem/system/kySolverThreads.h"
 #include "tools/kvsListText.h"
+#include "tools/kvsParallel.h"
 
 namespace {
 
@@ -226,9 +228,12 @@ void convert_comb_result(kyCombResult& r, const kyFactors& k)
         c.value1 *= by_direction(c.dof1, F, M);
         c.value2 *= by_direction(c.dof2, F, M);
     }
+    // A plate of many shells has a long list: each thread scales its own range.
     for (auto* stresses : {&r.shell3Stresses, &r.shell4Stresses})
-        for (kyShellStress& s : *stresses)
-            convert_shell_stress(s, k);
+        ParallelRanges(stresses->size(), ProfileSolverThreads(), [&](std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i)
+                convert_shell_stress((*stresses)[i], k);
+        });
     for (kyBrickStress& s : r.brickStresses)
         for (auto& point : s.stress)
             scale(point, 6, k[UC_STRESS]);
@@ -533,9 +538,11 @@ void CkyStruct::ConvertUnits(const kyUnit& from, const kyUnit& to)
     if (!equationFactors.empty())
         for (std::vector<double128>& v : m_LoadVectors) {
             const std::size_t last = std::min(equationFactors.size(), v.size());
-            for (std::size_t eq = 1; eq < last; ++eq)
-                if (equationFactors[eq] != 0.0)
-                    v[eq] *= equationFactors[eq];
+            ParallelRanges(last, ProfileSolverThreads(), [&](std::size_t first, std::size_t end) {
+                for (std::size_t eq = std::max<std::size_t>(first, 1); eq < end; ++eq)
+                    if (equationFactors[eq] != 0.0)
+                        v[eq] *= equationFactors[eq];
+            });
         }
     for (kyCombResult& r : m_CombResults)
         convert_comb_result(r, k);

@@ -35,9 +35,11 @@ public:
     double D2() const { return f[UC_DIMENSION] * f[UC_DIMENSION]; }
     double D4() const { return D2() * D2(); }
 
+    // Large models have many records: their names are made only for a value that fails.
+    static bool fits(double value, double factor) { return std::fabs(value * factor) <= kMaxAnalysedMagnitude; }
     void check(double value, double factor, const std::string& record, const std::string& field)
     {
-        if (!(std::fabs(value * factor) <= kMaxAnalysedMagnitude))
+        if (!fits(value, factor))
             found.push_back(record + ": " + field + " " + kyFormat("%g", value) + " is too large to be analysed");
     }
     void check6(const double (&v)[6], double first, double last, const std::string& record, const std::string& field)
@@ -68,8 +70,9 @@ void check_case_loads(kyMagnitudeFinder& k, const kyCaseLoad& c, const std::stri
     const std::string in = "Load case " + caseName + ": ";
     for (std::size_t i = 0; i < c.ndLoads.size(); ++i) {
         const kyNdLoad& l = c.ndLoads[i];
-        k.check(l.value, by_direction(l.direction, k[UC_FORCE], k[UC_MOMENT]),
-                in + nth("nodal load", i, "node", l.number), "value");
+        const double f = by_direction(l.direction, k[UC_FORCE], k[UC_MOMENT]);
+        if (!k.fits(l.value, f))
+            k.check(l.value, f, in + nth("nodal load", i, "node", l.number), "value");
     }
     for (std::size_t i = 0; i < c.ptLoads.size(); ++i) {
         const kyPtLoad& l = c.ptLoads[i];
@@ -98,8 +101,9 @@ void check_case_loads(kyMagnitudeFinder& k, const kyCaseLoad& c, const std::stri
                     in + nth("thermal load", i, t.on, (*t.loads)[i].number), "temperature");
     for (const auto* loads : {&c.shell3Loads, &c.shell4Loads})
         for (std::size_t i = 0; i < loads->size(); ++i)
-            k.check((*loads)[i].value, k[UC_SURFACE_PRESSURE], in + nth("surface load", i, "shell", (*loads)[i].number),
-                    "value");
+            if (!k.fits((*loads)[i].value, k[UC_SURFACE_PRESSURE]))
+                k.check((*loads)[i].value, k[UC_SURFACE_PRESSURE],
+                        in + nth("surface load", i, "shell", (*loads)[i].number), "value");
     for (const kyAreaload& l : c.areaLoads)
         k.check(l.value, k[UC_SURFACE_PRESSURE], in + kyFormat("area load %d", l.number), "value");
 }
@@ -113,6 +117,8 @@ std::vector<std::string> FindUnanalysableNumbers(const CkyStruct& m)
     const double nodalK = k[UC_NODAL_TRANSLATIONAL_SPRING], nodalKr = k[UC_NODAL_ROTATIONAL_SPRING];
 
     for (const kyNd& n : m.m_Nodes) {
+        if (k.fits(n.x, L) && k.fits(n.y, L) && k.fits(n.z, L))
+            continue;
         const std::string record = "Node " + std::to_string(n.number);
         k.check(n.x, L, record, "X");
         k.check(n.y, L, record, "Y");

@@ -13,7 +13,9 @@
 #include "fem/solvers/CModalCombination.h"
 #include "fem/system/SkylineProfile.h"
 #include "fem/system/kySolutionData.h"
+#include "fem/system/kySolverThreads.h"
 #include "tools/kvsGeneralTools.h"
+#include "tools/kvsParallel.h"
 #include "tools/kvsPolygon.h"
 #include "tools/kyException.h"
 #include "tools/kyPoint.h"
@@ -287,10 +289,17 @@ void CkyStruct::CheckDiagonalStiffnessTerm(kySolutionData& data)
     const int n = m_nEquations;
     kyGlobalSystem& system = GlobalSystem(*this, data);
     system.KeepDiagonal();
+    // Looked at on the threads, each term apart in memory; named in order.
+    std::vector<char> bad(static_cast<std::size_t>(std::max(n, 0)) + 1, 0);
+    ParallelRanges(static_cast<std::size_t>(std::max(n, 0)), ProfileSolverThreads(),
+                   [&](std::size_t from, std::size_t to) {
+                       for (std::size_t e = from + 1; e <= to; ++e)
+                           // A NaN term is not positive either.
+                           bad[e] = !(system.Diagonal(static_cast<int>(e)) > 0);
+                   });
     bool unstable = false;
     for (int e = 1; e <= n; ++e) {
-        // A NaN term is not positive either.
-        if (!(system.Diagonal(e) > 0)) {
+        if (bad[static_cast<std::size_t>(e)]) {
             unstable = true;
             int node = 0, dof = 1;
             FindDof(node, dof, static_cast<int>(m_Nodes.size()), e);

@@ -31,6 +31,7 @@ using kvsRunSteps::factorize;
 using kvsRunSteps::kDofNames;
 using kvsRunSteps::log_line;
 using kvsRunSteps::log_seconds;
+using kvsRunSteps::phase;
 using kvsRunSteps::reduce_and_back_substitute;
 using kvsRunSteps::show_error;
 
@@ -273,6 +274,7 @@ int CkyStruct::ExecuteStaticSparse()
 
 int CkyStruct::RunStatic(bool sparse)
 {
+    phase("input checks");
     refuse_unsupported(*this);
     const kyClock::time_point start = GetClock().Now();
     timer(1);
@@ -288,14 +290,18 @@ int CkyStruct::RunStatic(bool sparse)
     report_loads_on_inactive(copy);
     log_line(copy, "\nSolving...\n");
 
+    phase("units and numbering");
     run.ToInternalUnits();
     const std::vector<kyCombEnd> ends = copy.SolveStatic(sparse);
+    phase("run end");
     run.HandBack();
     name_elements_without_principal_values(*this);
     ReportStaticEnds(ends, start);
 
     if (GetHost().GetProfileInt("Preferences", "LockModel", 0) == 1)
         m_bLocked = 1;
+    // The run's copy, with its global system and factor, goes back to the system when the function returns.
+    phase("releasing memory");
     return 1;
 }
 
@@ -308,6 +314,7 @@ std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
         m_nMaxIterations = 1;
 
     AutoRenumberNodesAndElements();
+    phase("sparse pattern");
     CkyBmGroup beams(this);
     kySolutionData data;
     data.bSkylineRequired = 0;
@@ -332,8 +339,10 @@ std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
         list_msg("", "");
         heading("PROCESS LINEAR LOAD COMBINATIONS", "");
         list_msg(kDashes, "");
+        phase("zeroing");
         InitializeComb(-1);
         system.Zero();
+        phase("assembly");
         try {
             ProcessElementGroupStiffness(data, beams, -1);
         } catch (const kyException& e) {
@@ -344,6 +353,7 @@ std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
             list_msg(e.message, "...");
             throw kyException(e.message);
         }
+        phase("boundary conditions");
         if (sparse)
             prepare_sparse(*this, system);
         list_msg("Processing boundary conditions", "...");
@@ -352,6 +362,7 @@ std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
         CheckDiagonalStiffnessTerm(data);
         log_seconds(*this, "stiffness calculation");
 
+        phase("factorization");
         list_msg("FACTORIZATION", "...");
         factorize(*this, data, -1, false);
         if (sparse)
@@ -361,9 +372,11 @@ std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
         if (sparse)
             list_sparse_memory(*this, system);
         log_seconds(*this, "FACTORIZATION");
+        phase("pivot check");
         CheckSolutionStability(data);
 
         // The loads of every linear combination first, so that one pass over the factors solves them all.
+        phase("load vectors");
         std::vector<int> linear;
         for (int i = 0; i < nCombs; ++i) {
             if (m_LoadCombs[i].pDelta || m_bNonlinearElements)
@@ -374,7 +387,9 @@ std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
             ProcessForcedDisplacements(data, m_Penalty, i);
             CheckNonzeroLoadVector(std::span<const double128>(m_LoadVectors[i]));
         }
+        phase("solution");
         reduce_and_back_substitute_all(*this, data, linear);
+        phase("recovery");
         for (int i : linear) {
             list_msg(comb_title(*this, i), "...");
             list_msg("REDUCTION AND BACK-SUBSTITUTION", "...");
@@ -413,11 +428,14 @@ std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
             bool converged = false;
             const bool tolerate = pDelta && m_nMaxIterations != 1;
             for (int g = 1; g < 10000 && !stopped; ++g) {
+                phase("load vectors");
                 std::fill(m_LoadVectors[i].begin(), m_LoadVectors[i].end(), double128());
                 ProcessNodalAndElementLoads(i, beams);
+                phase("zeroing");
                 system.Zero();
                 heading(kyFormat("************ Iteration %d ************", g), "...");
                 m_bNonlinearFailed = 0;
+                phase("assembly");
                 try {
                     ProcessElementGroupStiffness(data, beams, i);
                 } catch (const kyException& e) {
@@ -425,6 +443,7 @@ std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
                     ends[i] = kyCombEnd::Failed;
                     break;
                 }
+                phase("boundary conditions");
                 if (sparse)
                     prepare_sparse(*this, system);
                 list_msg("Processing boundary conditions", "...");
@@ -435,6 +454,7 @@ std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
                 CheckDiagonalStiffnessTerm(data);
                 log_seconds(*this, "stiffness calculation");
 
+                phase("factorization");
                 list_msg("FACTORIZATION", "...");
                 const bool buckledNow = factorize(*this, data, i, tolerate) == 0 && !warned;
                 warned = warned || buckledNow;
@@ -449,10 +469,13 @@ std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
                     log_line(*this, text);
                 }
                 log_seconds(*this, "FACTORIZATION");
+                phase("pivot check");
                 CheckSolutionStability(data);
 
                 const bool zero = CheckNonzeroLoadVector(std::span<const double128>(m_LoadVectors[i]));
+                phase("solution");
                 reduce_and_back_substitute(*this, data, i);
+                phase("recovery");
                 // The next iteration would build its stiffness from these displacements.
                 if (!kvsFiniteResults::finite(m_LoadVectors[i])) {
                     give_up_comb(*this, i, kNotFinite);
@@ -471,6 +494,7 @@ std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
             else if (warned)
                 ends[i] = kyCombEnd::Buckled;
             timer(1);
+            phase("recovery");
             Output_All(i, beams);
             log_seconds(*this, "output");
             if (!kvsFiniteResults::finite(m_CombResults[i])) {
@@ -480,6 +504,7 @@ std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
         }
     }
 
+    phase("envelopes");
     // The design envelopes cover the solved combinations; each one left out is named.
     for (int i = 0; i < nCombs; ++i)
         if (m_LoadCombs[i].concreteDesign && m_CombResults[i].unsolved)
@@ -488,6 +513,8 @@ std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
     CalcRcBeamEnvelop();
     CalcRcWoodArmerMoment();
     CalcModalCombinationResult();
+    // The global system and its factor go back to the system when the function returns.
+    phase("releasing memory");
     return ends;
 }
 
@@ -534,7 +561,7 @@ bool CkyStruct::CheckNonlinearStop(int iteration, int comb, CkyBmGroup& beams, b
     const unsigned g = static_cast<unsigned>(iteration);
     double x = 0.0;
     if ((pDelta || m_bNonlinearElements) && g <= m_nMaxIterations) {
-        AllBeamEndForces(beams, comb);
+        beams.ProcessStresses(comb);
         x = GetBeamAverageAxialForce(comb);
     }
     AllDisplacement(comb);

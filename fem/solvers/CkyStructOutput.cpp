@@ -2,6 +2,7 @@
 // and spring forces, member end forces and member diagrams.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,29 +99,32 @@ void CkyStruct::Output_All(int comb, CkyBmGroup& beams)
         step("Outputting line spring reactions", [&] { AllBeamSpringReactions(comb); });
     if (!m_Shell4Springs.empty())
         step("Outputting shell4 spring reactions", [&] { AllShell4SpringReactions(comb); });
-    if (!m_Members.empty())
-        step("Outputting member segmental forces", [&] {
-            AllBeamEndForces(beams, comb);
-            AllBeamSegmental(comb);
-        });
-    if (!m_Shell4s.empty()) {
-        const bool average = m_nStressAveraging == 1 || m_nStressAveraging == 2;
-        step(average ? "Outputting shell average stresses" : "Outputting shell stresses", [&] {
-            CkyShell4Group shells(this);
-            AllShell4Stresses(shells, comb);
-            ShellStressesAtNodes(comb, [](kyPoint(&axes)[3], const kyShell4& shell, const kyNd(&c)[4]) {
-                CkyShell4Group::GetLocalAxis(axes, kyPoint(c[0].x, c[0].y, c[0].z), kyPoint(c[1].x, c[1].y, c[1].z),
-                                             kyPoint(c[2].x, c[2].y, c[2].z), kyPoint(c[3].x, c[3].y, c[3].z),
-                                             shell.angle);
+    // Each group's own element results, then what is made of them along the members and at the nodes.
+    CkyShell4Group shells(this);
+    CkyBrickGroup bricks(this);
+    const bool average = m_nStressAveraging == 1 || m_nStressAveraging == 2;
+    const struct {
+        bool present;
+        kyElementGroup* group;
+        const char* row;
+        std::function<void()> then;
+    } groups[] = {
+        {!m_Members.empty(), &beams, "Outputting member segmental forces", [&] { AllBeamSegmental(comb); }},
+        {!m_Shell4s.empty(), &shells, average ? "Outputting shell average stresses" : "Outputting shell stresses",
+         [&] {
+             ShellStressesAtNodes(comb, [](kyPoint(&axes)[3], const kyShell4& shell, const kyNd(&c)[4]) {
+                 CkyShell4Group::GetLocalAxis(axes, kyPoint(c[0].x, c[0].y, c[0].z), kyPoint(c[1].x, c[1].y, c[1].z),
+                                              kyPoint(c[2].x, c[2].y, c[2].z), kyPoint(c[3].x, c[3].y, c[3].z),
+                                              shell.angle);
+             });
+         }},
+        {!m_Bricks.empty(), &bricks, "Outputting brick Stresses", [&] { BrickStressesAtNodes(comb); }}};
+    for (const auto& g : groups)
+        if (g.present)
+            step(g.row, [&] {
+                g.group->ProcessStresses(comb);
+                g.then();
             });
-        });
-    }
-    if (!m_Bricks.empty())
-        step("Outputting brick Stresses", [&] {
-            CkyBrickGroup bricks(this);
-            AllBrickStresses(bricks, comb);
-            BrickStressesAtNodes(comb);
-        });
 }
 
 void CkyStruct::AllDisplacement(int comb)
@@ -281,35 +285,6 @@ void CkyStruct::AllShell4SpringReactions(int comb)
             const int nodes[4] = {GetNodeIndex(m_Nodes, shell.node1), GetNodeIndex(m_Nodes, shell.node2),
                                   GetNodeIndex(m_Nodes, shell.node3), GetNodeIndex(m_Nodes, shell.node4)};
             _SpringReactions(r.values, nodes, 4, s, comb);
-        }
-        out.push_back(r);
-    }
-}
-
-void CkyStruct::AllBeamEndForces(CkyBmGroup& beams, int comb)
-{
-    solved_vector(*this, comb);
-    std::vector<kyBmEndVMD>& out = m_CombResults[static_cast<std::size_t>(comb)].memberEndForces;
-    out.clear();
-    out.reserve(m_Members.size());
-    Progress progress{*this};
-    for (std::size_t k = 0; k < m_Members.size(); ++k) {
-        progress(k, m_Members.size());
-        const kyBm& m = m_Members[k];
-        kyBmEndVMD r(m.number);
-        if (!m.inactive && !m.memberFlag) {
-            double f[12];
-            beams.GetBeamEndForces(f, m, comb);
-            kyVMD* ends[2] = {&r.startForces, &r.endForces};
-            for (int e = 0; e < 2; ++e) {
-                const double* g = f + 6 * e;
-                ends[e]->Fx = g[0];
-                ends[e]->Fy = g[1];
-                ends[e]->Fz = g[2];
-                ends[e]->Mx = g[3];
-                ends[e]->My = g[4];
-                ends[e]->Mz = g[5];
-            }
         }
         out.push_back(r);
     }

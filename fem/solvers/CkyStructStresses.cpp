@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <map>
 #include <vector>
 
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kvsRecordLookup.h"
+#include "fem/system/SkylineProfile.h"
+#include "fem/system/kySolverThreads.h"
 #include "rc/PlateDesignMoments.h"
 #include "tools/kvsHost.h"
+#include "tools/kvsParallel.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
 
@@ -95,13 +99,17 @@ std::array<int, 8> brick_nodes(const kyBrick& b)
     return {b.node1, b.node2, b.node3, b.node4, b.node5, b.node6, b.node7, b.node8};
 }
 
-// A shell's own record without its stresses: the number and the nodal forces, which stay the element's own.
-kyShellStress with_nodal_forces(const kyShellStress& own)
+// Where the record of a number stands in a list in element order: at the element's own place when it is
+// there, else found by its number; "error finding ..." when there is none.
+template <typename T> std::size_t record_index(const std::vector<T>& list, int number, std::size_t place)
 {
-    kyShellStress r(own.number);
-    std::copy(&own.membraneNodal[0][0], &own.membraneNodal[0][0] + 8, &r.membraneNodal[0][0]);
-    std::copy(&own.plateNodal[0][0], &own.plateNodal[0][0] + 12, &r.plateNodal[0][0]);
-    return r;
+    if (place < list.size() && list[place].number == number)
+        return place;
+    T found;
+    GetRecordById(found, list, number);
+    return static_cast<std::size_t>(
+        std::lower_bound(list.begin(), list.end(), number, [](const T& r, int v) { return r.number < v; }) -
+        list.begin());
 }
 
 } // namespace
@@ -115,11 +123,12 @@ void CkyStruct::ShellStressesAtNodes(int comb, kyShellAxesFn localAxes)
     std::vector<kyShellStress>& list = comb_result(*this, comb).shell4Stresses;
     std::vector<kyShellStress> out;
     out.reserve(m_Shell4s.size());
-    for (const kyShell4& shell : m_Shell4s) {
-        kyShellStress own(shell.number);
-        if (!shell.inactive)
-            GetRecordById(own, list, shell.number);
-        out.push_back(own);
+    for (std::size_t i = 0; i < m_Shell4s.size(); ++i) {
+        const kyShell4& shell = m_Shell4s[i];
+        if (shell.inactive)
+            out.emplace_back(shell.number);
+        else
+            out.push_back(list[record_index(list, shell.number, i)]);
     }
     list = std::move(out);
 }
@@ -149,93 +158,142 @@ void CkyStruct::AverageShellStresses(int comb, kyShellAxesFn localAxes)
     if (byLocalAxes && localAxes == nullptr)
         throw kyException("Shell local axes are needed to average stresses by local coordinate systems");
 
-    auto axes_of = [&](kyPoint(&axes)[3], const kyShell4& shell) {
-        kyNd corners[4];
-        GatherElementNodes(corners, m_Nodes, shell);
-        if (byLocalAxes) {
-            localAxes(axes, shell, corners);
-        } else {
-            axes[0] = kyPoint(1.0, 0.0, 0.0);
-            axes[1] = kyPoint(0.0, 1.0, 0.0);
-            axes[2] = kyPoint(0.0, 0.0, 1.0);
-        }
-    };
-
-    // Per node, its averages in the order their axes first appeared; an index keeps the search short on
-    // large meshes without changing which record a corner joins.
-    std::vector<NodalShellStressAverage> averages;
-    std::map<int, std::vector<std::size_t>> byNode;
-    auto find_average = [&](int node, const kyPoint(&axes)[3]) -> NodalShellStressAverage* {
-        const auto it = byNode.find(node);
-        if (it != byNode.end())
-            for (std::size_t k : it->second)
-                if (same_axes(averages[k].axes, axes))
-                    return &averages[k];
-        return nullptr;
-    };
-
-    // An inactive shell is not part of the structure: its stresses would only blur its neighbours'.
-    const std::size_t n = m_Shell4s.size();
-    Progress progress{*this};
-    for (std::size_t i = 0; i < n; ++i) {
-        progress(i, n);
-        const kyShell4& shell = m_Shell4s[i];
-        if (shell.inactive)
-            continue;
+    // Each active shell's axes, corner nodes, own record and thickness, on the threads. A shell that fails
+    // fails as the first of its kind would have failed on one thread: corners and records before thicknesses.
+    struct ShellCorners {
         kyPoint axes[3];
-        axes_of(axes, shell);
-        kyShellStress own;
-        GetRecordById(own, list, shell.number);
-        const std::array<int, 4> nodes = corner_nodes(shell);
-        for (int j = 0; j < 4; ++j) {
-            double v[kShellValues];
-            corner_values(v, own, j + 1);
-            if (NodalShellStressAverage* a = find_average(nodes[j], axes)) {
-                add_to_average(a->values, a->count, v);
+        int node[4] = {};    // sequence index from 0
+        std::size_t own = 0; // in list
+        double thickness = 0.0;
+    };
+    const std::size_t n = m_Shell4s.size();
+    const int threads = ProfileSolverThreads();
+    std::vector<ShellCorners> shells(n);
+    std::vector<std::exception_ptr> failures(n), thicknessFailures(n);
+    ParallelRanges(n, threads, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const kyShell4& shell = m_Shell4s[i];
+            if (shell.inactive)
+                continue;
+            ShellCorners& c = shells[i];
+            try {
+                kyNd corners[4];
+                GatherElementNodes(corners, m_Nodes, shell);
+                if (byLocalAxes) {
+                    localAxes(c.axes, shell, corners);
+                } else {
+                    c.axes[0] = kyPoint(1.0, 0.0, 0.0);
+                    c.axes[1] = kyPoint(0.0, 1.0, 0.0);
+                    c.axes[2] = kyPoint(0.0, 0.0, 1.0);
+                }
+                c.own = record_index(list, shell.number, i);
+                const std::array<int, 4> nodes = corner_nodes(shell);
+                for (std::size_t j = 0; j < 4; ++j)
+                    c.node[j] = GetNodeIndex(m_Nodes, nodes[j]) - 1;
+            } catch (...) {
+                failures[i] = std::current_exception();
                 continue;
             }
-            NodalShellStressAverage a;
-            a.node = nodes[j];
-            std::copy(axes, axes + 3, a.axes);
-            a.count = 1;
-            std::copy(v, v + kShellValues, a.values);
-            byNode[a.node].push_back(averages.size());
-            averages.push_back(a);
+            try {
+                kyThick thick;
+                GetRecordById(thick, m_Thicknesses, shell.thickness);
+                c.thickness = thick.fThick;
+            } catch (...) {
+                thicknessFailures[i] = std::current_exception();
+            }
         }
+    });
+    // What the run says comes after, as from the two passes of one thread.
+    Progress progress{*this}, progress2{*this};
+    for (std::size_t i = 0; i < n; ++i)
+        progress(i, n);
+    for (const std::vector<std::exception_ptr>* kind : {&failures, &thicknessFailures})
+        for (const std::exception_ptr& f : *kind)
+            if (f)
+                std::rethrow_exception(f);
+
+    // The records in the order of the shells, so that each shell's is rewritten in its own place.
+    bool inPlace = list.size() == n;
+    for (std::size_t i = 0; i < n && inPlace; ++i)
+        inPlace = m_Shell4s[i].inactive || shells[i].own == i;
+    if (!inPlace) {
+        std::vector<kyShellStress> ordered(n);
+        for (std::size_t i = 0; i < n; ++i)
+            ordered[i] = m_Shell4s[i].inactive ? kyShellStress(m_Shell4s[i].number) : list[shells[i].own];
+        list = std::move(ordered);
     }
 
-    std::vector<kyShellStress> out;
-    out.reserve(n);
-    Progress progress2{*this};
-    for (std::size_t i = 0; i < n; ++i) {
-        progress2(i, n);
-        const kyShell4& shell = m_Shell4s[i];
-        if (shell.inactive) {
-            out.emplace_back(shell.number);
-            continue;
-        }
-        kyPoint axes[3];
-        axes_of(axes, shell);
-        kyThick thick;
-        GetRecordById(thick, m_Thicknesses, shell.thickness);
-        kyShellStress own;
-        GetRecordById(own, list, shell.number);
-        kyShellStress r = with_nodal_forces(own);
-        const std::array<int, 4> nodes = corner_nodes(shell);
-        double centre[kShellValues] = {};
-        for (int j = 0; j < 4; ++j) {
-            const NodalShellStressAverage* a = find_average(nodes[j], axes);
-            if (a == nullptr) // pass 1 saw every active corner
-                throw kyException(kyFormat("error finding node %ld", static_cast<long>(nodes[j])));
-            set_corner_values(r, j + 1, a->values);
-            for (int k = 0; k < kShellValues; ++k)
-                centre[k] += 0.25 * a->values[k];
-        }
-        set_corner_values(r, 0, centre);
-        r.GetStresses(thick.fThick);
-        out.push_back(r);
+    // The corners at each node in the order of the shells, then of their corners: each node's averages
+    // are the running means of one thread, in the order one pass over the shells gives them.
+    std::vector<std::size_t> start(m_Nodes.size() + 1, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!m_Shell4s[i].inactive)
+            for (int j = 0; j < 4; ++j)
+                ++start[static_cast<std::size_t>(shells[i].node[j]) + 1];
+    for (std::size_t v = 0; v < m_Nodes.size(); ++v)
+        start[v + 1] += start[v];
+    std::vector<std::size_t> corners(start.back());
+    {
+        std::vector<std::size_t> next(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < n; ++i)
+            if (!m_Shell4s[i].inactive)
+                for (std::size_t j = 0; j < 4; ++j)
+                    corners[next[static_cast<std::size_t>(shells[i].node[j])]++] = 4 * i + j;
     }
-    list = std::move(out);
+    // A corner belongs to one node: its thread reads the node's corners, then writes their averages back.
+    ParallelRanges(m_Nodes.size(), threads, [&](std::size_t from, std::size_t to) {
+        std::vector<NodalShellStressAverage> averages;
+        std::vector<std::size_t> joined;
+        for (std::size_t v = from; v < to; ++v) {
+            averages.clear();
+            joined.clear();
+            for (std::size_t p = start[v]; p < start[v + 1]; ++p) {
+                const std::size_t i = corners[p] / 4;
+                double values[kShellValues];
+                corner_values(values, list[i], static_cast<int>(corners[p] % 4) + 1);
+                std::size_t k = 0;
+                while (k < averages.size() && !same_axes(averages[k].axes, shells[i].axes))
+                    ++k;
+                if (k < averages.size()) {
+                    add_to_average(averages[k].values, averages[k].count, values);
+                } else {
+                    NodalShellStressAverage a;
+                    std::copy(shells[i].axes, shells[i].axes + 3, a.axes);
+                    a.count = 1;
+                    std::copy(values, values + kShellValues, a.values);
+                    averages.push_back(a);
+                }
+                joined.push_back(k);
+            }
+            for (std::size_t p = start[v]; p < start[v + 1]; ++p)
+                set_corner_values(list[corners[p] / 4], static_cast<int>(corners[p] % 4) + 1,
+                                  averages[joined[p - start[v]]].values);
+        }
+    });
+
+    // Centres as the mean of the corners; the surface stresses follow with each shell's thickness.
+    ParallelRanges(n, threads, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const kyShell4& shell = m_Shell4s[i];
+            kyShellStress& r = list[i];
+            if (shell.inactive) {
+                r = kyShellStress(shell.number);
+                continue;
+            }
+            double centre[kShellValues] = {};
+            for (int j = 1; j <= 4; ++j) {
+                double values[kShellValues];
+                corner_values(values, r, j);
+                for (int k = 0; k < kShellValues; ++k)
+                    centre[k] += 0.25 * values[k];
+            }
+            set_corner_values(r, 0, centre);
+            std::fill(&r.stress[0][0][0], &r.stress[0][0][0] + 60, 0.0);
+            r.GetStresses(shells[i].thickness);
+        }
+    });
+    for (std::size_t i = 0; i < n; ++i)
+        progress2(i, n);
 }
 
 void CkyStruct::AverageBrickStresses(int comb)

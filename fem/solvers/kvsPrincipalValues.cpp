@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "fem/model/kyCombResult.h"
+#include "fem/system/kySolverThreads.h"
 #include "tools/kvsGeneralTools.h"
+#include "tools/kvsParallel.h"
 
 double VonMises2D(double s1, double s2)
 {
@@ -134,17 +137,25 @@ kyElementsWithoutPrincipalValues ElementsWithoutPrincipalValues(const kyCombResu
         Calc_Principal_Stress_2D(s1, s2, angle, sx, sy, sxy);
         return std::isfinite(s1) && std::isfinite(s2) && std::isfinite(VonMises2D(s1, s2));
     };
-    for (const kyShellStress& s : r.shell4Stresses) {
-        bool found = true;
-        for (int p = 0; p < 5 && found; ++p) {
-            found = plane(s.membrane[p][0], s.membrane[p][1], s.membrane[p][2]) &&
-                    plane(s.plate[p][0], s.plate[p][1], s.plate[p][2]);
-            for (int face = 0; face < 2 && found; ++face)
-                found = plane(s.stress[face][p][0], s.stress[face][p][1], s.stress[face][p][3]);
+    // Each shell is looked at on the threads and named here in order.
+    const std::size_t shells = r.shell4Stresses.size();
+    std::vector<char> missing(shells, 0);
+    ParallelRanges(shells, ProfileSolverThreads(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const kyShellStress& s = r.shell4Stresses[i];
+            bool found = true;
+            for (int p = 0; p < 5 && found; ++p) {
+                found = plane(s.membrane[p][0], s.membrane[p][1], s.membrane[p][2]) &&
+                        plane(s.plate[p][0], s.plate[p][1], s.plate[p][2]);
+                for (int face = 0; face < 2 && found; ++face)
+                    found = plane(s.stress[face][p][0], s.stress[face][p][1], s.stress[face][p][3]);
+            }
+            missing[i] = found ? 0 : 1;
         }
-        if (!found)
-            out.shells.push_back(s.number);
-    }
+    });
+    for (std::size_t i = 0; i < shells; ++i)
+        if (missing[i])
+            out.shells.push_back(r.shell4Stresses[i].number);
     for (const kyBrickStress& b : r.brickStresses) {
         bool found = true;
         for (int p = 0; p < 9 && found; ++p) {

@@ -26,6 +26,12 @@ inline void log_seconds(CkyStruct& m, const char* what)
     log_line(m, kyFormat("time spent on %s = %d seconds", what, static_cast<int>(timer(1))));
 }
 
+// Names the phase the run enters, for the benchmarks that time a run's phases.
+inline void phase(const char* name)
+{
+    GetHost().RunPhase(name);
+}
+
 inline void show_error(CkyStruct& m, const std::string& text)
 {
     if (m.m_bInteractive)

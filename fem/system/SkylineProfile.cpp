@@ -1,8 +1,11 @@
 #include "fem/system/SkylineProfile.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
+#include "fem/system/kySolverThreads.h"
+#include "tools/kvsParallel.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
 
@@ -28,26 +31,37 @@ void ApplyHeightRule(std::vector<int>& heights, const int* lv, int count)
 
 namespace {
 
-// Rows of `dofs` freedoms for each element node in turn; element nodes come from `nodesOf`.
+// Rows of `dofs` freedoms for each element node in turn; element nodes come from `nodesOf`. The rows are
+// filled on the threads, the heights then taken in the order of the elements.
 template <typename T, typename NodesOf>
 void fill_rows(kyIntTable& lm, std::vector<int>& heights, const kyIntTable& equations, const std::vector<T>& elements,
                const std::vector<kyNd>& nodes, int nodeCount, int dofs, NodesOf nodesOf)
 {
     const int entries = nodeCount * dofs;
     lm = kyIntTable(static_cast<int>(elements.size()), entries, 1);
-    std::vector<int> lv(static_cast<std::size_t>(entries));
-    int ends[8];
-    for (std::size_t e = 0; e < elements.size(); ++e) {
-        nodesOf(elements[e], ends);
-        auto row = lm[static_cast<int>(e) + 1];
-        for (int a = 0; a < nodeCount; ++a) {
-            const int index = GetNodeIndex(nodes, ends[a]);
-            for (int d = 0; d < dofs; ++d) {
-                const int eq = equations[d + 1][index];
-                row[a * dofs + d + 1] = eq;
-                lv[static_cast<std::size_t>(a * dofs + d)] = eq;
+    std::vector<std::exception_ptr> failures(elements.size());
+    ParallelRanges(elements.size(), ProfileSolverThreads(), [&](std::size_t from, std::size_t to) {
+        int ends[8];
+        for (std::size_t e = from; e < to; ++e)
+            try {
+                nodesOf(elements[e], ends);
+                auto row = lm[static_cast<int>(e) + 1];
+                for (int a = 0; a < nodeCount; ++a) {
+                    const int index = GetNodeIndex(nodes, ends[a]);
+                    for (int d = 0; d < dofs; ++d)
+                        row[a * dofs + d + 1] = equations[d + 1][index];
+                }
+            } catch (...) {
+                failures[e] = std::current_exception();
             }
-        }
+    });
+    std::vector<int> lv(static_cast<std::size_t>(entries));
+    for (std::size_t e = 0; e < elements.size(); ++e) {
+        if (failures[e])
+            std::rethrow_exception(failures[e]);
+        auto row = lm[static_cast<int>(e) + 1];
+        for (int i = 0; i < entries; ++i)
+            lv[static_cast<std::size_t>(i)] = row[i + 1];
         ApplyHeightRule(heights, lv.data(), entries);
     }
 }

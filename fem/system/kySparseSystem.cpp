@@ -7,6 +7,7 @@
 #include <exception>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 #include "fem/system/kyBlasSplit.h"
 #include "fem/system/kyRunControl.h"
@@ -242,15 +243,51 @@ std::size_t kySparseSystem::position(int r, int c) const
 template <typename S> void kySparseSystem::add(const int* lv, const S* ke, int count, int rowFrom, int rowTo)
 {
     std::vector<double>& values = m_Data.sparseMatrix.values;
-    for (int i = 1; i <= count; ++i) {
-        const int c = lv[i];
-        if (c <= 0 || c > m_nEquations || c < rowFrom)
-            continue;
-        for (int j = 1; j <= count; ++j) {
-            const int r = lv[j];
-            if (r <= 0 || r > c || r < rowFrom || r >= rowTo)
+    // The element's equations in ascending order, each with its place in the element: a column of the pattern
+    // then takes its rows in one walk instead of a search each. Every term of an element lands on a place of
+    // its own, so the order of the adds within an element leaves the sums as they were.
+    constexpr int kMost = 64;
+    std::pair<int, int> eq[kMost];
+    int used = 0;
+    bool repeated = count > kMost;
+    for (int i = 1; i <= count && !repeated; ++i)
+        if (lv[i] > 0 && lv[i] <= m_nEquations)
+            eq[used++] = {lv[i], i - 1};
+    if (!repeated) {
+        std::sort(eq, eq + used);
+        for (int k = 1; k < used; ++k)
+            repeated = repeated || eq[k].first == eq[k - 1].first;
+    }
+    if (repeated) {
+        // Two places on one equation add twice into one term: in the order of the element, as always.
+        for (int i = 1; i <= count; ++i) {
+            const int c = lv[i];
+            if (c <= 0 || c > m_nEquations || c < rowFrom)
                 continue;
-            values[position(r, c)] += static_cast<double>(ke[(j - 1) * count + (i - 1)]);
+            for (int j = 1; j <= count; ++j) {
+                const int r = lv[j];
+                if (r <= 0 || r > c || r < rowFrom || r >= rowTo)
+                    continue;
+                values[position(r, c)] += static_cast<double>(ke[(j - 1) * count + (i - 1)]);
+            }
+        }
+        return;
+    }
+    const kyLowerCsc& A = Matrix();
+    for (int a = 0; a < used; ++a) {
+        const int r = eq[a].first;
+        if (r < rowFrom || r >= rowTo)
+            continue;
+        const S* row = ke + static_cast<std::ptrdiff_t>(eq[a].second) * count;
+        std::int64_t p = A.columnPointers[static_cast<std::size_t>(r) - 1];
+        const std::int64_t end = A.columnPointers[static_cast<std::size_t>(r)];
+        for (int b = a; b < used; ++b) {
+            const std::int64_t want = eq[b].first - 1;
+            while (p < end && A.rowIndices[static_cast<std::size_t>(p)] < want)
+                ++p;
+            if (p == end || A.rowIndices[static_cast<std::size_t>(p)] != want)
+                throw std::logic_error("stiffness term outside the sparse pattern");
+            values[static_cast<std::size_t>(p)] += static_cast<double>(row[eq[b].second]);
         }
     }
 }
@@ -299,10 +336,24 @@ double kySparseSystem::Term(int r, int c) const
 
 double kySparseSystem::MaxDiagonal() const
 {
-    double largest = 0.0;
+    // Each diagonal term lies apart in memory: the threads take a range each. The largest is the same in any
+    // order, a NaN being passed over wherever it stands.
     const kyLowerCsc& A = Matrix();
-    for (int j = 0; j < m_nEquations; ++j)
-        largest = std::max(largest, A.values[static_cast<std::size_t>(A.columnPointers[static_cast<std::size_t>(j)])]);
+    const int threads = std::max(1, ProfileSolverThreads());
+    std::vector<double> part(static_cast<std::size_t>(threads), 0.0);
+    ParallelRanges(static_cast<std::size_t>(threads), threads, [&](std::size_t from, std::size_t to) {
+        for (std::size_t t = from; t < to; ++t) {
+            const std::size_t first = static_cast<std::size_t>(m_nEquations) * t / threads;
+            const std::size_t last = static_cast<std::size_t>(m_nEquations) * (t + 1) / threads;
+            double largest = 0.0;
+            for (std::size_t j = first; j < last; ++j)
+                largest = std::max(largest, A.values[static_cast<std::size_t>(A.columnPointers[j])]);
+            part[t] = largest;
+        }
+    });
+    double largest = 0.0;
+    for (const double p : part)
+        largest = std::max(largest, p);
     return largest;
 }
 

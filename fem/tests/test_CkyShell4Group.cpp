@@ -15,11 +15,13 @@
 
 #include "fem/elements/CkyShell4Group.h"
 #include "fem/model/CkyStruct.h"
+#include "fem/system/kyMatrix.h"
 #include "testsupport/fem/kyElementTesting.h"
 #include "testsupport/fem/kyModels.h"
 #include "testsupport/kyModelFixtures.h"
 #include "tools/kvsHost.h"
 #include "tools/kyException.h"
+#include "tools/kyPoint.h"
 
 namespace {
 
@@ -173,6 +175,41 @@ TEST(CkyShell4Group, ElementHasSixRigidBodyModes)
             }
         }
     }
+}
+
+// The rotation to global axes takes only the terms of T's blocks, yet must keep the bits of the general
+// product R^T (K R) and R g that the results were always made with: signed terms of every size, zeros among
+// them, and a T with zero and negative entries.
+TEST(CkyShell4Group, RotationKeepsTheBitsOfTheGeneralProduct)
+{
+    const double a = 0.7, b = -1.9;
+    const double T[3][3] = {{std::cos(a), std::sin(a), 0.0},
+                            {-std::sin(a) * std::cos(b), std::cos(a) * std::cos(b), std::sin(b)},
+                            {std::sin(a) * std::sin(b), -std::cos(a) * std::sin(b), std::cos(b)}};
+    double K[24][24], g[24];
+    unsigned state = 12345;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        const double v = static_cast<double>(state >> 8) / (1 << 24) - 0.5;
+        return state % 11 == 0 ? 0.0 : v * std::pow(10.0, static_cast<int>(state % 13) - 6);
+    };
+    for (int i = 0; i < 24; ++i) {
+        g[i] = next();
+        for (int j = 0; j < 24; ++j)
+            K[i][j] = next();
+    }
+    double R[24][24], Rt[24][24], KR[24][24], want[24][24], wantU[24];
+    cos_matrix(&R[0][0], T, 24);
+    mat_transpose(&Rt[0][0], &R[0][0], 23, 23);
+    mat_multiply(&KR[0][0], &K[0][0], &R[0][0], 23, 23, 23);
+    mat_multiply(&want[0][0], &Rt[0][0], &KR[0][0], 23, 23, 23);
+    matrix_times_vector(wantU, &R[0][0], g, 23, 23);
+
+    double u[24];
+    CkyShell4Group::RotateVector(u, g, T);
+    CkyShell4Group::RotateToGlobal(K, T);
+    EXPECT_EQ(std::memcmp(K, want, sizeof K), 0);
+    EXPECT_EQ(std::memcmp(u, wantU, sizeof u), 0);
 }
 
 // A distorted patch of four shells in a tilted plane, loaded on its boundary by the nodal forces of a constant
@@ -568,8 +605,9 @@ TEST(CkyShell4Group, ThreadsGiveTheBitsOfOneThread)
             m->m_Supports.push_back(support(id(0, j), "111111"));
         return m;
     };
-    auto solve = [&](int solver, int threads) {
+    auto solve = [&](int solver, int threads, int averaging = 1) {
         Model m = make(solver);
+        m->m_nStressAveraging = averaging;
         kyRecordingHost host;
         kyScopedHost scoped(host);
         host.WriteProfileInt("Preferences", "SolverCPUs", threads);
@@ -604,6 +642,15 @@ TEST(CkyShell4Group, ThreadsGiveTheBitsOfOneThread)
             EXPECT_TRUE(same(got.displacements, want.displacements, six));
             EXPECT_TRUE(same(got.reactions, want.reactions, six));
             EXPECT_TRUE(same(got.shell4Stresses, want.shell4Stresses, shell));
+        }
+    }
+    // Averaged by local axes too, which part at the nodes of the skewed shells.
+    {
+        const Model one = solve(0, 1, 2);
+        for (int threads : {3, 8}) {
+            SCOPED_TRACE(threads);
+            const Model many = solve(0, threads, 2);
+            EXPECT_TRUE(same(many->m_CombResults[0].shell4Stresses, one->m_CombResults[0].shell4Stresses, shell));
         }
     }
 

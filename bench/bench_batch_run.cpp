@@ -22,6 +22,7 @@
 #include "bench/kvsBenchFrames.h"
 #include "bench/kvsBenchHost.h"
 #include "fem/system/kySolverThreads.h"
+#include "fem/system/kySparseSolver.h"
 #include "tools/kvsHost.h"
 #include "tools/kyElementRecords.h"
 #include "tools/kyLoadRecords.h"
@@ -165,10 +166,20 @@ std::filesystem::path plate_file(int n)
     return path;
 }
 
-void run(benchmark::State& state, int n, int threads)
+// The sparse solver's ways: "before" runs the top of the tree after its subtrees and solves through the library,
+// "now" is the program's.
+struct Way {
+    const char* name;
+    kySparseMethod method;
+};
+const Way kWays[] = {{"before", {true, true, false, false}}, {"now", {}}};
+
+void run(benchmark::State& state, int n, int threads, const Way& way)
 {
     const std::filesystem::path model = plate_file(n);
     for (auto _ : state) {
+        const kySparseMethod kept = SparseMethod();
+        SparseMethod() = way.method;
         kyTimingHost host;
         kyScopedHost scoped(host);
         host.WriteProfileInt("Preferences", "SolverCPUs", threads);
@@ -192,6 +203,7 @@ void run(benchmark::State& state, int n, int threads)
         const double write = since(t);
         const double total = since(start);
         state.SetIterationTime(total);
+        SparseMethod() = kept;
 
         // The stream formatting on the same results, into a file beside it, and the two texts compared.
         const std::filesystem::path old = model.string() + ".old.txt";
@@ -217,12 +229,12 @@ void run(benchmark::State& state, int n, int threads)
         host.solve_and_recovery(solve, recovery);
         const double flops = std::atof(host.status("Floating-point operations of the factorization").c_str());
         state.counters["equations"] = doc->m_nEquations;
-        std::printf("plate%-4d t=%d: %7d equations; read %.2f s (stream reading %.2f s, %zu records), checks, "
+        std::printf("plate%-4d t=%d %-6s: %7d equations; read %.2f s (stream reading %.2f s, %zu records), checks, "
                     "numbering and pattern %.2f s, assembly %.2f s, ordering %.2f s, factor %.2f s "
                     "(%.1f GFLOP/s), solve %.2f s, recovery %.2f s, analysis %.2f s, write %.2f s (stream "
                     "formatting %.2f s, %.1fx, %s, %.0f MB); whole run %.2f s, peak %.0f MB\n",
-                    n, threads, doc->m_nEquations, read, readOld, records, prepare, assembly, ordering, factor,
-                    factor > 0 ? flops / factor * 1e-9 : 0.0, solve, recovery, analysis, write, writeOld,
+                    n, threads, way.name, doc->m_nEquations, read, readOld, records, prepare, assembly, ordering,
+                    factor, factor > 0 ? flops / factor * 1e-9 : 0.0, solve, recovery, analysis, write, writeOld,
                     write > 0 ? writeOld / write : 0.0, same ? "same bytes" : "TEXTS DIFFER", a.size() / 1e6, total,
                     kvsBenchFrames::peak_mb());
         std::fflush(stdout);
@@ -236,11 +248,13 @@ int main(int argc, char** argv)
     std::printf("BLAS: %s; %d logical processors\n", SolverBlasDescription().c_str(), CkyStruct::GetNumberOfCPUs());
     for (int n : {100, 200, 300})
         for (int threads : {1, 8})
-            benchmark::RegisterBenchmark(("batch/plate" + std::to_string(n) + "/t" + std::to_string(threads)).c_str(),
-                                         [n, threads](benchmark::State& st) { run(st, n, threads); })
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+            for (const Way& way : kWays)
+                benchmark::RegisterBenchmark(
+                    ("batch/plate" + std::to_string(n) + "/t" + std::to_string(threads) + "/" + way.name).c_str(),
+                    [n, threads, &way](benchmark::State& st) { run(st, n, threads, way); })
+                    ->Iterations(1)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

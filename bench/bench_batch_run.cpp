@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <locale>
@@ -245,6 +246,12 @@ void run(benchmark::State& state, int n, int threads, const Way& way)
 
 int main(int argc, char** argv)
 {
+    // --write=N PATH: only writes the model file of the n x n plate to PATH, for runs of the program itself.
+    if (argc == 3 && std::strncmp(argv[1], "--write=", 8) == 0) {
+        const std::filesystem::path model = plate_file(std::atoi(argv[1] + 8));
+        std::filesystem::copy_file(model, argv[2], std::filesystem::copy_options::overwrite_existing);
+        return 0;
+    }
     std::printf("BLAS: %s; %d logical processors\n", SolverBlasDescription().c_str(), CkyStruct::GetNumberOfCPUs());
     for (int n : {100, 200, 300})
         for (int threads : {1, 8})

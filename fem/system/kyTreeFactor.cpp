@@ -266,14 +266,19 @@ std::vector<Index> update_parts(const kyPlan& plan, Index s)
 
 // Factorises the diagonal block of supernode s, its updates done: 0, or the potrf's column (1-based) that is
 // not positive. Its largest blocks on the BLAS's own threads.
+bool threaded_diagonal(const kyPlan& plan, Index s, const kyTreeBlas& blas, int threads)
+{
+    const double c = static_cast<double>(plan.columns(s));
+    return threads > 1 && blas.set_threads && c * c * c / 3.0 >= kThreadedBlock;
+}
+
 int factor_diagonal(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, int threads)
 {
     const kySupernodal& L = plan.L;
     const Index nscol = plan.columns(s);
     int info = 0;
     const int nc = static_cast<int>(nscol), ld = static_cast<int>(plan.rowCount(s));
-    const double c = static_cast<double>(nscol);
-    if (threads > 1 && blas.set_threads && c * c * c / 3.0 >= kThreadedBlock) {
+    if (threaded_diagonal(plan, s, blas, threads)) {
         blas.set_threads(threads);
         blas.potrf("L", &nc, x + L.px[s], &ld, &info);
         blas.set_threads(1);
@@ -391,6 +396,8 @@ private:
     std::condition_variable m_Wake;
     std::deque<Task> m_Ready;     // tasks of the top, taken before the subtrees: they lie on the longest path
     std::size_t m_nNextPiece = 0; // the subtrees are taken heaviest first
+    int m_nRunning = 0;           // tasks being run
+    bool m_bAlone = false;        // a task waits to run alone, or runs alone
     Index m_nLeft = 0;            // supernodes of the top and subtrees not yet final
     std::vector<int> m_Waiting;   // of each supernode of the top: its children not yet final
     std::vector<int> m_Left;      // its tasks of the current step not yet done
@@ -407,7 +414,9 @@ private:
             Task task{};
             {
                 std::unique_lock lock(m_Mutex);
-                m_Wake.wait(lock, [&] { return m_nLeft == 0 || !m_Ready.empty() || m_nNextPiece < m_Pieces.size(); });
+                m_Wake.wait(lock, [&] {
+                    return m_nLeft == 0 || (!m_bAlone && (!m_Ready.empty() || m_nNextPiece < m_Pieces.size()));
+                });
                 if (!m_Ready.empty()) {
                     task = m_Ready.front();
                     m_Ready.pop_front();
@@ -416,6 +425,7 @@ private:
                 } else {
                     return;
                 }
+                ++m_nRunning;
             }
             switch (task.kind) {
             case Kind::Piece:
@@ -429,6 +439,13 @@ private:
                 divide(task.s, task.part);
                 break;
             }
+            bool waited = false;
+            {
+                const std::lock_guard lock(m_Mutex);
+                waited = --m_nRunning == 0 && m_bAlone;
+            }
+            if (waited)
+                m_Wake.notify_all();
         }
     }
 
@@ -526,7 +543,26 @@ private:
             final(s, false);
             return;
         }
-        if (const int info = factor_diagonal(m_Plan, s, m_x, m_Blas, m_nThreads)) {
+        // The BLAS's thread count is the whole process's: while it factorises a block on its own threads, no
+        // other call of the factorisation runs, which would be shared among them too.
+        const bool alone = threaded_diagonal(m_Plan, s, m_Blas, m_nThreads);
+        if (alone) {
+            std::unique_lock lock(m_Mutex);
+            --m_nRunning; // not running while it waits its turn
+            m_Wake.wait(lock, [&] { return !m_bAlone; });
+            m_bAlone = true;
+            m_Wake.wait(lock, [&] { return m_nRunning == 0; });
+            ++m_nRunning;
+        }
+        const int info = factor_diagonal(m_Plan, s, m_x, m_Blas, m_nThreads);
+        if (alone) {
+            {
+                const std::lock_guard lock(m_Mutex);
+                m_bAlone = false;
+            }
+            m_Wake.notify_all();
+        }
+        if (info) {
             m_Shared.lower_failed(m_Plan.L.super[s] + info - 1);
             final(s, false);
             return;

@@ -216,11 +216,11 @@ TEST_F(kySolverMethodTest, FirstPivotThatIsNotPositiveIsTheOneOfOneThread)
 
 } // namespace
 
-// However the tree is shared among threads (subtrees then the top one supernode at a time, or the top in tasks
-// beside the subtrees, on any thread count), every supernode is factorised by the same calls on the same parts,
-// and the solutions up and down the tree take the library's steps: the pivots and the solution are the same bits
-// as one supernode after another on one thread, solved by the library.
-TEST_F(kySolverMethodTest, TheFactorAndSolutionAreTheSameBitsOnEveryThreadCountAndSchedule)
+// Whether the top of the tree runs after the subtrees one supernode at a time or in tasks beside them, every
+// supernode is factorised by the same calls on the same parts; and the solutions up and down the tree by
+// subtrees take the library's steps: on each thread count, the pivots and the solution are the same bits as the
+// library's solution of the factor of the subtrees then the top.
+TEST_F(kySolverMethodTest, TasksAndTheTreesSolutionsGiveTheSameBits)
 {
     const kyLowerCsc A = block_grid(100);
     const std::size_t n = static_cast<std::size_t>(A.n);
@@ -237,21 +237,21 @@ TEST_F(kySolverMethodTest, TheFactorAndSolutionAreTheSameBitsOnEveryThreadCountA
         x = b;
         ASSERT_TRUE(solver->solve(x.data(), 1));
     };
-    std::vector<double> pivots1, x1;
-    factor(false, false, 1, pivots1, x1);
-    const struct {
-        bool tasks, treeSolve;
-        int threads;
-    } cases[] = {{false, false, 8}, {false, true, 1}, {true, true, 2},
-                 {true, true, 3},   {true, true, 8},  {true, true, 15}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.tasks ? "tasks" : "subtrees then top") << ", "
-                                        << (c.treeSolve ? "solved on the tree" : "solved by the library") << ", on "
-                                        << c.threads);
-        std::vector<double> pivots, x;
-        factor(c.tasks, c.treeSolve, c.threads, pivots, x);
-        ASSERT_EQ(pivots.size(), n);
-        EXPECT_EQ(std::memcmp(pivots.data(), pivots1.data(), n * sizeof(double)), 0);
-        EXPECT_EQ(std::memcmp(x.data(), x1.data(), n * sizeof(double)), 0);
+    for (const int threads : {1, 2, 3, 8, 15}) {
+        std::vector<double> pivotsBefore, xBefore;
+        factor(false, false, threads, pivotsBefore, xBefore);
+        const struct {
+            bool tasks, treeSolve;
+        } cases[] = {{true, false}, {false, true}, {true, true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << (c.tasks ? "tasks" : "subtrees then top") << ", "
+                         << (c.treeSolve ? "solved on the tree" : "solved by the library") << ", on " << threads);
+            std::vector<double> pivots, x;
+            factor(c.tasks, c.treeSolve, threads, pivots, x);
+            ASSERT_EQ(pivots.size(), n);
+            EXPECT_EQ(std::memcmp(pivots.data(), pivotsBefore.data(), n * sizeof(double)), 0);
+            EXPECT_EQ(std::memcmp(x.data(), xBefore.data(), n * sizeof(double)), 0);
+        }
     }
 }

@@ -173,7 +173,7 @@ struct Way {
     const char* name;
     kySparseMethod method;
 };
-const Way kWays[] = {{"before", {true, true, false, false}}, {"now", {}}};
+const Way kWays[] = {{"before", {true, true, false, false, false}}, {"now", {}}};
 
 void run(benchmark::State& state, int n, int threads, const Way& way)
 {

@@ -39,8 +39,8 @@ struct Way {
 // program's way now.
 const Way kWays[] = {{"old", {false, false}},
                      {"nodes", {true, false}},
-                     {"nodes+tree", {true, true, false, false}},
-                     {"tasks", {true, true, true, true}}};
+                     {"nodes+tree", {true, true, false, false, false}},
+                     {"tasks", {true, true, true, true, true}}};
 
 // The results of the older ways of each case and thread count, to measure the others against.
 std::map<std::string, kyCombResult>& references()

@@ -85,8 +85,9 @@ void* solver_malloc(std::size_t bytes)
 {
     if (bytes < kPrefaultBytes || t_PrefaultThreads < 1)
         return std::malloc(bytes);
-    // On one thread a large block comes zeroed from the system, untouched until it is written.
-    if (t_PrefaultThreads < 2)
+    // On one thread too: the factor's scattered first writes, each taking its page's fault, cost twice what
+    // one pass in order does.
+    if (t_PrefaultThreads < 2 && !SparseMethod().touchInOrder)
         return std::calloc(bytes, 1);
     return zeroed_together(std::malloc(bytes), bytes);
 }

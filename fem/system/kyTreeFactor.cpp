@@ -16,10 +16,12 @@
 namespace {
 
 using Index = std::int64_t;
+// A row's place among a supernode's rows: within 32 bits, as every equation number is.
+using Place = std::int32_t;
 
 // One thread's scratch: where each row sits in the supernode being factorised, an update and its rows there.
 struct kyScratch {
-    std::vector<Index> place;
+    std::vector<Place> place;
     std::vector<double> update;
     std::vector<Index> at;
 };
@@ -48,12 +50,18 @@ struct kyPlan {
     Index columns(Index s) const { return L.super[s + 1] - L.super[s]; }
     Index rowCount(Index s) const { return L.pi[s + 1] - L.pi[s]; }
 
+    // The supernode of each column only: enough for the tree.
+    void build_tree()
+    {
+        supernodeOf.resize(static_cast<std::size_t>(L.n));
+        for (Index s = 0; s < L.supernodes; ++s)
+            std::fill(supernodeOf.begin() + L.super[s], supernodeOf.begin() + L.super[s + 1], s);
+    }
+
     void build()
     {
         const Index ns = L.supernodes;
-        supernodeOf.resize(static_cast<std::size_t>(L.n));
-        for (Index s = 0; s < ns; ++s)
-            std::fill(supernodeOf.begin() + L.super[s], supernodeOf.begin() + L.super[s + 1], s);
+        build_tree();
         firstUpdate.assign(static_cast<std::size_t>(ns) + 1, 0);
         auto for_each_reach = [&](auto&& f) {
             for (Index d = 0; d < ns; ++d) {
@@ -188,7 +196,7 @@ struct kyShared {
 
 // Subtracts from columns c0..c1-1 of supernode s (its own numbering) the updates of every supernode below it
 // that reaches them, `place` giving the position of each row among s's. One thread, a one-thread BLAS.
-void update_columns(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, const Index* place, Index c0,
+void update_columns(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, const Place* place, Index c0,
                     Index c1)
 {
     const kySupernodal& L = plan.L;
@@ -234,13 +242,13 @@ void update_columns(const kyPlan& plan, Index s, double* x, const kyTreeBlas& bl
 }
 
 // Where each row of supernode s sits among its rows.
-void place_rows(const kyPlan& plan, Index s, std::vector<Index>& place)
+void place_rows(const kyPlan& plan, Index s, std::vector<Place>& place)
 {
     const kySupernodal& L = plan.L;
     if (place.size() < static_cast<std::size_t>(L.n))
         place.resize(static_cast<std::size_t>(L.n));
     for (Index r = 0; r < plan.rowCount(s); ++r)
-        place[static_cast<std::size_t>(L.rows[L.pi[s] + r])] = r;
+        place[static_cast<std::size_t>(L.rows[L.pi[s] + r])] = static_cast<Place>(r);
 }
 
 // A large supernode's columns in parts of about equal terms (the first columns are the longest), each part
@@ -306,7 +314,7 @@ int factor_supernode(const kyPlan& plan, Index s, double* x, const kyTreeBlas& b
     double* Ls = x + plan.L.px[s];
     kyScratch& w = t_Scratch;
     place_rows(plan, s, w.place);
-    const Index* place = w.place.data();
+    const Place* place = w.place.data();
     const double one = 1.0;
     const std::vector<Index> edge = update_parts(plan, s);
     kyBlasSplit::RunBlocks(threads, static_cast<int>(edge.size()) - 1, [&](int part) {
@@ -403,7 +411,7 @@ private:
     std::vector<int> m_Left;      // its tasks of the current step not yet done
     std::vector<std::vector<Index>> m_Edges;    // its update parts' columns, then its row blocks
     std::vector<int> m_Place;                   // which of the row maps it uses
-    std::deque<std::vector<Index>> m_PlaceMaps; // a deque: a map stays where it is while others are added
+    std::deque<std::vector<Place>> m_PlaceMaps; // a deque: a map stays where it is while others are added
     std::vector<int> m_FreeMaps;
 
     bool ended() const { return m_Shared.stopped.load(std::memory_order_relaxed); }
@@ -495,7 +503,7 @@ private:
             m_Place[static_cast<std::size_t>(s)] = map;
         }
         // The map is this supernode's alone until it is final.
-        std::vector<Index>* place = nullptr;
+        std::vector<Place>* place = nullptr;
         {
             const std::lock_guard lock(m_Mutex);
             place = &m_PlaceMaps[static_cast<std::size_t>(map)];
@@ -524,7 +532,7 @@ private:
     void update(Index s, int part)
     {
         const std::vector<Index>& edges = m_Edges[static_cast<std::size_t>(s)];
-        const Index* place = nullptr;
+        const Place* place = nullptr;
         {
             const std::lock_guard lock(m_Mutex);
             place = m_PlaceMaps[static_cast<std::size_t>(m_Place[static_cast<std::size_t>(s)])].data();
@@ -711,8 +719,10 @@ struct kyTreeSolve::Plan {
 
     Plan(const kySupernodal& l, int t) : L(l), plan(L), threads(std::max(t, 1))
     {
-        plan.build();
+        // Kept for every solution: the tree, not the updates of the factorisation.
+        plan.build_tree();
         shape = std::make_unique<kyTreeShape>(plan, terms_of(plan), threads);
+        std::vector<Index>().swap(plan.supernodeOf);
         outside.assign(static_cast<std::size_t>(L.supernodes), -1);
         for (const Index r : shape->pieces) {
             const Index end = L.super[r + 1];

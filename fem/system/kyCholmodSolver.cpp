@@ -65,7 +65,8 @@ struct kyCholmodLibrary {
 // one thread taking the page faults of a gigabyte of factor as the factorisation first touched it spent half
 // a second in the kernel.
 constexpr std::size_t kPrefaultBytes = std::size_t{32} << 20;
-thread_local int t_PrefaultThreads = 0; // the solver's threads while it orders or factorises on this thread
+thread_local int t_PrefaultThreads = 0;   // the solver's threads while it orders or factorises on this thread
+thread_local bool t_FactorBlocks = false; // the blocks asked for now are the factor's, every term of them written
 
 void* zeroed_together(void* p, std::size_t bytes)
 {
@@ -87,7 +88,7 @@ void* solver_malloc(std::size_t bytes)
         return std::malloc(bytes);
     // On one thread too: the factor's scattered first writes, each taking its page's fault, cost twice what
     // one pass in order does.
-    if (t_PrefaultThreads < 2 && !SparseMethod().touchInOrder)
+    if (t_PrefaultThreads < 2 && !(t_FactorBlocks && SparseMethod().touchInOrder))
         return std::calloc(bytes, 1);
     return zeroed_together(std::malloc(bytes), bytes);
 }
@@ -104,8 +105,16 @@ void* solver_calloc(std::size_t count, std::size_t size)
 // Sets the threads that first write CHOLMOD's large blocks on this thread while it lives.
 class kyPrefaultThreads {
 public:
-    explicit kyPrefaultThreads(int threads) { t_PrefaultThreads = threads; }
-    ~kyPrefaultThreads() { t_PrefaultThreads = 0; }
+    explicit kyPrefaultThreads(int threads, bool factor = false)
+    {
+        t_PrefaultThreads = threads;
+        t_FactorBlocks = factor;
+    }
+    ~kyPrefaultThreads()
+    {
+        t_PrefaultThreads = 0;
+        t_FactorBlocks = false;
+    }
     kyPrefaultThreads(const kyPrefaultThreads&) = delete;
     kyPrefaultThreads& operator=(const kyPrefaultThreads&) = delete;
 };
@@ -457,7 +466,7 @@ private:
         if (L->xtype == CHOLMOD_PATTERN) {
             L->is_ll = 1;
             // A large factor comes zeroed, first written by the threads together (solver_malloc).
-            const kyPrefaultThreads prefault(threads);
+            const kyPrefaultThreads prefault(threads, true);
             if (!lib.change_factor(CHOLMOD_REAL, 1, 1, 1, 1, L, &m_Common)) {
                 m_nCode = code_of(std::min(m_Common.status, -1), true);
                 return false;

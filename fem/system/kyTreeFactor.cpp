@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <queue>
@@ -381,6 +382,8 @@ public:
     void run()
     {
         RunTogether(m_nThreads, [this](int) { work(); });
+        if (m_Failure)
+            std::rethrow_exception(m_Failure);
     }
 
 private:
@@ -406,6 +409,7 @@ private:
     std::size_t m_nNextPiece = 0; // the subtrees are taken heaviest first
     int m_nRunning = 0;           // tasks being run
     bool m_bAlone = false;        // a task waits to run alone, or runs alone
+    std::exception_ptr m_Failure; // of the first task that failed
     Index m_nLeft = 0;            // supernodes of the top and subtrees not yet final
     std::vector<int> m_Waiting;   // of each supernode of the top: its children not yet final
     std::vector<int> m_Left;      // its tasks of the current step not yet done
@@ -423,8 +427,11 @@ private:
             {
                 std::unique_lock lock(m_Mutex);
                 m_Wake.wait(lock, [&] {
-                    return m_nLeft == 0 || (!m_bAlone && (!m_Ready.empty() || m_nNextPiece < m_Pieces.size()));
+                    return m_nLeft == 0 || m_Failure ||
+                           (!m_bAlone && (!m_Ready.empty() || m_nNextPiece < m_Pieces.size()));
                 });
+                if (m_Failure)
+                    return;
                 if (!m_Ready.empty()) {
                     task = m_Ready.front();
                     m_Ready.pop_front();
@@ -435,17 +442,32 @@ private:
                 }
                 ++m_nRunning;
             }
-            switch (task.kind) {
-            case Kind::Piece:
-                factor_range(m_Plan, m_FirstBelow[static_cast<std::size_t>(task.s)], task.s, m_x, m_Blas, 1, m_Shared);
-                final(task.s, false);
-                break;
-            case Kind::Update:
-                update(task.s, task.part);
-                break;
-            case Kind::Divide:
-                divide(task.s, task.part);
-                break;
+            try {
+                switch (task.kind) {
+                case Kind::Piece:
+                    factor_range(m_Plan, m_FirstBelow[static_cast<std::size_t>(task.s)], task.s, m_x, m_Blas, 1,
+                                 m_Shared);
+                    final(task.s, false);
+                    break;
+                case Kind::Update:
+                    update(task.s, task.part);
+                    break;
+                case Kind::Divide:
+                    divide(task.s, task.part);
+                    break;
+                }
+            } catch (...) {
+                // A task that failed (out of memory) leaves its supernode never final: every thread ends, and
+                // the failure is raised again once they have.
+                {
+                    const std::lock_guard lock(m_Mutex);
+                    if (!m_Failure)
+                        m_Failure = std::current_exception();
+                    --m_nRunning;
+                }
+                m_Shared.stopped.store(true);
+                m_Wake.notify_all();
+                return;
             }
             bool waited = false;
             {

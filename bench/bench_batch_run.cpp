@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <locale>
@@ -25,6 +26,7 @@
 #include "bench/kvsBenchHost.h"
 #include "bench/kvsBenchRun.h"
 #include "fem/system/kySolverThreads.h"
+#include "fem/system/kySparseSolver.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsText.h"
 #include "tools/kyElementRecords.h"
@@ -169,10 +171,20 @@ std::filesystem::path plate_file(int n)
     return path;
 }
 
-void run(benchmark::State& state, int n, int threads)
+// The sparse solver's ways: "before" runs the top of the tree after its subtrees and solves through the library,
+// "now" is the program's.
+struct Way {
+    const char* name;
+    kySparseMethod method;
+};
+const Way kWays[] = {{"before", {true, true, false, false, false}}, {"now", {}}};
+
+void run(benchmark::State& state, int n, int threads, const Way& way)
 {
     const std::filesystem::path model = plate_file(n);
     for (auto _ : state) {
+        const kySparseMethod kept = SparseMethod();
+        SparseMethod() = way.method;
         kyTimingHost host;
         kyScopedHost scoped(host);
         host.WriteProfileInt("Preferences", "SolverCPUs", threads);
@@ -196,6 +208,7 @@ void run(benchmark::State& state, int n, int threads)
         host.RunPhase("");
         const double total = since(start);
         state.SetIterationTime(total);
+        SparseMethod() = kept;
 
         // The stream formatting on the same results, into a file beside it, and the two texts compared.
         const std::filesystem::path old = model.string() + ".old.txt";
@@ -233,8 +246,9 @@ void run(benchmark::State& state, int n, int threads)
                                    seconds > 0 ? writeOld / seconds : 0.0, same ? "same bytes" : "TEXTS DIFFER",
                                    a.size() / 1e6);
         }
-        std::printf("plate%-4d t=%d: %7d equations; whole run %.2f s, peak %.0f MB%s; outside the phases %.2f s\n", n,
-                    threads, doc->m_nEquations, total, kvsBenchFrames::peak_mb(), phases.c_str(), total - named);
+        std::printf("plate%-4d t=%d %-6s: %7d equations; whole run %.2f s, peak %.0f MB%s; outside the phases %.2f s\n",
+                    n, threads, way.name, doc->m_nEquations, total, kvsBenchFrames::peak_mb(), phases.c_str(),
+                    total - named);
         std::fflush(stdout);
     }
 }
@@ -243,10 +257,18 @@ void run(benchmark::State& state, int n, int threads)
 
 int main(int argc, char** argv)
 {
+    // --write=N PATH: only writes the model file of the n x n plate to PATH, for runs of the program itself.
+    if (argc == 3 && std::strncmp(argv[1], "--write=", 8) == 0) {
+        const std::filesystem::path model = plate_file(std::atoi(argv[1] + 8));
+        std::filesystem::copy_file(model, argv[2], std::filesystem::copy_options::overwrite_existing);
+        return 0;
+    }
     kvsBenchFrames::print_blas_line();
     for (int n : {100, 200, 300})
         for (int threads : {1, 8})
-            kvsBenchFrames::register_timed("batch/plate" + std::to_string(n) + "/t" + std::to_string(threads),
-                                           [n, threads](benchmark::State& st) { run(st, n, threads); });
+            for (const Way& way : kWays)
+                kvsBenchFrames::register_timed("batch/plate" + std::to_string(n) + "/t" + std::to_string(threads) +
+                                                   "/" + way.name,
+                                               [n, threads, &way](benchmark::State& st) { run(st, n, threads, way); });
     return kvsBenchFrames::run_registered(argc, argv);
 }

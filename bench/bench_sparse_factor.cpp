@@ -36,7 +36,12 @@ struct Way {
     const char* name;
     kySparseMethod method;
 };
-const Way kWays[] = {{"old", {false, false}}, {"nodes", {true, false}}, {"nodes+tree", {true, true}}};
+// "nodes+tree" is the program's way before the top of the tree was run in tasks beside the subtrees; "tasks" the
+// program's way now.
+const Way kWays[] = {{"old", {false, false}},
+                     {"nodes", {true, false}},
+                     {"nodes+tree", {true, true, false, false, false}},
+                     {"tasks", {true, true, true, true, true}}};
 
 // The results of the older ways of each case and thread count, to measure the others against.
 std::map<std::string, kyCombResult>& references()

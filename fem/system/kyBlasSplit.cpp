@@ -165,7 +165,8 @@ bool Trsm(trsm_t trsm, int threads, const char* side, const char* uplo, const ch
     const bool right = is(side, 'R');
     const int extent = right ? *m : *n;
     const double order = right ? *n : *m;
-    const std::vector<int> edges = blocks_for(order * *m * *n, extent, threads);
+    const std::vector<int> edges =
+        right ? TrsmRowBlocks(*m, *n, threads) : blocks_for(order * *m * *n, extent, threads);
     if (edges.empty())
         return false;
     return share_blocks(threads, edges, [&](int first, int size) {
@@ -174,6 +175,11 @@ bool Trsm(trsm_t trsm, int threads, const char* side, const char* uplo, const ch
         else
             trsm(side, uplo, t, diag, m, &size, alpha, a, lda, b + static_cast<std::ptrdiff_t>(first) * *ldb, ldb);
     });
+}
+
+std::vector<int> TrsmRowBlocks(int m, int n, int threads)
+{
+    return blocks_for(1.0 * n * m * n, m, threads);
 }
 
 bool Gemv(gemv_t gemv, int threads, const char* t, const int* m, const int* n, const double* alpha, const double* a,

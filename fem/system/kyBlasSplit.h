@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace kyBlasSplit {
 
@@ -30,6 +31,10 @@ bool Syrk(syrk_t syrk, gemm_t gemm, int threads, const char* uplo, const char* t
           const double* alpha, const double* a, const int* lda, const double* beta, double* c, const int* ldc);
 bool Trsm(trsm_t trsm, int threads, const char* side, const char* uplo, const char* t, const char* diag, const int* m,
           const int* n, const double* alpha, const double* a, const int* lda, double* b, const int* ldb);
+
+// The row blocks (their edges) Trsm shares a call from the right of m rows and n columns in on `threads`
+// threads; empty when it runs whole.
+std::vector<int> TrsmRowBlocks(int m, int n, int threads);
 
 // A solution's matrix-vector products, which read the factor once: shared by blocks of y, they read it with
 // several threads' memory bandwidth.

@@ -52,6 +52,7 @@ struct kyCholmodLibrary {
     syrk_t syrk = nullptr;
     trsm_t trsm = nullptr;
     kyBlasSplit::gemv_t gemv = nullptr;
+    kyTreeBlas::trsv_t trsv = nullptr;
     set_threads_t set_threads = nullptr; // null without OpenBLAS
     bool openmp_blas = false;            // the BLAS threads through OpenMP
     bool own_allocator = false;          // CHOLMOD allocates through solver_malloc and solver_calloc
@@ -64,7 +65,8 @@ struct kyCholmodLibrary {
 // one thread taking the page faults of a gigabyte of factor as the factorisation first touched it spent half
 // a second in the kernel.
 constexpr std::size_t kPrefaultBytes = std::size_t{32} << 20;
-thread_local int t_PrefaultThreads = 0; // the solver's threads while it orders or factorises on this thread
+thread_local int t_PrefaultThreads = 0;   // the solver's threads while it orders or factorises on this thread
+thread_local bool t_FactorBlocks = false; // the blocks asked for now are the factor's, every term of them written
 
 void* zeroed_together(void* p, std::size_t bytes)
 {
@@ -84,8 +86,9 @@ void* solver_malloc(std::size_t bytes)
 {
     if (bytes < kPrefaultBytes || t_PrefaultThreads < 1)
         return std::malloc(bytes);
-    // On one thread a large block comes zeroed from the system, untouched until it is written.
-    if (t_PrefaultThreads < 2)
+    // On one thread too: the factor's scattered first writes, each taking its page's fault, cost twice what
+    // one pass in order does.
+    if (t_PrefaultThreads < 2 && !(t_FactorBlocks && SparseMethod().touchInOrder))
         return std::calloc(bytes, 1);
     return zeroed_together(std::malloc(bytes), bytes);
 }
@@ -102,8 +105,16 @@ void* solver_calloc(std::size_t count, std::size_t size)
 // Sets the threads that first write CHOLMOD's large blocks on this thread while it lives.
 class kyPrefaultThreads {
 public:
-    explicit kyPrefaultThreads(int threads) { t_PrefaultThreads = threads; }
-    ~kyPrefaultThreads() { t_PrefaultThreads = 0; }
+    explicit kyPrefaultThreads(int threads, bool factor = false)
+    {
+        t_PrefaultThreads = threads;
+        t_FactorBlocks = factor;
+    }
+    ~kyPrefaultThreads()
+    {
+        t_PrefaultThreads = 0;
+        t_FactorBlocks = false;
+    }
     kyPrefaultThreads(const kyPrefaultThreads&) = delete;
     kyPrefaultThreads& operator=(const kyPrefaultThreads&) = delete;
 };
@@ -152,6 +163,7 @@ const kyCholmodLibrary& library()
         symbol(lib.syrk, "dsyrk_");
         symbol(lib.trsm, "dtrsm_");
         symbol(lib.gemv, "dgemv_");
+        symbol(lib.trsv, "dtrsv_");
         lib.set_threads = reinterpret_cast<set_threads_t>(dlsym(lib.handle, "openblas_set_num_threads"));
         if (const auto parallel = reinterpret_cast<get_int_t>(dlsym(lib.handle, "openblas_get_parallel")))
             lib.openmp_blas = parallel() == 2;
@@ -310,6 +322,7 @@ public:
     bool factorise(const kyLowerCsc& matrix, kySparseProgress* progress) override
     {
         m_nFailed = -1;
+        m_pTreeSolve.reset();
         if (!m_pFactor) {
             m_nCode = -5;
             return false;
@@ -362,6 +375,24 @@ public:
         const auto set = library().set_threads;
         if (set)
             set(1);
+        if (m_pTreeSolve && SparseMethod().treeSolve) {
+            kyTreeBlas blas;
+            blas.gemv = library().gemv;
+            blas.trsv = library().trsv;
+            const double* x = static_cast<const double*>(m_pFactor->x);
+            for (int k = 0; k < nrhs; ++k)
+                m_pTreeSolve->solve(x, rhs + static_cast<std::size_t>(k) * m_pFactor->n, blas);
+            // Beside the factor: the permuted right-hand side and a supernode's gathered rows (counted once, so
+            // that the figure does not depend on the threads).
+            const double bytes =
+                static_cast<double>(m_Common.memory_inuse) +
+                sizeof(double) * (static_cast<double>(m_pFactor->n) + static_cast<double>(m_pFactor->maxesize));
+            m_dSolvePeak = std::max(m_dSolvePeak, bytes);
+            if (set)
+                set(std::max(SolverThreads(), 1));
+            m_nCode = 0;
+            return true;
+        }
         t_SolveThreads = std::max(SolverThreads(), 1);
         cholmod_dense* X = library().solve(CHOLMOD_A, m_pFactor, &B, &m_Common);
         t_SolveThreads = 0;
@@ -379,6 +410,7 @@ public:
 
     void release() override
     {
+        m_pTreeSolve.reset();
         if (m_pFactor)
             library().free_factor(&m_pFactor, &m_Common);
     }
@@ -409,12 +441,14 @@ public:
 
     double factor_terms() const override { return m_dTerms; }
     double factor_flops() const override { return m_dFlops; }
-    double peak_bytes() const override { return static_cast<double>(m_Common.memory_usage); }
+    double peak_bytes() const override { return std::max(static_cast<double>(m_Common.memory_usage), m_dSolvePeak); }
     std::string ordering() const override { return m_sOrdering; }
 
 private:
     cholmod_common m_Common{};
     cholmod_factor* m_pFactor = nullptr;
+    std::unique_ptr<kyTreeSolve> m_pTreeSolve; // the solutions of a factor of the tree's
+    double m_dSolvePeak = 0.0;                 // the most memory they held, not counted by the library
     int m_nCode = 0;
     std::int64_t m_nFailed = -1;
     double m_dTerms = 0.0;
@@ -424,6 +458,7 @@ private:
 
     bool factorise_on_tree(const kyLowerCsc& matrix, kySparseProgress* progress)
     {
+        m_pTreeSolve.reset();
         const kyCholmodLibrary& lib = library();
         cholmod_factor* L = m_pFactor;
         const int threads = std::max(SolverThreads(), 1);
@@ -431,7 +466,7 @@ private:
         if (L->xtype == CHOLMOD_PATTERN) {
             L->is_ll = 1;
             // A large factor comes zeroed, first written by the threads together (solver_malloc).
-            const kyPrefaultThreads prefault(threads);
+            const kyPrefaultThreads prefault(threads, true);
             if (!lib.change_factor(CHOLMOD_REAL, 1, 1, 1, 1, L, &m_Common)) {
                 m_nCode = code_of(std::min(m_Common.status, -1), true);
                 return false;
@@ -467,6 +502,7 @@ private:
             return false;
         }
         L->minor = L->n;
+        m_pTreeSolve = std::make_unique<kyTreeSolve>(S, threads);
         if (progress)
             progress->percent.store(100);
         m_nCode = 0;

@@ -36,6 +36,9 @@ struct kyLowerCsc {
 struct kySparseMethod {
     bool groupOrdering = true; // order the graph of the column groups, else the graph of the equations
     bool treeFactor = true;    // independent subtrees of the elimination tree factorised at the same time
+    bool treeTasks = true;     // the top of the tree in tasks taken as they become ready, beside the subtrees
+    bool treeSolve = true;     // the solutions of a tree factor by subtrees at the same time
+    bool touchInOrder = true;  // the factor's pages first written in order on one thread too
 };
 kySparseMethod& SparseMethod();
 

@@ -126,10 +126,14 @@ constexpr std::size_t kResidualRows = 1000;
 // y(first..last-1) -= (A x)(first..last-1), A symmetric and stored by its lower triangle's columns. Each term of
 // y is reduced in the order a single pass over all columns gives it (the columns before it, then its own), so
 // rows shared among threads give the same bits as one pass.
-void residual_rows(const kyLowerCsc& A, const std::vector<double>& x, std::vector<long double>& y, std::size_t first,
-                   std::size_t last)
+// `lastRow` holds the last row of each column: the columns before the range that reach none of its rows are passed
+// over without a search.
+void residual_rows(const kyLowerCsc& A, const std::vector<std::int64_t>& lastRow, const std::vector<double>& x,
+                   std::vector<long double>& y, std::size_t first, std::size_t last)
 {
     for (std::size_t j = 0; j < last; ++j) {
+        if (j < first && lastRow[j] < static_cast<std::int64_t>(first))
+            continue;
         const long double xj = x[j];
         std::int64_t p = A.columnPointers[j];
         const std::int64_t end = A.columnPointers[j + 1];
@@ -520,6 +524,9 @@ void kySparseSystem::Solve(kyRunControl* model, double128* v, int)
     solve(x);
     // The residual in extended precision against the 128-bit loads, then its correction.
     std::vector<long double> y(n);
+    std::vector<std::int64_t> lastRow(n);
+    for (std::size_t j = 0; j < n; ++j)
+        lastRow[j] = A.rowIndices[static_cast<std::size_t>(A.columnPointers[j + 1]) - 1];
     const int parts = static_cast<int>(std::min<std::size_t>(4 * static_cast<std::size_t>(std::max(SolverThreads(), 1)),
                                                              std::max<std::size_t>(n / kResidualRows, 1)));
     for (int step = 0; step < kRefinementSteps; ++step) {
@@ -528,7 +535,7 @@ void kySparseSystem::Solve(kyRunControl* model, double128* v, int)
         for (std::size_t i = 0; i < n; ++i)
             y[i] = static_cast<long double>(static_cast<double>(v[i + 1]));
         auto rows = [&](int part) {
-            residual_rows(A, x, y, n * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts),
+            residual_rows(A, lastRow, x, y, n * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts),
                           n * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts));
         };
         kyBlasSplit::RunBlocks(SolverThreads(), parts, rows);

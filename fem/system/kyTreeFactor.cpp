@@ -3,18 +3,26 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <limits>
+#include <mutex>
 #include <queue>
 #include <utility>
+
+#include "tools/kvsParallel.h"
 
 namespace {
 
 using Index = std::int64_t;
+// A row's place among a supernode's rows: within 32 bits, as every equation number is.
+using Place = std::int32_t;
 
 // One thread's scratch: where each row sits in the supernode being factorised, an update and its rows there.
 struct kyScratch {
-    std::vector<Index> place;
+    std::vector<Place> place;
     std::vector<double> update;
     std::vector<Index> at;
 };
@@ -35,6 +43,7 @@ struct kyPlan {
     std::vector<Index> supernodeOf; // of each column of the factor
     // The supernodes below each supernode whose rows reach its columns, ascending, with the first such row.
     std::vector<Index> firstUpdate, updater, updaterRow;
+    std::vector<Index> reach; // of each such supernode: its rows among the columns it reaches
     std::vector<double> cost; // operations of each supernode's own factorisation, its updates included
 
     explicit kyPlan(const kySupernodal& l) : L(l) {}
@@ -42,12 +51,18 @@ struct kyPlan {
     Index columns(Index s) const { return L.super[s + 1] - L.super[s]; }
     Index rowCount(Index s) const { return L.pi[s + 1] - L.pi[s]; }
 
+    // The supernode of each column only: enough for the tree.
+    void build_tree()
+    {
+        supernodeOf.resize(static_cast<std::size_t>(L.n));
+        for (Index s = 0; s < L.supernodes; ++s)
+            std::fill(supernodeOf.begin() + L.super[s], supernodeOf.begin() + L.super[s + 1], s);
+    }
+
     void build()
     {
         const Index ns = L.supernodes;
-        supernodeOf.resize(static_cast<std::size_t>(L.n));
-        for (Index s = 0; s < ns; ++s)
-            std::fill(supernodeOf.begin() + L.super[s], supernodeOf.begin() + L.super[s + 1], s);
+        build_tree();
         firstUpdate.assign(static_cast<std::size_t>(ns) + 1, 0);
         auto for_each_reach = [&](auto&& f) {
             for (Index d = 0; d < ns; ++d) {
@@ -65,22 +80,92 @@ struct kyPlan {
             firstUpdate[static_cast<std::size_t>(s) + 1] += firstUpdate[static_cast<std::size_t>(s)];
         updater.resize(static_cast<std::size_t>(firstUpdate.back()));
         updaterRow.resize(updater.size());
+        reach.resize(updater.size());
         std::vector<Index> next(firstUpdate.begin(), firstUpdate.end() - 1);
         cost.assign(static_cast<std::size_t>(ns), 0.0);
         for_each_reach([&](Index d, Index s, Index row) {
             const Index q = next[static_cast<std::size_t>(s)]++;
             updater[static_cast<std::size_t>(q)] = d;
             updaterRow[static_cast<std::size_t>(q)] = row;
-            Index reach = 0;
-            while (row + reach < rowCount(d) && L.rows[L.pi[d] + row + reach] < L.super[s + 1])
-                ++reach;
+            Index rows = 0;
+            while (row + rows < rowCount(d) && L.rows[L.pi[d] + row + rows] < L.super[s + 1])
+                ++rows;
+            reach[static_cast<std::size_t>(q)] = rows;
             cost[static_cast<std::size_t>(s)] +=
-                static_cast<double>(columns(d)) * static_cast<double>(reach) * static_cast<double>(rowCount(d) - row);
+                static_cast<double>(columns(d)) * static_cast<double>(rows) * static_cast<double>(rowCount(d) - row);
         });
         for (Index s = 0; s < ns; ++s) {
             const double c = static_cast<double>(columns(s)), below = static_cast<double>(rowCount(s)) - c;
             cost[static_cast<std::size_t>(s)] += c * c * c / 3.0 + c * c * below;
         }
+    }
+};
+
+// The tree of the supernodes: a supernode's parent holds its first row below its own columns. Supernodes come in
+// postorder, so a subtree is the range from its first descendant to its root. With several threads the heaviest
+// subtree is split at its root until each is small enough for one thread: those are the pieces, the roots split
+// off the top.
+struct kyTreeShape {
+    std::vector<Index> parent, firstBelow;
+    std::vector<std::vector<Index>> children;
+    std::vector<char> top;
+    std::vector<Index> pieces; // heaviest first
+
+    kyTreeShape(const kyPlan& plan, const std::vector<double>& cost, int threads)
+    {
+        const kySupernodal& L = plan.L;
+        const Index ns = L.supernodes;
+        parent.assign(static_cast<std::size_t>(ns), -1);
+        firstBelow.resize(static_cast<std::size_t>(ns));
+        children.resize(static_cast<std::size_t>(ns));
+        std::vector<double> subtree(cost);
+        std::vector<Index> roots;
+        double total = 0.0;
+        for (Index s = 0; s < ns; ++s) {
+            total += cost[static_cast<std::size_t>(s)];
+            firstBelow[static_cast<std::size_t>(s)] = s;
+            if (plan.rowCount(s) > plan.columns(s)) {
+                const Index p = plan.supernodeOf[static_cast<std::size_t>(L.rows[L.pi[s] + plan.columns(s)])];
+                parent[static_cast<std::size_t>(s)] = p;
+                children[static_cast<std::size_t>(p)].push_back(s);
+                subtree[static_cast<std::size_t>(p)] += subtree[static_cast<std::size_t>(s)];
+            } else {
+                roots.push_back(s);
+            }
+        }
+        for (Index s = 0; s < ns; ++s)
+            if (parent[static_cast<std::size_t>(s)] >= 0) {
+                Index& f = firstBelow[static_cast<std::size_t>(parent[static_cast<std::size_t>(s)])];
+                f = std::min(f, firstBelow[static_cast<std::size_t>(s)]);
+            }
+        top.assign(static_cast<std::size_t>(ns), 0);
+        if (threads <= 1) {
+            std::fill(top.begin(), top.end(), 1);
+            return;
+        }
+        const double limit = kSubtreeShare * total / threads;
+        auto lighter = [&](Index a, Index b) {
+            return subtree[static_cast<std::size_t>(a)] < subtree[static_cast<std::size_t>(b)];
+        };
+        std::priority_queue<Index, std::vector<Index>, decltype(lighter)> heap(lighter, roots);
+        while (!heap.empty()) {
+            const Index r = heap.top();
+            if (subtree[static_cast<std::size_t>(r)] <= limit)
+                break;
+            heap.pop();
+            if (children[static_cast<std::size_t>(r)].empty()) {
+                pieces.push_back(r);
+                continue;
+            }
+            top[static_cast<std::size_t>(r)] = 1;
+            for (const Index c : children[static_cast<std::size_t>(r)])
+                heap.push(c);
+        }
+        for (; !heap.empty(); heap.pop())
+            pieces.push_back(heap.top());
+        std::sort(pieces.begin(), pieces.end(), [&](Index a, Index b) {
+            return subtree[static_cast<std::size_t>(a)] > subtree[static_cast<std::size_t>(b)];
+        });
     }
 };
 
@@ -112,7 +197,7 @@ struct kyShared {
 
 // Subtracts from columns c0..c1-1 of supernode s (its own numbering) the updates of every supernode below it
 // that reaches them, `place` giving the position of each row among s's. One thread, a one-thread BLAS.
-void update_columns(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, const Index* place, Index c0,
+void update_columns(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, const Place* place, Index c0,
                     Index c1)
 {
     const kySupernodal& L = plan.L;
@@ -157,24 +242,21 @@ void update_columns(const kyPlan& plan, Index s, double* x, const kyTreeBlas& bl
     }
 }
 
-// Factorises supernode s from the final supernodes below it; 0, or the potrf's column (1-based) that is not
-// positive. With `threads` above 1 its columns are shared among them, each thread taking every update of its
-// own columns, and its large products are shared by blocks.
-int factor_supernode(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, int threads)
+// Where each row of supernode s sits among its rows.
+void place_rows(const kyPlan& plan, Index s, std::vector<Place>& place)
 {
     const kySupernodal& L = plan.L;
+    if (place.size() < static_cast<std::size_t>(L.n))
+        place.resize(static_cast<std::size_t>(L.n));
+    for (Index r = 0; r < plan.rowCount(s); ++r)
+        place[static_cast<std::size_t>(L.rows[L.pi[s] + r])] = static_cast<Place>(r);
+}
+
+// A large supernode's columns in parts of about equal terms (the first columns are the longest), each part
+// taking every update of its own columns. The parts do not depend on the thread count, so neither do the sums.
+std::vector<Index> update_parts(const kyPlan& plan, Index s)
+{
     const Index nscol = plan.columns(s), nsrow = plan.rowCount(s);
-    double* Ls = x + L.px[s];
-    kyScratch& w = t_Scratch;
-    if (w.place.size() < static_cast<std::size_t>(L.n))
-        w.place.resize(static_cast<std::size_t>(L.n));
-    for (Index r = 0; r < nsrow; ++r)
-        w.place[static_cast<std::size_t>(L.rows[L.pi[s] + r])] = r;
-    const Index* place = w.place.data();
-    const double one = 1.0;
-    // A large supernode's columns in parts of about equal terms (the first columns are the longest), each part
-    // taking every update of its own columns: shared among the threads when there are several. The parts do not
-    // depend on the thread count, so neither do the sums.
     const int parts = plan.cost[static_cast<std::size_t>(s)] >= kSharedUpdate
                           ? static_cast<int>(std::clamp<Index>(nscol / kPartColumns, 1, kUpdateParts))
                           : 1;
@@ -188,26 +270,64 @@ int factor_supernode(const kyPlan& plan, Index s, double* x, const kyTreeBlas& b
         if (sum >= total * next / parts)
             edge[static_cast<std::size_t>(next++)] = j + 1;
     }
-    kyBlasSplit::RunBlocks(threads, parts, [&](int part) {
+    return edge;
+}
+
+// Factorises the diagonal block of supernode s, its updates done: 0, or the potrf's column (1-based) that is
+// not positive. Its largest blocks on the BLAS's own threads.
+bool threaded_diagonal(const kyPlan& plan, Index s, const kyTreeBlas& blas, int threads)
+{
+    const double c = static_cast<double>(plan.columns(s));
+    return threads > 1 && blas.set_threads && c * c * c / 3.0 >= kThreadedBlock;
+}
+
+int factor_diagonal(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, int threads)
+{
+    const kySupernodal& L = plan.L;
+    const Index nscol = plan.columns(s);
+    int info = 0;
+    const int nc = static_cast<int>(nscol), ld = static_cast<int>(plan.rowCount(s));
+    if (threaded_diagonal(plan, s, blas, threads)) {
+        blas.set_threads(threads);
+        blas.potrf("L", &nc, x + L.px[s], &ld, &info);
+        blas.set_threads(1);
+    } else {
+        blas.potrf("L", &nc, x + L.px[s], &ld, &info);
+    }
+    return info == 0 ? 0 : info > 0 ? info : 1;
+}
+
+// Rows first .. first + count - 1 below the diagonal block of supernode s divided by it.
+void divide_rows(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, int first, int count)
+{
+    const int nc = static_cast<int>(plan.columns(s)), ld = static_cast<int>(plan.rowCount(s));
+    const double one = 1.0;
+    double* Ls = x + plan.L.px[s];
+    blas.trsm("R", "L", "T", "N", &count, &nc, &one, Ls, &ld, Ls + nc + first, &ld);
+}
+
+// Factorises supernode s from the final supernodes below it; 0, or the potrf's column (1-based) that is not
+// positive. With `threads` above 1 its columns are shared among them, each thread taking every update of its
+// own columns, and its large products are shared by blocks.
+int factor_supernode(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, int threads)
+{
+    const Index nscol = plan.columns(s), nsrow = plan.rowCount(s);
+    double* Ls = x + plan.L.px[s];
+    kyScratch& w = t_Scratch;
+    place_rows(plan, s, w.place);
+    const Place* place = w.place.data();
+    const double one = 1.0;
+    const std::vector<Index> edge = update_parts(plan, s);
+    kyBlasSplit::RunBlocks(threads, static_cast<int>(edge.size()) - 1, [&](int part) {
         update_columns(plan, s, x, blas, place, edge[static_cast<std::size_t>(part)],
                        edge[static_cast<std::size_t>(part) + 1]);
     });
-    int info = 0;
-    const int nc = static_cast<int>(nscol), ld = static_cast<int>(nsrow);
-    const double c = static_cast<double>(nscol);
-    if (threads > 1 && blas.set_threads && c * c * c / 3.0 >= kThreadedBlock) {
-        blas.set_threads(threads);
-        blas.potrf("L", &nc, Ls, &ld, &info);
-        blas.set_threads(1);
-    } else {
-        blas.potrf("L", &nc, Ls, &ld, &info);
-    }
-    if (info != 0)
-        return info > 0 ? info : 1;
+    if (const int info = factor_diagonal(plan, s, x, blas, threads))
+        return info;
     if (nsrow > nscol) {
-        const int m = static_cast<int>(nsrow - nscol);
+        const int m = static_cast<int>(nsrow - nscol), nc = static_cast<int>(nscol), ld = static_cast<int>(nsrow);
         if (!kyBlasSplit::Trsm(blas.trsm, threads, "R", "L", "T", "N", &m, &nc, &one, Ls, &ld, Ls + nscol, &ld))
-            blas.trsm("R", "L", "T", "N", &m, &nc, &one, Ls, &ld, Ls + nscol, &ld);
+            divide_rows(plan, s, x, blas, 0, m);
     }
     return 0;
 }
@@ -231,6 +351,284 @@ bool factor_range(const kyPlan& plan, Index from, Index to, double* x, const kyT
     }
     return true;
 }
+
+// The supernodes above the subtrees, each broken into tasks (its updates by parts of its columns, its diagonal
+// block, its rows below by blocks), and the subtrees, run by `threads` threads that each take the next task
+// ready: a supernode's updates are ready once all its children are final, so the top of the tree starts while
+// subtrees elsewhere are still being factorised, and small supernodes of the top run side by side. Every
+// supernode's arithmetic is that of factor_supernode on the same thread count: the same calls on the same parts.
+class kyTreeSchedule {
+public:
+    kyTreeSchedule(const kyPlan& plan, double* x, const kyTreeBlas& blas, int threads, kyShared& shared,
+                   const std::vector<Index>& parent, const std::vector<Index>& firstBelow,
+                   const std::vector<std::vector<Index>>& children, const std::vector<char>& top,
+                   const std::vector<Index>& pieces)
+        : m_Plan(plan), m_x(x), m_Blas(blas), m_nThreads(threads), m_Shared(shared), m_Parent(parent),
+          m_FirstBelow(firstBelow), m_Pieces(pieces)
+    {
+        const std::size_t ns = static_cast<std::size_t>(plan.L.supernodes);
+        m_Waiting.assign(ns, 0);
+        m_Left.assign(ns, 0);
+        m_Edges.resize(ns);
+        m_Place.assign(ns, -1);
+        for (std::size_t s = 0; s < ns; ++s)
+            if (top[s]) {
+                m_Waiting[s] = static_cast<int>(children[s].size());
+                ++m_nLeft;
+            }
+        m_nLeft += static_cast<Index>(pieces.size());
+    }
+
+    void run()
+    {
+        RunTogether(m_nThreads, [this](int) { work(); });
+        if (m_Failure)
+            std::rethrow_exception(m_Failure);
+    }
+
+private:
+    enum class Kind { Piece, Update, Divide };
+    struct Task {
+        Kind kind;
+        Index s;
+        int part;
+    };
+
+    const kyPlan& m_Plan;
+    double* m_x;
+    const kyTreeBlas& m_Blas;
+    int m_nThreads;
+    kyShared& m_Shared;
+    const std::vector<Index>& m_Parent;
+    const std::vector<Index>& m_FirstBelow;
+    const std::vector<Index>& m_Pieces;
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::deque<Task> m_Ready;     // tasks of the top, taken before the subtrees: they lie on the longest path
+    std::size_t m_nNextPiece = 0; // the subtrees are taken heaviest first
+    int m_nRunning = 0;           // tasks being run
+    bool m_bAlone = false;        // a task waits to run alone, or runs alone
+    std::exception_ptr m_Failure; // of the first task that failed
+    Index m_nLeft = 0;            // supernodes of the top and subtrees not yet final
+    std::vector<int> m_Waiting;   // of each supernode of the top: its children not yet final
+    std::vector<int> m_Left;      // its tasks of the current step not yet done
+    std::vector<std::vector<Index>> m_Edges;    // its update parts' columns, then its row blocks
+    std::vector<int> m_Place;                   // which of the row maps it uses
+    std::deque<std::vector<Place>> m_PlaceMaps; // a deque: a map stays where it is while others are added
+    std::vector<int> m_FreeMaps;
+
+    bool ended() const { return m_Shared.stopped.load(std::memory_order_relaxed); }
+
+    void work()
+    {
+        for (;;) {
+            Task task{};
+            {
+                std::unique_lock lock(m_Mutex);
+                m_Wake.wait(lock, [&] {
+                    return m_nLeft == 0 || m_Failure ||
+                           (!m_bAlone && (!m_Ready.empty() || m_nNextPiece < m_Pieces.size()));
+                });
+                if (m_Failure)
+                    return;
+                if (!m_Ready.empty()) {
+                    task = m_Ready.front();
+                    m_Ready.pop_front();
+                } else if (m_nNextPiece < m_Pieces.size()) {
+                    task = {Kind::Piece, m_Pieces[m_nNextPiece++], 0};
+                } else {
+                    return;
+                }
+                ++m_nRunning;
+            }
+            try {
+                switch (task.kind) {
+                case Kind::Piece:
+                    factor_range(m_Plan, m_FirstBelow[static_cast<std::size_t>(task.s)], task.s, m_x, m_Blas, 1,
+                                 m_Shared);
+                    final(task.s, false);
+                    break;
+                case Kind::Update:
+                    update(task.s, task.part);
+                    break;
+                case Kind::Divide:
+                    divide(task.s, task.part);
+                    break;
+                }
+            } catch (...) {
+                // A task that failed (out of memory) leaves its supernode never final: every thread ends, and
+                // the failure is raised again once they have.
+                {
+                    const std::lock_guard lock(m_Mutex);
+                    if (!m_Failure)
+                        m_Failure = std::current_exception();
+                    --m_nRunning;
+                }
+                m_Shared.stopped.store(true);
+                m_Wake.notify_all();
+                return;
+            }
+            bool waited = false;
+            {
+                const std::lock_guard lock(m_Mutex);
+                waited = --m_nRunning == 0 && m_bAlone;
+            }
+            if (waited)
+                m_Wake.notify_all();
+        }
+    }
+
+    // Supernode s is final (or left out): its parent may be ready.
+    void final(Index s, bool done)
+    {
+        if (done)
+            m_Shared.add_done(m_Plan.cost[static_cast<std::size_t>(s)]);
+        const Index p = m_Parent[static_cast<std::size_t>(s)];
+        bool ready = false;
+        {
+            const std::lock_guard lock(m_Mutex);
+            const int map = m_Place[static_cast<std::size_t>(s)];
+            if (map >= 0)
+                m_FreeMaps.push_back(map);
+            --m_nLeft;
+            ready = p >= 0 && --m_Waiting[static_cast<std::size_t>(p)] == 0;
+            if (m_nLeft == 0)
+                m_Wake.notify_all();
+        }
+        if (ready)
+            start(p);
+    }
+
+    // All children of s are final: its updates become tasks.
+    void start(Index s)
+    {
+        if (m_Shared.progress && m_Shared.progress->stop.load(std::memory_order_relaxed))
+            m_Shared.stopped.store(true);
+        // Past a column found not positive nothing counts: only an earlier one could still be reported.
+        if (ended() || m_Plan.L.super[s] > m_Shared.failed.load()) {
+            final(s, false);
+            return;
+        }
+        std::vector<Index>& edges = m_Edges[static_cast<std::size_t>(s)];
+        edges = update_parts(m_Plan, s);
+        int map = -1;
+        {
+            const std::lock_guard lock(m_Mutex);
+            if (m_FreeMaps.empty()) {
+                m_PlaceMaps.emplace_back();
+                map = static_cast<int>(m_PlaceMaps.size()) - 1;
+            } else {
+                map = m_FreeMaps.back();
+                m_FreeMaps.pop_back();
+            }
+            m_Place[static_cast<std::size_t>(s)] = map;
+        }
+        // The map is this supernode's alone until it is final.
+        std::vector<Place>* place = nullptr;
+        {
+            const std::lock_guard lock(m_Mutex);
+            place = &m_PlaceMaps[static_cast<std::size_t>(map)];
+        }
+        place_rows(m_Plan, s, *place);
+        const int parts = static_cast<int>(edges.size()) - 1;
+        {
+            const std::lock_guard lock(m_Mutex);
+            m_Left[static_cast<std::size_t>(s)] = parts;
+            for (int part = 0; part < parts; ++part)
+                m_Ready.push_back({Kind::Update, s, part});
+        }
+        if (parts > 1)
+            m_Wake.notify_all();
+        else
+            m_Wake.notify_one();
+    }
+
+    // True for the thread that ended the last task of s's current step.
+    bool last_of_step(Index s)
+    {
+        const std::lock_guard lock(m_Mutex);
+        return --m_Left[static_cast<std::size_t>(s)] == 0;
+    }
+
+    void update(Index s, int part)
+    {
+        const std::vector<Index>& edges = m_Edges[static_cast<std::size_t>(s)];
+        const Place* place = nullptr;
+        {
+            const std::lock_guard lock(m_Mutex);
+            place = m_PlaceMaps[static_cast<std::size_t>(m_Place[static_cast<std::size_t>(s)])].data();
+        }
+        if (!ended())
+            update_columns(m_Plan, s, m_x, m_Blas, place, edges[static_cast<std::size_t>(part)],
+                           edges[static_cast<std::size_t>(part) + 1]);
+        if (last_of_step(s))
+            diagonal(s);
+    }
+
+    // The updates of s are done: its diagonal block, then its rows below by blocks.
+    void diagonal(Index s)
+    {
+        if (ended()) {
+            final(s, false);
+            return;
+        }
+        // The BLAS's thread count is the whole process's: while it factorises a block on its own threads, no
+        // other call of the factorisation runs, which would be shared among them too.
+        const bool alone = threaded_diagonal(m_Plan, s, m_Blas, m_nThreads);
+        if (alone) {
+            std::unique_lock lock(m_Mutex);
+            --m_nRunning; // not running while it waits its turn
+            m_Wake.wait(lock, [&] { return !m_bAlone; });
+            m_bAlone = true;
+            m_Wake.wait(lock, [&] { return m_nRunning == 0; });
+            ++m_nRunning;
+        }
+        const int info = factor_diagonal(m_Plan, s, m_x, m_Blas, m_nThreads);
+        if (alone) {
+            {
+                const std::lock_guard lock(m_Mutex);
+                m_bAlone = false;
+            }
+            m_Wake.notify_all();
+        }
+        if (info) {
+            m_Shared.lower_failed(m_Plan.L.super[s] + info - 1);
+            final(s, false);
+            return;
+        }
+        const int below = static_cast<int>(m_Plan.rowCount(s) - m_Plan.columns(s));
+        std::vector<int> blocks;
+        if (below > 0)
+            blocks = kyBlasSplit::TrsmRowBlocks(below, static_cast<int>(m_Plan.columns(s)), m_nThreads);
+        if (blocks.empty()) {
+            if (below > 0)
+                divide_rows(m_Plan, s, m_x, m_Blas, 0, below);
+            final(s, true);
+            return;
+        }
+        std::vector<Index>& edges = m_Edges[static_cast<std::size_t>(s)];
+        edges.assign(blocks.begin(), blocks.end());
+        const int parts = static_cast<int>(blocks.size()) - 1;
+        {
+            const std::lock_guard lock(m_Mutex);
+            m_Left[static_cast<std::size_t>(s)] = parts;
+            for (int part = 0; part < parts; ++part)
+                m_Ready.push_front({Kind::Divide, s, part});
+        }
+        m_Wake.notify_all();
+    }
+
+    void divide(Index s, int part)
+    {
+        const std::vector<Index>& edges = m_Edges[static_cast<std::size_t>(s)];
+        const Index first = edges[static_cast<std::size_t>(part)], last = edges[static_cast<std::size_t>(part) + 1];
+        if (last > first && !ended())
+            divide_rows(m_Plan, s, m_x, m_Blas, static_cast<int>(first), static_cast<int>(last - first));
+        if (last_of_step(s))
+            final(s, !ended());
+    }
+};
 
 // The matrix's terms into their places in the factor, all zero first.
 void scatter_matrix(const kySupernodal& L, const kyPlan& plan, const kyLowerCsc& A, double* x, bool zeroed, int threads)
@@ -273,75 +671,30 @@ kyTreeResult TreeFactorise(const kySupernodal& L, const kyLowerCsc& A, double* x
     scatter_matrix(L, plan, A, x, zeroed, threads);
     const Index ns = L.supernodes;
 
-    // The tree of the supernodes: a supernode's parent holds its first row below its own columns. Supernodes
-    // come in postorder, so a subtree is the range from its first descendant to its root.
-    std::vector<Index> parent(static_cast<std::size_t>(ns), -1), firstBelow(static_cast<std::size_t>(ns));
-    std::vector<double> subtree(plan.cost);
-    std::vector<std::vector<Index>> children(static_cast<std::size_t>(ns));
-    std::vector<Index> roots;
-    for (Index s = 0; s < ns; ++s) {
-        firstBelow[static_cast<std::size_t>(s)] = s;
-        if (plan.rowCount(s) > plan.columns(s)) {
-            const Index p = plan.supernodeOf[static_cast<std::size_t>(L.rows[L.pi[s] + plan.columns(s)])];
-            parent[static_cast<std::size_t>(s)] = p;
-            children[static_cast<std::size_t>(p)].push_back(s);
-            subtree[static_cast<std::size_t>(p)] += subtree[static_cast<std::size_t>(s)];
-        } else {
-            roots.push_back(s);
-        }
-    }
-    for (Index s = 0; s < ns; ++s)
-        if (parent[static_cast<std::size_t>(s)] >= 0) {
-            Index& f = firstBelow[static_cast<std::size_t>(parent[static_cast<std::size_t>(s)])];
-            f = std::min(f, firstBelow[static_cast<std::size_t>(s)]);
-        }
-
     kyShared shared;
     shared.progress = progress;
     for (const double c : plan.cost)
         shared.total += c;
-
-    // Split the heaviest subtree at its root until each is small enough for one thread; the roots split off
-    // are the top, factorised after the subtrees with all the threads.
-    std::vector<char> top(static_cast<std::size_t>(ns), 0);
-    std::vector<Index> pieces;
-    if (threads > 1) {
-        const double limit = kSubtreeShare * shared.total / threads;
-        auto lighter = [&](Index a, Index b) {
-            return subtree[static_cast<std::size_t>(a)] < subtree[static_cast<std::size_t>(b)];
-        };
-        std::priority_queue<Index, std::vector<Index>, decltype(lighter)> heap(lighter, roots);
-        while (!heap.empty()) {
-            const Index r = heap.top();
-            if (subtree[static_cast<std::size_t>(r)] <= limit)
-                break;
-            heap.pop();
-            if (children[static_cast<std::size_t>(r)].empty()) {
-                pieces.push_back(r);
-                continue;
-            }
-            top[static_cast<std::size_t>(r)] = 1;
-            for (const Index c : children[static_cast<std::size_t>(r)])
-                heap.push(c);
-        }
-        for (; !heap.empty(); heap.pop())
-            pieces.push_back(heap.top());
-        std::sort(pieces.begin(), pieces.end(), [&](Index a, Index b) {
-            return subtree[static_cast<std::size_t>(a)] > subtree[static_cast<std::size_t>(b)];
-        });
-    } else {
-        std::fill(top.begin(), top.end(), 1);
-    }
+    const kyTreeShape shape(plan, plan.cost, threads);
+    const std::vector<Index>& parent = shape.parent;
+    const std::vector<Index>& firstBelow = shape.firstBelow;
+    const std::vector<std::vector<Index>>& children = shape.children;
+    const std::vector<char>& top = shape.top;
+    const std::vector<Index>& pieces = shape.pieces;
 
     if (blas.set_threads)
         blas.set_threads(1);
-    kyBlasSplit::RunBlocks(threads, static_cast<int>(pieces.size()), [&](int i) {
-        const Index r = pieces[static_cast<std::size_t>(i)];
-        factor_range(plan, firstBelow[static_cast<std::size_t>(r)], r, x, blas, 1, shared);
-    });
-    for (Index s = 0; s < ns; ++s)
-        if (top[static_cast<std::size_t>(s)] && !factor_range(plan, s, s, x, blas, threads, shared))
-            break;
+    if (threads > 1 && SparseMethod().treeTasks) {
+        kyTreeSchedule(plan, x, blas, threads, shared, parent, firstBelow, children, top, pieces).run();
+    } else {
+        kyBlasSplit::RunBlocks(threads, static_cast<int>(pieces.size()), [&](int i) {
+            const Index r = pieces[static_cast<std::size_t>(i)];
+            factor_range(plan, firstBelow[static_cast<std::size_t>(r)], r, x, blas, 1, shared);
+        });
+        for (Index s = 0; s < ns; ++s)
+            if (top[static_cast<std::size_t>(s)] && !factor_range(plan, s, s, x, blas, threads, shared))
+                break;
+    }
     if (blas.set_threads)
         blas.set_threads(threads);
 
@@ -351,4 +704,166 @@ kyTreeResult TreeFactorise(const kySupernodal& L, const kyLowerCsc& A, double* x
     if (!result.stopped && failed != std::numeric_limits<Index>::max())
         result.failed = failed;
     return result;
+}
+
+namespace {
+
+// Terms of each supernode: what a solution reads of it.
+std::vector<double> terms_of(const kyPlan& plan)
+{
+    std::vector<double> terms(static_cast<std::size_t>(plan.L.supernodes));
+    for (Index s = 0; s < plan.L.supernodes; ++s)
+        terms[static_cast<std::size_t>(s)] =
+            static_cast<double>(plan.columns(s)) * static_cast<double>(plan.rowCount(s));
+    return terms;
+}
+
+thread_local std::vector<double> t_Gathered;
+
+// Rows a product's blocks start on in the solutions: the shared calls' multiple.
+constexpr Index kRowBlock = 8;
+
+} // namespace
+
+// The solutions take the steps of the library's supernodal solution, the same calls on the same terms: up the
+// tree each supernode divides its part of y by its diagonal block, then subtracts its rows below times that from
+// y there; down the tree it first subtracts its rows below times y there, then divides. A subtree's rows are
+// reached only from inside it, so the subtrees go up the tree at the same time, each keeping to itself what it
+// gives the rows above it; those products are taken again afterwards, one supernode after another in the order
+// of the supernodes, over the same rows from a row on a multiple of 8 (the products' blocks give the whole
+// call's terms there, as the shared calls rely on).
+struct kyTreeSolve::Plan {
+    kySupernodal L;
+    kyPlan plan;
+    int threads;
+    std::unique_ptr<kyTreeShape> shape;
+    std::vector<Index> outside; // of each supernode in a subtree: its first row below outside the subtree
+
+    Plan(const kySupernodal& l, int t) : L(l), plan(L), threads(std::max(t, 1))
+    {
+        // Kept for every solution: the tree, not the updates of the factorisation.
+        plan.build_tree();
+        shape = std::make_unique<kyTreeShape>(plan, terms_of(plan), threads);
+        std::vector<Index>().swap(plan.supernodeOf);
+        outside.assign(static_cast<std::size_t>(L.supernodes), -1);
+        for (const Index r : shape->pieces) {
+            const Index end = L.super[r + 1];
+            for (Index s = shape->firstBelow[static_cast<std::size_t>(r)]; s <= r; ++s) {
+                const Index* rows = L.rows + L.pi[s];
+                outside[static_cast<std::size_t>(s)] =
+                    std::lower_bound(rows + plan.columns(s), rows + plan.rowCount(s), end) - rows;
+            }
+        }
+    }
+
+    // Up the tree at supernode s: the products of its rows below from..to-1 (0 the first below), of which
+    // keep..last-1 are written back.
+    void forward(Index s, Index from, Index to, Index keep, Index last, const double* x, double* y,
+                 const kyTreeBlas& blas, bool divide, int share) const
+    {
+        const Index nscol = plan.columns(s), nsrow = plan.rowCount(s);
+        const Index* rows = L.rows + L.pi[s] + nscol;
+        const int nc = static_cast<int>(nscol), ld = static_cast<int>(nsrow), one = 1;
+        const double* Ls = x + L.px[s];
+        if (divide)
+            blas.trsv("L", "N", "N", &nc, Ls, &ld, y + L.super[s], &one);
+        const Index below = to - from;
+        if (below <= 0)
+            return;
+        std::vector<double>& e = t_Gathered;
+        if (e.size() < static_cast<std::size_t>(below))
+            e.resize(static_cast<std::size_t>(below));
+        for (Index i = 0; i < below; ++i)
+            e[static_cast<std::size_t>(i)] = y[rows[from + i]];
+        const int m = static_cast<int>(below);
+        const double minusOne = -1.0, plusOne = 1.0;
+        const double* A = Ls + nscol + from;
+        if (share < 2 || !kyBlasSplit::Gemv(blas.gemv, share, "N", &m, &nc, &minusOne, A, &ld, y + L.super[s], &one,
+                                            &plusOne, e.data(), &one))
+            blas.gemv("N", &m, &nc, &minusOne, A, &ld, y + L.super[s], &one, &plusOne, e.data(), &one);
+        for (Index i = keep; i < last; ++i)
+            y[rows[i]] = e[static_cast<std::size_t>(i - from)];
+    }
+
+    // Down the tree at supernode s.
+    void backward(Index s, const double* x, double* y, const kyTreeBlas& blas, int share) const
+    {
+        const Index nscol = plan.columns(s), nsrow = plan.rowCount(s), below = nsrow - nscol;
+        const int nc = static_cast<int>(nscol), ld = static_cast<int>(nsrow), one = 1;
+        const double* Ls = x + L.px[s];
+        if (below > 0) {
+            std::vector<double>& e = t_Gathered;
+            if (e.size() < static_cast<std::size_t>(below))
+                e.resize(static_cast<std::size_t>(below));
+            const Index* rows = L.rows + L.pi[s] + nscol;
+            for (Index i = 0; i < below; ++i)
+                e[static_cast<std::size_t>(i)] = y[rows[i]];
+            const int m = static_cast<int>(below);
+            const double minusOne = -1.0, plusOne = 1.0;
+            if (share < 2 || !kyBlasSplit::Gemv(blas.gemv, share, "T", &m, &nc, &minusOne, Ls + nscol, &ld, e.data(),
+                                                &one, &plusOne, y + L.super[s], &one))
+                blas.gemv("T", &m, &nc, &minusOne, Ls + nscol, &ld, e.data(), &one, &plusOne, y + L.super[s], &one);
+        }
+        blas.trsv("L", "T", "N", &nc, Ls, &ld, y + L.super[s], &one);
+    }
+
+    // The pieces, each on one thread, heaviest first.
+    template <typename F> void each_piece(F&& f) const
+    {
+        const std::vector<Index>& pieces = shape->pieces;
+        if (pieces.empty())
+            return;
+        std::atomic<std::size_t> next{0};
+        RunTogether(std::min<int>(threads, static_cast<int>(pieces.size())), [&](int) {
+            for (std::size_t i = next.fetch_add(1); i < pieces.size(); i = next.fetch_add(1))
+                f(pieces[i]);
+        });
+    }
+
+    void solve(const double* x, double* y, const kyTreeBlas& blas) const
+    {
+        const Index ns = L.supernodes;
+        // Up: the subtrees keep their rows above to themselves, then every supernode in order either takes its
+        // step (the top) or gives those rows their products again.
+        each_piece([&](Index r) {
+            for (Index s = shape->firstBelow[static_cast<std::size_t>(r)]; s <= r; ++s) {
+                const Index below = plan.rowCount(s) - plan.columns(s);
+                const Index inside = outside[static_cast<std::size_t>(s)] - plan.columns(s);
+                const Index to = std::min(below, (inside + kRowBlock - 1) / kRowBlock * kRowBlock);
+                forward(s, 0, to, 0, inside, x, y, blas, true, 1);
+            }
+        });
+        for (Index s = 0; s < ns; ++s) {
+            const Index below = plan.rowCount(s) - plan.columns(s);
+            if (shape->top[static_cast<std::size_t>(s)]) {
+                forward(s, 0, below, 0, below, x, y, blas, true, threads);
+                continue;
+            }
+            const Index inside = outside[static_cast<std::size_t>(s)] - plan.columns(s);
+            if (inside < below)
+                forward(s, inside / kRowBlock * kRowBlock, below, inside, below, x, y, blas, false, 1);
+        }
+        for (Index s = ns - 1; s >= 0; --s)
+            if (shape->top[static_cast<std::size_t>(s)])
+                backward(s, x, y, blas, threads);
+        each_piece([&](Index r) {
+            for (Index s = r; s >= shape->firstBelow[static_cast<std::size_t>(r)]; --s)
+                backward(s, x, y, blas, 1);
+        });
+    }
+};
+kyTreeSolve::kyTreeSolve(const kySupernodal& L, int threads) : m_pPlan(std::make_unique<Plan>(L, threads)) {}
+
+kyTreeSolve::~kyTreeSolve() = default;
+
+void kyTreeSolve::solve(const double* x, double* b, const kyTreeBlas& blas) const
+{
+    const kySupernodal& L = m_pPlan->L;
+    const std::size_t n = static_cast<std::size_t>(L.n);
+    std::vector<double> y(n);
+    for (std::size_t k = 0; k < n; ++k)
+        y[k] = b[L.perm ? static_cast<std::size_t>(L.perm[k]) : k];
+    m_pPlan->solve(x, y.data(), blas);
+    for (std::size_t k = 0; k < n; ++k)
+        b[L.perm ? static_cast<std::size_t>(L.perm[k]) : k] = y[k];
 }

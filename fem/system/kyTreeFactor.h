@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "fem/system/kyBlasSplit.h"
@@ -31,6 +32,11 @@ struct kyTreeBlas {
     kyBlasSplit::syrk_t syrk = nullptr;
     kyBlasSplit::trsm_t trsm = nullptr;
     void (*set_threads)(int) = nullptr; // the BLAS's own threads; null when it has none
+    // For the solutions only.
+    kyBlasSplit::gemv_t gemv = nullptr;
+    using trsv_t = void (*)(const char* uplo, const char* t, const char* diag, const int* n, const double* a,
+                            const int* lda, double* x, const int* incx);
+    trsv_t trsv = nullptr;
 };
 
 struct kyTreeResult {
@@ -44,3 +50,23 @@ struct kyTreeResult {
 // thread meets.
 kyTreeResult TreeFactorise(const kySupernodal& L, const kyLowerCsc& A, double* x, bool zeroed, const kyTreeBlas& blas,
                            int threads, kySparseProgress* progress);
+
+// The solutions with a factor of TreeFactorise on the threads of the solver: up the tree from the subtrees at
+// the same time, then down it. Each supernode gathers what the supernodes below it give its rows, one product
+// each, and subtracts them in the order of those supernodes; its own products are cut in blocks of a fixed
+// size. The sums therefore never depend on the threads or on which subtrees were taken apart.
+class kyTreeSolve {
+public:
+    // `L` must outlive this; made once for every solution with its factor.
+    kyTreeSolve(const kySupernodal& L, int threads);
+    ~kyTreeSolve();
+    kyTreeSolve(const kyTreeSolve&) = delete;
+    kyTreeSolve& operator=(const kyTreeSolve&) = delete;
+
+    // Solves L L^T y = b in place, b in the matrix's own numbering; the BLAS on one thread each.
+    void solve(const double* x, double* b, const kyTreeBlas& blas) const;
+
+private:
+    struct Plan;
+    std::unique_ptr<Plan> m_pPlan;
+};

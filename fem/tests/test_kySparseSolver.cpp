@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -119,9 +120,9 @@ protected:
         SparseMethod() = kySparseMethod{};
         SetSolverThreads(m_nThreads > 0 ? m_nThreads : 1);
     }
-    void use(bool groupOrdering, bool treeFactor, int threads)
+    void use(bool groupOrdering, bool treeFactor, int threads, bool treeTasks = true)
     {
-        SparseMethod() = kySparseMethod{groupOrdering, treeFactor};
+        SparseMethod() = kySparseMethod{groupOrdering, treeFactor, treeTasks};
         SetSolverThreads(threads);
     }
 
@@ -214,3 +215,43 @@ TEST_F(kySolverMethodTest, FirstPivotThatIsNotPositiveIsTheOneOfOneThread)
 }
 
 } // namespace
+
+// Whether the top of the tree runs after the subtrees one supernode at a time or in tasks beside them, every
+// supernode is factorised by the same calls on the same parts; and the solutions up and down the tree by
+// subtrees take the library's steps: on each thread count, the pivots and the solution are the same bits as the
+// library's solution of the factor of the subtrees then the top.
+TEST_F(kySolverMethodTest, TasksAndTheTreesSolutionsGiveTheSameBits)
+{
+    const kyLowerCsc A = block_grid(100);
+    const std::size_t n = static_cast<std::size_t>(A.n);
+    std::vector<double> b(n);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = std::cos(0.11 * static_cast<double>(i));
+    auto factor = [&](bool tasks, bool treeSolve, int threads, std::vector<double>& pivots, std::vector<double>& x) {
+        SparseMethod() = kySparseMethod{true, true, tasks, treeSolve};
+        SetSolverThreads(threads);
+        auto solver = MakeSparseSolver();
+        ASSERT_TRUE(solver->analyse(A));
+        ASSERT_TRUE(solver->factorise(A));
+        solver->pivots(pivots);
+        x = b;
+        ASSERT_TRUE(solver->solve(x.data(), 1));
+    };
+    for (const int threads : {1, 2, 3, 8, 15}) {
+        std::vector<double> pivotsBefore, xBefore;
+        factor(false, false, threads, pivotsBefore, xBefore);
+        const struct {
+            bool tasks, treeSolve;
+        } cases[] = {{true, false}, {false, true}, {true, true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << (c.tasks ? "tasks" : "subtrees then top") << ", "
+                         << (c.treeSolve ? "solved on the tree" : "solved by the library") << ", on " << threads);
+            std::vector<double> pivots, x;
+            factor(c.tasks, c.treeSolve, threads, pivots, x);
+            ASSERT_EQ(pivots.size(), n);
+            EXPECT_EQ(std::memcmp(pivots.data(), pivotsBefore.data(), n * sizeof(double)), 0);
+            EXPECT_EQ(std::memcmp(x.data(), xBefore.data(), n * sizeof(double)), 0);
+        }
+    }
+}

@@ -304,9 +304,10 @@ TEST(Legend, ThePaintPassDrawsTheLegendLastWhenItIsOn)
         EXPECT_EQ(caption != ops.end(), on);
         if (on) {
             EXPECT_EQ(caption->text, "LC 1: C1");
-            // After every list, with the depth test off.
-            const auto lastList = std::find_if(ops.rbegin(), ops.rend(),
-                                               [](const kyDrawOp& op) { return op.kind == kyDrawOp::CallList; });
+            // After every list of the model, with the depth test off.
+            const auto lastList = std::find_if(ops.rbegin(), ops.rend(), [](const kyDrawOp& op) {
+                return op.kind == kyDrawOp::CallList && op.slot < static_cast<int>(DisplayListSlot::SelectedShellLines);
+            });
             EXPECT_LT(lastList.base() - ops.begin(), caption - ops.begin());
         }
     }

@@ -55,20 +55,28 @@ COLORREF color(const CMainDoc& d, const char* name)
 TEST(ViewLists, EachLayerCompilesItsLists)
 {
     const std::set<int> labels = {17, 18, 20, 21, 25, 26, 31, 32, 38};
+    // The highlight of the selection follows every change of the elements' lists.
+    auto with_highlight = [](std::set<int> slots) {
+        for (int s = slot(S::SelectedShellLines); s <= slot(S::SelectedBrickSolids); ++s)
+            slots.insert(s);
+        return slots;
+    };
     struct Case {
         int mask;
         std::set<int> slots;
     };
     const Case cases[] = {
-        {L::Nodes, {slot(S::Nodes)}},
-        {L::Members, {slot(S::MemberLines), slot(S::MemberSolids)}},
+        {L::Nodes, with_highlight({slot(S::Nodes)})},
+        {L::Members, with_highlight({slot(S::MemberLines), slot(S::MemberSolids)})},
         {L::Shell3s, {}},
-        {L::Shells, {slot(S::ShellLines), slot(S::ShellSolids)}},
-        {L::Bricks, {slot(S::BrickLines), slot(S::BrickSolids)}},
+        {L::Shells, with_highlight({slot(S::ShellLines), slot(S::ShellSolids)})},
+        {L::Bricks, with_highlight({slot(S::BrickLines), slot(S::BrickSolids)})},
+        {L::Selection | L::Shells, with_highlight({})},
         {L::NodalLoads, {slot(S::NodalLoads)}},
         {L::MemberPointLoads, {slot(S::MemberLoads)}},
         {L::MemberLineLoads, {slot(S::MemberLoads)}},
-        {L::SurfaceLoads, {slot(S::SurfaceLoads), slot(S::SurfaceLoadsMoving)}},
+        // The thinned loads wait for the camera's first move.
+        {L::SurfaceLoads, {slot(S::SurfaceLoads)}},
         {L::AreaLoads, {slot(S::AreaLoads)}},
         {L::ThermalLoads, {slot(S::ThermalLoads)}},
         {L::Supports, {slot(S::Supports)}},
@@ -102,7 +110,8 @@ TEST(ViewLists, EachLayerCompilesItsLists)
     t.view->BuildDisplayLists(L::All);
     std::set<int> all;
     for (int s = 0; s < kDisplayListCount; ++s)
-        if (s != 4 && s != 14 && s != 19 && s != slot(S::RcEnvelopes) && s != slot(S::RcPlateContours))
+        if (s != 4 && s != 14 && s != 19 && s != slot(S::RcEnvelopes) && s != slot(S::RcPlateContours) &&
+            s != slot(S::SurfaceLoadsMoving))
             all.insert(s);
     EXPECT_EQ(t.sink().CompiledSlots(), all);
     // With the envelopes shown, they are compiled instead of the diagrams and contours.
@@ -158,6 +167,8 @@ TEST(ViewLists, FrozenItemsAreAbsentAndSelectedOnesComeLastInTheirColour)
     d.m_Members[2].status = 1;
     d.m_Shell4s[0].status = 2;
     d.m_Bricks[0].status = 2;
+    // Drawn in the model's lists, as the reference draws them.
+    t.view->SetSelectionLayer(false);
     t.view->BuildDisplayLists(L::All);
     const auto nodes = t.sink().Points(S::Nodes);
     ASSERT_EQ(nodes.size(), 7u);
@@ -171,6 +182,27 @@ TEST(ViewLists, FrozenItemsAreAbsentAndSelectedOnesComeLastInTheirColour)
     EXPECT_EQ(members.back().a.x, 10.0);
     EXPECT_EQ(members.back().a.z, 10.0) << "member 3, selected, last";
     EXPECT_TRUE(same_color(members.back().color, rgb(color(d, "Selected-Member"))));
+    for (int s = slot(S::SelectedShellLines); s <= slot(S::SelectedBrickSolids); ++s)
+        EXPECT_TRUE(t.sink().List(static_cast<S>(s)).empty()) << s;
+    // With the selection a layer of its own: the model's lists in the unselected colours, and over them the
+    // selected node 5 and member 3.
+    t.view->SetSelectionLayer(true);
+    t.view->BuildDisplayLists(L::All);
+    const auto plain = t.sink().Points(S::Nodes);
+    ASSERT_EQ(plain.size(), 7u);
+    for (const auto& p : plain)
+        EXPECT_TRUE(same_color(p.color, rgb(color(d, "Node"))));
+    for (const auto& m : t.sink().Segments(S::MemberLines))
+        EXPECT_TRUE(same_color(m.color, rgb(color(d, "Member"))));
+    const auto high = t.sink().Points(S::SelectedNodes);
+    ASSERT_EQ(high.size(), 1u);
+    EXPECT_EQ(high[0].p.y, 10.0);
+    EXPECT_TRUE(same_color(high[0].color, rgb(color(d, "Selected-Node"))));
+    const auto over = t.sink().Segments(S::SelectedMemberLines);
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_EQ(over[0].a.x, 10.0);
+    EXPECT_EQ(over[0].a.z, 10.0);
+    EXPECT_TRUE(same_color(over[0].color, rgb(color(d, "Selected-Member"))));
     EXPECT_TRUE(t.sink().Segments(S::ShellLines).empty());
     EXPECT_TRUE(t.sink().Segments(S::BrickLines).empty());
     // The support of the frozen node is not drawn; its restraints stay in the model.
@@ -524,8 +556,14 @@ TEST(ViewPaint, RepairsStoredSettingsAndDrawsSolidsFilledThenOutlined)
     EXPECT_EQ(count(S::ShellLines), 0);
     EXPECT_EQ(count(S::BrickLines), 1);
     EXPECT_EQ(count(S::MemberLines), 1);
-    // Texts and symbols come last, over everything.
-    EXPECT_EQ(called.back(), slot(S::MeshLabels));
+    // Texts and symbols come last, over everything but the highlight of the selection, which ends with the
+    // selected shells' solids filled and outlined.
+    const auto labels = std::find(called.begin(), called.end(), slot(S::MeshLabels));
+    ASSERT_NE(labels, called.end());
+    EXPECT_EQ(
+        std::vector<int>(labels + 1, called.end()),
+        (std::vector<int>{slot(S::SelectedShellLines), slot(S::SelectedBrickLines), slot(S::SelectedNodes),
+                          slot(S::SelectedMemberLines), slot(S::SelectedShellSolids), slot(S::SelectedShellSolids)}));
     // The axis triad: 12 pixels at 60 from the lower left, in a transform of its own before the camera's.
     const auto& paint = t.sink().m_Paint;
     const auto cube =
@@ -584,7 +622,8 @@ TEST(ViewLists, AFrameWhileTheCameraMovesLeavesOutLabelsAndSmoothingAndThenDraws
     EXPECT_TRUE(moving[1].flag);
     EXPECT_EQ(moving.back().kind, kyDrawOp::QuickFrame);
     EXPECT_FALSE(moving.back().flag);
-    // At rest again: the same paint pass as before the camera moved, call for call.
+    // At rest again, the camera turned: the same paint pass as before the camera moved, call for call.
+    t.view->m_ViewSetting.m_dRotY += 5.0;
     const std::vector<kyDrawOp> rested = paint(false);
     ASSERT_EQ(rested.size(), resting.size());
     for (std::size_t i = 0; i < rested.size(); ++i) {

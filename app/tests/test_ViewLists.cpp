@@ -3,6 +3,7 @@
 // the recovery from a model that names a missing record, the paint pass and the status texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -631,6 +632,113 @@ TEST(ViewLists, AFrameWhileTheCameraMovesLeavesOutLabelsAndSmoothingAndThenDraws
         EXPECT_EQ(rested[i].slot, resting[i].slot) << i;
     }
     EXPECT_EQ(t.sink().CalledLists(), restingLists);
+}
+
+} // namespace
+
+namespace {
+
+// The lists a change of the shells' selection builds, as the view's settings make them follow the selection.
+TEST(ViewSelection, ASelectionChangeBuildsTheHighlightAndWhatFollowsTheSelectionOnly)
+{
+    std::set<int> highlight;
+    for (int s = slot(S::SelectedShellLines); s <= slot(S::SelectedBrickSolids); ++s)
+        highlight.insert(s);
+    const std::set<int> labels = {17, 18, 20, 21, 25, 26, 31, 32, 38};
+    auto with = [&](std::set<int> a, const std::set<int>& b) {
+        a.insert(b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* name;
+        void (*settings)(CViewSetting&);
+        bool layer;
+        std::set<int> slots;
+    };
+    const Case cases[] = {
+        {"nothing follows the selection", nullptr, true, highlight},
+        {"labels of the selected only", [](CViewSetting& v) { v.m_nAnnotateScope = 1; }, true, with(highlight, labels)},
+        {"contours of the selected only", [](CViewSetting& v) { v.m_bContourSelectedOnly = 1; }, true,
+         with(highlight, {slot(S::ResultContours)})},
+        {"diagrams of the selected only", [](CViewSetting& v) { v.m_nDiagramMode = 1; }, true,
+         with(highlight, {slot(S::MemberDiagrams)})},
+        // The reference builds the shells' lists, every label and every result layer, as the view did before.
+        {"in the model's lists", nullptr, false,
+         with(with(highlight, labels),
+              {slot(S::ShellLines), slot(S::ShellSolids), slot(S::MemberDiagrams), slot(S::Deflection),
+               slot(S::ResultContours), slot(S::UnityCheck), slot(S::RcColouring)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kyTestView t = frame();
+        t.view->SetSelectionLayer(c.layer);
+        if (c.settings)
+            c.settings(t.view->m_ViewSetting);
+        t.view->BuildDisplayLists(L::All);
+        t.sink().Reset();
+        t.doc->m_Shell4s[0].status ^= 1;
+        t.view->BuildDisplayLists(L::Selection | L::Shells);
+        EXPECT_EQ(t.sink().CompiledSlots(), c.slots);
+    }
+}
+
+// The paint after a change of the selection alone puts the picture kept back and draws the highlight over it;
+// anything else that changes the picture draws it whole again.
+TEST(ViewSelection, OnlyTheSelectionChangedDrawsTheHighlightOverThePictureKept)
+{
+    kyTestView t = frame();
+    t.view->BuildDisplayLists(L::All);
+    auto paint = [&] {
+        t.sink().Reset();
+        t.view->Paint(t.sink());
+        const auto& ops = t.sink().m_Paint;
+        const bool restored =
+            std::any_of(ops.begin(), ops.end(), [](const kyDrawOp& op) { return op.kind == kyDrawOp::RestoreFrame; });
+        const bool kept =
+            std::any_of(ops.begin(), ops.end(), [](const kyDrawOp& op) { return op.kind == kyDrawOp::SaveFrame; });
+        for (int s : t.sink().CalledLists())
+            if (restored && s < slot(S::SelectedShellLines))
+                ADD_FAILURE() << "list " << s << " drawn over the picture kept";
+        return restored ? 1 : kept ? 0 : -1; // 1 highlight only, 0 whole and kept, -1 whole, not kept
+    };
+    EXPECT_EQ(paint(), 0);
+    t.doc->m_Members[0].status |= 1;
+    t.view->BuildDisplayLists(L::Selection | L::Members);
+    EXPECT_EQ(paint(), 1);
+    EXPECT_EQ(paint(), 1) << "an expose of the same picture";
+    struct Change {
+        const char* name;
+        void (*change)(kyTestView&);
+    };
+    const Change changes[] = {
+        {"a camera turn", [](kyTestView& v) { v.view->m_ViewSetting.m_dRotY += 5.0; }},
+        {"a window of another size", [](kyTestView& v) { v.view->SetClientSize(700, 600); }},
+        {"a list built again", [](kyTestView& v) { v.view->BuildDisplayLists(L::Supports); }},
+        {"a setting drawn by the paint pass", [](kyTestView& v) { v.view->m_ViewSetting.m_dNodeSize += 1.0; }},
+        {"a colour", [](kyTestView& v) { v.doc->m_Colors[CMainViewCore::ColorIndex("Node")] ^= 0xFF; }},
+        {"a selection followed by the labels",
+         [](kyTestView& v) {
+             v.view->m_ViewSetting.m_nAnnotateScope = 1;
+             v.view->BuildDisplayLists(L::Selection | L::Nodes);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change(t);
+        EXPECT_EQ(paint(), 0);
+        t.doc->m_Members[0].status ^= 1;
+        t.view->BuildDisplayLists(L::Selection | L::Members);
+        EXPECT_EQ(paint(), c.name == std::string("a selection followed by the labels") ? 0 : 1);
+    }
+    // While the camera moves nothing is kept, and the picture of the rest before is not used.
+    t.view->SetCameraMoving(true);
+    EXPECT_EQ(paint(), -1);
+    t.view->SetCameraMoving(false);
+    EXPECT_EQ(paint(), 1);
+    // The reference draws every picture whole.
+    t.view->SetSelectionLayer(false);
+    t.view->BuildDisplayLists(L::Selection | L::Members);
+    EXPECT_EQ(paint(), -1);
 }
 
 } // namespace

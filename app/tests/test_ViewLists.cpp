@@ -564,7 +564,8 @@ TEST(ViewPaint, RepairsStoredSettingsAndDrawsSolidsFilledThenOutlined)
     EXPECT_EQ(
         std::vector<int>(labels + 1, called.end()),
         (std::vector<int>{slot(S::SelectedShellLines), slot(S::SelectedBrickLines), slot(S::SelectedNodes),
-                          slot(S::SelectedMemberLines), slot(S::SelectedShellSolids), slot(S::SelectedShellSolids)}));
+                          slot(S::SelectedMemberLines), slot(S::SelectedShellSolids), slot(S::SelectedShellSolids),
+                          slot(S::AreaLoads), slot(S::Diaphragms), slot(S::MeshCurves)}));
     // The axis triad: 12 pixels at 60 from the lower left, in a transform of its own before the camera's.
     const auto& paint = t.sink().m_Paint;
     const auto cube =
@@ -697,7 +698,8 @@ TEST(ViewSelection, OnlyTheSelectionChangedDrawsTheHighlightOverThePictureKept)
         const bool kept =
             std::any_of(ops.begin(), ops.end(), [](const kyDrawOp& op) { return op.kind == kyDrawOp::SaveFrame; });
         for (int s : t.sink().CalledLists())
-            if (restored && s < slot(S::SelectedShellLines))
+            if (restored && s < slot(S::SelectedShellLines) && s != slot(S::AreaLoads) && s != slot(S::Diaphragms) &&
+                s != slot(S::MeshCurves))
                 ADD_FAILURE() << "list " << s << " drawn over the picture kept";
         return restored ? 1 : kept ? 0 : -1; // 1 highlight only, 0 whole and kept, -1 whole, not kept
     };

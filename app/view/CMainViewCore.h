@@ -181,6 +181,7 @@ private:
     // The highlight of the selection (CMainViewSelection.cpp).
     void BuildSelectionLists(kyDrawSink& sink);
     void DrawSelection(kyDrawSink& sink);
+    void DrawSeeThrough(kyDrawSink& sink);
     // The solids of a render pass: lit and offset, then outlined.
     static void DrawSolids(kyDrawSink& sink, DisplayListSlot slot, const kyRGB& outline);
     // The kinds of highlight, in the order of their lists in the paint pass (the sink's cover marks).

@@ -178,21 +178,31 @@ void CMainViewCore::Paint(kyDrawSink& sink)
             const Solid solids[3] = {{S::MemberSolids, kMemberSolids, v.m_dMemberShrink, {1, 0, 0}},
                                      {S::ShellSolids, kShellSolids, v.m_dShellShrink, {1, 1, 1}},
                                      {S::BrickSolids, kBrickSolids, v.m_dBrickShrink, {1, 0, 0}}};
-            for (const Solid& s : solids) {
-                if (s.fraction > 0.0)
+            const int transparency[3] = {v.m_nMemberTransparency, v.m_nShellTransparency, v.m_nBrickTransparency};
+            for (int k = 0; k < 3; ++k) {
+                const Solid& s = solids[k];
+                if (s.fraction > 0.0) {
+                    // What shows through covers nothing: the highlight under it is drawn over it instead.
+                    if (transparency[k] > 0)
+                        sink.CoverHighlight(-1);
                     DrawSolids(sink, s.slot, s.outline);
+                }
                 sink.CoverHighlight(s.kind);
             }
         }
         sink.Lighting(false);
+        if (v.m_nLoadTransparency > 0)
+            sink.CoverHighlight(-1);
         sink.CallList(S::NodalLoads);
         sink.CallList(S::MemberLoads);
         sink.CallList(moving ? S::SurfaceLoadsMoving : S::SurfaceLoads);
-        sink.PolygonOffsetFill(true);
-        sink.CallList(S::AreaLoads);
-        sink.CallList(S::Diaphragms);
-        sink.CallList(S::MeshCurves);
-        sink.PolygonOffsetFill(false);
+        // The area loads and the diaphragms are see-through: they neither hide nor cover the highlight, which
+        // draws them again over itself.
+        sink.CoverHighlight(-1);
+        sink.DepthWrite(false);
+        DrawSeeThrough(sink);
+        sink.DepthWrite(true);
+        sink.CoverHighlight(kBrickSolids);
         sink.Color(kyRGB{1, 0, 0});
         sink.PolygonOutline(true);
         sink.CallList(S::AreaLoads);

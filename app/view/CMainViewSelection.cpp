@@ -169,7 +169,22 @@ void CMainViewCore::DrawSelection(kyDrawSink& sink)
     }
     sink.DrawUncovered(-1);
     sink.Lighting(false);
+    sink.OverHighlight(true);
+    sink.DepthWrite(false);
+    DrawSeeThrough(sink);
+    sink.DepthWrite(true);
+    sink.OverHighlight(false);
     sink.Blend(false);
+}
+
+void CMainViewCore::DrawSeeThrough(kyDrawSink& sink)
+{
+    using S = DisplayListSlot;
+    sink.PolygonOffsetFill(true);
+    sink.CallList(S::AreaLoads);
+    sink.CallList(S::Diaphragms);
+    sink.CallList(S::MeshCurves);
+    sink.PolygonOffsetFill(false);
 }
 
 CMainViewCore::kyFrameKey CMainViewCore::FrameKey() const

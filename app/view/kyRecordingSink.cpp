@@ -374,6 +374,16 @@ void kyRecordingSink::DrawUncovered(int kind)
     Add(kyDrawOp::DrawUncovered).slot = kind;
 }
 
+void kyRecordingSink::OverHighlight(bool on)
+{
+    Add(kyDrawOp::OverHighlight).flag = on;
+}
+
+void kyRecordingSink::DepthWrite(bool on)
+{
+    Add(kyDrawOp::DepthWrite).flag = on;
+}
+
 void kyRecordingSink::SaveFrame(int width, int height)
 {
     Add(kyDrawOp::SaveFrame);

@@ -53,6 +53,8 @@ struct kyDrawOp {
         LocalAxes,
         CoverHighlight,
         DrawUncovered,
+        OverHighlight,
+        DepthWrite,
         SaveFrame,
         RestoreFrame,
     };

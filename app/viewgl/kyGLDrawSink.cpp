@@ -637,7 +637,8 @@ void kyGLDrawSink::CallList(DisplayListSlot slot)
     m_Labels.Draw(s, m_pFont, color, depth);
 }
 
-// One stencil bit a kind: set wherever a fragment is drawn after the kind's own list.
+// One stencil bit a kind: set wherever a fragment is drawn after the kind's own list; the top bit marks the
+// highlight itself.
 void kyGLDrawSink::CoverHighlight(int kind)
 {
     Library();
@@ -659,12 +660,33 @@ void kyGLDrawSink::DrawUncovered(int kind)
     if (kind < 0 || kind > 7) {
         glStencilMask(0xFF);
         glDisable(GL_STENCIL_TEST);
+        glDepthRange(0.0, 1.0);
         return;
     }
+    // Lines a hair nearer (a few thousandths of the model's size): the lists of the model drew a row of lines as one,
+    // and Mesa's depths along a smoothed line differ from those of its pieces by tens of units of the buffer.
+    glDepthRange(0.0, kind == 0 || kind == 1 || kind == 3 ? 1.0 - 1.0 / (1 << 16) : 1.0);
     glEnable(GL_STENCIL_TEST);
-    glStencilMask(0);
-    glStencilFunc(GL_EQUAL, 0, 1u << kind);
+    glStencilMask(0x80);
+    glStencilFunc(GL_EQUAL, 0x80, 1u << kind);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+}
+
+void kyGLDrawSink::OverHighlight(bool on)
+{
+    Library();
+    enable(GL_STENCIL_TEST, on);
+    glStencilMask(on ? 0 : 0xFF);
+    if (!on)
+        return;
+    glStencilFunc(GL_EQUAL, 0x80, 0x80);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void kyGLDrawSink::DepthWrite(bool on)
+{
+    Library();
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
 }
 
 void kyGLDrawSink::SaveFrame(int width, int height)

@@ -5,8 +5,8 @@
 // changes. Each runs once with the sink batching its geometry into vertex arrays and its labels into one
 // texture, and once drawing element by element and bitmap by bitmap as the drawing library does, side by side.
 // "camera/moving" and "camera/resting" draw 50 camera changes of a plate as the view draws them while the
-// camera moves and whole; "selection" answers a pick and a click on the background as the window did before
-// and does now.
+// camera moves and whole, and "selection" answers a pick, a window and a pick that turns one off, each with the
+// view as it was before the selection became a layer of its own and as it is now.
 #include <benchmark/benchmark.h>
 
 #include <GL/osmesa.h>
@@ -147,6 +147,14 @@ const std::string& model_file(const std::string& name)
 
 // With BENCH_PROFILE set, the time of each list replayed, to stderr at the end.
 struct ProfilingSink : kyGLDrawSink {
+    // As the sink was before labels went on without ending the run of geometry they interrupt.
+    bool labelsEndRuns = false;
+    void Text(int flags, const kyPoint& p, const std::string& text) override
+    {
+        if (labelsEndRuns)
+            kyGLDrawSink::CullBackFaces(false);
+        kyGLDrawSink::Text(flags, p, text);
+    }
     std::map<int, std::pair<int, double>> slots;
     bool on = std::getenv("BENCH_PROFILE") != nullptr;
     void CallList(DisplayListSlot slot) override
@@ -161,11 +169,34 @@ struct ProfilingSink : kyGLDrawSink {
         ++s.first;
         s.second += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
+    // And the time of each list's compiling, from its beginning to its end.
+    std::map<int, std::pair<int, double>> builds;
+    std::chrono::steady_clock::time_point begun;
+    int building = -1;
+    void NewList(DisplayListSlot slot) override
+    {
+        kyGLDrawSink::NewList(slot);
+        building = static_cast<int>(slot);
+        begun = std::chrono::steady_clock::now();
+    }
+    void EndList() override
+    {
+        kyGLDrawSink::EndList();
+        if (!on || building < 0)
+            return;
+        auto& s = builds[building];
+        ++s.first;
+        s.second += std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        building = -1;
+    }
     ~ProfilingSink() override
     {
         for (const auto& [slot, s] : slots)
             if (s.second / s.first > 1e-4)
                 std::fprintf(stderr, "list %d: %.2f ms\n", slot, 1e3 * s.second / s.first);
+        for (const auto& [slot, s] : builds)
+            if (s.second / s.first > 1e-4)
+                std::fprintf(stderr, "list %d compiled: %.2f ms\n", slot, 1e3 * s.second / s.first);
     }
 };
 
@@ -174,8 +205,15 @@ struct Context {
     OSMesaContext ctx = nullptr;
     Context()
     {
-        const int attribs[] = {
-            OSMESA_FORMAT, OSMESA_RGBA, OSMESA_DEPTH_BITS, 24, OSMESA_PROFILE, OSMESA_COMPAT_PROFILE, 0};
+        const int attribs[] = {OSMESA_FORMAT,
+                               OSMESA_RGBA,
+                               OSMESA_DEPTH_BITS,
+                               24,
+                               OSMESA_STENCIL_BITS,
+                               8,
+                               OSMESA_PROFILE,
+                               OSMESA_COMPAT_PROFILE,
+                               0};
         ctx = OSMesaCreateContextAttribs(attribs, nullptr);
         if (!ctx || !OSMesaMakeCurrent(ctx, pixels.data(), GL_UNSIGNED_BYTE, kWidth, kHeight))
             std::abort();
@@ -210,14 +248,6 @@ void place_view(CMainViewCore& view)
 {
     view.SetClientSize(kWidth, kHeight);
     view.InitViewSetting(nullptr);
-}
-
-// Every list built and the whole picture drawn to the end.
-void draw_all(CMainViewCore& view, kyDrawSink& sink)
-{
-    view.BuildDisplayLists(DisplayLayer::All);
-    view.Paint(sink);
-    glFinish();
 }
 
 // 50 camera changes, panning and rotating in turn, each drawn to the end.
@@ -326,9 +356,25 @@ void view_frames(benchmark::State& state, const std::string& name, bool results,
     state.counters["peak_MB"] = kvsBenchFrames::peak_mb();
 }
 
+// The view as it was before the selection became a layer of its own: the selection compiled into the lists of
+// the model, labels ending the runs of geometry, and the thinned loads built with the first frame.
+void as_before(ProfilingSink& sink, CMainViewCore& view)
+{
+    sink.labelsEndRuns = true;
+    view.SetSelectionLayer(false);
+}
+
+void first_lists(ProfilingSink& sink, CMainViewCore& view, bool before)
+{
+    view.BuildDisplayLists(DisplayLayer::All);
+    if (before)
+        view.BuildMovingLists(sink);
+}
+
 // The camera moving (a drag, a held arrow key, a wheel turn) over the model of the name: 50 camera changes
-// drawn as the view draws them while the camera moves, beside 50 drawn whole as at rest, on one context.
-void moving_frames(benchmark::State& state, const std::string& name, bool moving)
+// drawn as the view draws them while the camera moves, beside 50 drawn whole as at rest, on one context; the
+// view as before and as now.
+void moving_frames(benchmark::State& state, const std::string& name, bool moving, bool before)
 {
     const std::string& path = model_file(name);
     Stage stage;
@@ -340,8 +386,12 @@ void moving_frames(benchmark::State& state, const std::string& name, bool moving
         if (!doc->OnOpenDocument(path))
             std::abort();
         CMainViewCore view(*doc, &stage.window);
+        if (before)
+            as_before(stage.sink, view);
         place_view(view);
-        draw_all(view, stage.sink);
+        first_lists(stage.sink, view, before);
+        view.Paint(stage.sink);
+        glFinish();
         const auto t1 = std::chrono::steady_clock::now();
         first += std::chrono::duration<double>(t1 - t0).count();
         ++opens;
@@ -364,57 +414,70 @@ void moving_frames(benchmark::State& state, const std::string& name, bool moving
     state.counters["camera_cpu_ms"] = 1e3 * cameraCpu / frames;
 }
 
-// A selection change on the model of the name, drawn as the window answers it: a pick of one shell (the lists
-// of the picked kind and those that follow the selection built again) and a click on the empty background.
-// `repaints` 2 is what the window did before (the views' update and the gesture's end each drew the picture);
-// 1 is the update's frame alone, and a click that changed nothing now draws nothing.
-void selection_change(benchmark::State& state, const std::string& name, int repaints)
+// A selection change on the model of the name, drawn as the window answers it: a pick of one shell, a window
+// over a block of 50 x 50 shells, and a pick that turns one of them off; the view as before (the lists of the
+// picked kind and those that follow the selection built again, and the picture drawn whole) and as now (the
+// highlight drawn again over the picture kept). A click on the empty background changes nothing and has drawn
+// nothing since before.
+void selection_change(benchmark::State& state, const std::string& name, bool before)
 {
     const std::string& path = model_file(name);
     Stage stage;
-    kyDrawSink& sink = stage.sink;
-    double pick = 0.0, pickCpu = 0.0, pickLists = 0.0, empty = 0.0, emptyCpu = 0.0;
-    int picks = 0;
+    ProfilingSink& sink = stage.sink;
+    struct Figure {
+        double wall = 0.0, cpu = 0.0, lists = 0.0;
+        int n = 0;
+    } figures[3];
     for (auto _ : state) {
         auto doc = std::make_unique<CMainDoc>();
         if (!doc->OnOpenDocument(path))
             std::abort();
         CMainViewCore view(*doc, &stage.window);
+        if (before)
+            as_before(sink, view);
         place_view(view);
-        draw_all(view, sink);
-        constexpr int kShells = DisplayLayer::Annotations | DisplayLayer::Shells;
-        for (int i = 0; i < 10; ++i) {
+        first_lists(sink, view, before);
+        view.Paint(sink);
+        glFinish();
+        const int n = static_cast<int>(std::lround(std::sqrt(static_cast<double>(doc->m_Shell4s.size()))));
+        auto change = [&](Figure& f, auto&& flip) {
             const std::clock_t c0 = std::clock();
             const auto t0 = std::chrono::steady_clock::now();
-            doc->m_Shell4s[static_cast<std::size_t>(i * 997) % doc->m_Shell4s.size()].status ^= 1;
-            view.BuildDisplayLists(kShells | DisplayLayer::Results);
+            flip();
+            view.BuildDisplayLists(DisplayLayer::Selection | DisplayLayer::Shells);
             const auto t1 = std::chrono::steady_clock::now();
-            for (int k = 0; k < repaints; ++k) {
-                view.Paint(sink);
-                glFinish();
-            }
+            view.Paint(sink);
+            glFinish();
             const auto t2 = std::chrono::steady_clock::now();
-            pick += std::chrono::duration<double>(t2 - t0).count();
-            pickLists += std::chrono::duration<double>(t1 - t0).count();
-            pickCpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
-            const std::clock_t c2 = std::clock();
-            if (repaints == 2) {
-                view.BuildDisplayLists(DisplayLayer::Results);
-                for (int k = 0; k < repaints; ++k) {
-                    view.Paint(sink);
-                    glFinish();
-                }
-            }
-            empty += std::chrono::duration<double>(std::chrono::steady_clock::now() - t2).count();
-            emptyCpu += static_cast<double>(std::clock() - c2) / CLOCKS_PER_SEC;
-            ++picks;
+            f.wall += std::chrono::duration<double>(t2 - t0).count();
+            f.lists += std::chrono::duration<double>(t1 - t0).count();
+            f.cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+            ++f.n;
+        };
+        for (int i = 0; i < 10; ++i) {
+            auto& shells = doc->m_Shell4s;
+            change(figures[0], [&] { shells[static_cast<std::size_t>(i * 997) % shells.size()].status ^= 1; });
+            const int i0 = (i * 13) % (n - 50), j0 = (i * 7) % (n - 50);
+            change(figures[1], [&] {
+                for (int j = j0; j < j0 + 50; ++j)
+                    for (int k = i0; k < i0 + 50; ++k)
+                        shells[static_cast<std::size_t>(j * n + k)].status |= 1;
+            });
+            change(figures[2], [&] { shells[static_cast<std::size_t>((j0 + 25) * n + i0 + 25)].status ^= 1; });
+            for (kyShell4& s : shells)
+                s.status &= ~1;
+            view.BuildDisplayLists(DisplayLayer::Selection | DisplayLayer::Shells);
+            view.Paint(sink);
+            glFinish();
         }
     }
-    state.counters["pick_ms"] = 1e3 * pick / picks;
-    state.counters["pick_cpu_ms"] = 1e3 * pickCpu / picks;
-    state.counters["pick_lists_ms"] = 1e3 * pickLists / picks;
-    state.counters["background_ms"] = 1e3 * empty / picks;
-    state.counters["background_cpu_ms"] = 1e3 * emptyCpu / picks;
+    const char* names[3] = {"pick", "window", "unpick"};
+    for (int k = 0; k < 3; ++k) {
+        const Figure& f = figures[k];
+        state.counters[std::string(names[k]) + "_ms"] = 1e3 * f.wall / f.n;
+        state.counters[std::string(names[k]) + "_cpu_ms"] = 1e3 * f.cpu / f.n;
+        state.counters[std::string(names[k]) + "_lists_ms"] = 1e3 * f.lists / f.n;
+    }
 }
 
 // Each case runs once, timed by the wall clock, in seconds.
@@ -425,14 +488,15 @@ template <typename Run> void register_once(const std::string& label, Run run)
 
 void register_all()
 {
-    for (int repaints : {2, 1})
-        register_once(repaints == 2 ? "plate40000/selection/before" : "plate40000/selection/now",
-                      [=](benchmark::State& s) { selection_change(s, "200", repaints); });
+    for (bool before : {true, false})
+        register_once(before ? "plate40000/selection/before" : "plate40000/selection/now",
+                      [=](benchmark::State& s) { selection_change(s, "200", before); });
     for (const char* name : {"100", "200"})
         for (bool moving : {false, true})
-            register_once("plate" + std::to_string(std::stoi(name) * std::stoi(name)) +
-                              (moving ? "/camera/moving" : "/camera/resting"),
-                          [=](benchmark::State& s) { moving_frames(s, name, moving); });
+            for (bool before : {true, false})
+                register_once("plate" + std::to_string(std::stoi(name) * std::stoi(name)) +
+                                  (moving ? "/camera/moving" : "/camera/resting") + (before ? "/before" : "/now"),
+                              [=](benchmark::State& s) { moving_frames(s, name, moving, before); });
     for (const char* name : {"20", "100", "200", "frame"})
         for (bool results : {false, true})
             for (bool batching : {false, true})

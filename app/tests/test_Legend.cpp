@@ -304,8 +304,13 @@ TEST(Legend, ThePaintPassDrawsTheLegendLastWhenItIsOn)
         EXPECT_EQ(caption != ops.end(), on);
         if (on) {
             EXPECT_EQ(caption->text, "LC 1: C1");
-            // After every list, with the depth test off.
-            const auto lastList = std::find_if(ops.rbegin(), ops.rend(),
+            // After every list of the model (those before the picture is kept for the highlight over it), with
+            // the depth test off.
+            const auto kept =
+                std::find_if(ops.begin(), ops.end(), [](const kyDrawOp& op) { return op.kind == kyDrawOp::SaveFrame; });
+            ASSERT_NE(kept, ops.end());
+            EXPECT_LT(caption, kept);
+            const auto lastList = std::find_if(std::make_reverse_iterator(kept), ops.rend(),
                                                [](const kyDrawOp& op) { return op.kind == kyDrawOp::CallList; });
             EXPECT_LT(lastList.base() - ops.begin(), caption - ops.begin());
         }

@@ -70,7 +70,7 @@ TEST_F(Picking, AClickTakesTheNearestNodeFirstThenAMember)
         frame.hints.clear();
         EXPECT_EQ(SelectGesture(*doc, projected(), false, {c.x, c.y, c.x, c.y}, false), c.hint);
         // Nothing picked, nothing changed: no list is built again.
-        EXPECT_EQ(frame.hints, c.hint ? std::vector<int>{c.hint | DisplayLayer::Results} : std::vector<int>{});
+        EXPECT_EQ(frame.hints, c.hint ? std::vector<int>{c.hint} : std::vector<int>{});
         EXPECT_EQ(selectedNodes(), c.node < 0 ? 0 : 1);
         if (c.node > 0) {
             EXPECT_TRUE(selected(doc->m_Nodes, c.node));
@@ -168,7 +168,7 @@ TEST_F(Picking, AGestureStoppedByADamagedRecordStillUpdatesTheViews)
     ASSERT_EQ(frame.hints.size(), 1u);
     EXPECT_EQ(frame.hints[0] & PickHint::Nodes, PickHint::Nodes);
     EXPECT_EQ(frame.hints[0] & PickHint::Members, PickHint::Members);
-    EXPECT_EQ(frame.hints[0] & DisplayLayer::Results, DisplayLayer::Results);
+    EXPECT_EQ(frame.hints[0] & DisplayLayer::Selection, DisplayLayer::Selection);
 }
 
 TEST_F(Picking, BrickEdgesAndPicksFollowItsCorners)

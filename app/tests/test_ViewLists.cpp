@@ -3,6 +3,7 @@
 // the recovery from a model that names a missing record, the paint pass and the status texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -55,20 +56,28 @@ COLORREF color(const CMainDoc& d, const char* name)
 TEST(ViewLists, EachLayerCompilesItsLists)
 {
     const std::set<int> labels = {17, 18, 20, 21, 25, 26, 31, 32, 38};
+    // The highlight of the selection follows every change of the elements' lists.
+    auto with_highlight = [](std::set<int> slots) {
+        for (int s = slot(S::SelectedShellLines); s <= slot(S::SelectedBrickSolids); ++s)
+            slots.insert(s);
+        return slots;
+    };
     struct Case {
         int mask;
         std::set<int> slots;
     };
     const Case cases[] = {
-        {L::Nodes, {slot(S::Nodes)}},
-        {L::Members, {slot(S::MemberLines), slot(S::MemberSolids)}},
+        {L::Nodes, with_highlight({slot(S::Nodes)})},
+        {L::Members, with_highlight({slot(S::MemberLines), slot(S::MemberSolids)})},
         {L::Shell3s, {}},
-        {L::Shells, {slot(S::ShellLines), slot(S::ShellSolids)}},
-        {L::Bricks, {slot(S::BrickLines), slot(S::BrickSolids)}},
+        {L::Shells, with_highlight({slot(S::ShellLines), slot(S::ShellSolids)})},
+        {L::Bricks, with_highlight({slot(S::BrickLines), slot(S::BrickSolids)})},
+        {L::Selection | L::Shells, with_highlight({})},
         {L::NodalLoads, {slot(S::NodalLoads)}},
         {L::MemberPointLoads, {slot(S::MemberLoads)}},
         {L::MemberLineLoads, {slot(S::MemberLoads)}},
-        {L::SurfaceLoads, {slot(S::SurfaceLoads), slot(S::SurfaceLoadsMoving)}},
+        // The thinned loads wait for the camera's first move.
+        {L::SurfaceLoads, {slot(S::SurfaceLoads)}},
         {L::AreaLoads, {slot(S::AreaLoads)}},
         {L::ThermalLoads, {slot(S::ThermalLoads)}},
         {L::Supports, {slot(S::Supports)}},
@@ -102,7 +111,8 @@ TEST(ViewLists, EachLayerCompilesItsLists)
     t.view->BuildDisplayLists(L::All);
     std::set<int> all;
     for (int s = 0; s < kDisplayListCount; ++s)
-        if (s != 4 && s != 14 && s != 19 && s != slot(S::RcEnvelopes) && s != slot(S::RcPlateContours))
+        if (s != 4 && s != 14 && s != 19 && s != slot(S::RcEnvelopes) && s != slot(S::RcPlateContours) &&
+            s != slot(S::SurfaceLoadsMoving))
             all.insert(s);
     EXPECT_EQ(t.sink().CompiledSlots(), all);
     // With the envelopes shown, they are compiled instead of the diagrams and contours.
@@ -158,6 +168,8 @@ TEST(ViewLists, FrozenItemsAreAbsentAndSelectedOnesComeLastInTheirColour)
     d.m_Members[2].status = 1;
     d.m_Shell4s[0].status = 2;
     d.m_Bricks[0].status = 2;
+    // Drawn in the model's lists, as the reference draws them.
+    t.view->SetSelectionLayer(false);
     t.view->BuildDisplayLists(L::All);
     const auto nodes = t.sink().Points(S::Nodes);
     ASSERT_EQ(nodes.size(), 7u);
@@ -171,6 +183,27 @@ TEST(ViewLists, FrozenItemsAreAbsentAndSelectedOnesComeLastInTheirColour)
     EXPECT_EQ(members.back().a.x, 10.0);
     EXPECT_EQ(members.back().a.z, 10.0) << "member 3, selected, last";
     EXPECT_TRUE(same_color(members.back().color, rgb(color(d, "Selected-Member"))));
+    for (int s = slot(S::SelectedShellLines); s <= slot(S::SelectedBrickSolids); ++s)
+        EXPECT_TRUE(t.sink().List(static_cast<S>(s)).empty()) << s;
+    // With the selection a layer of its own: the model's lists in the unselected colours, and over them the
+    // selected node 5 and member 3.
+    t.view->SetSelectionLayer(true);
+    t.view->BuildDisplayLists(L::All);
+    const auto plain = t.sink().Points(S::Nodes);
+    ASSERT_EQ(plain.size(), 7u);
+    for (const auto& p : plain)
+        EXPECT_TRUE(same_color(p.color, rgb(color(d, "Node"))));
+    for (const auto& m : t.sink().Segments(S::MemberLines))
+        EXPECT_TRUE(same_color(m.color, rgb(color(d, "Member"))));
+    const auto high = t.sink().Points(S::SelectedNodes);
+    ASSERT_EQ(high.size(), 1u);
+    EXPECT_EQ(high[0].p.y, 10.0);
+    EXPECT_TRUE(same_color(high[0].color, rgb(color(d, "Selected-Node"))));
+    const auto over = t.sink().Segments(S::SelectedMemberLines);
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_EQ(over[0].a.x, 10.0);
+    EXPECT_EQ(over[0].a.z, 10.0);
+    EXPECT_TRUE(same_color(over[0].color, rgb(color(d, "Selected-Member"))));
     EXPECT_TRUE(t.sink().Segments(S::ShellLines).empty());
     EXPECT_TRUE(t.sink().Segments(S::BrickLines).empty());
     // The support of the frozen node is not drawn; its restraints stay in the model.
@@ -524,8 +557,15 @@ TEST(ViewPaint, RepairsStoredSettingsAndDrawsSolidsFilledThenOutlined)
     EXPECT_EQ(count(S::ShellLines), 0);
     EXPECT_EQ(count(S::BrickLines), 1);
     EXPECT_EQ(count(S::MemberLines), 1);
-    // Texts and symbols come last, over everything.
-    EXPECT_EQ(called.back(), slot(S::MeshLabels));
+    // Texts and symbols come last, over everything but the highlight of the selection, which ends with the
+    // selected shells' solids filled and outlined.
+    const auto labels = std::find(called.begin(), called.end(), slot(S::MeshLabels));
+    ASSERT_NE(labels, called.end());
+    EXPECT_EQ(
+        std::vector<int>(labels + 1, called.end()),
+        (std::vector<int>{slot(S::SelectedShellLines), slot(S::SelectedBrickLines), slot(S::SelectedNodes),
+                          slot(S::SelectedMemberLines), slot(S::SelectedShellSolids), slot(S::SelectedShellSolids),
+                          slot(S::AreaLoads), slot(S::Diaphragms), slot(S::MeshCurves)}));
     // The axis triad: 12 pixels at 60 from the lower left, in a transform of its own before the camera's.
     const auto& paint = t.sink().m_Paint;
     const auto cube =
@@ -584,7 +624,8 @@ TEST(ViewLists, AFrameWhileTheCameraMovesLeavesOutLabelsAndSmoothingAndThenDraws
     EXPECT_TRUE(moving[1].flag);
     EXPECT_EQ(moving.back().kind, kyDrawOp::QuickFrame);
     EXPECT_FALSE(moving.back().flag);
-    // At rest again: the same paint pass as before the camera moved, call for call.
+    // At rest again, the camera turned: the same paint pass as before the camera moved, call for call.
+    t.view->m_ViewSetting.m_dRotY += 5.0;
     const std::vector<kyDrawOp> rested = paint(false);
     ASSERT_EQ(rested.size(), resting.size());
     for (std::size_t i = 0; i < rested.size(); ++i) {
@@ -592,6 +633,114 @@ TEST(ViewLists, AFrameWhileTheCameraMovesLeavesOutLabelsAndSmoothingAndThenDraws
         EXPECT_EQ(rested[i].slot, resting[i].slot) << i;
     }
     EXPECT_EQ(t.sink().CalledLists(), restingLists);
+}
+
+} // namespace
+
+namespace {
+
+// The lists a change of the shells' selection builds, as the view's settings make them follow the selection.
+TEST(ViewSelection, ASelectionChangeBuildsTheHighlightAndWhatFollowsTheSelectionOnly)
+{
+    std::set<int> highlight;
+    for (int s = slot(S::SelectedShellLines); s <= slot(S::SelectedBrickSolids); ++s)
+        highlight.insert(s);
+    const std::set<int> labels = {17, 18, 20, 21, 25, 26, 31, 32, 38};
+    auto with = [&](std::set<int> a, const std::set<int>& b) {
+        a.insert(b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* name;
+        void (*settings)(CViewSetting&);
+        bool layer;
+        std::set<int> slots;
+    };
+    const Case cases[] = {
+        {"nothing follows the selection", nullptr, true, highlight},
+        {"labels of the selected only", [](CViewSetting& v) { v.m_nAnnotateScope = 1; }, true, with(highlight, labels)},
+        {"contours of the selected only", [](CViewSetting& v) { v.m_bContourSelectedOnly = 1; }, true,
+         with(highlight, {slot(S::ResultContours)})},
+        {"diagrams of the selected only", [](CViewSetting& v) { v.m_nDiagramMode = 1; }, true,
+         with(highlight, {slot(S::MemberDiagrams)})},
+        // The reference builds the shells' lists, every label and every result layer, as the view did before.
+        {"in the model's lists", nullptr, false,
+         with(with(highlight, labels),
+              {slot(S::ShellLines), slot(S::ShellSolids), slot(S::MemberDiagrams), slot(S::Deflection),
+               slot(S::ResultContours), slot(S::UnityCheck), slot(S::RcColouring)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kyTestView t = frame();
+        t.view->SetSelectionLayer(c.layer);
+        if (c.settings)
+            c.settings(t.view->m_ViewSetting);
+        t.view->BuildDisplayLists(L::All);
+        t.sink().Reset();
+        t.doc->m_Shell4s[0].status ^= 1;
+        t.view->BuildDisplayLists(L::Selection | L::Shells);
+        EXPECT_EQ(t.sink().CompiledSlots(), c.slots);
+    }
+}
+
+// The paint after a change of the selection alone puts the picture kept back and draws the highlight over it;
+// anything else that changes the picture draws it whole again.
+TEST(ViewSelection, OnlyTheSelectionChangedDrawsTheHighlightOverThePictureKept)
+{
+    kyTestView t = frame();
+    t.view->BuildDisplayLists(L::All);
+    auto paint = [&] {
+        t.sink().Reset();
+        t.view->Paint(t.sink());
+        const auto& ops = t.sink().m_Paint;
+        const bool restored =
+            std::any_of(ops.begin(), ops.end(), [](const kyDrawOp& op) { return op.kind == kyDrawOp::RestoreFrame; });
+        const bool kept =
+            std::any_of(ops.begin(), ops.end(), [](const kyDrawOp& op) { return op.kind == kyDrawOp::SaveFrame; });
+        for (int s : t.sink().CalledLists())
+            if (restored && s < slot(S::SelectedShellLines) && s != slot(S::AreaLoads) && s != slot(S::Diaphragms) &&
+                s != slot(S::MeshCurves))
+                ADD_FAILURE() << "list " << s << " drawn over the picture kept";
+        return restored ? 1 : kept ? 0 : -1; // 1 highlight only, 0 whole and kept, -1 whole, not kept
+    };
+    EXPECT_EQ(paint(), 0);
+    t.doc->m_Members[0].status |= 1;
+    t.view->BuildDisplayLists(L::Selection | L::Members);
+    EXPECT_EQ(paint(), 1);
+    EXPECT_EQ(paint(), 1) << "an expose of the same picture";
+    struct Change {
+        const char* name;
+        void (*change)(kyTestView&);
+    };
+    const Change changes[] = {
+        {"a camera turn", [](kyTestView& v) { v.view->m_ViewSetting.m_dRotY += 5.0; }},
+        {"a window of another size", [](kyTestView& v) { v.view->SetClientSize(700, 600); }},
+        {"a list built again", [](kyTestView& v) { v.view->BuildDisplayLists(L::Supports); }},
+        {"a setting drawn by the paint pass", [](kyTestView& v) { v.view->m_ViewSetting.m_dNodeSize += 1.0; }},
+        {"a colour", [](kyTestView& v) { v.doc->m_Colors[CMainViewCore::ColorIndex("Node")] ^= 0xFF; }},
+        {"a selection followed by the labels",
+         [](kyTestView& v) {
+             v.view->m_ViewSetting.m_nAnnotateScope = 1;
+             v.view->BuildDisplayLists(L::Selection | L::Nodes);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change(t);
+        EXPECT_EQ(paint(), 0);
+        t.doc->m_Members[0].status ^= 1;
+        t.view->BuildDisplayLists(L::Selection | L::Members);
+        EXPECT_EQ(paint(), c.name == std::string("a selection followed by the labels") ? 0 : 1);
+    }
+    // While the camera moves nothing is kept, and the picture of the rest before is not used.
+    t.view->SetCameraMoving(true);
+    EXPECT_EQ(paint(), -1);
+    t.view->SetCameraMoving(false);
+    EXPECT_EQ(paint(), 1);
+    // The reference draws every picture whole.
+    t.view->SetSelectionLayer(false);
+    t.view->BuildDisplayLists(L::Selection | L::Members);
+    EXPECT_EQ(paint(), -1);
 }
 
 } // namespace

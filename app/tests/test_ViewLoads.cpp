@@ -432,6 +432,12 @@ TEST(ViewLoads, WhileTheCameraMovesSurfaceLoadsAreThinnedToOneArrowAFewPixelsApa
         t.view->BuildDisplayLists(L::SurfaceLoads);
         const auto whole = t.sink().Calls(S::SurfaceLoads, kyDrawOp::AreaForce);
         ASSERT_EQ(whole.size(), static_cast<std::size_t>(c.n * c.n));
+        // Built by the first frame of a move, once.
+        EXPECT_EQ(t.sink().Compiles(S::SurfaceLoadsMoving), 0);
+        t.view->SetCameraMoving(true);
+        t.view->Paint(t.sink());
+        t.view->Paint(t.sink());
+        EXPECT_EQ(t.sink().Compiles(S::SurfaceLoadsMoving), 1);
         const auto thinned = t.sink().Calls(S::SurfaceLoadsMoving, kyDrawOp::Force);
         EXPECT_EQ(thinned.size(), c.arrows);
         // Each as long and along the same axis as the whole list's arrows, with no value texts.

@@ -238,6 +238,8 @@ TEST_F(MemberSolids, ColoursFollowTheSelectionTheMaterialCueAndTheTransparency)
     const int s1 = CMainViewCore::ColorIndex("Selected-Member Render Face-1");
     d.m_Colors[f1] = 0x00C08040; // red 0x40, green 0x80, blue 0xC0
     d.m_Colors[s1] = 0x00FFFFFF;
+    // Drawn in the list, as the reference draws the selection.
+    t.view->SetSelectionLayer(false);
     t.view->BuildDisplayLists(L::Members);
     const auto solids = t.sink().Calls(S::MemberSolids, kyDrawOp::MemberSolid);
     ASSERT_EQ(solids.size(), 4u);
@@ -265,6 +267,18 @@ TEST_F(MemberSolids, ColoursFollowTheSelectionTheMaterialCueAndTheTransparency)
         EXPECT_NEAR(v[20], 0.6, 1e-6);
     }
     EXPECT_EQ(solids[3].points[1], kyPoint(0, 3, 0)) << "the selected column";
+    // With the selection a layer of its own: the column plain in the list, and selected in the highlight.
+    t.view->SetSelectionLayer(true);
+    t.view->BuildDisplayLists(L::Members);
+    const auto listed = t.sink().Calls(S::MemberSolids, kyDrawOp::MemberSolid);
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_EQ(listed[0].points[1], kyPoint(0, 3, 0));
+    EXPECT_NEAR(listed[0].values[5], r * 0.7, 1e-6);
+    const auto high = t.sink().Calls(S::SelectedMemberSolids, kyDrawOp::MemberSolid);
+    ASSERT_EQ(high.size(), 1u);
+    EXPECT_EQ(high[0].points[1], kyPoint(0, 3, 0));
+    EXPECT_NEAR(high[0].values[5], 0.7, 1e-6);
+    t.view->SetSelectionLayer(false);
 
     // Without the cue every section takes the face colours as they are.
     d.m_bUseMaterialColorCue = 0;

@@ -128,6 +128,14 @@ public:
     void SetCameraMoving(bool on) { m_bCameraMoving = on; }
     bool CameraMoving() const { return m_bCameraMoving; }
     static bool DrawnWhileMoving(DisplayListSlot slot);
+    // On, the lists of the model draw every element unselected and the selection is a layer of its own drawn
+    // over the picture, which a change of the selection alone draws again over the picture kept; off, the
+    // selected elements are drawn in their lists and a selection change builds those lists again (the
+    // reference that the layer is measured and compared against).
+    void SetSelectionLayer(bool on);
+    bool SelectionLayer() const { return m_bSelectionLayer; }
+    // The lists a change of the mask's kinds' selection builds (the mask itself without its Selection bit).
+    int LayersOfSelectionChange(int mask) const;
     // Status texts of the frame's panes 1, 3 and 4.
     kyViewStatus StatusTexts() const;
 
@@ -170,6 +178,14 @@ private:
     void BuildPathList(kyDrawSink& sink);
     void BuildCommentList(kyDrawSink& sink);
     void EmptyList(kyDrawSink& sink, DisplayListSlot slot);
+    // The highlight of the selection (CMainViewSelection.cpp).
+    void BuildSelectionLists(kyDrawSink& sink);
+    void DrawSelection(kyDrawSink& sink);
+    void DrawSeeThrough(kyDrawSink& sink);
+    // The solids of a render pass: lit and offset, then outlined.
+    static void DrawSolids(kyDrawSink& sink, DisplayListSlot slot, const kyRGB& outline);
+    // The kinds of highlight, in the order of their lists in the paint pass (the sink's cover marks).
+    enum kyHighlight { kShellLines, kBrickLines, kNodes, kMemberLines, kMemberSolids, kShellSolids, kBrickSolids };
 
 public:
     // Builders: each compiles one list into the sink.
@@ -195,6 +211,9 @@ public:
     void BuildNodalLoadList(kyDrawSink& sink);
     void BuildMemberLoadList(kyDrawSink& sink);
     void BuildShellLoadList(kyDrawSink& sink);
+    // The lists drawn only while the camera moves, when the lists they thin were built after them: the first
+    // frame of a move builds them, not the first frame of the model.
+    void BuildMovingLists(kyDrawSink& sink);
     void BuildAreaLoadList(kyDrawSink& sink);
     void BuildThermalLoadList(kyDrawSink& sink);
     // Annotations (CMainViewAnnotationLists.cpp).
@@ -222,6 +241,18 @@ public:
 private:
     // The active magnification is not 0: a deformed shape is shown.
     bool DeformedShown() const;
+    // Which elements the drawing helpers draw, and in which pass (0 unselected colour, 1 selected).
+    enum class kyPassMode {
+        BySelection, // each by its flag: the selection drawn in the model's lists
+        Unselected,  // all in the unselected colour: the model under the selection layer
+        Selected,    // the selected only: the highlight
+    };
+    int Pass(int status) const;
+    kyPassMode ListMode() const { return m_bSelectionLayer ? kyPassMode::Unselected : kyPassMode::BySelection; }
+    void DrawNodes(kyDrawSink& sink);
+    void DrawMemberSolids(kyDrawSink& sink);
+    void DrawShellSolids(kyDrawSink& sink);
+    void DrawBrickSolids(kyDrawSink& sink);
     void DrawMemberLines(kyDrawSink& sink, const std::vector<kyNd>& nodes, const kyRGB& c0, const kyRGB& c1);
     void DrawShellEdges(kyDrawSink& sink, const std::vector<kyNd>& nodes, const kyRGB& c0, const kyRGB& c1);
     void DrawBrickEdges(kyDrawSink& sink, const std::vector<kyNd>& nodes, const kyRGB& c0, const kyRGB& c1);
@@ -249,6 +280,7 @@ private:
     void DrawAxisLabels(kyDrawSink& sink, const std::array<kyPoint, 3>& tips);
     void AnnotateMeshCurve(kyDrawSink& sink, const std::string& curveName);
     void BuildShellResultantList(kyDrawSink& sink, DisplayListSlot slot, bool bending);
+    template <typename CaseBegins, typename Load> void EachSurfaceLoad(CaseBegins&& caseBegins, Load&& load);
 
     CMainDoc& m_Doc;
     kyViewWindow* m_pWindow;
@@ -262,4 +294,22 @@ private:
     unsigned long m_nSaidState = 0;
     int m_nBuilds = 0;
     bool m_bCameraMoving = false;
+
+    bool m_bMovingLoadsStale = false;
+    bool m_bSelectionLayer = true;
+    kyPassMode m_PassMode = kyPassMode::Unselected;
+    // What a picture was drawn of: a kept picture serves a paint of the same.
+    struct kyFrameKey {
+        kyMatrix4 projection{}, modelview{};
+        int width = 0, height = 0;
+        CViewSetting settings;
+        std::vector<unsigned long> colors;
+        unsigned long lists = 0; // m_nListBuilds
+        bool operator==(const kyFrameKey&) const = default;
+    };
+    kyFrameKey FrameKey() const;
+    // Builds of any list but the selection's.
+    unsigned long m_nListBuilds = 0;
+    bool m_bFrameKept = false;
+    kyFrameKey m_KeptFrame;
 };

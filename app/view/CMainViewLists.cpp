@@ -22,11 +22,6 @@ void show(const std::string& text)
 const char* const kBuildFailed = "Error occurred in creating display lists.\nIn order to avoid losing data, you should "
                                  "undo the last operation, save the document and exit!";
 
-bool selected(int status)
-{
-    return (status & 1) != 0;
-}
-
 bool frozen(int status)
 {
     return (status & 2) != 0;
@@ -124,8 +119,12 @@ void CMainViewCore::BuildDisplayLists(int mask)
 {
     ++m_nBuilds;
     m_ViewSetting.m_vLoadCaseShown.resize(m_Doc.m_LoadCases.size(), 0);
+    mask = LayersOfSelectionChange(mask);
     if (mask == 0)
         return;
+    // A picture kept of the lists before serves no longer.
+    if ((mask & ~DisplayLayer::Selection) != 0)
+        ++m_nListBuilds;
     // Nothing is compiled without a combination; the toolbar box is emptied all the same rather than left
     // with the combinations of the model shown before.
     if (m_Doc.m_LoadCombs.empty()) {
@@ -282,6 +281,8 @@ void CMainViewCore::RunBuilders(kyDrawSink& sink, int mask, kyBuildFailure& fail
         guarded([&] { BuildUnityCheckList(sink); });
     if (on(L::RcColouring))
         guarded([&] { BuildRcCheckList(sink); });
+    if (on(L::Selection | L::Nodes | L::Members | L::Shells | L::Bricks))
+        guarded([&] { BuildSelectionLists(sink); });
 }
 
 void CMainViewCore::BuildGridPointList(kyDrawSink& sink)
@@ -332,11 +333,16 @@ void CMainViewCore::BuildCommentList(kyDrawSink& sink)
 void CMainViewCore::BuildNodeList(kyDrawSink& sink)
 {
     kyListScope list(sink, DisplayListSlot::Nodes);
+    DrawNodes(sink);
+}
+
+void CMainViewCore::DrawNodes(kyDrawSink& sink)
+{
     const int colors[2] = {ColorIndex("Node"), ColorIndex("Selected-Node")};
     for (int pass = 0; pass < 2; ++pass) {
         std::vector<kyPoint> points;
         for (const kyNd& n : m_DeformedNodes)
-            if (!frozen(n.status) && selected(n.status) == (pass == 1))
+            if (!frozen(n.status) && Pass(n.status) == pass)
                 points.push_back(at(n));
         sink.Color(ColorOf(colors[pass]));
         emit(sink, kyPrimitive::Points, points);
@@ -349,7 +355,7 @@ void CMainViewCore::DrawMemberLines(kyDrawSink& sink, const std::vector<kyNd>& n
     // a block of vertices.
     std::vector<kyPoint> lines[2][2]; // [rigid][pass]
     for (const kyBm& b : m_Doc.m_Members) {
-        if (frozen(b.status))
+        if (frozen(b.status) || Pass(b.status) < 0)
             continue;
         kySect s;
         kyNd ends[2];
@@ -357,8 +363,11 @@ void CMainViewCore::DrawMemberLines(kyDrawSink& sink, const std::vector<kyNd>& n
             GetRecordById(s, m_Doc.m_Sections, b.sect);
             GatherElementNodes(ends, nodes, b);
         });
+        const int pass = Pass(b.status);
+        if (pass < 0)
+            continue;
         const bool rigid = CompareNoCase(s.label, "RIGID_LINK") == 0;
-        auto& out = lines[rigid][selected(b.status)];
+        auto& out = lines[rigid][pass];
         out.push_back(at(ends[0]));
         out.push_back(at(ends[1]));
     }
@@ -393,9 +402,12 @@ void CMainViewCore::DrawShellEdges(kyDrawSink& sink, const std::vector<kyNd>& no
     for (const kyShell4& s : m_Doc.m_Shell4s) {
         if (frozen(s.status))
             continue;
+        const int pass = Pass(s.status);
+        if (pass < 0)
+            continue;
         kyNd c[4];
         kyNamingRecord("shell", s.number, [&] { GatherElementNodes(c, nodes, s); });
-        auto& out = lines[selected(s.status)];
+        auto& out = lines[pass];
         for (int i = 0; i < 4; ++i) {
             out.push_back(at(c[i]));
             out.push_back(at(c[(i + 1) % 4]));
@@ -425,9 +437,12 @@ void CMainViewCore::DrawBrickEdges(kyDrawSink& sink, const std::vector<kyNd>& no
     for (const kyBrick& b : m_Doc.m_Bricks) {
         if (frozen(b.status))
             continue;
+        const int pass = Pass(b.status);
+        if (pass < 0)
+            continue;
         kyNd c[8];
         kyNamingRecord("brick", b.number, [&] { GatherElementNodes(c, nodes, b); });
-        auto& out = lines[selected(b.status)];
+        auto& out = lines[pass];
         for (const auto& e : edges) {
             out.push_back(at(c[e[0] - 1]));
             out.push_back(at(c[e[1] - 1]));
@@ -453,6 +468,18 @@ void CMainViewCore::BuildShellSolidList(kyDrawSink& sink)
 {
     kyListScope list(sink, DisplayListSlot::ShellSolids);
     const CViewSetting& v = m_ViewSetting;
+    sink.Lighting(false);
+    if (!v.m_bHideUndeformed) {
+        const kyRGB shadow = ColorOf(ColorIndex("Shadow"));
+        DrawShellEdges(sink, m_Doc.m_Nodes, shadow, shadow);
+    }
+    sink.Lighting(true);
+    DrawShellSolids(sink);
+}
+
+void CMainViewCore::DrawShellSolids(kyDrawSink& sink)
+{
+    const CViewSetting& v = m_ViewSetting;
     const float alpha = (100 - v.m_nShellTransparency) / 100.0f;
     std::array<kyRGBA, 6> groups[2];
     const char* names[2][3] = {
@@ -464,19 +491,13 @@ void CMainViewCore::BuildShellSolidList(kyDrawSink& sink)
         const kyRGBA f3 = ColorOf(ColorIndex(names[g][2]), alpha);
         groups[g] = {f3, f2, f1, f3, f2, f1};
     }
-    sink.Lighting(false);
-    if (!v.m_bHideUndeformed) {
-        const kyRGB shadow = ColorOf(ColorIndex("Shadow"));
-        DrawShellEdges(sink, m_Doc.m_Nodes, shadow, shadow);
-    }
-    sink.Lighting(true);
     if (!v.m_bRender || v.m_dShellShrink == 0.0)
         return;
     const kyUnit& u = m_Doc.m_Unit;
     const double toLength = UnitFactors[u.unitIndex[UC_DIMENSION]] / UnitFactors[u.unitIndex[UC_LENGTH]];
     for (int pass = 0; pass < 2; ++pass)
         for (const kyShell4& s : m_Doc.m_Shell4s) {
-            if (frozen(s.status) || selected(s.status) != (pass == 1))
+            if (frozen(s.status) || Pass(s.status) != pass)
                 continue;
             kyNd n[4];
             kyThick t;
@@ -506,6 +527,12 @@ void CMainViewCore::BuildBrickSolidList(kyDrawSink& sink)
         DrawBrickEdges(sink, m_Doc.m_Nodes, shadow, shadow);
     }
     sink.Lighting(true);
+    DrawBrickSolids(sink);
+}
+
+void CMainViewCore::DrawBrickSolids(kyDrawSink& sink)
+{
+    const CViewSetting& v = m_ViewSetting;
     const float alpha = (100 - v.m_nBrickTransparency) / 100.0f;
     std::array<kyRGBA, 3> groups[2];
     for (int f = 0; f < 3; ++f) {
@@ -517,7 +544,7 @@ void CMainViewCore::BuildBrickSolidList(kyDrawSink& sink)
         return;
     for (int pass = 0; pass < 2; ++pass)
         for (const kyBrick& b : m_Doc.m_Bricks) {
-            if (frozen(b.status) || selected(b.status) != (pass == 1))
+            if (frozen(b.status) || Pass(b.status) != pass)
                 continue;
             kyNd n[8];
             kyNamingRecord("brick", b.number, [&] { GatherElementNodes(n, m_DeformedNodes, b); });

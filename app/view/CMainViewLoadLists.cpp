@@ -273,49 +273,53 @@ void CMainViewCore::BuildMemberLoadList(kyDrawSink& sink)
     }
 }
 
-void CMainViewCore::BuildShellLoadList(kyDrawSink& sink)
+// Each shown surface load with its shell's corners as displayed and its arrow axis and length, case by case.
+template <typename CaseBegins, typename Load> void CMainViewCore::EachSurfaceLoad(CaseBegins&& caseBegins, Load&& load)
 {
     const CViewSetting& v = m_ViewSetting;
     const bool shown = v.m_bLoadTypeShown[SurfaceType] && !LoadsHidden();
     const double k = PlotScaleFactor(v.m_nLoadScale);
     const double scale = per_length(v.m_dAreaForceScale);
     const std::size_t cases = std::min(m_Doc.m_CaseLoads.size(), m_Doc.m_LoadCases.size());
-    // Each shown load with its shell's corners as displayed and its arrow axis and length, case by case.
-    auto each = [&](auto&& caseBegins, auto&& load) {
-        for (std::size_t c = 0; c < cases && shown; ++c) {
-            if (c >= v.m_vLoadCaseShown.size() || !v.m_vLoadCaseShown[c])
+    for (std::size_t c = 0; c < cases && shown; ++c) {
+        if (c >= v.m_vLoadCaseShown.size() || !v.m_vLoadCaseShown[c])
+            continue;
+        const std::vector<kyShellLoad>& loads = m_Doc.m_CaseLoads[c].shell4Loads;
+        caseBegins(c, loads.size() <= kMaxLoadsWithHeads);
+        for (const kyShellLoad& l : loads) {
+            if (l.value == 0.0 || l.direction < 0 || l.direction > 2)
                 continue;
-            const std::vector<kyShellLoad>& loads = m_Doc.m_CaseLoads[c].shell4Loads;
-            caseBegins(c, loads.size() <= kMaxLoadsWithHeads);
-            for (const kyShellLoad& l : loads) {
-                if (l.value == 0.0 || l.direction < 0 || l.direction > 2)
-                    continue;
-                kyShell4 s;
-                kyNd displayed[4], model[4];
-                naming_load("surface load", m_Doc.m_LoadCases[c], [&] {
-                    GetRecordById(s, m_Doc.m_Shell4s, l.number);
-                    GatherElementNodes(displayed, m_DeformedNodes, s);
-                    GatherElementNodes(model, m_Doc.m_Nodes, s);
-                });
-                if (frozen(s.status))
-                    continue;
-                kyPoint local[3];
-                if (l.coordinate_type == 0)
-                    CkyShell4Group::GetLocalAxis(local, at(model[0]), at(model[1]), at(model[2]), at(model[3]),
-                                                 s.angle);
-                const kyPoint* axes = l.coordinate_type == 0 ? local : kGlobalAxes;
-                const kyPoint corners[4] = {at(displayed[0]), at(displayed[1]), at(displayed[2]), at(displayed[3])};
-                load(l, corners, axes[l.direction], l.value / scale * k);
-            }
+            kyShell4 s;
+            kyNd displayed[4], model[4];
+            naming_load("surface load", m_Doc.m_LoadCases[c], [&] {
+                GetRecordById(s, m_Doc.m_Shell4s, l.number);
+                GatherElementNodes(displayed, m_DeformedNodes, s);
+                GatherElementNodes(model, m_Doc.m_Nodes, s);
+            });
+            if (frozen(s.status))
+                continue;
+            kyPoint local[3];
+            if (l.coordinate_type == 0)
+                CkyShell4Group::GetLocalAxis(local, at(model[0]), at(model[1]), at(model[2]), at(model[3]), s.angle);
+            const kyPoint* axes = l.coordinate_type == 0 ? local : kGlobalAxes;
+            const kyPoint corners[4] = {at(displayed[0]), at(displayed[1]), at(displayed[2]), at(displayed[3])};
+            load(l, corners, axes[l.direction], l.value / scale * k);
         }
-    };
-    // A damaged record empties both lists, so that no old arrows show while the camera moves.
+    }
+}
+
+void CMainViewCore::BuildShellLoadList(kyDrawSink& sink)
+{
+    const CViewSetting& v = m_ViewSetting;
+    // The thinned arrows wait for the camera's first move; a damaged record empties both lists at once, so
+    // that no old arrows show while the camera moves.
+    m_bMovingLoadsStale = false;
     try {
         kyListScope list(sink, S::SurfaceLoads);
         const kyLabeller label{sink, v.m_bLoadValues != 0, v.m_bLoadUnits != 0};
         const std::string unit = unit_label(m_Doc.m_Unit, UC_SURFACE_PRESSURE);
         bool heads = false;
-        each(
+        EachSurfaceLoad(
             [&](std::size_t c, bool withHeads) {
                 sink.Color(LoadCaseColor(static_cast<int>(c), v.m_nLoadTransparency));
                 heads = withHeads;
@@ -328,6 +332,15 @@ void CMainViewCore::BuildShellLoadList(kyDrawSink& sink)
         EmptyList(sink, S::SurfaceLoadsMoving);
         throw;
     }
+    m_bMovingLoadsStale = true;
+}
+
+void CMainViewCore::BuildMovingLists(kyDrawSink& sink)
+{
+    if (!m_bMovingLoadsStale)
+        return;
+    m_bMovingLoadsStale = false;
+    const CViewSetting& v = m_ViewSetting;
     // While the camera moves: one arrow in each cube of a hundredth of the model's largest extent (a few pixels
     // with the model fitted), without the loops through the tails and without values.
     kyListScope list(sink, S::SurfaceLoadsMoving);
@@ -343,7 +356,7 @@ void CMainViewCore::BuildShellLoadList(kyDrawSink& sink)
     const double cell = extent > 0.0 ? extent / 100.0 : 1.0;
     std::set<std::array<long long, 3>> taken;
     bool heads = false;
-    each(
+    EachSurfaceLoad(
         [&](std::size_t c, bool withHeads) {
             sink.Color(LoadCaseColor(static_cast<int>(c), v.m_nLoadTransparency));
             heads = withHeads;

@@ -78,17 +78,36 @@ void CMainViewCore::Paint(kyDrawSink& sink)
     CViewSetting& v = m_ViewSetting;
     const int combs = static_cast<int>(m_Doc.m_LoadCombs.size());
     v.m_nComb = combs > 0 ? std::clamp(v.m_nComb, 0, combs - 1) : 0;
+    if (v.m_nContourColors != 8 && v.m_nContourColors != 16)
+        v.m_nContourColors = 16;
+    if (v.m_nContourSign > 4)
+        v.m_nContourSign = 0;
+    if (v.m_dMemberWidth == 0.0)
+        v.m_dMemberWidth = 1.0;
     try {
+        SetupProjection();
         sink.SetupState();
         const bool moving = m_bCameraMoving;
-        if (moving)
+        // The same picture again, or one whose selection alone changed: the picture kept, and the highlight.
+        const kyFrameKey key = FrameKey();
+        if (!moving && m_bSelectionLayer && m_bFrameKept && key == m_KeptFrame &&
+            sink.RestoreFrame(m_nClientWidth, m_nClientHeight)) {
+            DrawSelection(sink);
+            return;
+        }
+        if (!moving)
+            m_bFrameKept = false;
+        if (moving) {
+            try {
+                BuildMovingLists(sink);
+            } catch (const kyException&) {
+                // The damaged record was reported when the lists were built.
+                EmptyList(sink, S::SurfaceLoadsMoving);
+            }
             sink.QuickFrame(true);
+        }
         const COLORREF bg = m_Doc.m_Colors[0];
         sink.Clear({(bg & 0xFF) / 255.0f, ((bg >> 8) & 0xFF) / 255.0f, ((bg >> 16) & 0xFF) / 255.0f, 0.0f});
-        if (v.m_nContourColors != 8 && v.m_nContourColors != 16)
-            v.m_nContourColors = 16;
-        if (v.m_nContourSign > 4)
-            v.m_nContourSign = 0;
         const int w = std::max(1, m_nClientWidth), h = std::max(1, m_nClientHeight);
         if (v.m_bGlobalAxes) {
             // The triad sits 60 pixels from the lower left at 12 pixels, whichever side is longer.
@@ -113,7 +132,6 @@ void CMainViewCore::Paint(kyDrawSink& sink)
             sink.SetTransform(p, mv, {-1, -1, w + 2, h + 2});
             sink.AxisCube(12.0 / m);
         }
-        SetupProjection();
         sink.SetTransform(m_ProjectionMatrix, m_ModelviewMatrix, m_Viewport);
         const bool render = v.m_bRender != 0;
         if (v.m_nContourMode != 3) {
@@ -124,17 +142,19 @@ void CMainViewCore::Paint(kyDrawSink& sink)
         sink.Lighting(false);
         if (!(render && v.m_dShellShrink != 0.0))
             sink.CallList(S::ShellLines);
+        sink.CoverHighlight(kShellLines);
         if (!(render && v.m_dBrickShrink != 0.0))
             sink.CallList(S::BrickLines);
+        sink.CoverHighlight(kBrickLines);
         sink.PointSize(2.0);
         sink.CallList(S::GridPoints);
         sink.PointSize(v.m_dNodeSize);
         sink.CallList(S::Nodes);
-        if (v.m_dMemberWidth == 0.0)
-            v.m_dMemberWidth = 1.0;
+        sink.CoverHighlight(kNodes);
         sink.LineWidth(v.m_dMemberWidth);
         if (!(render && v.m_dMemberShrink != 0.0))
             sink.CallList(S::MemberLines);
+        sink.CoverHighlight(kMemberLines);
         sink.CallList(S::DrawPath);
         sink.CallList(S::Releases);
         sink.CallList(S::Springs);
@@ -151,35 +171,38 @@ void CMainViewCore::Paint(kyDrawSink& sink)
         if (render) {
             struct Solid {
                 S slot;
+                kyHighlight kind;
                 double fraction;
                 kyRGB outline;
             };
-            const Solid solids[3] = {{S::MemberSolids, v.m_dMemberShrink, {1, 0, 0}},
-                                     {S::ShellSolids, v.m_dShellShrink, {1, 1, 1}},
-                                     {S::BrickSolids, v.m_dBrickShrink, {1, 0, 0}}};
-            for (const Solid& s : solids) {
-                if (!(s.fraction > 0.0))
-                    continue;
-                sink.Lighting(true);
-                sink.PolygonOffsetFill(true);
-                sink.CallList(s.slot);
-                sink.PolygonOffsetFill(false);
-                sink.Lighting(false);
-                sink.Color(s.outline);
-                sink.PolygonOutline(true);
-                sink.CallList(s.slot);
-                sink.PolygonOutline(false);
+            const Solid solids[3] = {{S::MemberSolids, kMemberSolids, v.m_dMemberShrink, {1, 0, 0}},
+                                     {S::ShellSolids, kShellSolids, v.m_dShellShrink, {1, 1, 1}},
+                                     {S::BrickSolids, kBrickSolids, v.m_dBrickShrink, {1, 0, 0}}};
+            const int transparency[3] = {v.m_nMemberTransparency, v.m_nShellTransparency, v.m_nBrickTransparency};
+            for (int k = 0; k < 3; ++k) {
+                const Solid& s = solids[k];
+                if (s.fraction > 0.0) {
+                    // What shows through covers nothing: the highlight under it is drawn over it instead.
+                    if (transparency[k] > 0)
+                        sink.CoverHighlight(-1);
+                    DrawSolids(sink, s.slot, s.outline);
+                }
+                sink.CoverHighlight(s.kind);
             }
         }
         sink.Lighting(false);
+        if (v.m_nLoadTransparency > 0)
+            sink.CoverHighlight(-1);
         sink.CallList(S::NodalLoads);
         sink.CallList(S::MemberLoads);
         sink.CallList(moving ? S::SurfaceLoadsMoving : S::SurfaceLoads);
-        sink.PolygonOffsetFill(true);
-        sink.CallList(S::AreaLoads);
-        sink.CallList(S::Diaphragms);
-        sink.CallList(S::MeshCurves);
-        sink.PolygonOffsetFill(false);
+        // The area loads and the diaphragms are see-through: they neither hide nor cover the highlight, which
+        // draws them again over itself.
+        sink.CoverHighlight(-1);
+        sink.DepthWrite(false);
+        DrawSeeThrough(sink);
+        sink.DepthWrite(true);
+        sink.CoverHighlight(kBrickSolids);
         sink.Color(kyRGB{1, 0, 0});
         sink.PolygonOutline(true);
         sink.CallList(S::AreaLoads);
@@ -199,7 +222,15 @@ void CMainViewCore::Paint(kyDrawSink& sink)
             else
                 DrawResultLegend(sink);
         }
+        sink.CoverHighlight(-1);
         sink.DepthTest(true);
+        if (!moving && m_bSelectionLayer) {
+            sink.SaveFrame(m_nClientWidth, m_nClientHeight);
+            m_KeptFrame = key;
+            m_bFrameKept = true;
+        }
+        if (m_bSelectionLayer)
+            DrawSelection(sink);
         if (moving)
             sink.QuickFrame(false);
     } catch (const kyException& e) {

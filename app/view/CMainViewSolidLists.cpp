@@ -12,11 +12,6 @@
 
 namespace {
 
-bool selected(int status)
-{
-    return (status & 1) != 0;
-}
-
 bool frozen(int status)
 {
     return (status & 2) != 0;
@@ -55,6 +50,11 @@ kyFaces tinted(kyFaces g, float r, float gr, float b)
 void CMainViewCore::BuildMemberSolidList(kyDrawSink& sink)
 {
     kyListScope list(sink, DisplayListSlot::MemberSolids);
+    DrawMemberSolids(sink);
+}
+
+void CMainViewCore::DrawMemberSolids(kyDrawSink& sink)
+{
     CViewSetting& v = m_ViewSetting;
     const int results = static_cast<int>(m_Doc.m_CombResults.size());
     v.m_nComb = results > 0 ? std::clamp(v.m_nComb, 0, results - 1) : 0;
@@ -85,7 +85,8 @@ void CMainViewCore::BuildMemberSolidList(kyDrawSink& sink)
 
     // The centre lines under the solids; the rigid links among them are the only thing drawn of a link.
     sink.Lighting(false);
-    if (!v.m_bHideUndeformed) {
+    // The undeformed shadow follows no selection: the highlight leaves it out.
+    if (!v.m_bHideUndeformed && m_PassMode != kyPassMode::Selected) {
         const kyRGB shadow = ColorOf(ColorIndex("Shadow"));
         DrawMemberLines(sink, m_Doc.m_Nodes, shadow, shadow);
     }
@@ -102,7 +103,7 @@ void CMainViewCore::BuildMemberSolidList(kyDrawSink& sink)
     const double scale = bent ? DeflectionScaleFactor(*this) : 0.0;
     for (int pass = 0; pass < 2; ++pass)
         for (const kyBm& b : m_Doc.m_Members) {
-            if (frozen(b.status) || selected(b.status) != (pass == 1))
+            if (frozen(b.status) || Pass(b.status) != pass)
                 continue;
             kyNd model[2], shown[2];
             kySect s;

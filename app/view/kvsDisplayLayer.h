@@ -31,7 +31,10 @@ inline constexpr int RcEnvelopes = 0x800000;
 inline constexpr int RcPlateContours = 0x1000000;
 inline constexpr int RcColouring = 0x2000000;
 inline constexpr int MeshModel = 0x4000000;
-// Result display follows the selection, so selection changes add these.
+// Only the selection flags of the kinds named beside it changed: the view draws its highlight again over the
+// picture it kept, and builds only the lists that the view's settings make follow the selection.
+inline constexpr int Selection = 0x8000000;
+// Result display may follow the selection (diagrams and contours of the selected elements only).
 inline constexpr int Results = 0x3F80000;
 inline constexpr int Loads = 0x7E0;
 // After a change of the render options.
@@ -77,6 +80,15 @@ enum class DisplayListSlot : int {
     MeshLabels = 38,
     // The surface loads thinned, drawn instead while the camera moves.
     SurfaceLoadsMoving = 39,
+    // The highlight of the selection, drawn over the model: the selected edges, the nodes with the members
+    // about them that were drawn over those edges, and the selected solids.
+    SelectedShellLines = 40,
+    SelectedBrickLines = 41,
+    SelectedNodes = 42,
+    SelectedMemberLines = 43,
+    SelectedMemberSolids = 44,
+    SelectedShellSolids = 45,
+    SelectedBrickSolids = 46,
 };
 // Slots 4, 14 and 19 are never compiled; the block keeps their names so that the numbers stay.
-inline constexpr int kDisplayListCount = 40;
+inline constexpr int kDisplayListCount = 47;

@@ -106,7 +106,21 @@ enum class kyPrimitive { Points, Lines };
     /* Both faces as lines instead of filled. */                                                                       \
     virtual void PolygonOutline(bool on) tail;                                                                         \
     virtual void DepthTest(bool on) tail;                                                                              \
-    virtual void CallList(DisplayListSlot slot) tail;
+    virtual void CallList(DisplayListSlot slot) tail;                                                                  \
+    /* The highlight of the selection is drawn over the picture: what is drawn from here on covers the highlight of    \
+       the kind (0 to 7), and of the kinds named before since Clear, as it was drawn over the kind's own list; -1      \
+       ends the marking. */                                                                                            \
+    virtual void CoverHighlight(int kind) tail;                                                                        \
+    /* What is drawn from here on shows only where nothing covers the kind's highlight, and is the highlight; -1       \
+       ends it. */                                                                                                     \
+    virtual void DrawUncovered(int kind) tail;                                                                         \
+    /* What is drawn while on shows only over the highlight drawn since the picture was cleared or put back. */        \
+    virtual void OverHighlight(bool on) tail;                                                                          \
+    virtual void DepthWrite(bool on) tail;                                                                             \
+    /* Keeps the picture of the window drawn so far (colours, depths, overlay marks), so that it can be put back       \
+       without drawing its lists again; false when none of that size is kept. */                                       \
+    virtual void SaveFrame(int width, int height) tail;                                                                \
+    virtual bool RestoreFrame(int width, int height) tail;
 
 class kyDrawSink {
 public:

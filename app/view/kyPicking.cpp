@@ -194,12 +194,12 @@ template <typename Body> int updating_views(CMainDoc& doc, Body body)
     try {
         body(hint, trying);
     } catch (...) {
-        doc.UpdateAllViews(hint | trying | DisplayLayer::Results);
+        doc.UpdateAllViews(hint | trying);
         throw;
     }
     // A gesture that changed no flag (a click on the background) leaves every list and picture as it is.
     if (hint != 0)
-        doc.UpdateAllViews(hint | DisplayLayer::Results);
+        doc.UpdateAllViews(hint);
     return hint;
 }
 

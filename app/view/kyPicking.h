@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/view/kvsDisplayLayer.h"
 #include "tools/CPoint.h"
 #include "tools/kyElementRecords.h"
 
@@ -26,13 +27,13 @@ inline constexpr int Bricks = 16;
 inline constexpr int All = 31;
 } // namespace PickMask
 
-// The update hint of a kind whose selection changed: its layer and the annotations.
+// The update hint of a kind whose selection changed: its layer, marked as a change of the selection alone.
 namespace PickHint {
-inline constexpr int Nodes = 0x40001;
-inline constexpr int Members = 0x40002;
-inline constexpr int Shell3s = 0x40004;
-inline constexpr int Shell4s = 0x40008;
-inline constexpr int Bricks = 0x40010;
+inline constexpr int Nodes = DisplayLayer::Selection | DisplayLayer::Nodes;
+inline constexpr int Members = DisplayLayer::Selection | DisplayLayer::Members;
+inline constexpr int Shell3s = DisplayLayer::Selection | DisplayLayer::Shell3s;
+inline constexpr int Shell4s = DisplayLayer::Selection | DisplayLayer::Shells;
+inline constexpr int Bricks = DisplayLayer::Selection | DisplayLayer::Bricks;
 } // namespace PickHint
 
 // A rectangle in window pixels. As dragged, (left, top) is the press point, so right < left means the

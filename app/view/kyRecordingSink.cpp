@@ -364,6 +364,40 @@ void kyRecordingSink::CallList(DisplayListSlot slot)
     Add(kyDrawOp::CallList).slot = static_cast<int>(slot);
 }
 
+void kyRecordingSink::CoverHighlight(int kind)
+{
+    Add(kyDrawOp::CoverHighlight).slot = kind;
+}
+
+void kyRecordingSink::DrawUncovered(int kind)
+{
+    Add(kyDrawOp::DrawUncovered).slot = kind;
+}
+
+void kyRecordingSink::OverHighlight(bool on)
+{
+    Add(kyDrawOp::OverHighlight).flag = on;
+}
+
+void kyRecordingSink::DepthWrite(bool on)
+{
+    Add(kyDrawOp::DepthWrite).flag = on;
+}
+
+void kyRecordingSink::SaveFrame(int width, int height)
+{
+    Add(kyDrawOp::SaveFrame);
+    m_nSavedWidth = width;
+    m_nSavedHeight = height;
+}
+
+bool kyRecordingSink::RestoreFrame(int width, int height)
+{
+    const bool kept = width == m_nSavedWidth && height == m_nSavedHeight && width > 0 && height > 0;
+    Add(kyDrawOp::RestoreFrame).flag = kept;
+    return kept;
+}
+
 // The load symbols return what the drawing library's return; a moment's label point is taken as the end of
 // its shaft, which the tests need only to find again.
 kyPoint kyRecordingSink::Force(const kyPoint& point, const kyPoint& axis, double length, bool heads)

@@ -51,6 +51,12 @@ struct kyDrawOp {
         LineMoment,
         AreaForce,
         LocalAxes,
+        CoverHighlight,
+        DrawUncovered,
+        OverHighlight,
+        DepthWrite,
+        SaveFrame,
+        RestoreFrame,
     };
     Kind kind;
     std::vector<kyPoint> points;
@@ -101,6 +107,8 @@ private:
     kyDrawOp& Add(kyDrawOp::Kind kind);
 
     int m_nCurrent = -1; // the list being compiled, -1 outside
+    // The size of the frame kept, 0 x 0 when none.
+    int m_nSavedWidth = 0, m_nSavedHeight = 0;
     std::array<double, 4> m_Color{1.0, 1.0, 1.0, 1.0};
     std::vector<double> m_LineWidths;
 };

@@ -50,6 +50,10 @@ bool kyGLDrawSink::Create()
 
 void kyGLDrawSink::Destroy()
 {
+    m_nFrameWidth = m_nFrameHeight = 0;
+    m_FrameColors.clear();
+    m_FrameDepths.clear();
+    m_FrameStencil.clear();
     m_Labels.Release();
     m_Labels.ClearAll();
     if (m_nBase != 0)
@@ -328,11 +332,13 @@ void kyGLDrawSink::MemberSolid(const kyPoint& a, const kyPoint& b, const kyPoint
 
 void kyGLDrawSink::Text(int flags, const kyPoint& p, const std::string& text)
 {
-    Library();
+    // A label kept for the glyph texture is drawn after its list, so the run it interrupts goes on: ended
+    // here, a list of loads with their values became one small draw per load.
     // A lit or textured label takes its colour from the lighting or the texture: the bitmaps draw those.
     if (Batching() && m_nListLighting != 1 && !m_bListTexture &&
         m_Labels.Add(m_nSlot, m_pFont, flags, p, text, m_ListState))
         return;
+    Library();
     if (m_pFont)
         Font2dPrintf(m_pFont, flags, p, text.c_str());
 }
@@ -526,6 +532,7 @@ void kyGLDrawSink::SetupState()
     glLineWidth(1.0f);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
     const GLfloat ambient[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
@@ -545,7 +552,10 @@ void kyGLDrawSink::Clear(const kyRGBA& background)
 {
     Library();
     glClearColor(background[0], background[1], background[2], background[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearStencil(0);
+    glStencilMask(0xFF);
+    m_nCovering = 0;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void kyGLDrawSink::SetTransform(const kyMatrix4& projection, const kyMatrix4& modelview,
@@ -598,6 +608,9 @@ void kyGLDrawSink::PolygonOutline(bool on)
 {
     Library();
     glPolygonMode(GL_FRONT_AND_BACK, on ? GL_LINE : GL_FILL);
+    // The outlines keep the depth of the faces under them, so that the highlight of a selected solid, filled
+    // over its faces, covers the smoothed fringe of the outline drawn before in the unselected colour.
+    glDepthMask(on ? GL_FALSE : GL_TRUE);
 }
 
 void kyGLDrawSink::DepthTest(bool on)
@@ -622,4 +635,126 @@ void kyGLDrawSink::CallList(DisplayListSlot slot)
     const bool depth = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
     glCallList(m_nBase + static_cast<unsigned>(slot));
     m_Labels.Draw(s, m_pFont, color, depth);
+}
+
+// One stencil bit a kind: set wherever a fragment is drawn after the kind's own list; the top bit marks the
+// highlight itself.
+void kyGLDrawSink::CoverHighlight(int kind)
+{
+    Library();
+    if (kind < 0 || kind > 7) {
+        glStencilMask(0xFF);
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    m_nCovering |= 1u << kind;
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0xFF, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glStencilMask(m_nCovering);
+}
+
+void kyGLDrawSink::DrawUncovered(int kind)
+{
+    Library();
+    if (kind < 0 || kind > 7) {
+        glStencilMask(0xFF);
+        glDisable(GL_STENCIL_TEST);
+        glDepthRange(0.0, 1.0);
+        return;
+    }
+    // Lines a hair nearer (a few thousandths of the model's size): the lists of the model drew a row of lines as one,
+    // and Mesa's depths along a smoothed line differ from those of its pieces by tens of units of the buffer.
+    glDepthRange(0.0, kind == 0 || kind == 1 || kind == 3 ? 1.0 - 1.0 / (1 << 16) : 1.0);
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0x80);
+    glStencilFunc(GL_EQUAL, 0x80, 1u << kind);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+}
+
+void kyGLDrawSink::OverHighlight(bool on)
+{
+    Library();
+    enable(GL_STENCIL_TEST, on);
+    glStencilMask(on ? 0 : 0xFF);
+    if (!on)
+        return;
+    glStencilFunc(GL_EQUAL, 0x80, 0x80);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void kyGLDrawSink::DepthWrite(bool on)
+{
+    Library();
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+}
+
+void kyGLDrawSink::SaveFrame(int width, int height)
+{
+    Library();
+    m_nFrameWidth = m_nFrameHeight = 0;
+    // Without a stencil buffer nothing marks what covers the highlight: every picture is drawn whole.
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    if (width <= 0 || height <= 0 || stencilBits < 8)
+        return;
+    const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    m_FrameColors.resize(4 * n);
+    m_FrameDepths.resize(n);
+    m_FrameStencil.resize(n);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_FrameColors.data());
+    // Depths as floats: Mesa writes those back to the last bit, where the packed form comes back a unit off.
+    glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, m_FrameDepths.data());
+    glReadPixels(0, 0, width, height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, m_FrameStencil.data());
+    glPopClientAttrib();
+    m_nFrameWidth = width;
+    m_nFrameHeight = height;
+}
+
+bool kyGLDrawSink::RestoreFrame(int width, int height)
+{
+    Library();
+    if (width != m_nFrameWidth || height != m_nFrameHeight || width <= 0 || height <= 0)
+        return false;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    for (GLenum cap : {GL_BLEND, GL_LIGHTING, GL_TEXTURE_1D, GL_TEXTURE_2D, GL_ALPHA_TEST, GL_FOG, GL_STENCIL_TEST,
+                       GL_DEPTH_TEST, GL_CULL_FACE, GL_DITHER, GL_SCISSOR_TEST})
+        glDisable(cap);
+    glPixelZoom(1.0f, 1.0f);
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glRasterPos2f(-1.0f, -1.0f);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_FrameColors.data());
+    // Depths are written only with the depth test on; every one passes.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glDrawPixels(width, height, GL_DEPTH_COMPONENT, GL_FLOAT, m_FrameDepths.data());
+    glDisable(GL_DEPTH_TEST);
+    glDrawPixels(width, height, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, m_FrameStencil.data());
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+    return true;
 }

@@ -80,4 +80,11 @@ private:
     bool m_bBatching = true;
     // A frame while the camera moves: the labels are not drawn.
     bool m_bQuick = false;
+    // The stencil bits that the fragments drawn now set: the kinds of highlight they cover.
+    unsigned m_nCovering = 0;
+    // The picture kept by SaveFrame: colours, depths and cover marks, bottom row first.
+    int m_nFrameWidth = 0, m_nFrameHeight = 0;
+    std::vector<unsigned char> m_FrameColors;
+    std::vector<float> m_FrameDepths;
+    std::vector<unsigned char> m_FrameStencil;
 };

@@ -17,12 +17,14 @@
 #include "app/shell/CMainDoc.h"
 #include "app/tests/kyViewTesting.h"
 #include "app/viewgl/kyGLDrawSink.h"
+#include "app/viewgl/tests/kyPictureCompare.h"
 #include "shared/gl/kyglFont.h"
 #include "testsupport/gl/kyOffscreenGL.h"
 
 namespace {
 
-constexpr int W = 640, H = 480;
+using kyPictures::H;
+using kyPictures::W;
 
 struct UnsmoothedSink : kyGLDrawSink {
     void SetupState() override
@@ -69,59 +71,6 @@ std::vector<unsigned char> picture(kyOffscreenGL& context, CMainDoc& doc, bool b
     return out;
 }
 
-bool same_pixel(const std::vector<unsigned char>& a, int i, const std::vector<unsigned char>& b, int j)
-{
-    return a[4 * i] == b[4 * j] && a[4 * i + 1] == b[4 * j + 1] && a[4 * i + 2] == b[4 * j + 2];
-}
-
-// Whether each picture has the other's colour of the pixel within a pixel of it: the same line, one pixel aside
-// where one line was drawn for a row of them.
-bool shifted(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int i)
-{
-    const int x = i % W, y = i / W;
-    bool inA = false, inB = false;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int u = x + dx, v = y + dy;
-            if (u < 0 || v < 0 || u >= W || v >= H)
-                continue;
-            inA = inA || same_pixel(a, v * W + u, b, i);
-            inB = inB || same_pixel(b, v * W + u, a, i);
-        }
-    return inA && inB;
-}
-
-// Whether the pixel has a neighbour of another colour: it lies on an edge of what is drawn.
-bool on_edge(const std::vector<unsigned char>& px, int i)
-{
-    const int x = i % W, y = i / W;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int u = x + dx, v = y + dy;
-            if (u >= 0 && v >= 0 && u < W && v < H && !same_pixel(px, i, px, v * W + u))
-                return true;
-        }
-    return false;
-}
-
-void dump(const std::vector<unsigned char>& reference, const std::vector<unsigned char>& batched)
-{
-    const char* folder = std::getenv("DUMP_PICTURES");
-    if (!folder)
-        return;
-    static int n = 0;
-    for (int k = 0; k < 2; ++k) {
-        FILE* f = std::fopen((std::string(folder) + "/" + std::to_string(n) + (k ? "b" : "a") + ".ppm").c_str(), "wb");
-        std::fprintf(f, "P6 %d %d 255\n", W, H);
-        const auto& px = k ? batched : reference;
-        for (int y = H - 1; y >= 0; --y)
-            for (int x = 0; x < W; ++x)
-                std::fwrite(&px[4 * (y * W + x)], 1, 3, f);
-        std::fclose(f);
-    }
-    ++n;
-}
-
 // The labels are drawn after the rest of their list and the arrow heads width by width, so where a line crosses
 // a label or another line the two are drawn the other way round and that pixel differs; a label, a line or a
 // width out of place would change thousands. A row of lines drawn as one may step a pixel aside where the
@@ -136,17 +85,10 @@ void expect_same_picture(CMainDoc& doc, void (*settings)(CViewSetting&) = nullpt
     const std::vector<unsigned char> batched = picture(context, doc, true, settings, false);
     const std::vector<unsigned char> smoothReference = picture(context, doc, false, settings, true);
     const std::vector<unsigned char> smoothBatched = picture(context, doc, true, settings, true);
-    dump(reference, batched);
-    dump(smoothReference, smoothBatched);
-    int differing = 0, drawn = 0, smoothDiffering = 0;
-    for (int i = 0; i < W * H; ++i) {
-        drawn += same_pixel(reference, i, reference, 0) ? 0 : 1;
-        differing += same_pixel(reference, i, batched, i) || shifted(reference, batched, i) ? 0 : 1;
-        smoothDiffering += same_pixel(smoothReference, i, smoothBatched, i) || on_edge(reference, i) ? 0 : 1;
-    }
-    EXPECT_GT(drawn, 500) << "the model must show";
-    EXPECT_LE(differing, drawn / 200);
-    EXPECT_LE(smoothDiffering, drawn / 200) << "smoothed, off the edges";
+    const kyPictures::Difference d = kyPictures::compare(reference, batched, smoothReference, smoothBatched);
+    EXPECT_GT(d.drawn, 500) << "the model must show";
+    EXPECT_LE(d.differing, d.drawn / 200);
+    EXPECT_LE(d.smoothDiffering, d.drawn / 200) << "smoothed, off the edges";
 }
 
 TEST(ViewGLBatching, EveryExampleLooksTheSame)

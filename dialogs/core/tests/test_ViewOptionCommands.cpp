@@ -153,8 +153,12 @@ TEST_F(ViewOptions, QuickRenderWithNoFractionsRendersAtEightyPercent)
     EXPECT_DOUBLE_EQ(v.m_dShellShrink, 0.8);
     EXPECT_DOUBLE_EQ(v.m_dBrickShrink, 0.8);
     EXPECT_TRUE(t.doc->IsModified());
-    EXPECT_EQ(Compiled(), (std::set<int>{slot(S::MemberLines), slot(S::MemberSolids), slot(S::ShellLines),
-                                         slot(S::ShellSolids), slot(S::BrickLines), slot(S::BrickSolids)}));
+    // The elements' lists, and the highlight of the selection drawn over them.
+    std::set<int> elements = {slot(S::MemberLines), slot(S::MemberSolids), slot(S::ShellLines),
+                              slot(S::ShellSolids), slot(S::BrickLines),   slot(S::BrickSolids)};
+    for (int s = slot(S::SelectedShellLines); s <= slot(S::SelectedBrickSolids); ++s)
+        elements.insert(s);
+    EXPECT_EQ(Compiled(), elements);
 }
 
 TEST_F(ViewOptions, RenderOptionsShowPercentagesAndKeepFractions)

@@ -1,6 +1,5 @@
 // The document's design runs: the solver window and log of the analysis runs, the engine's design of the
 // whole model, its failures, and a checkpoint whatever happened.
-#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -37,17 +36,6 @@ void CMainDoc::RunDesign(int (CkyStruct::*execute)(), void (CkyStruct::*clear)()
     } catch (...) {
         show(abnormal);
         (this->*clear)();
-    }
-    // The engine gives the input back on every way out; this only mends a model left in design units.
-    if (m_bInternalUnits) {
-        kyUnit user = m_Unit;
-        std::fill(std::begin(user.convert), std::end(user.convert), 1);
-        try {
-            ConvertUnits(GetDesignUnit(), user);
-        } catch (const kyException& e) {
-            show(e.message);
-        }
-        m_bInternalUnits = false;
     }
     close_run_log(*this);
     EndRun();

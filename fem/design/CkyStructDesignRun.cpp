@@ -1,12 +1,12 @@
-// The two whole-model design runs: their refusals, the design units held for the length of the run, the
-// input check and the solver-window rows around the member loops.
+// The two whole-model design runs: their refusals, the copy in the design units they work on, the input
+// check and the solver-window rows around the member loops.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "fem/model/CkyStruct.h"
 #include "fem/model/kvsCheckTools.h"
-#include "fem/model/kyInternalUnitsScope.h"
+#include "fem/model/kyRunCopy.h"
 #include "tools/kvsClock.h"
 #include "tools/kvsHost.h"
 #include "tools/kvsText.h"
@@ -59,26 +59,27 @@ int CkyStruct::ExecuteConcreteDesign()
         return 0;
     }
     const kyClock::time_point start = GetClock().Now();
-    GetNodeBeamsMap();
 
-    // The scope puts the saved input back on every way out, so a failed check or a throw never leaves
-    // the model in design units or with its input rounded by two conversions.
-    kyInternalUnitsScope units(*this, GetDesignUnit());
+    // A failed check or a throw only drops the copy: nothing reaches the model before the hand-back, and the
+    // model's results never go through the design units and back.
+    kyRunCopy run(*this, kyRunKind::ConcreteDesign, GetDesignUnit());
+    run.ToInternalUnits();
+    CkyStruct& copy = run.Model();
+    copy.GetNodeBeamsMap();
     list_msg("START CHECKING RC INPUT", "...");
-    if (!CheckRcDesignInputData()) {
+    if (!copy.CheckRcDesignInputData()) {
         show("Invalid input, please check log file for details.");
         return 0;
     }
     list_msg("FINISHED CHECKING RC INPUT", "OK");
     m_Log << "\nSolving...\n" << std::endl;
 
-    ClearConcreteResult();
-    BeamConcreteDesign();
-    GenerateAllColumnSections();
-    ColumnConcreteDesign();
-    ConcreteShearDesign();
-    PlateConcreteDesign();
-    units.Restore();
+    copy.BeamConcreteDesign();
+    copy.GenerateAllColumnSections();
+    copy.ColumnConcreteDesign();
+    copy.ConcreteShearDesign();
+    copy.PlateConcreteDesign();
+    run.HandBack();
 
     list_msg(kyFormat("total time spent on RC design %d seconds", SecondsSince(start)), "Completed");
     return 1;
@@ -102,7 +103,9 @@ int CkyStruct::ExecuteSteelDesign()
     }
     const kyClock::time_point start = GetClock().Now();
 
-    kyInternalUnitsScope units(*this, GetDesignUnit());
+    kyRunCopy run(*this, kyRunKind::SteelDesign, GetDesignUnit());
+    run.ToInternalUnits();
+    CkyStruct& copy = run.Model();
     list_msg("START CHECKING STEEL INPUT", "...");
     for (const auto& [w, hasSolution] : combs)
         if (!hasSolution) {
@@ -112,16 +115,15 @@ int CkyStruct::ExecuteSteelDesign()
             log_line(m_Log, text);
             list_msg(text, "WARNING");
         }
-    if (!CheckSteelDesignInputData()) {
+    if (!copy.CheckSteelDesignInputData()) {
         show("Invalid input, please check log file for details.");
         return 0;
     }
     list_msg("FINISHED CHECKING STEEL INPUT", "OK");
     m_Log << "\nSolving...\n" << std::endl;
 
-    ClearSteelResult();
-    MemberSteelDesign();
-    units.Restore();
+    copy.MemberSteelDesign();
+    run.HandBack();
 
     list_msg(kyFormat("total time spent on steel design %d seconds", SecondsSince(start)), "Completed");
     return 1;

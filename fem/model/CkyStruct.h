@@ -134,8 +134,8 @@ public:
     // plate moments in kip-ft/ft and moduli in ksi.
     static kyUnit GetDesignUnit();
     // 1 when the run completed, 0 when it was refused or the design input is invalid; record lookups and an
-    // abort throw kyException. However the run ends, the model is back in the user's units with its input
-    // exactly as it was.
+    // abort throw kyException. The run works on a copy in the design units: the model gets only the design's
+    // results, and a run that fails or throws leaves it exactly as it was.
     int ExecuteConcreteDesign();
     int ExecuteSteelDesign();
     // Equivalent uniform moment factor from the end moments; 1 with transverse load.
@@ -341,12 +341,10 @@ public:
     // Appends the line loads made from the area loads of one load case; false for a case out of range or when
     // a warning was logged. Throws kyException, leaving the case as it was, on an invalid area load.
     bool ConvertAreaLoads(int caseIndex, bool removeAreaLoads, bool mergeFirst);
-    // Unit conversion of the model, the copy an analysis run works on, the input saved around a design run
-    // (CkyStructUnits.cpp).
-    class kyInternalUnitsScope; // kyInternalUnitsScope.h: holds the model itself in the design units for one run
-    class kyRunCopy;            // kyRunCopy.h: the model an analysis run works on, made from this one
+    // Unit conversion of the model and the copy a run works on (CkyStructUnits.cpp).
+    class kyRunCopy; // kyRunCopy.h: the model an analysis or design run works on, made from this one
     // Which results a run reads from the model before it and hands back to it after.
-    enum class kyRunKind { Static, Frequency, FrequencyMassesOnly };
+    enum class kyRunKind { Static, Frequency, FrequencyMassesOnly, SteelDesign, ConcreteDesign };
 
 protected:
     // Sets m_bSuppressedDof from m_nModelType.

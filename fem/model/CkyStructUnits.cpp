@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "fem/model/CkyStruct.h"
-#include "fem/model/kyInternalUnitsScope.h"
 #include "fem/model/kyRunCopy.h"
 #include "fem/system/kySolverThreads.h"
 #include "tools/kvsListText.h"
@@ -361,6 +360,19 @@ void CkyStruct::RestoreResults(CkyStruct& run, kyRunKind kind)
     // cannot fail. The count alone of the solver data: the equation table and the load vectors were the
     // run's own and went with it.
     const int equations = run.m_nEquations;
+    if (kind == kyRunKind::SteelDesign) {
+        m_SteelResults = std::move(run.m_SteelResults);
+        return;
+    }
+    if (kind == kyRunKind::ConcreteDesign) {
+        m_BmRcResults = std::move(run.m_BmRcResults);
+        m_ColumnSections = std::move(run.m_ColumnSections);
+        m_PMSections = std::move(run.m_PMSections);
+        m_ColRcResults = std::move(run.m_ColRcResults);
+        m_RcShearResults = std::move(run.m_RcShearResults);
+        m_PlateRcResults = std::move(run.m_PlateRcResults);
+        return;
+    }
     if (kind == kyRunKind::Static) {
         // As ClearStaticResult, with the run's results in place of the empty ones.
         const std::string side = m_strPath.empty() ? std::string() : m_strPath + ".uni";
@@ -612,8 +624,18 @@ void CkyStruct::ConvertUnits(const kyUnit& from, const kyUnit& to)
         convert_steel_result(r, k);
 }
 
-CkyStruct::kyRunCopy::kyRunCopy(CkyStruct& document, kyRunKind kind)
-    : m_Doc(document), m_Kind(kind), m_UserUnit(document.m_Unit), m_bConvert(!document.m_bInternalUnits)
+namespace {
+
+bool is_design(CkyStruct::kyRunKind kind)
+{
+    return kind == CkyStruct::kyRunKind::SteelDesign || kind == CkyStruct::kyRunKind::ConcreteDesign;
+}
+
+} // namespace
+
+CkyStruct::kyRunCopy::kyRunCopy(CkyStruct& document, kyRunKind kind, const kyUnit& internal)
+    : m_Doc(document), m_Kind(kind), m_UserUnit(document.m_Unit), m_Internal(internal),
+      m_bConvert(!document.m_bInternalUnits)
 {
     // Results must come back in the model's units even where the user switched converting a category off.
     std::fill(std::begin(m_UserUnit.convert), std::end(m_UserUnit.convert), 1);
@@ -630,7 +652,19 @@ void CkyStruct::kyRunCopy::ToInternalUnits()
 {
     // The results the run reads, copied: the document keeps its own until the run's replace them.
     CkyStruct& run = *m_pRun;
-    if (m_Kind == kyRunKind::Static) {
+    if (is_design(m_Kind)) {
+        // Of the combinations, the designs read the member diagrams and whether there is a solution.
+        run.m_CombResults.resize(m_Doc.m_CombResults.size());
+        for (std::size_t c = 0; c < run.m_CombResults.size(); ++c) {
+            run.m_CombResults[c].memberDiagrams = m_Doc.m_CombResults[c].memberDiagrams;
+            run.m_CombResults[c].unsolved = m_Doc.m_CombResults[c].unsolved;
+        }
+        if (m_Kind == kyRunKind::ConcreteDesign) {
+            run.m_RcEnvelopes = m_Doc.m_RcEnvelopes;
+            run.m_WoodArmerMoments = m_Doc.m_WoodArmerMoments;
+            run.m_BarDatabases = m_Doc.m_BarDatabases;
+        }
+    } else if (m_Kind == kyRunKind::Static) {
         run.m_SpectrumResults = m_Doc.m_SpectrumResults;
         run.m_SpectrumBaseShear = m_Doc.m_SpectrumBaseShear;
         run.m_SpectrumCombSettings = m_Doc.m_SpectrumCombSettings;
@@ -657,51 +691,14 @@ void CkyStruct::kyRunCopy::HandBack()
     const int equations = run.m_nEquations;
     run.ClearSolverData();
     run.m_nEquations = equations;
+    if (is_design(m_Kind)) {
+        // What the design only read goes with the copy, unconverted.
+        run.m_CombResults.clear();
+        run.m_RcEnvelopes.clear();
+        run.m_WoodArmerMoments.clear();
+    }
     if (m_bConvert && m_bConverted)
         run.ConvertUnits(m_Internal, m_UserUnit);
     m_Doc.RestoreResults(run, m_Kind);
     m_pRun.reset();
-}
-
-CkyStruct::kyInternalUnitsScope::kyInternalUnitsScope(CkyStruct& model, const kyUnit& internal)
-    : m_Model(model), m_UserUnit(model.m_Unit), m_Internal(internal)
-{
-    if (m_Model.m_bInternalUnits)
-        return;
-    // The user may have switched off converting some categories; results must still come back in the
-    // model's units, so every category converts.
-    std::fill(std::begin(m_UserUnit.convert), std::end(m_UserUnit.convert), 1);
-    m_pSaved = m_Model.SaveInputData();
-    m_Model.ConvertUnits(m_UserUnit, m_Internal);
-    m_Model.m_bInternalUnits = true;
-    m_bActive = true;
-}
-
-CkyStruct::kyInternalUnitsScope::~kyInternalUnitsScope()
-{
-    try {
-        Restore();
-    } catch (...) {
-        // Restore has already left the model in user units; a destructor must not throw.
-    }
-}
-
-void CkyStruct::kyInternalUnitsScope::Restore()
-{
-    if (!m_bActive)
-        return;
-    m_bActive = false;
-    // Converting everything back first means that even a copy interrupted half way leaves user units.
-    try {
-        m_Model.ConvertUnits(m_Internal, m_UserUnit);
-    } catch (...) {
-        m_Model.RestoreInputData(*m_pSaved);
-        m_Model.ClearResult();
-        m_Model.m_LoadMasses.clear();
-        m_Model.m_bInternalUnits = false;
-        throw;
-    }
-    m_Model.m_bInternalUnits = false;
-    m_Model.RestoreInputData(*m_pSaved);
-    m_pSaved.reset();
 }

@@ -1,5 +1,5 @@
-// The model an analysis run works on: the document's input and the results the run reads, copied, checked
-// and converted to internal units; it writes the document's log. The run numbers the copy's records for
+// The model an analysis or design run works on: the document's input and the results the run reads, copied,
+// checked and converted to internal units; it writes the document's log. The run numbers the copy's records for
 // itself; the document is not touched until HandBack moves the results into it, so a run that throws at
 // any step leaves the document, its earlier results too, exactly as it was.
 #pragma once
@@ -11,8 +11,8 @@
 class CkyStruct::kyRunCopy {
 public:
     // The copy in the document's units, for the input check; throws, leaving the document as it was, when memory
-    // runs out.
-    kyRunCopy(CkyStruct& document, kyRunKind kind);
+    // runs out. ToInternalUnits converts it to `internal` (the designs compute in GetDesignUnit()).
+    kyRunCopy(CkyStruct& document, kyRunKind kind, const kyUnit& internal = kyUnit());
     ~kyRunCopy();
 
     kyRunCopy(const kyRunCopy&) = delete;

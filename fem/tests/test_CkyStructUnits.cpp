@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "fem/model/CkyStruct.h"
-#include "fem/model/kyInternalUnitsScope.h"
 #include "tools/kyException.h"
 
 namespace {
@@ -420,121 +419,6 @@ TEST(CkyStructSuppressedDofs, FollowTheModelType)
         m.FindSuppressedDofs();
         EXPECT_EQ(m.m_bSuppressedDof, c.suppressed);
     }
-}
-
-// The input of a model to the last bit, in record lines.
-std::string input_text(const CkyStruct& m)
-{
-    std::ostringstream os;
-    os.precision(17);
-    auto put = [&os](const auto& records) {
-        for (const auto& r : records)
-            os << r << '\n';
-    };
-    put(m.m_GridPoints);
-    put(m.m_Materials);
-    put(m.m_Sections);
-    put(m.m_Thicknesses);
-    put(m.m_Levels);
-    put(m.m_Supports);
-    put(m.m_BmRcCrits);
-    put(m.m_ColRcCrits);
-    put(m.m_PlateRcCrits);
-    put(m.m_SteelCrits);
-    put(m.m_Nodes);
-    put(m.m_NodalSprings);
-    put(m.m_CoupledSprings);
-    put(m.m_LineSprings);
-    put(m.m_Shell3Springs);
-    put(m.m_Shell4Springs);
-    for (const kyCaseLoad& c : m.m_CaseLoads) {
-        put(c.ndLoads);
-        put(c.ptLoads);
-        put(c.lnLoads);
-        put(c.memberThermalLoads);
-        put(c.shell4ThermalLoads);
-        put(c.brickThermalLoads);
-        put(c.shell3Loads);
-        put(c.shell4Loads);
-        put(c.areaLoads);
-    }
-    put(m.m_Masses);
-    os << m.m_GridOrigin.x << ' ' << m.m_dTolerance << ' ' << m.m_dConnectorDistance << ' ' << m.m_strGridSpan[0] << ' '
-       << m.m_Members.at(0).axialForce << '\n';
-    for (const auto& [name, p] : m.m_Mesh.points)
-        os << p.x << ' ' << p.y << ' ' << p.z << '\n';
-    for (int k = 0; k < kUnitCategoryCount; ++k)
-        os << m.m_Unit.unitIndex[k] << ',' << m.m_Unit.convert[k] << ' ';
-    return os.str();
-}
-
-class CkyStructInternalUnits : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        fill(m_Model);
-        m_Model.m_Unit = FeetKips();
-        m_Model.m_strGridSpan[0] = "4@2.5";
-        // The user kept displacement numbers when last changing units; a run must still report in feet.
-        m_Model.m_Unit.convert[UC_TRANSLATIONAL_DISPLACEMENT] = 0;
-        m_Before = input_text(m_Model);
-    }
-
-    // What a run does in internal units: it moves the input about and stores a displacement in inches.
-    void run_body()
-    {
-        m_Model.m_Nodes[0].x += 100.0;
-        m_Model.m_Members[0].axialForce = 5000.0;
-        m_Model.m_CombResults[0].displacements[0].values[0] = 24.0;
-    }
-
-    kyUnitsModel m_Model;
-    std::string m_Before;
-};
-
-TEST_F(CkyStructInternalUnits, AThrownRunLeavesTheInputAsItWasAndResultsInUserUnits)
-{
-    const double nodeX = m_Model.m_Nodes[0].x;
-    try {
-        CkyStruct::kyInternalUnitsScope scope(m_Model);
-        EXPECT_TRUE(scope.IsActive());
-        EXPECT_TRUE(m_Model.m_bInternalUnits);
-        EXPECT_DOUBLE_EQ(m_Model.m_Nodes[0].x, nodeX * kFt);
-        run_body();
-        throw kyException("SOLUTION ABORTED!");
-    } catch (const kyException& e) {
-        EXPECT_EQ(e.message, "SOLUTION ABORTED!");
-    }
-    EXPECT_FALSE(m_Model.m_bInternalUnits);
-    EXPECT_EQ(input_text(m_Model), m_Before);
-    EXPECT_DOUBLE_EQ(m_Model.m_CombResults[0].displacements[0].values[0], 2.0);
-}
-
-TEST_F(CkyStructInternalUnits, ANormalEndRestoresOnceAndAnInnerScopeDoesNothing)
-{
-    {
-        CkyStruct::kyInternalUnitsScope outer(m_Model);
-        {
-            CkyStruct::kyInternalUnitsScope inner(m_Model); // a design run inside an analysis
-            EXPECT_FALSE(inner.IsActive());
-        }
-        EXPECT_TRUE(m_Model.m_bInternalUnits);
-        run_body();
-        outer.Restore();
-        EXPECT_FALSE(outer.IsActive());
-        EXPECT_FALSE(m_Model.m_bInternalUnits);
-    }
-    EXPECT_EQ(input_text(m_Model), m_Before);
-    EXPECT_DOUBLE_EQ(m_Model.m_CombResults[0].displacements[0].values[0], 2.0);
-}
-
-TEST_F(CkyStructInternalUnits, AModelWithABadUnitIsRefusedUntouched)
-{
-    m_Model.m_Unit.unitIndex[UC_FORCE] = 0;
-    m_Before = input_text(m_Model);
-    EXPECT_THROW(CkyStruct::kyInternalUnitsScope scope(m_Model), kyException);
-    EXPECT_FALSE(m_Model.m_bInternalUnits);
-    EXPECT_EQ(input_text(m_Model), m_Before);
 }
 
 TEST(CkyStructSavedInput, RestoreBringsBackTheSavedCopy)

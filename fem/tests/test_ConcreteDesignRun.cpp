@@ -1,4 +1,4 @@
-// The concrete run over a whole analysed model: refusals, the design units held only for the run, and the
+// The concrete run over a whole analysed model: refusals, the copy in the design units it works on, and the
 // beam, column, shear and plate loops on a portal with a slab.
 #include <gtest/gtest.h>
 
@@ -129,7 +129,7 @@ TEST_F(ConcreteDesignRun, WithNoCombinationFlaggedRefusesAndSaysSo)
     EXPECT_TRUE(m_Model->m_PlateRcResults.empty());
 }
 
-TEST_F(ConcreteDesignRun, AnInvalidInputOrAnAbortLeavesTheInputInUserUnits)
+TEST_F(ConcreteDesignRun, AnInvalidInputOrAnAbortLeavesTheModelAsItWas)
 {
     {
         SCOPED_TRACE("input check fails");
@@ -143,6 +143,11 @@ TEST_F(ConcreteDesignRun, AnInvalidInputOrAnAbortLeavesTheInputInUserUnits)
     }
     {
         SCOPED_TRACE("Escape in the column solver, after the beams are designed");
+        ASSERT_EQ(runDesign(), 1);
+        ASSERT_FALSE(m_Model->m_BmRcResults.empty());
+        ASSERT_FALSE(m_Model->m_BmRcResults[0].stations.empty());
+        const double bottomAs = m_Model->m_BmRcResults[0].stations[0].bottomAs;
+        const std::size_t beams = m_Model->m_BmRcResults.size(), columns = m_Model->m_ColRcResults.size();
         m_Host.escapePresses = 1;
         m_Host.answers = {kyIDYES};
         try {
@@ -153,7 +158,10 @@ TEST_F(ConcreteDesignRun, AnInvalidInputOrAnAbortLeavesTheInputInUserUnits)
         }
         EXPECT_FALSE(m_Model->m_bInternalUnits);
         EXPECT_EQ(InputText(*m_Model), m_Before);
-        EXPECT_FALSE(m_Model->m_BmRcResults.empty());
+        // The beams designed before the abort were the copy's: the model keeps its earlier design whole.
+        ASSERT_EQ(m_Model->m_BmRcResults.size(), beams);
+        EXPECT_EQ(m_Model->m_ColRcResults.size(), columns);
+        EXPECT_EQ(m_Model->m_BmRcResults[0].stations[0].bottomAs, bottomAs);
     }
 }
 

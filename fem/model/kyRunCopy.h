@@ -1,7 +1,8 @@
 // The model an analysis or design run works on: the document's input and the results the run reads, copied,
-// checked and converted to internal units; it writes the document's log. The run numbers the copy's records for
-// itself; the document is not touched until HandBack moves the results into it, so a run that throws at
-// any step leaves the document, its earlier results too, exactly as it was.
+// checked and converted to internal units; it writes the document's log. An analysis numbers the copy's records
+// for itself; the document is not touched until HandBack moves the results into it, so a run that throws at
+// any step leaves the document, its earlier results too, exactly as it was. A design hands back only its own
+// results: the analysis results it read stay in the document with their bits.
 #pragma once
 
 #include <memory>

@@ -102,8 +102,8 @@ int CkyStruct::CheckRcDesignInputData()
             log_line(m_Log, "Invalid concrete design code: " + std::to_string(m_nAciEdition));
             bInvalid = true;
         }
-        // Negative step counts are as unusable as zero ones.
-        if (m_nBiaxialSteps <= 0 || m_nNeutralAxisSteps <= 0 || m_nAxialSteps <= 0) {
+        // The column solver refuses fewer steps than these and leaves every column unrated.
+        if (m_nBiaxialSteps <= 0 || m_nNeutralAxisSteps < 20 || m_nAxialSteps < 5) {
             log_line(m_Log, "Invalid concrete column solver steps");
             bInvalid = true;
         }

@@ -210,6 +210,25 @@ TEST(CheckRcDesignInputData, ReportsEachFindingAndFails)
          0,
          {params},
          {"Invalid concrete column solver steps"}},
+        {"fewer neutral axis steps than the column solver takes",
+         [](CkyStruct& m) { m.m_nNeutralAxisSteps = 19; },
+         0,
+         {params},
+         {"Invalid concrete column solver steps"}},
+        {"fewer axial steps than the column solver takes",
+         [](CkyStruct& m) { m.m_nAxialSteps = 4; },
+         0,
+         {params},
+         {"Invalid concrete column solver steps"}},
+        {"the fewest steps the column solver takes",
+         [](CkyStruct& m) {
+             m.m_nBiaxialSteps = 4;
+             m.m_nNeutralAxisSteps = 20;
+             m.m_nAxialSteps = 5;
+         },
+         1,
+         {},
+         {}},
         {"angle steps not a multiple of 4",
          [](CkyStruct& m) { m.m_nBiaxialSteps = 18; },
          0,

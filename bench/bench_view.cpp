@@ -6,7 +6,9 @@
 // texture, and once drawing element by element and bitmap by bitmap as the drawing library does, side by side.
 // "camera/moving" and "camera/resting" draw 50 camera changes of a plate as the view draws them while the
 // camera moves and whole, and "selection" answers a pick, a window and a pick that turns one off, each with the
-// view as it was before the selection became a layer of its own and as it is now.
+// view as it was before the selection became a layer of its own and as it is now. "selection-commands" runs
+// Select All, Flip, Unselect All and a selection by number as the menu runs them, each with the hint that
+// rebuilt every list before and with the one they send now.
 #include <benchmark/benchmark.h>
 
 #include <GL/osmesa.h>
@@ -19,16 +21,21 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
 #include "app/view/CMainViewCore.h"
 #include "app/viewgl/kyGLDrawSink.h"
 #include "bench/kvsBenchFrames.h"
+#include "dialogs/core/commands/kySelectionCommands.h"
+#include "dialogs/core/forms/kySelectionForms.h"
 #include "shared/gl/kyglFont.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/app/kySinkViewWindow.h"
 #include "tools/kvsHost.h"
 
@@ -480,6 +487,89 @@ void selection_change(benchmark::State& state, const std::string& name, bool bef
     }
 }
 
+// The document's frame handing each command's hint to the view, or, as before, a rebuild of every list.
+struct HintFrame : kyFakeFrame {
+    CMainViewCore* view = nullptr;
+    bool before = false;
+    void UpdateAllViews(int hint) override { view->BuildDisplayLists(before ? DisplayLayer::All : hint); }
+};
+
+// The select-by-number dialog answered with shells From to To.
+struct ShellsByNumber : kySelectionCommandHost {
+    unsigned from = 1, to = 1;
+    int ShowForm(kyFormModel& f) override
+    {
+        auto& ids = dynamic_cast<kySelectByIDsForm&>(f);
+        ids.m_nFrom = from;
+        ids.m_nTo = to;
+        ids.m_nDelta = 1;
+        return kyIDOK;
+    }
+    int ShowProperties(kySelectByPropertiesModel&) override { return kyIDCANCEL; }
+    int ShowNamedSelections(kyNamedSelectionModel&) override { return kyIDCANCEL; }
+};
+
+// Select All, Flip, Unselect All and shells selected by number (a row of the plate's shells) on the model of
+// the name, each from the command to the frame drawn: before with every list built again, now with the hint
+// the command sends.
+void selection_commands(benchmark::State& state, const std::string& name, bool before)
+{
+    const std::string& path = model_file(name);
+    Stage stage;
+    ProfilingSink& sink = stage.sink;
+    constexpr int kCommands = 4;
+    struct Figure {
+        double wall = 0.0, cpu = 0.0;
+        int n = 0;
+    } figures[kCommands];
+    for (auto _ : state) {
+        auto doc = std::make_unique<CMainDoc>();
+        if (!doc->OnOpenDocument(path))
+            std::abort();
+        CMainViewCore view(*doc, &stage.window);
+        HintFrame frame;
+        frame.view = &view;
+        frame.before = before;
+        doc->SetFrame(&frame);
+        place_view(view);
+        first_lists(sink, view, false);
+        view.Paint(sink);
+        glFinish();
+        const auto n = static_cast<unsigned>(std::lround(std::sqrt(static_cast<double>(doc->m_Shell4s.size()))));
+        for (int i = 0; i < 5; ++i) {
+            ShellsByNumber dialog;
+            dialog.from = 1 + n * (10 + i);
+            dialog.to = dialog.from + n - 1;
+            const std::function<void()> commands[kCommands] = {
+                [&] { doc->OnCmdMsg(kvsCmd::ID_selectall); },
+                [&] { doc->OnCmdMsg(kvsCmd::ID_selectflip); },
+                [&] { doc->OnCmdMsg(kvsCmd::ID_unselectall); },
+                [&] { RunSelectionCommand(*doc, kvsCmd::ID_selectshell, dialog); },
+            };
+            for (int k = 0; k < kCommands; ++k) {
+                const std::clock_t c0 = std::clock();
+                const auto t0 = std::chrono::steady_clock::now();
+                commands[k]();
+                view.Paint(sink);
+                glFinish();
+                figures[k].wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                figures[k].cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+                ++figures[k].n;
+            }
+            doc->OnCmdMsg(kvsCmd::ID_unselectall);
+            view.Paint(sink);
+            glFinish();
+        }
+        doc->SetFrame(nullptr);
+    }
+    const char* names[kCommands] = {"select_all", "flip", "unselect_all", "by_number"};
+    for (int k = 0; k < kCommands; ++k) {
+        const Figure& f = figures[k];
+        state.counters[std::string(names[k]) + "_ms"] = 1e3 * f.wall / f.n;
+        state.counters[std::string(names[k]) + "_cpu_ms"] = 1e3 * f.cpu / f.n;
+    }
+}
+
 // Each case runs once, timed by the wall clock, in seconds.
 template <typename Run> void register_once(const std::string& label, Run run)
 {
@@ -491,6 +581,9 @@ void register_all()
     for (bool before : {true, false})
         register_once(before ? "plate40000/selection/before" : "plate40000/selection/now",
                       [=](benchmark::State& s) { selection_change(s, "200", before); });
+    for (bool before : {true, false})
+        register_once(before ? "plate40000/selection-commands/before" : "plate40000/selection-commands/now",
+                      [=](benchmark::State& s) { selection_commands(s, "200", before); });
     for (const char* name : {"100", "200"})
         for (bool moving : {false, true})
             for (bool before : {true, false})

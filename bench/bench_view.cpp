@@ -6,7 +6,9 @@
 // texture, and once drawing element by element and bitmap by bitmap as the drawing library does, side by side.
 // "camera/moving" and "camera/resting" draw 50 camera changes of a plate as the view draws them while the
 // camera moves and whole, and "selection" answers a pick, a window and a pick that turns one off, each with the
-// view as it was before the selection became a layer of its own and as it is now.
+// view as it was before the selection became a layer of its own and as it is now. "selection-commands" runs
+// Select All, Flip, Unselect All and a selection by number as the menu runs them, each with the hint that
+// rebuilt every list before and with the one they send now.
 #include <benchmark/benchmark.h>
 
 #include <GL/osmesa.h>
@@ -19,16 +21,22 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
 #include "app/view/CMainViewCore.h"
+#include "app/view/kyPicking.h"
 #include "app/viewgl/kyGLDrawSink.h"
 #include "bench/kvsBenchFrames.h"
+#include "dialogs/core/commands/kySelectionCommands.h"
+#include "dialogs/core/forms/kySelectionForms.h"
 #include "shared/gl/kyglFont.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/app/kySinkViewWindow.h"
 #include "tools/kvsHost.h"
 
@@ -414,11 +422,25 @@ void moving_frames(benchmark::State& state, const std::string& name, bool moving
     state.counters["camera_cpu_ms"] = 1e3 * cameraCpu / frames;
 }
 
+// The document's frame handing each command's hint to the view, or, as before, a rebuild of every list.
+struct HintFrame : kyFakeFrame {
+    CMainViewCore* view = nullptr;
+    bool before = false;
+    double lists = 0.0; // the time of the lists built, in seconds
+    void UpdateAllViews(int hint) override
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        view->BuildDisplayLists(before ? DisplayLayer::All : hint);
+        lists += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+};
+
 // A selection change on the model of the name, drawn as the window answers it: a pick of one shell, a window
 // over a block of 50 x 50 shells, and a pick that turns one of them off; the view as before (the lists of the
 // picked kind and those that follow the selection built again, and the picture drawn whole) and as now (the
-// highlight drawn again over the picture kept). A click on the empty background changes nothing and has drawn
-// nothing since before.
+// highlight drawn again over the picture kept). "click" and "background" are a click of the mouse as the window
+// answers it, from the press (the nodes projected) to the frame drawn and the selection counted for the command
+// window: on a shell's centre, and on the empty background, which changes nothing and draws nothing.
 void selection_change(benchmark::State& state, const std::string& name, bool before)
 {
     const std::string& path = model_file(name);
@@ -427,7 +449,7 @@ void selection_change(benchmark::State& state, const std::string& name, bool bef
     struct Figure {
         double wall = 0.0, cpu = 0.0, lists = 0.0;
         int n = 0;
-    } figures[3];
+    } figures[5];
     for (auto _ : state) {
         auto doc = std::make_unique<CMainDoc>();
         if (!doc->OnOpenDocument(path))
@@ -435,11 +457,28 @@ void selection_change(benchmark::State& state, const std::string& name, bool bef
         CMainViewCore view(*doc, &stage.window);
         if (before)
             as_before(sink, view);
+        HintFrame frame;
+        frame.view = &view;
+        doc->SetFrame(&frame);
         place_view(view);
         first_lists(sink, view, before);
         view.Paint(sink);
         glFinish();
         const int n = static_cast<int>(std::lround(std::sqrt(static_cast<double>(doc->m_Shell4s.size()))));
+        // The mouse pressed and let go at a point of the window, as the window handles it.
+        auto click = [&](Figure& f, int x, int y) {
+            const std::clock_t c0 = std::clock();
+            const auto t0 = std::chrono::steady_clock::now();
+            const std::vector<kyNd> projected = ProjectNodes(view);
+            if (SelectGesture(*doc, projected, false, {x, y, x, y}, false) != 0) {
+                view.Paint(sink);
+                glFinish();
+            }
+            benchmark::DoNotOptimize(SelectionCountsText(*doc));
+            f.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            f.cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+            ++f.n;
+        };
         auto change = [&](Figure& f, auto&& flip) {
             const std::clock_t c0 = std::clock();
             const auto t0 = std::chrono::steady_clock::now();
@@ -469,10 +508,102 @@ void selection_change(benchmark::State& state, const std::string& name, bool bef
             view.BuildDisplayLists(DisplayLayer::Selection | DisplayLayer::Shells);
             view.Paint(sink);
             glFinish();
+            // A shell's centre, turned on and off again, and a corner of the window where nothing is.
+            const kyShell4& shell = shells[static_cast<std::size_t>(i * 997 + 123) % shells.size()];
+            kyPoint centre(0, 0, 0);
+            for (int node : {shell.node1, shell.node2, shell.node3, shell.node4}) {
+                const kyNd& c = doc->m_Nodes[static_cast<std::size_t>(node - 1)];
+                centre = kyPoint(centre.x + c.x / 4, centre.y + c.y / 4, centre.z + c.z / 4);
+            }
+            const kyWinPoint w = view.Project(centre);
+            for (int twice = 0; twice < 2; ++twice)
+                click(figures[3], static_cast<int>(std::lround(w.x)), static_cast<int>(std::lround(w.y)));
+            click(figures[4], 3, 3);
         }
+        doc->SetFrame(nullptr);
     }
-    const char* names[3] = {"pick", "window", "unpick"};
-    for (int k = 0; k < 3; ++k) {
+    const char* names[5] = {"pick", "window", "unpick", "click", "background"};
+    for (int k = 0; k < 5; ++k) {
+        const Figure& f = figures[k];
+        state.counters[std::string(names[k]) + "_ms"] = 1e3 * f.wall / f.n;
+        state.counters[std::string(names[k]) + "_cpu_ms"] = 1e3 * f.cpu / f.n;
+        state.counters[std::string(names[k]) + "_lists_ms"] = 1e3 * f.lists / f.n;
+    }
+}
+
+// The select-by-number dialog answered with shells From to To.
+struct ShellsByNumber : kySelectionCommandHost {
+    unsigned from = 1, to = 1;
+    int ShowForm(kyFormModel& f) override
+    {
+        auto& ids = dynamic_cast<kySelectByIDsForm&>(f);
+        ids.m_nFrom = from;
+        ids.m_nTo = to;
+        ids.m_nDelta = 1;
+        return kyIDOK;
+    }
+    int ShowProperties(kySelectByPropertiesModel&) override { return kyIDCANCEL; }
+    int ShowNamedSelections(kyNamedSelectionModel&) override { return kyIDCANCEL; }
+};
+
+// Shells selected by number (a row of the plate's shells), Flip, Unselect All and Select All on the model of
+// the name, each from the command to the frame drawn: before with every list built again, now with the hint
+// the command sends.
+void selection_commands(benchmark::State& state, const std::string& name, bool before)
+{
+    const std::string& path = model_file(name);
+    Stage stage;
+    ProfilingSink& sink = stage.sink;
+    constexpr int kCommands = 4;
+    struct Figure {
+        double wall = 0.0, cpu = 0.0, lists = 0.0;
+        int n = 0;
+    } figures[kCommands];
+    for (auto _ : state) {
+        auto doc = std::make_unique<CMainDoc>();
+        if (!doc->OnOpenDocument(path))
+            std::abort();
+        CMainViewCore view(*doc, &stage.window);
+        HintFrame frame;
+        frame.view = &view;
+        frame.before = before;
+        doc->SetFrame(&frame);
+        place_view(view);
+        first_lists(sink, view, false);
+        view.Paint(sink);
+        glFinish();
+        const auto n = static_cast<unsigned>(std::lround(std::sqrt(static_cast<double>(doc->m_Shell4s.size()))));
+        for (int i = 0; i < 5; ++i) {
+            ShellsByNumber dialog;
+            dialog.from = 1 + n * (10 + i);
+            dialog.to = dialog.from + n - 1;
+            // A row of shells, all but that row, none, every one.
+            const std::function<void()> commands[kCommands] = {
+                [&] { RunSelectionCommand(*doc, kvsCmd::ID_selectshell, dialog); },
+                [&] { doc->OnCmdMsg(kvsCmd::ID_selectflip); },
+                [&] { doc->OnCmdMsg(kvsCmd::ID_unselectall); },
+                [&] { doc->OnCmdMsg(kvsCmd::ID_selectall); },
+            };
+            for (int k = 0; k < kCommands; ++k) {
+                const std::clock_t c0 = std::clock();
+                const auto t0 = std::chrono::steady_clock::now();
+                frame.lists = 0.0;
+                commands[k]();
+                figures[k].lists += frame.lists;
+                view.Paint(sink);
+                glFinish();
+                figures[k].wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                figures[k].cpu += static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+                ++figures[k].n;
+            }
+            doc->OnCmdMsg(kvsCmd::ID_unselectall);
+            view.Paint(sink);
+            glFinish();
+        }
+        doc->SetFrame(nullptr);
+    }
+    const char* names[kCommands] = {"by_number", "flip", "unselect_all", "select_all"};
+    for (int k = 0; k < kCommands; ++k) {
         const Figure& f = figures[k];
         state.counters[std::string(names[k]) + "_ms"] = 1e3 * f.wall / f.n;
         state.counters[std::string(names[k]) + "_cpu_ms"] = 1e3 * f.cpu / f.n;
@@ -491,6 +622,9 @@ void register_all()
     for (bool before : {true, false})
         register_once(before ? "plate40000/selection/before" : "plate40000/selection/now",
                       [=](benchmark::State& s) { selection_change(s, "200", before); });
+    for (bool before : {true, false})
+        register_once(before ? "plate40000/selection-commands/before" : "plate40000/selection-commands/now",
+                      [=](benchmark::State& s) { selection_commands(s, "200", before); });
     for (const char* name : {"100", "200"})
         for (bool moving : {false, true})
             for (bool before : {true, false})

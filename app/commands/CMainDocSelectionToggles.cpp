@@ -7,12 +7,13 @@
 
 namespace {
 
-void toggle(kyCommandRegistry& commands, int id, void (*change)(CkyStruct&))
+// `hint` is what the views build again: the highlight alone where only selection flags change.
+void toggle(kyCommandRegistry& commands, int id, void (*change)(CkyStruct&), int hint = kySelectHint::kAll)
 {
-    commands.Add(id, {[change](CMainDoc& doc) {
+    commands.Add(id, {[change, hint](CMainDoc& doc) {
                           change(doc);
                           doc.SetModifiedFlag();
-                          doc.UpdateAllViews(-1);
+                          doc.UpdateAllViews(hint);
                       },
                       {}});
 }
@@ -22,10 +23,15 @@ void toggle(kyCommandRegistry& commands, int id, void (*change)(CkyStruct&))
 void AddSelectionToggleCommands(kyCommandRegistry& commands)
 {
     using namespace kvsCmd;
-    toggle(commands, ID_selectall, [](CkyStruct& m) { m.SelectAll(1, 0); });
-    // Unselecting also clears the supports, springs and other records that hang on the geometry.
-    toggle(commands, ID_unselectall, [](CkyStruct& m) { m.SelectAll(0, 0); });
-    toggle(commands, ID_selectflip, [](CkyStruct& m) { m.SelectAll(1, 1); });
+    using kySelectHint::kWholeSelection;
+    toggle(
+        commands, ID_selectall, [](CkyStruct& m) { m.SelectAll(1, 0); }, kWholeSelection);
+    // Unselecting also clears the supports, springs and other records that hang on the geometry; the view
+    // draws their selection nowhere.
+    toggle(
+        commands, ID_unselectall, [](CkyStruct& m) { m.SelectAll(0, 0); }, kWholeSelection);
+    toggle(
+        commands, ID_selectflip, [](CkyStruct& m) { m.SelectAll(1, 1); }, kWholeSelection);
     toggle(commands, ID_freeze, FreezeSelection);
     toggle(commands, ID_freezeexceptselected, [](CkyStruct& m) {
         m.SelectAll(1, 1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/commands/kyDependentRecords.h"
+#include "app/commands/kySelectionOps.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/CViewSetting.h"
 #include "fem/model/kvsRecordLookup.h"
@@ -293,7 +294,7 @@ void RunDeletion(CMainDoc& doc, const std::function<void()>& deletion)
         GetHost().MessageBox(failure, "Ostrel", kyMB_OK, kyMB_ICONWARNING, kyIDOK);
     } else if (RecordCounts(doc) == before) {
         // Nothing went: the model, its results and its undo steps are as they were; only the selection is gone.
-        doc.UpdateAllViews(-1);
+        doc.UpdateAllViews(kySelectHint::kWholeSelection);
         return;
     }
     doc.NotifyModelEdited(-1);
@@ -314,6 +315,6 @@ int SelectOrphanedNodes(CMainDoc& doc)
             n.status |= 1;
             ++selected;
         }
-    doc.UpdateAllViews(-1);
+    doc.UpdateAllViews(kySelectHint::kWholeSelection);
     return selected;
 }

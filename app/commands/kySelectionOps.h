@@ -19,6 +19,10 @@ inline constexpr int kElements = kMembers | kShell4s | kBricks;
 inline constexpr int kAnnotations = 0x40000;
 inline constexpr int kResults = 0x3F80000;
 inline constexpr int kResultsAndAnnotations = kResults | kAnnotations;
+// Only the selection flags of the kinds beside it changed: the views draw the highlight again and build only
+// the lists their settings make follow the selection.
+inline constexpr int kSelection = 0x8000000;
+inline constexpr int kWholeSelection = kSelection | kNodes | kMembers | kShell3s | kShell4s | kBricks;
 inline constexpr int kAll = -1;
 } // namespace kySelectHint
 

@@ -143,6 +143,32 @@ int lists_per_combination(double version)
     return 12 + (version >= kConstraintForcesFrom) + (version >= kCoupledSpringsFrom);
 }
 
+// A member's diagram as the run writes it: stations from the start (0) to the end (1) of the member, in order.
+bool diagram_spans_member(const std::vector<kyVMD>& stations)
+{
+    if (stations.empty() || stations.front().position != 0.0 || stations.back().position != 1.0)
+        return false;
+    for (std::size_t k = 1; k < stations.size(); ++k)
+        if (!(stations[k - 1].position <= stations[k].position))
+            return false;
+    return true;
+}
+
+// The design envelopes read every diagram of the concrete design's combinations between its stations; when
+// they cannot, the reason names the damaged diagram rather than the step that met it.
+void name_damaged_diagram(const CMainDoc& d)
+{
+    for (std::size_t j = 0; j < d.m_CombResults.size() && j < d.m_LoadCombs.size(); ++j) {
+        if (!d.m_LoadCombs[j].concreteDesign || d.m_CombResults[j].unsolved)
+            continue;
+        for (const kyBmVMD& diagram : d.m_CombResults[j].memberDiagrams)
+            if (!diagram_spans_member(diagram.stations))
+                throw kyException(kyFormat("load combination %zu, member %d: the stations of its diagram do not run "
+                                           "in order from the start of the member to its end",
+                                           j + 1, diagram.number));
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -222,7 +248,12 @@ bool CMainDoc::ReadStaticResultFile(const std::string& path, double version)
                 read_list(rd, d.stations);
             }
         }
-        CalcRcBeamEnvelop();
+        try {
+            CalcRcBeamEnvelop();
+        } catch (const kyException&) {
+            name_damaged_diagram(*this);
+            throw;
+        }
         CalcRcWoodArmerMoment();
     });
     if (!accepted) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/commands/kyDeleteSelected.h"
+#include "app/commands/kySelectionOps.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/CViewSetting.h"
 #include "testsupport/app/kyFakeFrame.h"
@@ -269,7 +270,7 @@ TEST_F(DeleteSelected, OrphanedNodesAreThoseNoElementUses)
         EXPECT_EQ(n.status & 1, n.number == 4 ? 1 : 0) << n.number;
     EXPECT_EQ(doc->m_Members[0].status & 1, 0);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(frame.hints, (std::vector<int>{-1}));
+    EXPECT_EQ(frame.hints, (std::vector<int>{kySelectHint::kWholeSelection})) << "only the selection changed";
 
     doc->m_Members.push_back(member(3, 3, 4));
     EXPECT_EQ(SelectOrphanedNodes(*doc), 0);

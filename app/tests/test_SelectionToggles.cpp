@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/kySelectionOps.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
 #include "testsupport/app/kyFakeFrame.h"
@@ -57,9 +58,14 @@ TEST(SelectionToggles, EachCommandChangesOnlyTheFlagsItNames)
         EXPECT_EQ(nodes, c.nodes);
         EXPECT_EQ(members, c.members);
         EXPECT_EQ(doc.m_Supports[0].status, c.support);
-        // The flags are saved with the model, and every view redraws them.
+        // The flags are saved with the model. The views draw only the highlight again where only selection
+        // flags changed, and everything where frozen ones did.
         EXPECT_TRUE(doc.IsModified());
-        EXPECT_EQ(frame.hints, std::vector<int>(c.commands.size(), -1));
+        std::vector<int> hints;
+        for (int id : c.commands)
+            hints.push_back(
+                id == ID_selectall || id == ID_unselectall || id == ID_selectflip ? kySelectHint::kWholeSelection : -1);
+        EXPECT_EQ(frame.hints, hints);
     }
 }
 

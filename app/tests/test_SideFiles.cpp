@@ -564,6 +564,46 @@ TEST_F(SideFiles, StaticResultsBringTheirDesignEnvelopesBack)
     EXPECT_EQ(b.m_WoodArmerMoments[0].number, 1);
 }
 
+// A diagram whose stations do not run from the start of its member to its end cannot be read between them by
+// the design envelopes: the file is refused, naming the file and the diagram, and no result is kept.
+TEST_F(SideFiles, ADiagramThatDoesNotSpanItsMemberIsRefusedByItsRecord)
+{
+    struct Case {
+        const char* name;
+        std::size_t comb;
+        std::vector<double> positions; // of the damaged diagram
+    };
+    const Case cases[] = {
+        {"stops half way", 1, {0.0, 0.5}},
+        {"a station beyond the end", 0, {0.0, 1e300, 1.0}},
+        {"no station", 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainDoc a, b;
+        build_model(a);
+        build_model(b);
+        Counter v;
+        fill_static(a, v);
+        std::vector<kyVMD>& stations = a.m_CombResults[c.comb].memberDiagrams[0].stations;
+        stations.clear();
+        for (double x : c.positions)
+            stations.push_back(vmd(x, v));
+        ASSERT_TRUE(a.WriteStaticResultFile(file(".rst"), kVersion));
+        kyRecordingHost host;
+        kyScopedHost scoped(host);
+        EXPECT_FALSE(b.ReadStaticResultFile(file(".rst"), kVersion));
+        EXPECT_FALSE(b.HasStaticSolution());
+        EXPECT_TRUE(b.m_RcEnvelopes.empty());
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].text,
+                  "The results in " + file(".rst") + " were not read: they do not fit this model (load combination " +
+                      std::to_string(c.comb + 1) +
+                      ", member 1: the stations of its diagram do not run in order from the start of the member to "
+                      "its end).");
+    }
+}
+
 // A combination the run gave up on is saved with every list empty; it comes back as unsolved and the other
 // combination keeps its results.
 TEST_F(SideFiles, UnsolvedCombinationDoesNotCostTheOthersTheirResults)

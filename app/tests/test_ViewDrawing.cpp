@@ -9,7 +9,9 @@
 
 #include "app/shell/kvsCommandIds.h"
 #include "app/tests/kyViewTesting.h"
+#include "app/view/kyPicking.h"
 #include "app/view/kyViewInput.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/kyTestFolder.h"
 #include "tools/kvsHost.h"
 
@@ -209,6 +211,8 @@ TEST_F(ViewDrawing, APointPickGivesANodesPositionOnceAndLeavesItsSelection)
 TEST_F(ViewDrawing, AQueryShowsTheEntityAndGivesItsSelectionBack)
 {
     window.doc = t.doc.get();
+    kyFakeFrame frame;
+    t.doc->SetFrame(&frame);
     t.doc->m_Members = {member(1, 1, 2)};
     input.RunCommand(kvsCmd::ID_query);
     EXPECT_EQ(mode, ViewMouseMode::Query);
@@ -216,6 +220,9 @@ TEST_F(ViewDrawing, AQueryShowsTheEntityAndGivesItsSelectionBack)
     ASSERT_EQ(window.queries, (std::vector<std::pair<int, int>>{{30, 1}}));
     EXPECT_EQ(window.selectedDuringQuery, 1); // shown selected while the dialog is up
     EXPECT_EQ(t.doc->m_Members[0].status, 0);
+    // Shown and given back as changes of the selection alone: the views draw only the highlight.
+    EXPECT_EQ(frame.hints, (std::vector<int>{PickHint::Members, PickHint::Members}));
+    t.doc->SetFrame(nullptr);
     click(40, 20);
     EXPECT_EQ(window.queries.back(), (std::pair<int, int>{29, 3}));
     EXPECT_EQ(t.doc->m_Nodes[2].status, 0);

@@ -1,10 +1,18 @@
 #include <algorithm>
 
+#include "app/commands/kySelectionOps.h"
 #include "app/shell/CMainDoc.h"
 #include "app/view/CMainViewCore.h"
 #include "app/view/kyListScope.h"
 
 namespace {
+
+// The commands below the view name its layers by their own numbers.
+static_assert(kySelectHint::kSelection == DisplayLayer::Selection);
+static_assert(kySelectHint::kWholeSelection == (DisplayLayer::Selection | DisplayLayer::Nodes | DisplayLayer::Members |
+                                                DisplayLayer::Shell3s | DisplayLayer::Shells | DisplayLayer::Bricks));
+static_assert(kySelectHint::kAnnotations == DisplayLayer::Annotations &&
+              kySelectHint::kResults == DisplayLayer::Results);
 
 bool selected(int status)
 {

@@ -547,16 +547,16 @@ void kyViewInput::Query(int x, int y)
     auto pick = [&](int& code) {
         code = 29;
         if (int n = PickNearestNode(projected, doc.m_Nodes, box, SelectOp::Toggle); n >= 0)
-            return std::pair{n, DisplayLayer::Nodes};
+            return std::pair{n, PickHint::Nodes};
         code = 30;
         if (int n = PickNearestMember(projected, doc.m_Members, box, SelectOp::Toggle); n >= 0)
-            return std::pair{n, DisplayLayer::Members};
+            return std::pair{n, PickHint::Members};
         code = 31;
         if (int n = PickNearestShell4(projected, doc.m_Shell4s, box, SelectOp::Toggle); n >= 0)
-            return std::pair{n, DisplayLayer::Shells};
+            return std::pair{n, PickHint::Shell4s};
         code = 32;
         if (int n = PickNearestBrick(projected, doc.m_Bricks, box, SelectOp::Toggle); n >= 0)
-            return std::pair{n, DisplayLayer::Bricks};
+            return std::pair{n, PickHint::Bricks};
         return std::pair{-1, 0};
     };
     int code = 0;

@@ -5,15 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <unordered_map>
 
 namespace {
 
 using Point = std::array<double, 3>;
-
-struct PointHash {
-    std::size_t operator()(const Point& p) const { return kyglHashCoordinates(p.data(), p.size()); }
-};
 
 Point end_of(const std::vector<double>& xyz, std::size_t line, int end)
 {
@@ -55,22 +50,65 @@ std::size_t kyglHashCoordinates(const double* v, std::size_t n)
 std::vector<double> kyglMergeCollinearLines(const std::vector<double>& xyz)
 {
     const std::size_t n = xyz.size() / 6;
-    std::unordered_map<Point, std::vector<std::size_t>, PointHash> at;
-    at.reserve(2 * n);
-    for (std::size_t i = 0; i < n; ++i)
-        for (int e = 0; e < 2; ++e)
-            at[end_of(xyz, i, e)].push_back(i);
+    // The line ends grouped by their point (the same hash of their bits and equal coordinates), each group's
+    // lines in the order of the ends: end e of line i is end 2i + e.
+    std::vector<std::uint32_t> groupOf(2 * n);
+    std::vector<std::size_t> first; // the first end of each group
+    {
+        struct Slot {
+            std::uint64_t hash = 0;
+            std::uint32_t group = 0; // 1 + the group; 0 for a free slot
+        };
+        std::size_t size = 64;
+        while (size < 4 * n)
+            size *= 2;
+        std::vector<Slot> slots(size);
+        const std::size_t mask = size - 1;
+        for (std::size_t k = 0; k < 2 * n; ++k) {
+            const Point p = end_of(xyz, k / 2, static_cast<int>(k % 2));
+            const std::uint64_t hash = kyglHashCoordinates(p.data(), p.size());
+            // Mixed, so that the low bits that index the slots take every bit of the hash.
+            std::uint64_t m = (hash ^ (hash >> 33)) * 0xff51afd7ed558ccdull;
+            m = (m ^ (m >> 33)) * 0xc4ceb9fe1a85ec53ull;
+            std::size_t at = (m ^ (m >> 33)) & mask;
+            for (;; at = (at + 1) & mask) {
+                Slot& s = slots[at];
+                if (s.group == 0) {
+                    first.push_back(k);
+                    s = {hash, static_cast<std::uint32_t>(first.size())};
+                } else if (s.hash != hash || end_of(xyz, first[s.group - 1] / 2, first[s.group - 1] % 2) != p) {
+                    continue;
+                }
+                groupOf[k] = s.group - 1;
+                break;
+            }
+        }
+    }
+    std::vector<std::uint32_t> start(first.size() + 1, 0), lines(2 * n);
+    for (std::size_t k = 0; k < 2 * n; ++k)
+        ++start[groupOf[k] + 1];
+    for (std::size_t g = 0; g < first.size(); ++g)
+        start[g + 1] += start[g];
+    {
+        std::vector<std::uint32_t> filled(start.begin(), start.end() - 1);
+        for (std::size_t k = 0; k < 2 * n; ++k)
+            lines[filled[groupOf[k]]++] = static_cast<std::uint32_t>(k / 2);
+    }
     std::vector<char> used(n, 0);
-    // From the end p of a chain going in direction d, the unused line that goes on from p, with its far end.
-    auto next = [&](const Point& p, const Point& d, Point& far) {
-        for (const std::size_t j : at[p]) {
+    // From the end p (of group g) of a chain going in direction d, the unused line that goes on from p, with
+    // its far end and that end's group.
+    auto next = [&](const Point& p, std::uint32_t g, const Point& d, Point& far, std::uint32_t& farGroup) {
+        for (std::uint32_t k = start[g]; k < start[g + 1]; ++k) {
+            const std::size_t j = lines[k];
             if (used[j])
                 continue;
             const Point a = end_of(xyz, j, 0), b = end_of(xyz, j, 1);
-            const Point other = a == p ? b : a;
+            const bool fromA = a == p;
+            const Point other = fromA ? b : a;
             if (continues(d, minus(other, p))) {
                 used[j] = 1;
                 far = other;
+                farGroup = groupOf[2 * j + (fromA ? 1 : 0)];
                 return true;
             }
         }
@@ -83,14 +121,16 @@ std::vector<double> kyglMergeCollinearLines(const std::vector<double>& xyz)
             continue;
         used[i] = 1;
         Point a = end_of(xyz, i, 0), b = end_of(xyz, i, 1);
+        std::uint32_t ga = groupOf[2 * i], gb = groupOf[2 * i + 1];
         const Point d = minus(b, a);
         if (dot(d, d) > 0.0) {
             Point far;
-            while (next(b, d, far))
-                b = far;
+            std::uint32_t g = 0;
+            while (next(b, gb, d, far, g))
+                b = far, gb = g;
             const Point back = {-d[0], -d[1], -d[2]};
-            while (next(a, back, far))
-                a = far;
+            while (next(a, ga, back, far, g))
+                a = far, ga = g;
         }
         out.insert(out.end(), {a[0], a[1], a[2], b[0], b[1], b[2]});
     }

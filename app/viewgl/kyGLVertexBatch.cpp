@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "app/viewgl/kyGLLineMerge.h"
 
 namespace {
@@ -27,9 +29,36 @@ bool has_normals(kyGLVertexBatch::Kind k)
 
 } // namespace
 
-std::size_t kyGLVertexBatch::LineHash::operator()(const LineKey& k) const
+bool kyGLVertexBatch::Hold(const LineKey& key)
 {
-    return kyglHashCoordinates(k.v.data(), k.v.size());
+    if (2 * (m_Keys.size() + 1) > m_Slots.size()) {
+        // Twice the size, every key in again: the table stays at most half full.
+        std::vector<Slot> old;
+        old.swap(m_Slots);
+        m_Slots.assign(std::max<std::size_t>(64, 2 * old.size()), Slot{});
+        const std::size_t mask = m_Slots.size() - 1;
+        for (const Slot& s : old)
+            if (s.key != 0) {
+                std::size_t i = s.hash & mask;
+                while (m_Slots[i].key != 0)
+                    i = (i + 1) & mask;
+                m_Slots[i] = s;
+            }
+    }
+    // The coordinates' hash carries their low bits, which round numbers leave zero: mixed, so that the slots'
+    // index bits spread.
+    std::uint64_t hash = kyglHashCoordinates(key.v.data(), key.v.size());
+    hash = (hash ^ (hash >> 33)) * 0xff51afd7ed558ccdull;
+    hash = (hash ^ (hash >> 33)) * 0xc4ceb9fe1a85ec53ull;
+    hash ^= hash >> 33;
+    const std::size_t mask = m_Slots.size() - 1;
+    std::size_t i = hash & mask;
+    for (; m_Slots[i].key != 0; i = (i + 1) & mask)
+        if (m_Slots[i].hash == hash && m_Keys[m_Slots[i].key - 1] == key)
+            return false;
+    m_Keys.push_back(key);
+    m_Slots[i] = {hash, static_cast<std::uint32_t>(m_Keys.size())};
+    return true;
 }
 
 void kyGLVertexBatch::Start(Kind kind)
@@ -53,8 +82,10 @@ void kyGLVertexBatch::Vertex(const kyPoint& p)
         if (std::array<double, 3>{p.x, p.y, p.z} < std::array<double, 3>{a.x, a.y, a.z})
             ends = {p.x, p.y, p.z, a.x, a.y, a.z};
         const LineKey key{{m_fLineWidth, ends[0], ends[1], ends[2], ends[3], ends[4], ends[5]}};
-        if (m_LinesHeld.insert(key).second)
-            m_Lines[m_fLineWidth].insert(m_Lines[m_fLineWidth].end(), {a.x, a.y, a.z, p.x, p.y, p.z});
+        if (Hold(key)) {
+            std::vector<double>& lines = m_Lines[m_fLineWidth];
+            lines.insert(lines.end(), {a.x, a.y, a.z, p.x, p.y, p.z});
+        }
         return;
     }
     m_Xyz.insert(m_Xyz.end(), {p.x, p.y, p.z});
@@ -100,7 +131,8 @@ void kyGLVertexBatch::Flush(float widthAfter)
         if (widths && widthAfter >= 0.0f)
             glLineWidth(widthAfter);
         m_Lines.clear();
-        m_LinesHeld.clear();
+        m_Keys.clear();
+        m_Slots.clear();
         m_bLineStarted = false;
         m_Kind = Kind::None;
         return;

@@ -8,8 +8,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
-#include <unordered_set>
 #include <vector>
 
 #include "tools/kyPoint.h"
@@ -39,15 +39,21 @@ private:
         std::array<double, 7> v;
         bool operator==(const LineKey& o) const { return v == o.v; }
     };
-    struct LineHash {
-        std::size_t operator()(const LineKey& k) const;
+    // The lines a run holds, as a table of open addressing over their keys: a run may hold hundreds of
+    // thousands, and a table of nodes costs an allocation for each and as many frees when the run ends.
+    struct Slot {
+        std::size_t hash = 0;
+        std::uint32_t key = 0; // 1 + the key's index in m_Keys; 0 for a free slot
     };
+    // False when the run holds the line already.
+    bool Hold(const LineKey& key);
 
     Kind m_Kind = Kind::None;
     // The first end of a line until its second comes.
     kyPoint m_LineStart;
     bool m_bLineStarted = false;
-    std::unordered_set<LineKey, LineHash> m_LinesHeld;
+    std::vector<LineKey> m_Keys;
+    std::vector<Slot> m_Slots;
     std::vector<double> m_Xyz, m_Normals, m_Tex;
     std::map<float, std::vector<double>> m_Lines;
     float m_fLineWidth = -1.0f;

@@ -27,8 +27,7 @@ struct kyModelWindowTest : kyWxProgramTest {
     CMainView* OpenExample(const std::string& name)
     {
         const std::filesystem::path model = folder.path() / name;
-        const char* source = std::getenv("OSTREL_SOURCE_DIR");
-        std::filesystem::copy_file(std::filesystem::path(source ? source : ".") / "examples" / name, model);
+        std::filesystem::copy_file(kyExampleModel(name.c_str()), model);
         if (!app.StartUp({model.string()}, false))
             return nullptr;
         settle();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,14 @@
 #include "gui/kvsWxCommandIds.h"
 #include "gui/kyWxHost.h"
 #include "testsupport/kyTestFolder.h"
+
+// A model of the source tree's examples/: under the folder ctest names, or run by hand without it, under the
+// tree the tests were built from.
+inline std::filesystem::path kyExampleModel(const char* name)
+{
+    const char* source = std::getenv("OSTREL_SOURCE_DIR");
+    return std::filesystem::path(source && *source ? source : OSTREL_SOURCE_DIR) / "examples" / name;
+}
 
 struct kyWxProgramTest : testing::Test {
     kyTestFolder folder;

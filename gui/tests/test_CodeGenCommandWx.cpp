@@ -23,8 +23,7 @@ struct CodeGenCommandWx : kyWxProgramTest {};
 TEST_F(CodeGenCommandWx, TheDialogProposesChecksAndWrites)
 {
     const std::filesystem::path model = folder.path() / "Portal (rev-2).kxm";
-    std::filesystem::copy_file(
-        std::filesystem::path(std::getenv("OSTREL_SOURCE_DIR")) / "examples" / "portal-frame.kxm", model);
+    std::filesystem::copy_file(kyExampleModel("portal-frame.kxm"), model);
     ASSERT_TRUE(app.StartUp({model.string()}, false));
     EXPECT_EQ(app.Frame()->GetMenuBar()->FindMenuItem("File", "Generate Calcyon Source Code..."),
               WxIdOf(kvsCmd::ID_generatecalcyonsourcecode));

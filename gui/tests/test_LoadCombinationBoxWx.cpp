@@ -44,8 +44,7 @@ struct LoadCombinationBoxWx : kyWxProgramTest {
 TEST_F(LoadCombinationBoxWx, ChoosingACombinationRedrawsTheMomentDiagramOfTheViewInFront)
 {
     const std::filesystem::path copy = folder.path() / "portal-frame.kxm";
-    std::filesystem::copy_file(
-        std::filesystem::path(std::getenv("OSTREL_SOURCE_DIR")) / "examples" / "portal-frame.kxm", copy);
+    std::filesystem::copy_file(kyExampleModel("portal-frame.kxm"), copy);
     ASSERT_TRUE(app.StartUp({copy.string()}, false));
     settle();
     CMainViewCore& core = *view().Core();

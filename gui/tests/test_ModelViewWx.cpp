@@ -17,6 +17,7 @@
 #include "gui/CMainView.h"
 #include "gui/CScreenImage.h"
 #include "gui/kvsWxCommandIds.h"
+#include "gui/tests/kyWxProgramTest.h"
 #include "testsupport/kyTestFolder.h"
 
 namespace {
@@ -51,11 +52,7 @@ struct ModelViewWx : testing::Test {
                     out.push_back(view);
         return out;
     }
-    static std::string example(const char* name)
-    {
-        const char* source = std::getenv("OSTREL_SOURCE_DIR");
-        return (std::filesystem::path(source ? source : ".") / "examples" / name).string();
-    }
+    static std::string example(const char* name) { return kyExampleModel(name).string(); }
 };
 
 // Whether the picture shows something other than the background near a window point.

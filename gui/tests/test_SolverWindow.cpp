@@ -21,6 +21,7 @@
 #include "gui/CMainFrame.h"
 #include "gui/kvsWxCommandIds.h"
 #include "gui/kyWxHost.h"
+#include "gui/tests/kyWxProgramTest.h"
 #include "testsupport/kyTestFolder.h"
 
 namespace {
@@ -50,8 +51,7 @@ struct SolverWindow : testing::Test {
     CMainDoc& open(const char* example)
     {
         const std::filesystem::path copy = folder.path() / example;
-        std::filesystem::copy_file(std::filesystem::path(std::getenv("OSTREL_SOURCE_DIR")) / "examples" / example,
-                                   copy);
+        std::filesystem::copy_file(kyExampleModel(example), copy);
         EXPECT_TRUE(app.StartUp({copy.string()}, false));
         app.ProcessIdle();
         for (wxDocument* d : app.DocManager()->GetDocumentsVector())

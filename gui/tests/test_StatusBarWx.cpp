@@ -25,11 +25,7 @@ struct StatusBarWx : kyWxProgramTest {
             wxMilliSleep(10);
         }
     }
-    static std::string example(const char* name)
-    {
-        const char* source = std::getenv("OSTREL_SOURCE_DIR");
-        return (std::filesystem::path(source ? source : ".") / "examples" / name).string();
-    }
+    static std::string example(const char* name) { return kyExampleModel(name).string(); }
     // Room for text in a field: its rectangle less the borders, and less the size grip in the last field.
     static int room(wxStatusBar& status, int field)
     {

@@ -35,8 +35,7 @@ struct TableCommandsWx : kyWxProgramTest {
     CMainDoc& open(const char* example)
     {
         const std::filesystem::path copy = folder.path() / example;
-        std::filesystem::copy_file(std::filesystem::path(std::getenv("OSTREL_SOURCE_DIR")) / "examples" / example,
-                                   copy);
+        std::filesystem::copy_file(kyExampleModel(example), copy);
         EXPECT_TRUE(app.StartUp({copy.string()}, false));
         app.ProcessIdle();
         for (wxDocument* d : app.DocManager()->GetDocumentsVector())

@@ -77,10 +77,8 @@ struct TextReportWx : kyWxProgramTest {
 
 TEST_F(TextReportWx, ExampleReportOpensInAWindowAndStaysOutOfTheRecentFiles)
 {
-    const char* source = std::getenv("OSTREL_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
     const std::filesystem::path model = folder.path() / "portal-frame.kxm";
-    std::filesystem::copy_file(std::filesystem::path(source) / "examples/portal-frame.kxm", model);
+    std::filesystem::copy_file(kyExampleModel("portal-frame.kxm"), model);
     ASSERT_TRUE(app.StartUp({model.string()}, false));
     app.ProcessIdle();
     const size_t recent = app.DocManager()->GetFileHistory()->GetCount();

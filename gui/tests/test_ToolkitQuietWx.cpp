@@ -184,8 +184,7 @@ TEST_F(ToolkitQuietWx, StartUpAModelWindowAndEveryTableAndFormRaiseNoComplaint)
     // The program started on an example model, with its splash window. The window manager shows the frame
     // once it has told its decorations, so that the model window is made in a frame not on the screen yet.
     const std::filesystem::path model = folder.path() / "three-storey-frame.kxm";
-    std::filesystem::copy_file(std::filesystem::path(std::getenv("OSTREL_SOURCE_DIR")) / "examples" / model.filename(),
-                               model);
+    std::filesystem::copy_file(kyExampleModel("three-storey-frame.kxm"), model);
     ASSERT_TRUE(app.StartUp({model.string()}, true));
     settle();
     EXPECT_EQ(said.Take(), "");

@@ -46,8 +46,7 @@ struct UsableAfterRunsWx : kyWxProgramTest {
     CMainDoc& open(const char* example)
     {
         const std::filesystem::path copy = folder.path() / example;
-        std::filesystem::copy_file(std::filesystem::path(std::getenv("OSTREL_SOURCE_DIR")) / "examples" / example,
-                                   copy);
+        std::filesystem::copy_file(kyExampleModel(example), copy);
         EXPECT_TRUE(app.StartUp({copy.string()}, false));
         settle();
         return doc();

@@ -60,9 +60,7 @@ struct ViewPickingWx : kyWxProgramTest {
     CMainView* open_portal()
     {
         const std::filesystem::path model = folder.path() / "portal-frame.kxm";
-        const char* source = std::getenv("OSTREL_SOURCE_DIR");
-        std::filesystem::copy_file(std::filesystem::path(source ? source : ".") / "examples" / "portal-frame.kxm",
-                                   model);
+        std::filesystem::copy_file(kyExampleModel("portal-frame.kxm"), model);
         if (!app.StartUp({model.string()}, false))
             return nullptr;
         settle();
@@ -78,8 +76,7 @@ struct ViewPickingWx : kyWxProgramTest {
 TEST_F(ViewPickingWx, ClicksDrawAMemberAndACrossingRectangleSelectsIt)
 {
     const std::filesystem::path model = folder.path() / "portal-frame.kxm";
-    const char* source = std::getenv("OSTREL_SOURCE_DIR");
-    std::filesystem::copy_file(std::filesystem::path(source ? source : ".") / "examples" / "portal-frame.kxm", model);
+    std::filesystem::copy_file(kyExampleModel("portal-frame.kxm"), model);
     ASSERT_TRUE(app.StartUp({model.string()}, false));
     settle();
     CMainView* v = view();

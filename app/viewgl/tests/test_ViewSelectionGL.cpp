@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "app/shell/CMainDoc.h"
+#include "app/shell/kvsCommandIds.h"
 #include "app/tests/kyViewTesting.h"
 #include "app/viewgl/kyGLDrawSink.h"
 #include "app/viewgl/tests/kyPictureCompare.h"
 #include "shared/gl/kyglFont.h"
+#include "testsupport/app/kyFakeFrame.h"
 #include "testsupport/gl/kyOffscreenGL.h"
 
 namespace {
@@ -236,6 +238,53 @@ TEST(ViewSelectionGL, ASelectionChangeDrawnOverThePictureKeptIsThePictureDrawnWh
                 v.view.BuildDisplayLists(DisplayLayer::Selection | DisplayLayer::Shells);
                 EXPECT_EQ(v.Paint(), before);
                 EXPECT_TRUE(v.OnlyTheHighlight());
+            }
+    }
+}
+
+// Select All, Flip and Unselect All, run as the menu runs them, draw over the picture kept what the view drawn
+// whole shows.
+TEST(ViewSelectionGL, TheWholeSelectionCommandsDrawThePictureDrawnWhole)
+{
+    struct Forward : kyFakeFrame {
+        CMainViewCore* view = nullptr;
+        void UpdateAllViews(int hint) override { view->BuildDisplayLists(hint); }
+    };
+    for (const char* name : {"three-storey-frame.kxm", "brick-pier.kxm"}) {
+        CMainDoc doc;
+        ASSERT_TRUE(doc.OpenModelFile((std::filesystem::path(OSTREL_SOURCE_DIR) / "examples" / name).string()));
+        for (const Mode& mode : kModes)
+            for (Shown shown : {Shown::All, Shown::SomeHidden}) {
+                kyOffscreenGL context(W, H);
+                ASSERT_TRUE(context.IsCurrent());
+                set_flags(doc, shown, true);
+                View v(context, doc, mode.settings, true, true, mode.above);
+                Forward frame;
+                frame.view = &v.view;
+                doc.SetFrame(&frame);
+                v.view.BuildDisplayLists(DisplayLayer::All);
+                Picture shownBefore = v.Paint();
+                for (int id :
+                     {kvsCmd::ID_selectall, kvsCmd::ID_selectflip, kvsCmd::ID_selectflip, kvsCmd::ID_unselectall}) {
+                    SCOPED_TRACE(::testing::Message() << name << ", " << mode.name << ", state "
+                                                      << static_cast<int>(shown) << ", command " << id);
+                    ASSERT_TRUE(doc.OnCmdMsg(id));
+                    const Picture drawn = v.Paint();
+                    EXPECT_TRUE(v.OnlyTheHighlight());
+                    EXPECT_NE(drawn, shownBefore) << "the selection changed";
+                    shownBefore = drawn;
+                    Picture whole;
+                    {
+                        View w(context, doc, mode.settings, true, true, mode.above);
+                        w.view.BuildDisplayLists(DisplayLayer::All);
+                        whole = w.Paint();
+                    }
+                    int differing = 0;
+                    for (int i = 0; i < W * H; ++i)
+                        differing += kyPictures::same_pixel(whole, i, drawn, i) ? 0 : 1;
+                    EXPECT_EQ(differing, 0);
+                }
+                doc.SetFrame(nullptr);
             }
     }
 }

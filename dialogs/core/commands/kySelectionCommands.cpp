@@ -59,7 +59,7 @@ void SelectByCoordinates(CMainDoc& doc, kySelectionCommandHost& host)
         return;
     }
     if (changed)
-        Changed(doc, kResultsAndAnnotations | changed, true);
+        Changed(doc, kSelection | changed, true);
     host.Beep();
 }
 
@@ -80,12 +80,9 @@ void SelectByPropertyCommand(CMainDoc& doc, kySelectionCommandHost& host, kyProp
         return;
     const int changed = SelectByProperty(doc, kind, model.m_arrChecked, model.m_nSelectMode);
     if (kind == kyPropertyKind::Orientations)
-        Changed(doc, kResultsAndAnnotations | kMembers, false);
-    else if (kind == kyPropertyKind::NamedSelections) {
-        if (changed)
-            Changed(doc, kResults | changed, false);
-    } else if (changed)
-        Changed(doc, kResultsAndAnnotations | changed, false);
+        Changed(doc, kSelection | kMembers, false);
+    else if (changed)
+        Changed(doc, kSelection | changed, false);
 }
 
 void SelectConnected(CMainDoc& doc, kySelectionCommandHost& host)
@@ -94,7 +91,7 @@ void SelectConnected(CMainDoc& doc, kySelectionCommandHost& host)
     if (host.ShowForm(form) != kyIDOK || !(form.m_bMembers || form.m_bShells || form.m_bBricks))
         return;
     SelectElementsOfSelectedNodes(doc, form.m_bMembers != 0, form.m_bShells != 0, form.m_bBricks != 0);
-    Changed(doc, kElements, true);
+    Changed(doc, kSelection | kElements, true);
 }
 
 void SelectByUnityRatios(CMainDoc& doc, kySelectionCommandHost& host)
@@ -106,7 +103,7 @@ void SelectByUnityRatios(CMainDoc& doc, kySelectionCommandHost& host)
         return;
     doc.m_dUnityRange = {form.m_dMinRatio, form.m_dMaxRatio};
     if (SelectByUnityRatio(doc, form.m_dMinRatio, form.m_dMaxRatio, form.m_nSelectMode)) {
-        Changed(doc, kResultsAndAnnotations | kMembers, true);
+        Changed(doc, kSelection | kMembers, true);
         host.Beep();
     }
 }
@@ -201,16 +198,16 @@ bool RunSelectionCommand(CMainDoc& doc, int id, kySelectionCommandHost& host)
 {
     switch (id) {
     case ID_selectnode:
-        SelectByIdsCommand(doc, host, kySelectKind::Nodes, kAnnotations | kNodes);
+        SelectByIdsCommand(doc, host, kySelectKind::Nodes, kSelection | kNodes);
         return true;
     case ID_selectmember:
-        SelectByIdsCommand(doc, host, kySelectKind::Members, kResultsAndAnnotations | kMembers);
+        SelectByIdsCommand(doc, host, kySelectKind::Members, kSelection | kMembers);
         return true;
     case ID_selectshell:
-        SelectByIdsCommand(doc, host, kySelectKind::Shell4s, kResultsAndAnnotations | kShell4s);
+        SelectByIdsCommand(doc, host, kySelectKind::Shell4s, kSelection | kShell4s);
         return true;
     case ID_selectbrick:
-        SelectByIdsCommand(doc, host, kySelectKind::Bricks, kResultsAndAnnotations | kBricks);
+        SelectByIdsCommand(doc, host, kySelectKind::Bricks, kSelection | kBricks);
         return true;
     case ID_selectcoordinate:
         SelectByCoordinates(doc, host);
@@ -245,15 +242,15 @@ bool RunSelectionCommand(CMainDoc& doc, int id, kySelectionCommandHost& host)
     case ID_selecttension:
     case ID_selectcompression:
         SelectNonlinearMembers(doc, id == ID_selecttension ? 1 : 2);
-        Changed(doc, kMembers, false);
+        Changed(doc, kSelection | kMembers, false);
         return true;
     case ID_selectexcludeself:
         SelectSelfWeightExcluded(doc);
-        Changed(doc, kElements, true);
+        Changed(doc, kSelection | kElements, true);
         return true;
     case ID_selectinactive:
         SelectInactive(doc);
-        Changed(doc, kElements, true);
+        Changed(doc, kSelection | kElements, true);
         return true;
     case ID_selectbyunitcheckratios:
         SelectByUnityRatios(doc, host);

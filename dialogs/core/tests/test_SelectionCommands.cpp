@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
+#include "app/commands/kyDeleteSelected.h"
+#include "app/commands/kySelectionOps.h"
 #include "app/shell/CMainDoc.h"
 #include "app/shell/kvsCommandIds.h"
+#include "app/tests/kyViewTesting.h"
 #include "dialogs/core/commands/kyCommentCommand.h"
 #include "dialogs/core/commands/kySelectionCommands.h"
 #include "dialogs/core/forms/kyEditForms.h"
@@ -20,6 +24,7 @@
 namespace {
 
 using namespace kvsCmd;
+using namespace kySelectHint;
 
 using RecordingFrame = kyFakeFrame;
 
@@ -98,7 +103,7 @@ TEST_F(SelectionCommands, SelectNodesByIdsActsOnTheListAndSaysWhatChanged)
     };
     Run(ID_selectnode);
     EXPECT_EQ(SelectedNodes(), (std::vector<int>{1, 5, 9, 10}));
-    EXPECT_EQ(frame.hints, (std::vector<int>{0x40001}));
+    EXPECT_EQ(frame.hints, (std::vector<int>{kSelection | kNodes}));
     EXPECT_TRUE(doc->IsModified());
 
     // Cancel changes nothing; a range that no record bears sends nothing.
@@ -123,7 +128,7 @@ TEST_F(SelectionCommands, CoordinatesBeepAfterEveryOKAndSendTheKindsThatChanged)
     };
     Run(ID_selectcoordinate);
     EXPECT_EQ(SelectedNodes(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(frame.hints, (std::vector<int>{0x3FC0003}));
+    EXPECT_EQ(frame.hints, (std::vector<int>{kSelection | kNodes | kMembers}));
     dialogs.form = [](kyFormModel& f) { dynamic_cast<kySelect3dForm&>(f).m_dMinX = -5; };
     Run(ID_selectcoordinate);
     EXPECT_EQ(frame.hints.size(), 1u) << "nothing inside: no update";
@@ -134,7 +139,7 @@ TEST_F(SelectionCommands, OrientationsAlwaysRefreshAndNamedSelectionsCancelPutsT
 {
     dialogs.properties = [](kySelectByPropertiesModel& m) { m.StoreChecked({false, true, false}); };
     Run(ID_selectorient);
-    EXPECT_EQ(frame.hints, (std::vector<int>{0x3FC0002})) << "no member along Y, the views still refresh";
+    EXPECT_EQ(frame.hints, (std::vector<int>{kSelection | kMembers})) << "no member along Y, the views still refresh";
     EXPECT_FALSE(doc->IsModified());
 
     kyNamedSelection kept("Kept");
@@ -167,7 +172,7 @@ TEST_F(SelectionCommands, OrientationsAlwaysRefreshAndNamedSelectionsCancelPutsT
     frame.hints.clear();
     Run(ID_selectname);
     EXPECT_EQ(SelectedNodes(), (std::vector<int>{3}));
-    EXPECT_EQ(frame.hints, (std::vector<int>{0x3F80001}));
+    EXPECT_EQ(frame.hints, (std::vector<int>{kSelection | kNodes}));
 }
 
 TEST_F(SelectionCommands, FreezeExceptLevelNeedsLevelsAndUsesTheVerticalAxis)
@@ -233,3 +238,130 @@ TEST_F(SelectionCommands, ACommentGoesWhereTypedWithItsAlignmentAndMarksTheModel
         EXPECT_EQ(frame.hints, std::vector<int>{0x40000});
     }
 }
+
+namespace {
+
+// The frame of the tests forwarding each hint to a model view, as the window's views get it.
+struct ViewFrame : kyFakeFrame {
+    CMainViewCore* view = nullptr;
+    void UpdateAllViews(int hint) override
+    {
+        kyFakeFrame::UpdateAllViews(hint);
+        view->BuildDisplayLists(hint);
+    }
+};
+
+template <unsigned From, unsigned To, unsigned Delta = 1> void by_number(kyFormModel& f)
+{
+    auto& ids = dynamic_cast<kySelectByIDsForm&>(f);
+    ids.m_nFrom = From, ids.m_nTo = To, ids.m_nDelta = Delta;
+}
+
+std::vector<int> selection_flags(const CMainDoc& d)
+{
+    std::vector<int> flags;
+    auto add = [&](const auto& records) {
+        for (const auto& r : records)
+            flags.push_back(r.status & 1);
+    };
+    add(d.m_Nodes);
+    add(d.m_Members);
+    add(d.m_Shell4s);
+    add(d.m_Bricks);
+    return flags;
+}
+
+// Every command that changes only selection flags builds the lists of the highlight and no other, so that the
+// view draws it over the picture it kept.
+TEST(SelectionCommandsInAView, EachCommandThatChangesOnlyTheSelectionBuildsTheHighlightOnly)
+{
+    using S = DisplayListSlot;
+    std::set<int> highlight;
+    for (int s = static_cast<int>(S::SelectedShellLines); s <= static_cast<int>(S::SelectedBrickSolids); ++s)
+        highlight.insert(s);
+    struct Case {
+        const char* name;
+        int id;
+        void (*dialog)(kyFormModel&) = nullptr;
+        std::vector<bool> ticks = {}; // of a property list
+        void (*before)(CMainDoc&) = nullptr;
+    };
+    const Case cases[] = {
+        {"select all", ID_selectall},
+        {"unselect all", ID_unselectall, nullptr, {}, [](CMainDoc& d) { d.m_Members[1].status = 1; }},
+        {"flip", ID_selectflip, nullptr, {}, [](CMainDoc& d) { d.m_Nodes[0].status = 1; }},
+        {"nodes by number", ID_selectnode, by_number<2, 6, 2>},
+        {"members by number", ID_selectmember, by_number<3, 3>},
+        {"shells by number", ID_selectshell, by_number<1, 1>},
+        {"bricks by number", ID_selectbrick, by_number<1, 1>},
+        {"by coordinates", ID_selectcoordinate,
+         [](kyFormModel& f) {
+             auto& box = dynamic_cast<kySelect3dForm&>(f);
+             box.m_dMaxX = box.m_dMaxY = box.m_dMaxZ = 10;
+         }},
+        {"by section", ID_selectsection, nullptr, {true}},
+        {"by material", ID_selectmaterial, nullptr, {true}},
+        {"by thickness", ID_selectthickness, nullptr, {true}},
+        {"by orientation", ID_selectorient, nullptr, {false, true, false}},
+        {"by selection name",
+         ID_selectname,
+         nullptr,
+         {true},
+         [](CMainDoc& d) {
+             kyNamedSelection named("Columns");
+             named.members = {1, 2};
+             named.nodes = {5};
+             d.m_NamedSelections = {named};
+         }},
+        {"tension only", ID_selecttension, nullptr, {}, [](CMainDoc& d) { d.m_Members[2].nonlinear = 1; }},
+        {"without self weight",
+         ID_selectexcludeself,
+         nullptr,
+         {},
+         [](CMainDoc& d) { d.m_Shell4s[0].selfWeightExcluded = 1; }},
+        {"inactive", ID_selectinactive, nullptr, {}, [](CMainDoc& d) { d.m_Bricks[0].inactive = 1; }},
+        {"connected to the selected nodes",
+         ID_selectconnectedelements,
+         nullptr,
+         {},
+         [](CMainDoc& d) { d.m_Nodes[4].status = 1; }},
+        {"orphaned nodes", ID_selectorphan, nullptr, {}, [](CMainDoc& d) { d.m_Nodes.push_back(node(9, 20, 20, 20)); }},
+    };
+    kyRecordingHost host;
+    kyScopedHost scoped{host};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kyTestView t;
+        CMainDoc& d = *t.doc;
+        d.m_Nodes = {node(1, 0, 0, 0),  node(2, 10, 0, 0),  node(3, 10, 0, 10),  node(4, 0, 0, 10),
+                     node(5, 0, 10, 0), node(6, 10, 10, 0), node(7, 10, 10, 10), node(8, 0, 10, 10)};
+        d.m_Members = {member(1, 1, 5), member(2, 2, 6), member(3, 3, 7), member(4, 4, 8)};
+        d.m_Shell4s = {shell4(1, 5, 6, 7, 8)};
+        d.m_Bricks = {brick(1, {1, 2, 3, 4, 5, 6, 7, 8})};
+        d.m_Supports = {support(1, "111111")};
+        d.m_Supports[0].status = 1;
+        if (c.before)
+            c.before(d);
+        ViewFrame frame;
+        frame.view = t.view.get();
+        d.SetFrame(&frame);
+        t.view->BuildDisplayLists(DisplayLayer::All);
+        t.sink().Reset();
+        const std::vector<int> before = selection_flags(d);
+        ScriptedSelection dialogs;
+        if (c.dialog)
+            dialogs.form = c.dialog;
+        if (!c.ticks.empty())
+            dialogs.properties = [&](kySelectByPropertiesModel& m) { m.StoreChecked(c.ticks); };
+        if (c.id == ID_selectorphan) {
+            SelectOrphanedNodes(d);
+        } else if (!RunSelectionCommand(d, c.id, dialogs)) {
+            ASSERT_TRUE(d.OnCmdMsg(c.id));
+        }
+        EXPECT_NE(selection_flags(d), before) << "the command must select or unselect";
+        EXPECT_FALSE(frame.hints.empty());
+        EXPECT_EQ(t.sink().CompiledSlots(), highlight);
+    }
+}
+
+} // namespace

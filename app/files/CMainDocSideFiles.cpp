@@ -154,9 +154,10 @@ bool diagram_spans_member(const std::vector<kyVMD>& stations)
     return true;
 }
 
-// The design envelopes read every diagram of the concrete design's combinations between its stations; when
-// they cannot, the reason names the damaged diagram rather than the step that met it.
-void name_damaged_diagram(const CMainDoc& d)
+// The design envelopes read every diagram of the concrete design's combinations between its stations. A
+// damaged one is refused by its record before they are built: a station at no number (NaN) would not stop
+// them, it would only spread into every envelope of its member.
+void refuse_damaged_diagram(const CMainDoc& d)
 {
     for (std::size_t j = 0; j < d.m_CombResults.size() && j < d.m_LoadCombs.size(); ++j) {
         if (!d.m_LoadCombs[j].concreteDesign || d.m_CombResults[j].unsolved)
@@ -248,12 +249,8 @@ bool CMainDoc::ReadStaticResultFile(const std::string& path, double version)
                 read_list(rd, d.stations);
             }
         }
-        try {
-            CalcRcBeamEnvelop();
-        } catch (const kyException&) {
-            name_damaged_diagram(*this);
-            throw;
-        }
+        refuse_damaged_diagram(*this);
+        CalcRcBeamEnvelop();
         CalcRcWoodArmerMoment();
     });
     if (!accepted) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -577,6 +578,7 @@ TEST_F(SideFiles, ADiagramThatDoesNotSpanItsMemberIsRefusedByItsRecord)
         {"stops half way", 1, {0.0, 0.5}},
         {"a station beyond the end", 0, {0.0, 1e300, 1.0}},
         {"no station", 1, {}},
+        {"a station at no number", 0, {0.0, std::numeric_limits<double>::quiet_NaN(), 1.0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -28,8 +28,15 @@ struct kyScratch {
 };
 thread_local kyScratch t_Scratch;
 
-// Below this many operations a diagonal block is factorised on one thread: threaded, small ones ran slower.
-constexpr double kThreadedBlock = 1.0e9;
+// From this many operations a diagonal block is factorised with its rows below in tiles shared among the
+// threads, of kTile columns and rows.
+constexpr double kTiledBlock = 1.0e9;
+constexpr Index kTile = 256;
+// Operations of one call dividing rows below a smaller diagonal block: thin enough for the threads to share
+// and thick enough for the BLAS's rate. Its rows at the least and the multiple they come in.
+constexpr double kDivideOperations = 4.0e7;
+constexpr Index kDivideRows = 64;
+constexpr Index kDivideAlign = 16;
 // Operations of a supernode at which its columns are updated in parts, and how many.
 constexpr double kSharedUpdate = 2.0e7;
 constexpr Index kUpdateParts = 32;
@@ -273,27 +280,176 @@ std::vector<Index> update_parts(const kyPlan& plan, Index s)
     return edge;
 }
 
-// Factorises the diagonal block of supernode s, its updates done: 0, or the potrf's column (1-based) that is
-// not positive. Its largest blocks on the BLAS's own threads.
-bool threaded_diagonal(const kyPlan& plan, Index s, const kyTreeBlas& blas, int threads)
+// Whether supernode s is factorised in tiles: its diagonal block of at least kTiledBlock operations.
+bool tiled(const kyPlan& plan, Index s)
 {
     const double c = static_cast<double>(plan.columns(s));
-    return threads > 1 && blas.set_threads && c * c * c / 3.0 >= kThreadedBlock;
+    return c * c * c / 3.0 >= kTiledBlock;
 }
 
-int factor_diagonal(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, int threads)
+// The diagonal block of supernode s and its rows below in tiles of kTile columns and rows, right-looking: a
+// tile takes the updates of the tiles left of it one column after another, then is factorised (on the
+// diagonal) or divided by the diagonal tile above it. Each step is a one-thread call of the BLAS on fixed
+// tiles and every tile's steps come in the same order, so the sums are the same whichever thread takes a step
+// and however many there are. 0, or the column (1-based) whose pivot is not positive.
+int factor_tiled(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, int threads)
 {
-    const kySupernodal& L = plan.L;
-    const Index nscol = plan.columns(s);
-    int info = 0;
-    const int nc = static_cast<int>(nscol), ld = static_cast<int>(plan.rowCount(s));
-    if (threaded_diagonal(plan, s, blas, threads)) {
-        blas.set_threads(threads);
-        blas.potrf("L", &nc, x + L.px[s], &ld, &info);
-        blas.set_threads(1);
-    } else {
-        blas.potrf("L", &nc, x + L.px[s], &ld, &info);
+    const Index nscol = plan.columns(s), nsrow = plan.rowCount(s);
+    double* Ls = x + plan.L.px[s];
+    const int ld = static_cast<int>(nsrow);
+    std::vector<Index> edge;
+    for (Index r = 0; r < nscol; r += kTile)
+        edge.push_back(r);
+    const Index columns = static_cast<Index>(edge.size());
+    for (Index r = nscol; r < nsrow; r += kTile)
+        edge.push_back(r);
+    edge.push_back(nsrow);
+    const Index rows = static_cast<Index>(edge.size()) - 1;
+    // Tile (i, j), j <= min(i, columns - 1), has taken the updates of columns 0 .. step - 1; step j + 1 when final.
+    auto at = [columns](Index i, Index j) { return static_cast<std::size_t>(i * columns + j); };
+    enum State : char { Waiting, Queued, Final };
+    std::vector<Index> step(static_cast<std::size_t>(rows * columns), 0);
+    std::vector<char> state(step.size(), Waiting);
+    auto final = [&](Index i, Index j) { return state[at(i, j)] == Final; };
+    auto ready = [&](Index i, Index j) {
+        const Index k = step[at(i, j)];
+        return k < j ? final(i, k) && final(j, k) : i == j || final(j, j);
+    };
+    Index left = 0;
+    for (Index i = 0; i < rows; ++i)
+        left += std::min(i, columns - 1) + 1;
+    // The leftmost columns first: they lie on the longest path. Room for every tile beforehand, so that no
+    // thread fails while the others wait.
+    using Tile = std::pair<Index, Index>; // column, row
+    std::vector<Tile> room;
+    room.reserve(static_cast<std::size_t>(left));
+    std::priority_queue<Tile, std::vector<Tile>, std::greater<Tile>> queue(std::greater<Tile>(), std::move(room));
+    std::mutex mutex;
+    std::condition_variable wake;
+    int failed = 0;
+    std::exception_ptr failure;
+    state[at(0, 0)] = Queued;
+    queue.push({0, 0});
+    auto offer = [&](Index i, Index j) {
+        if (state[at(i, j)] == Waiting && ready(i, j)) {
+            state[at(i, j)] = Queued;
+            queue.push({j, i});
+            wake.notify_one();
+        }
+    };
+    const double one = 1.0, minusOne = -1.0;
+    auto work = [&](int) {
+        for (;;) {
+            Tile tile;
+            Index k = 0;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return left == 0 || failed || failure || !queue.empty(); });
+                if (left == 0 || failed || failure)
+                    return;
+                tile = queue.top();
+                queue.pop();
+                k = step[at(tile.second, tile.first)];
+            }
+            const Index j = tile.first, i = tile.second;
+            double* t = Ls + edge[static_cast<std::size_t>(i)] + edge[static_cast<std::size_t>(j)] * nsrow;
+            const int h = static_cast<int>(edge[static_cast<std::size_t>(i) + 1] - edge[static_cast<std::size_t>(i)]);
+            const int w = static_cast<int>(edge[static_cast<std::size_t>(j) + 1] - edge[static_cast<std::size_t>(j)]);
+            int info = 0;
+            try {
+                if (k < j) {
+                    const double* a =
+                        Ls + edge[static_cast<std::size_t>(i)] + edge[static_cast<std::size_t>(k)] * nsrow;
+                    const double* b =
+                        Ls + edge[static_cast<std::size_t>(j)] + edge[static_cast<std::size_t>(k)] * nsrow;
+                    const int depth =
+                        static_cast<int>(edge[static_cast<std::size_t>(k) + 1] - edge[static_cast<std::size_t>(k)]);
+                    if (i == j)
+                        blas.syrk("L", "N", &w, &depth, &minusOne, b, &ld, &one, t, &ld);
+                    else
+                        blas.gemm("N", "T", &h, &w, &depth, &minusOne, a, &ld, b, &ld, &one, t, &ld);
+                } else if (i == j) {
+                    blas.potrf("L", &w, t, &ld, &info);
+                    if (info)
+                        info = info > 0 ? static_cast<int>(edge[static_cast<std::size_t>(j)]) + info : 1;
+                } else {
+                    const double* d =
+                        Ls + edge[static_cast<std::size_t>(j)] + edge[static_cast<std::size_t>(j)] * nsrow;
+                    blas.trsm("R", "L", "T", "N", &h, &w, &one, d, &ld, t, &ld);
+                }
+            } catch (...) {
+                const std::lock_guard lock(mutex);
+                failure = std::current_exception();
+                wake.notify_all();
+                return;
+            }
+            const std::lock_guard lock(mutex);
+            if (info) {
+                failed = info;
+                wake.notify_all();
+                return;
+            }
+            ++step[at(i, j)];
+            if (k < j) {
+                state[at(i, j)] = Waiting;
+                offer(i, j);
+                continue;
+            }
+            state[at(i, j)] = Final;
+            if (--left == 0) {
+                wake.notify_all();
+                return;
+            }
+            if (i == j) {
+                for (Index r = j + 1; r < rows; ++r)
+                    offer(r, j);
+                continue;
+            }
+            // Tile (i, j) is final: the tiles of row i right of it and, on the diagonal's rows, those of column i
+            // take its update.
+            for (Index c = j + 1; c <= std::min(i, columns - 1); ++c)
+                offer(i, c);
+            if (i < columns)
+                for (Index r = i; r < rows; ++r)
+                    offer(r, i);
+        }
+    };
+    if (threads > 1)
+        RunTogether(threads, work);
+    else
+        work(0);
+    if (failure)
+        std::rethrow_exception(failure);
+    return failed;
+}
+
+// The edges of the row blocks below the diagonal block of supernode s, each divided by one call: blocks of
+// about kDivideOperations, whatever the thread count, so that the sums are too.
+std::vector<int> divide_blocks(const kyPlan& plan, Index s)
+{
+    const Index nscol = plan.columns(s), below = plan.rowCount(s) - nscol;
+    const double c = static_cast<double>(nscol);
+    std::vector<int> edges{0};
+    if (below <= 0)
+        return edges;
+    Index size = below;
+    if (c * c * static_cast<double>(below) >= 2.0 * kDivideOperations) {
+        const Index byWork = static_cast<Index>(std::ceil(kDivideOperations / (c * c) / kDivideAlign)) * kDivideAlign;
+        size = std::max<Index>(byWork, kDivideRows);
     }
+    for (Index r = size; r < below; r += size)
+        edges.push_back(static_cast<int>(r));
+    edges.push_back(static_cast<int>(below));
+    return edges;
+}
+
+// Factorises the diagonal block of supernode s, its updates done: 0, or the potrf's column (1-based) that is
+// not positive.
+int factor_diagonal(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas)
+{
+    int info = 0;
+    const int nc = static_cast<int>(plan.columns(s)), ld = static_cast<int>(plan.rowCount(s));
+    blas.potrf("L", &nc, x + plan.L.px[s], &ld, &info);
     return info == 0 ? 0 : info > 0 ? info : 1;
 }
 
@@ -308,27 +464,26 @@ void divide_rows(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas,
 
 // Factorises supernode s from the final supernodes below it; 0, or the potrf's column (1-based) that is not
 // positive. With `threads` above 1 its columns are shared among them, each thread taking every update of its
-// own columns, and its large products are shared by blocks.
+// own columns, and its diagonal block and rows below by tiles or row blocks.
 int factor_supernode(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, int threads)
 {
-    const Index nscol = plan.columns(s), nsrow = plan.rowCount(s);
-    double* Ls = x + plan.L.px[s];
     kyScratch& w = t_Scratch;
     place_rows(plan, s, w.place);
     const Place* place = w.place.data();
-    const double one = 1.0;
     const std::vector<Index> edge = update_parts(plan, s);
     kyBlasSplit::RunBlocks(threads, static_cast<int>(edge.size()) - 1, [&](int part) {
         update_columns(plan, s, x, blas, place, edge[static_cast<std::size_t>(part)],
                        edge[static_cast<std::size_t>(part) + 1]);
     });
-    if (const int info = factor_diagonal(plan, s, x, blas, threads))
+    if (tiled(plan, s))
+        return factor_tiled(plan, s, x, blas, threads);
+    if (const int info = factor_diagonal(plan, s, x, blas))
         return info;
-    if (nsrow > nscol) {
-        const int m = static_cast<int>(nsrow - nscol), nc = static_cast<int>(nscol), ld = static_cast<int>(nsrow);
-        if (!kyBlasSplit::Trsm(blas.trsm, threads, "R", "L", "T", "N", &m, &nc, &one, Ls, &ld, Ls + nscol, &ld))
-            divide_rows(plan, s, x, blas, 0, m);
-    }
+    const std::vector<int> blocks = divide_blocks(plan, s);
+    kyBlasSplit::RunBlocks(threads, static_cast<int>(blocks.size()) - 1, [&](int part) {
+        const int first = blocks[static_cast<std::size_t>(part)];
+        divide_rows(plan, s, x, blas, first, blocks[static_cast<std::size_t>(part) + 1] - first);
+    });
     return 0;
 }
 
@@ -573,9 +728,8 @@ private:
             final(s, false);
             return;
         }
-        // The BLAS's thread count is the whole process's: while it factorises a block on its own threads, no
-        // other call of the factorisation runs, which would be shared among them too.
-        const bool alone = threaded_diagonal(m_Plan, s, m_Blas, m_nThreads);
+        // A tiled block takes every thread: it waits until no other task runs, and none starts until it is done.
+        const bool alone = m_nThreads > 1 && tiled(m_Plan, s);
         if (alone) {
             std::unique_lock lock(m_Mutex);
             --m_nRunning; // not running while it waits its turn
@@ -584,7 +738,17 @@ private:
             m_Wake.wait(lock, [&] { return m_nRunning == 0; });
             ++m_nRunning;
         }
-        const int info = factor_diagonal(m_Plan, s, m_x, m_Blas, m_nThreads);
+        int info = 0;
+        try {
+            info = tiled(m_Plan, s) ? factor_tiled(m_Plan, s, m_x, m_Blas, m_nThreads)
+                                    : factor_diagonal(m_Plan, s, m_x, m_Blas);
+        } catch (...) {
+            if (alone) {
+                const std::lock_guard lock(m_Mutex);
+                m_bAlone = false;
+            }
+            throw;
+        }
         if (alone) {
             {
                 const std::lock_guard lock(m_Mutex);
@@ -597,13 +761,10 @@ private:
             final(s, false);
             return;
         }
-        const int below = static_cast<int>(m_Plan.rowCount(s) - m_Plan.columns(s));
-        std::vector<int> blocks;
-        if (below > 0)
-            blocks = kyBlasSplit::TrsmRowBlocks(below, static_cast<int>(m_Plan.columns(s)), m_nThreads);
-        if (blocks.empty()) {
-            if (below > 0)
-                divide_rows(m_Plan, s, m_x, m_Blas, 0, below);
+        const std::vector<int> blocks = tiled(m_Plan, s) ? std::vector<int>{0} : divide_blocks(m_Plan, s);
+        if (blocks.size() <= 2) {
+            if (blocks.size() == 2)
+                divide_rows(m_Plan, s, m_x, m_Blas, 0, blocks[1]);
             final(s, true);
             return;
         }

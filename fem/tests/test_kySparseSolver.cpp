@@ -11,6 +11,7 @@
 
 #include "fem/system/kySolverThreads.h"
 #include "fem/system/kySparseSolver.h"
+#include "testsupport/kyTestFolder.h"
 
 namespace {
 
@@ -269,32 +270,36 @@ TEST_F(kySolverMethodTest, TasksAndTheTreesSolutionsGiveTheSameBits)
     }
 }
 
-// The smallest grids that showed each step following the thread count: a top supernode large enough for the BLAS's
-// own threads to have factorised its diagonal block, and six equations a node, whose rows below the diagonal
-// blocks the BLAS divided in row blocks with other bits than whole. Each thread count gives the pivots and the
-// solution of one thread.
+// The smallest grids whose factor followed the thread count: a top supernode whose diagonal block the BLAS's own
+// threads factorised, and six equations a node, whose rows below the diagonal blocks the BLAS divided in row
+// blocks with other bits than whole; out of core, the large products the solver's threads share. Each thread
+// count gives the pivots and the solution of one thread.
 TEST_F(kySolverMethodTest, EveryThreadCountGivesTheBitsOfOneThread)
 {
+    const kyTestFolder folder;
     const struct {
         int side, dofs;
-    } grids[] = {{330, 3}, {130, 6}};
+        bool outOfCore;
+    } grids[] = {{330, 3, false}, {130, 6, false}, {330, 3, true}};
     for (const auto& g : grids) {
-        SCOPED_TRACE(testing::Message() << g.side << " x " << g.side << ", " << g.dofs << " a node");
+        SCOPED_TRACE(testing::Message() << g.side << " x " << g.side << ", " << g.dofs << " a node"
+                                        << (g.outOfCore ? ", out of core" : ""));
         const kyLowerCsc A = block_grid(g.side, g.dofs);
         const std::size_t n = static_cast<std::size_t>(A.n);
         std::vector<double> b(n);
         for (std::size_t i = 0; i < n; ++i)
             b[i] = std::cos(0.11 * static_cast<double>(i));
         std::vector<double> pivotsOfOne, xOfOne;
-        for (const int threads : {1, 2, 3, 8, 15}) {
+        const std::vector<int> counts = g.outOfCore ? std::vector<int>{1, 8} : std::vector<int>{1, 2, 3, 8, 15};
+        for (const int threads : counts) {
             SCOPED_TRACE(threads);
             SetSolverThreads(threads);
-            auto solver = MakeSparseSolver();
+            auto solver = g.outOfCore ? MakeOutOfCoreSolver(folder.path(), 2000) : MakeSparseSolver();
             ASSERT_TRUE(solver->analyse(A));
             ASSERT_TRUE(solver->factorise(A));
             std::vector<double> pivots, x = b;
             solver->pivots(pivots);
-            ASSERT_EQ(pivots.size(), n);
+            ASSERT_EQ(pivots.size(), g.outOfCore ? 0 : n);
             ASSERT_TRUE(solver->solve(x.data(), 1));
             if (threads == 1) {
                 pivotsOfOne = pivots;
@@ -307,7 +312,9 @@ TEST_F(kySolverMethodTest, EveryThreadCountGivesTheBitsOfOneThread)
                 EXPECT_LT(worst, 1e-9);
                 continue;
             }
-            EXPECT_EQ(std::memcmp(pivots.data(), pivotsOfOne.data(), n * sizeof(double)), 0);
+            if (!pivots.empty()) {
+                EXPECT_EQ(std::memcmp(pivots.data(), pivotsOfOne.data(), n * sizeof(double)), 0);
+            }
             EXPECT_EQ(std::memcmp(x.data(), xOfOne.data(), n * sizeof(double)), 0);
         }
     }

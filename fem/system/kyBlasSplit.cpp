@@ -189,8 +189,7 @@ bool Trsm(trsm_t trsm, int threads, const char* side, const char* uplo, const ch
     const bool right = is(side, 'R');
     const int extent = right ? *m : *n;
     const double order = right ? *n : *m;
-    const std::vector<int> edges =
-        right ? TrsmRowBlocks(*m, *n, threads) : factor_blocks_for(order * *m * *n, extent, threads);
+    const std::vector<int> edges = factor_blocks_for(order * *m * *n, extent, threads);
     if (edges.empty())
         return false;
     return share_blocks(threads, edges, [&](int first, int size) {
@@ -203,7 +202,7 @@ bool Trsm(trsm_t trsm, int threads, const char* side, const char* uplo, const ch
 
 std::vector<int> TrsmRowBlocks(int m, int n, int threads)
 {
-    return factor_blocks_for(1.0 * n * m * n, m, threads);
+    return blocks_for(1.0 * n * m * n, m, threads);
 }
 
 bool Gemv(gemv_t gemv, int threads, const char* t, const int* m, const int* n, const double* alpha, const double* a,

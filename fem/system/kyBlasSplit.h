@@ -34,8 +34,8 @@ bool Syrk(syrk_t syrk, gemm_t gemm, int threads, const char* uplo, const char* t
 bool Trsm(trsm_t trsm, int threads, const char* side, const char* uplo, const char* t, const char* diag, const int* m,
           const int* n, const double* alpha, const double* a, const int* lda, double* b, const int* ldb);
 
-// The row blocks (their edges) Trsm shares a call from the right of m rows and n columns in, on any `threads`
-// above 0; empty when it runs whole.
+// Row blocks (their edges) of a triangular solution from the right of m rows and n columns by the thread count,
+// a few for each thread, as the sparse factor's older way shares it; empty when it runs whole.
 std::vector<int> TrsmRowBlocks(int m, int n, int threads);
 
 // A solution's matrix-vector products, which read the factor once: shared by blocks of y, they read it with

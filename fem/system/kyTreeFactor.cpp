@@ -280,11 +280,22 @@ std::vector<Index> update_parts(const kyPlan& plan, Index s)
     return edge;
 }
 
-// Whether supernode s is factorised in tiles: its diagonal block of at least kTiledBlock operations.
-bool tiled(const kyPlan& plan, Index s)
+bool large_diagonal(const kyPlan& plan, Index s)
 {
     const double c = static_cast<double>(plan.columns(s));
     return c * c * c / 3.0 >= kTiledBlock;
+}
+
+// Whether supernode s is factorised in tiles: its diagonal block of at least kTiledBlock operations.
+bool tiled(const kyPlan& plan, Index s)
+{
+    return !SparseMethod().threadCountBlocks && large_diagonal(plan, s);
+}
+
+// Whether the diagonal block of supernode s goes to the BLAS's own threads instead.
+bool threaded_diagonal(const kyPlan& plan, Index s, const kyTreeBlas& blas, int threads)
+{
+    return SparseMethod().threadCountBlocks && threads > 1 && blas.set_threads && large_diagonal(plan, s);
 }
 
 // The diagonal block of supernode s and its rows below in tiles of kTile columns and rows, right-looking: a
@@ -425,13 +436,18 @@ int factor_tiled(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas,
 
 // The edges of the row blocks below the diagonal block of supernode s, each divided by one call: blocks of
 // about kDivideOperations, whatever the thread count, so that the sums are too.
-std::vector<int> divide_blocks(const kyPlan& plan, Index s)
+std::vector<int> divide_blocks(const kyPlan& plan, Index s, int threads)
 {
     const Index nscol = plan.columns(s), below = plan.rowCount(s) - nscol;
     const double c = static_cast<double>(nscol);
     std::vector<int> edges{0};
     if (below <= 0)
         return edges;
+    if (SparseMethod().threadCountBlocks) {
+        const std::vector<int> blocks =
+            kyBlasSplit::TrsmRowBlocks(static_cast<int>(below), static_cast<int>(nscol), threads);
+        return blocks.empty() ? std::vector<int>{0, static_cast<int>(below)} : blocks;
+    }
     Index size = below;
     if (c * c * static_cast<double>(below) >= 2.0 * kDivideOperations) {
         const Index byWork = static_cast<Index>(std::ceil(kDivideOperations / (c * c) / kDivideAlign)) * kDivideAlign;
@@ -445,11 +461,17 @@ std::vector<int> divide_blocks(const kyPlan& plan, Index s)
 
 // Factorises the diagonal block of supernode s, its updates done: 0, or the potrf's column (1-based) that is
 // not positive.
-int factor_diagonal(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas)
+int factor_diagonal(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, int threads)
 {
     int info = 0;
     const int nc = static_cast<int>(plan.columns(s)), ld = static_cast<int>(plan.rowCount(s));
-    blas.potrf("L", &nc, x + plan.L.px[s], &ld, &info);
+    if (threaded_diagonal(plan, s, blas, threads)) {
+        blas.set_threads(threads);
+        blas.potrf("L", &nc, x + plan.L.px[s], &ld, &info);
+        blas.set_threads(1);
+    } else {
+        blas.potrf("L", &nc, x + plan.L.px[s], &ld, &info);
+    }
     return info == 0 ? 0 : info > 0 ? info : 1;
 }
 
@@ -477,9 +499,9 @@ int factor_supernode(const kyPlan& plan, Index s, double* x, const kyTreeBlas& b
     });
     if (tiled(plan, s))
         return factor_tiled(plan, s, x, blas, threads);
-    if (const int info = factor_diagonal(plan, s, x, blas))
+    if (const int info = factor_diagonal(plan, s, x, blas, threads))
         return info;
-    const std::vector<int> blocks = divide_blocks(plan, s);
+    const std::vector<int> blocks = divide_blocks(plan, s, threads);
     kyBlasSplit::RunBlocks(threads, static_cast<int>(blocks.size()) - 1, [&](int part) {
         const int first = blocks[static_cast<std::size_t>(part)];
         divide_rows(plan, s, x, blas, first, blocks[static_cast<std::size_t>(part) + 1] - first);
@@ -728,8 +750,9 @@ private:
             final(s, false);
             return;
         }
-        // A tiled block takes every thread: it waits until no other task runs, and none starts until it is done.
-        const bool alone = m_nThreads > 1 && tiled(m_Plan, s);
+        // A tiled block takes every thread, as does one on the BLAS's threads: it waits until no other task runs,
+        // and none starts until it is done.
+        const bool alone = m_nThreads > 1 && (tiled(m_Plan, s) || threaded_diagonal(m_Plan, s, m_Blas, m_nThreads));
         if (alone) {
             std::unique_lock lock(m_Mutex);
             --m_nRunning; // not running while it waits its turn
@@ -741,7 +764,7 @@ private:
         int info = 0;
         try {
             info = tiled(m_Plan, s) ? factor_tiled(m_Plan, s, m_x, m_Blas, m_nThreads)
-                                    : factor_diagonal(m_Plan, s, m_x, m_Blas);
+                                    : factor_diagonal(m_Plan, s, m_x, m_Blas, m_nThreads);
         } catch (...) {
             if (alone) {
                 const std::lock_guard lock(m_Mutex);
@@ -761,7 +784,7 @@ private:
             final(s, false);
             return;
         }
-        const std::vector<int> blocks = tiled(m_Plan, s) ? std::vector<int>{0} : divide_blocks(m_Plan, s);
+        const std::vector<int> blocks = tiled(m_Plan, s) ? std::vector<int>{0} : divide_blocks(m_Plan, s, m_nThreads);
         if (blocks.size() <= 2) {
             if (blocks.size() == 2)
                 divide_rows(m_Plan, s, m_x, m_Blas, 0, blocks[1]);

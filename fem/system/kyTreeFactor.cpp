@@ -302,136 +302,185 @@ bool threaded_diagonal(const kyPlan& plan, Index s, const kyTreeBlas& blas, int 
 // tile takes the updates of the tiles left of it one column after another, then is factorised (on the
 // diagonal) or divided by the diagonal tile above it. Each step is a one-thread call of the BLAS on fixed
 // tiles and every tile's steps come in the same order, so the sums are the same whichever thread takes a step
-// and however many there are. 0, or the column (1-based) whose pivot is not positive.
-int factor_tiled(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, int threads)
-{
-    const Index nscol = plan.columns(s), nsrow = plan.rowCount(s);
-    double* Ls = x + plan.L.px[s];
-    const int ld = static_cast<int>(nsrow);
-    std::vector<Index> edge;
-    for (Index r = 0; r < nscol; r += kTile)
-        edge.push_back(r);
-    const Index columns = static_cast<Index>(edge.size());
-    for (Index r = nscol; r < nsrow; r += kTile)
-        edge.push_back(r);
-    edge.push_back(nsrow);
-    const Index rows = static_cast<Index>(edge.size()) - 1;
-    // Tile (i, j), j <= min(i, columns - 1), has taken the updates of columns 0 .. step - 1; step j + 1 when final.
-    auto at = [columns](Index i, Index j) { return static_cast<std::size_t>(i * columns + j); };
-    enum State : char { Waiting, Queued, Final };
-    std::vector<Index> step(static_cast<std::size_t>(rows * columns), 0);
-    std::vector<char> state(step.size(), Waiting);
-    auto final = [&](Index i, Index j) { return state[at(i, j)] == Final; };
-    auto ready = [&](Index i, Index j) {
-        const Index k = step[at(i, j)];
-        return k < j ? final(i, k) && final(j, k) : i == j || final(j, j);
-    };
-    Index left = 0;
-    for (Index i = 0; i < rows; ++i)
-        left += std::min(i, columns - 1) + 1;
-    // The leftmost columns first: they lie on the longest path. Room for every tile beforehand, so that no
-    // thread fails while the others wait.
-    using Tile = std::pair<Index, Index>; // column, row
-    std::vector<Tile> room;
-    room.reserve(static_cast<std::size_t>(left));
-    std::priority_queue<Tile, std::vector<Tile>, std::greater<Tile>> queue(std::greater<Tile>(), std::move(room));
-    std::mutex mutex;
-    std::condition_variable wake;
-    int failed = 0;
-    std::exception_ptr failure;
-    state[at(0, 0)] = Queued;
-    queue.push({0, 0});
-    auto offer = [&](Index i, Index j) {
-        if (state[at(i, j)] == Waiting && ready(i, j)) {
-            state[at(i, j)] = Queued;
-            queue.push({j, i});
-            wake.notify_one();
-        }
-    };
-    const double one = 1.0, minusOne = -1.0;
-    auto work = [&](int) {
+// and however many threads take part; they may join at any time.
+class kyTiles {
+public:
+    kyTiles(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas)
+        : m_Blas(blas), m_Ls(x + plan.L.px[s]), m_nRowCount(plan.rowCount(s))
+    {
+        const Index nscol = plan.columns(s);
+        for (Index r = 0; r < nscol; r += kTile)
+            m_Edge.push_back(r);
+        m_nColumns = static_cast<Index>(m_Edge.size());
+        for (Index r = nscol; r < m_nRowCount; r += kTile)
+            m_Edge.push_back(r);
+        m_Edge.push_back(m_nRowCount);
+        m_nRows = static_cast<Index>(m_Edge.size()) - 1;
+        for (Index i = 0; i < m_nRows; ++i)
+            m_nLeft += std::min(i, m_nColumns - 1) + 1;
+        m_Step.assign(static_cast<std::size_t>(m_nRows * m_nColumns), 0);
+        m_State.assign(m_Step.size(), Waiting);
+        // Room for every tile beforehand, so that no thread fails while the others wait.
+        std::vector<Tile> room;
+        room.reserve(static_cast<std::size_t>(m_nLeft));
+        m_Queue = Queue(std::greater<Tile>(), std::move(room));
+        m_State[at(0, 0)] = Queued;
+        m_Queue.push({0, 0});
+    }
+
+    // Takes steps until every tile is final or one failed.
+    void work()
+    {
         for (;;) {
-            Tile tile;
+            Tile next;
             Index k = 0;
             {
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [&] { return left == 0 || failed || failure || !queue.empty(); });
-                if (left == 0 || failed || failure)
+                std::unique_lock lock(m_Mutex);
+                m_Wake.wait(lock, [&] { return ended() || !m_Queue.empty(); });
+                if (ended())
                     return;
-                tile = queue.top();
-                queue.pop();
-                k = step[at(tile.second, tile.first)];
+                next = m_Queue.top();
+                m_Queue.pop();
+                k = m_Step[at(next.second, next.first)];
             }
-            const Index j = tile.first, i = tile.second;
-            double* t = Ls + edge[static_cast<std::size_t>(i)] + edge[static_cast<std::size_t>(j)] * nsrow;
-            const int h = static_cast<int>(edge[static_cast<std::size_t>(i) + 1] - edge[static_cast<std::size_t>(i)]);
-            const int w = static_cast<int>(edge[static_cast<std::size_t>(j) + 1] - edge[static_cast<std::size_t>(j)]);
+            const Index j = next.first, i = next.second;
             int info = 0;
             try {
-                if (k < j) {
-                    const double* a =
-                        Ls + edge[static_cast<std::size_t>(i)] + edge[static_cast<std::size_t>(k)] * nsrow;
-                    const double* b =
-                        Ls + edge[static_cast<std::size_t>(j)] + edge[static_cast<std::size_t>(k)] * nsrow;
-                    const int depth =
-                        static_cast<int>(edge[static_cast<std::size_t>(k) + 1] - edge[static_cast<std::size_t>(k)]);
-                    if (i == j)
-                        blas.syrk("L", "N", &w, &depth, &minusOne, b, &ld, &one, t, &ld);
-                    else
-                        blas.gemm("N", "T", &h, &w, &depth, &minusOne, a, &ld, b, &ld, &one, t, &ld);
-                } else if (i == j) {
-                    blas.potrf("L", &w, t, &ld, &info);
-                    if (info)
-                        info = info > 0 ? static_cast<int>(edge[static_cast<std::size_t>(j)]) + info : 1;
-                } else {
-                    const double* d =
-                        Ls + edge[static_cast<std::size_t>(j)] + edge[static_cast<std::size_t>(j)] * nsrow;
-                    blas.trsm("R", "L", "T", "N", &h, &w, &one, d, &ld, t, &ld);
-                }
+                info = take(i, j, k);
             } catch (...) {
-                const std::lock_guard lock(mutex);
-                failure = std::current_exception();
-                wake.notify_all();
+                const std::lock_guard lock(m_Mutex);
+                m_Failure = std::current_exception();
+                m_Wake.notify_all();
                 return;
             }
-            const std::lock_guard lock(mutex);
+            const std::lock_guard lock(m_Mutex);
             if (info) {
-                failed = info;
-                wake.notify_all();
+                m_nFailed = info;
+                m_Wake.notify_all();
                 return;
             }
-            ++step[at(i, j)];
-            if (k < j) {
-                state[at(i, j)] = Waiting;
-                offer(i, j);
-                continue;
-            }
-            state[at(i, j)] = Final;
-            if (--left == 0) {
-                wake.notify_all();
+            took(i, j, k);
+            if (m_nLeft == 0) {
+                m_Wake.notify_all();
                 return;
             }
-            if (i == j) {
-                for (Index r = j + 1; r < rows; ++r)
-                    offer(r, j);
-                continue;
-            }
-            // Tile (i, j) is final: the tiles of row i right of it and, on the diagonal's rows, those of column i
-            // take its update.
-            for (Index c = j + 1; c <= std::min(i, columns - 1); ++c)
-                offer(i, c);
-            if (i < columns)
-                for (Index r = i; r < rows; ++r)
-                    offer(r, i);
         }
-    };
+    }
+
+    bool done()
+    {
+        const std::lock_guard lock(m_Mutex);
+        return ended();
+    }
+    // Once done: 0, or the column (1-based) whose pivot is not positive; a failure of a step is raised.
+    int result() const
+    {
+        if (m_Failure)
+            std::rethrow_exception(m_Failure);
+        return m_nFailed;
+    }
+
+private:
+    enum State : char { Waiting, Queued, Final };
+    using Tile = std::pair<Index, Index>; // column, row: the leftmost columns first, on the longest path
+    using Queue = std::priority_queue<Tile, std::vector<Tile>, std::greater<Tile>>;
+
+    const kyTreeBlas& m_Blas;
+    double* m_Ls;
+    Index m_nRowCount;
+    std::vector<Index> m_Edge; // of the rows; the first m_nColumns of the columns too
+    Index m_nColumns = 0, m_nRows = 0;
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    Index m_nLeft = 0;         // tiles not final
+    std::vector<Index> m_Step; // of tile (i, j): the updates of columns 0 .. step - 1 taken; j + 1 once final
+    std::vector<char> m_State;
+    Queue m_Queue;
+    int m_nFailed = 0;
+    std::exception_ptr m_Failure;
+
+    std::size_t at(Index i, Index j) const { return static_cast<std::size_t>(i * m_nColumns + j); }
+    bool ended() const { return m_nLeft == 0 || m_nFailed || m_Failure; }
+    bool final(Index i, Index j) const { return m_State[at(i, j)] == Final; }
+    bool ready(Index i, Index j) const
+    {
+        const Index k = m_Step[at(i, j)];
+        return k < j ? final(i, k) && final(j, k) : i == j || final(j, j);
+    }
+    void offer(Index i, Index j)
+    {
+        if (m_State[at(i, j)] == Waiting && ready(i, j)) {
+            m_State[at(i, j)] = Queued;
+            m_Queue.push({j, i});
+            m_Wake.notify_one();
+        }
+    }
+    double* tile(Index i, Index j) const
+    {
+        return m_Ls + m_Edge[static_cast<std::size_t>(i)] + m_Edge[static_cast<std::size_t>(j)] * m_nRowCount;
+    }
+    int size(Index i) const
+    {
+        return static_cast<int>(m_Edge[static_cast<std::size_t>(i) + 1] - m_Edge[static_cast<std::size_t>(i)]);
+    }
+
+    // Step k of tile (i, j): 0, or the column of the block whose pivot is not positive.
+    int take(Index i, Index j, Index k) const
+    {
+        const int ld = static_cast<int>(m_nRowCount), h = size(i), w = size(j);
+        const double one = 1.0, minusOne = -1.0;
+        double* t = tile(i, j);
+        int info = 0;
+        if (k < j) {
+            const int depth = size(k);
+            if (i == j)
+                m_Blas.syrk("L", "N", &w, &depth, &minusOne, tile(j, k), &ld, &one, t, &ld);
+            else
+                m_Blas.gemm("N", "T", &h, &w, &depth, &minusOne, tile(i, k), &ld, tile(j, k), &ld, &one, t, &ld);
+        } else if (i == j) {
+            m_Blas.potrf("L", &w, t, &ld, &info);
+            if (info)
+                return info > 0 ? static_cast<int>(m_Edge[static_cast<std::size_t>(j)]) + info : 1;
+        } else {
+            m_Blas.trsm("R", "L", "T", "N", &h, &w, &one, tile(j, j), &ld, t, &ld);
+        }
+        return 0;
+    }
+
+    // Step k of tile (i, j) taken: the tiles it makes ready are queued.
+    void took(Index i, Index j, Index k)
+    {
+        ++m_Step[at(i, j)];
+        if (k < j) {
+            m_State[at(i, j)] = Waiting;
+            offer(i, j);
+            return;
+        }
+        m_State[at(i, j)] = Final;
+        --m_nLeft;
+        if (i == j) {
+            for (Index r = j + 1; r < m_nRows; ++r)
+                offer(r, j);
+            return;
+        }
+        // The tiles of row i right of it and, on the diagonal's rows, those of column i take its update.
+        for (Index c = j + 1; c <= std::min(i, m_nColumns - 1); ++c)
+            offer(i, c);
+        if (i < m_nColumns)
+            for (Index r = i; r < m_nRows; ++r)
+                offer(r, i);
+    }
+};
+
+// Supernode s in tiles on `threads` threads: 0, or the column (1-based) whose pivot is not positive.
+int factor_tiled(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, int threads)
+{
+    kyTiles tiles(plan, s, x, blas);
     if (threads > 1)
-        RunTogether(threads, work);
+        RunTogether(threads, [&](int) { tiles.work(); });
     else
-        work(0);
-    if (failure)
-        std::rethrow_exception(failure);
-    return failed;
+        tiles.work();
+    return tiles.result();
 }
 
 // The edges of the row blocks below the diagonal block of supernode s, each divided by one call: blocks of
@@ -533,7 +582,7 @@ bool factor_range(const kyPlan& plan, Index from, Index to, double* x, const kyT
 // block, its rows below by blocks), and the subtrees, run by `threads` threads that each take the next task
 // ready: a supernode's updates are ready once all its children are final, so the top of the tree starts while
 // subtrees elsewhere are still being factorised, and small supernodes of the top run side by side. Every
-// supernode's arithmetic is that of factor_supernode on the same thread count: the same calls on the same parts.
+// supernode's arithmetic is that of factor_supernode on any thread count: the same calls on the same parts.
 class kyTreeSchedule {
 public:
     kyTreeSchedule(const kyPlan& plan, double* x, const kyTreeBlas& blas, int threads, kyShared& shared,
@@ -586,6 +635,8 @@ private:
     std::size_t m_nNextPiece = 0; // the subtrees are taken heaviest first
     int m_nRunning = 0;           // tasks being run
     bool m_bAlone = false;        // a task waits to run alone, or runs alone
+    kyTiles* m_pTiles = nullptr;  // the tiles being factorised, which threads without a task join
+    int m_nJoined = 0;            // threads in them beside their own
     std::exception_ptr m_Failure; // of the first task that failed
     Index m_nLeft = 0;            // supernodes of the top and subtrees not yet final
     std::vector<int> m_Waiting;   // of each supernode of the top: its children not yet final
@@ -601,15 +652,19 @@ private:
     {
         for (;;) {
             Task task{};
+            kyTiles* join = nullptr;
             {
                 std::unique_lock lock(m_Mutex);
                 m_Wake.wait(lock, [&] {
-                    return m_nLeft == 0 || m_Failure ||
+                    return m_nLeft == 0 || m_Failure || (m_pTiles && !m_pTiles->done()) ||
                            (!m_bAlone && (!m_Ready.empty() || m_nNextPiece < m_Pieces.size()));
                 });
                 if (m_Failure)
                     return;
-                if (!m_Ready.empty()) {
+                if (m_pTiles && !m_pTiles->done()) {
+                    join = m_pTiles;
+                    ++m_nJoined;
+                } else if (!m_Ready.empty()) {
                     task = m_Ready.front();
                     m_Ready.pop_front();
                 } else if (m_nNextPiece < m_Pieces.size()) {
@@ -617,7 +672,15 @@ private:
                 } else {
                     return;
                 }
-                ++m_nRunning;
+                if (!join)
+                    ++m_nRunning;
+            }
+            if (join) {
+                join->work();
+                const std::lock_guard lock(m_Mutex);
+                if (--m_nJoined == 0)
+                    m_Wake.notify_all();
+                continue;
             }
             try {
                 switch (task.kind) {
@@ -750,9 +813,11 @@ private:
             final(s, false);
             return;
         }
-        // A tiled block takes every thread, as does one on the BLAS's threads: it waits until no other task runs,
-        // and none starts until it is done.
-        const bool alone = m_nThreads > 1 && (tiled(m_Plan, s) || threaded_diagonal(m_Plan, s, m_Blas, m_nThreads));
+        int info = 0;
+        if (m_nThreads > 1 && tiled(m_Plan, s))
+            info = tiles(s);
+        // A block on the BLAS's threads waits until no other task runs, and none starts until it is done.
+        const bool alone = threaded_diagonal(m_Plan, s, m_Blas, m_nThreads);
         if (alone) {
             std::unique_lock lock(m_Mutex);
             --m_nRunning; // not running while it waits its turn
@@ -761,16 +826,17 @@ private:
             m_Wake.wait(lock, [&] { return m_nRunning == 0; });
             ++m_nRunning;
         }
-        int info = 0;
-        try {
-            info = tiled(m_Plan, s) ? factor_tiled(m_Plan, s, m_x, m_Blas, m_nThreads)
-                                    : factor_diagonal(m_Plan, s, m_x, m_Blas, m_nThreads);
-        } catch (...) {
-            if (alone) {
-                const std::lock_guard lock(m_Mutex);
-                m_bAlone = false;
+        if (!tiled(m_Plan, s) || m_nThreads <= 1) {
+            try {
+                info = tiled(m_Plan, s) ? factor_tiled(m_Plan, s, m_x, m_Blas, 1)
+                                        : factor_diagonal(m_Plan, s, m_x, m_Blas, m_nThreads);
+            } catch (...) {
+                if (alone) {
+                    const std::lock_guard lock(m_Mutex);
+                    m_bAlone = false;
+                }
+                throw;
             }
-            throw;
         }
         if (alone) {
             {
@@ -801,6 +867,30 @@ private:
                 m_Ready.push_front({Kind::Divide, s, part});
         }
         m_Wake.notify_all();
+    }
+
+    // Supernode s in tiles: no other task starts meanwhile, and each thread that ends its task joins them.
+    int tiles(Index s)
+    {
+        kyTiles tiles(m_Plan, s, m_x, m_Blas);
+        {
+            std::unique_lock lock(m_Mutex);
+            --m_nRunning; // not running while it waits its turn
+            m_Wake.wait(lock, [&] { return !m_bAlone; });
+            ++m_nRunning;
+            m_bAlone = true;
+            m_pTiles = &tiles;
+        }
+        m_Wake.notify_all();
+        tiles.work();
+        {
+            std::unique_lock lock(m_Mutex);
+            m_pTiles = nullptr;
+            m_Wake.wait(lock, [&] { return m_nJoined == 0; });
+            m_bAlone = false;
+        }
+        m_Wake.notify_all();
+        return tiles.result();
     }
 
     void divide(Index s, int part)

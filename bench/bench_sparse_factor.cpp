@@ -21,6 +21,7 @@
 #include "fem/system/kySolverThreads.h"
 #include "fem/system/kySparseSolver.h"
 #include "tools/kvsHost.h"
+#include "tools/kvsText.h"
 
 namespace {
 
@@ -36,11 +37,13 @@ struct Way {
     const char* name;
     kySparseMethod method;
 };
-// "nodes+tree" is the program's way before the top of the tree was run in tasks beside the subtrees; "tasks" the
-// program's way now.
+// "nodes+tree" is the program's way before the top of the tree was run in tasks beside the subtrees; "bythreads"
+// its way before the largest diagonal blocks were tiled and the rows below each diagonal block divided in blocks of
+// fixed size, whose bits followed the thread count; "tasks" the program's way now.
 const Way kWays[] = {{"old", {false, false}},
                      {"nodes", {true, false}},
                      {"nodes+tree", {true, true, false, false, false}},
+                     {"bythreads", {true, true, true, true, true, true}},
                      {"tasks", {true, true, true, true, true}}};
 
 // The results of the older ways of each case and thread count, to measure the others against.
@@ -87,7 +90,7 @@ void run(benchmark::State& state, const Case& c, const Way& way, int threads)
         state.SetIterationTime(factor + ordering);
         const double terms = std::atof(host.status("Terms in the factor").c_str());
         const std::string key = c.name; // the old way on the first thread count run
-        double apart = 0.0, reactionsApart = 0.0;
+        double apart = 0.0, reactionsApart = 0.0, tiledApart = -1.0;
         if (ok == 1 && !m.m_CombResults.empty()) {
             const kyCombResult& mine = m.m_CombResults.front();
             auto& refs = references();
@@ -97,14 +100,21 @@ void run(benchmark::State& state, const Case& c, const Way& way, int threads)
                 apart = largest_difference(mine.displacements, refs[key].displacements);
                 reactionsApart = largest_difference(mine.reactions, refs[key].reactions);
             }
+            // The tiles against the blocks by the thread count, on the same thread count.
+            const std::string byThreads = key + "/" + std::to_string(threads) + "/by threads";
+            if (std::string(way.name) == "bythreads")
+                refs[byThreads] = mine;
+            else if (std::string(way.name) == "tasks" && refs.count(byThreads))
+                tiledApart = largest_difference(mine.displacements, refs[byThreads].displacements);
         }
         state.counters["order_s"] = ordering;
         state.counters["factor_s"] = factor;
         std::printf("%-9s t=%d %-10s %s: %7d equations, %-22s ordering %.2f s, factor terms %.4e, factor %.2f s "
-                    "(%.1f GFLOP/s); displacements %.1e, reactions %.1e from the old\n",
+                    "(%.1f GFLOP/s); displacements %.1e, reactions %.1e from the old%s\n",
                     c.name.c_str(), threads, way.name, ok == 1 ? "ok" : "FAILED", m.m_nEquations,
                     host.status("Ordering").c_str(), ordering, terms, factor, host.gflops(factor), apart,
-                    reactionsApart);
+                    reactionsApart,
+                    tiledApart >= 0.0 ? kyFormat("; displacements %.1e from bythreads", tiledApart).c_str() : "");
         std::fflush(stdout);
     }
 }

@@ -24,6 +24,9 @@ constexpr double kBlockTerms = 2.0e5;
 // Blocks per thread at the most: a thread that the system stops for a while holds up its call by one small
 // block only, and the others take the rest.
 constexpr int kBlocksPerThread = 3;
+// Blocks of a factorisation's call at the most, on any thread count: the BLAS's sums follow the blocks, so the
+// blocks follow the call alone.
+constexpr int kFactorBlocks = 24;
 
 std::atomic<int> s_ForcedParts{0};
 std::atomic<long> s_SharedCalls{0};
@@ -47,19 +50,32 @@ bool run_shared(int threads, int parts, const std::function<void(int)>& f)
     return true;
 }
 
-// Blocks for a call of `operations` whose split dimension is `extent`: 1 means run it whole.
-int parts_for(double operations, int extent, int threads)
+// Blocks for a call of `operations` whose split dimension is `extent`, at most `most`: 1 means run it whole.
+// None outside a factorisation (no threads); as many as the tests force.
+int parts_within(double operations, int extent, int threads, int most)
 {
     if (threads <= 0)
         return 1;
     const int forced = s_ForcedParts.load(std::memory_order_relaxed);
     if (forced > 0)
         return std::clamp(extent / kAlign, 1, forced);
-    if (threads < 2)
-        return 1;
     const double byWork = std::floor(operations / kBlockOperations);
-    return static_cast<int>(std::clamp(std::min(byWork, static_cast<double>(extent / kBlockEdge)), 1.0,
-                                       static_cast<double>(kBlocksPerThread * threads)));
+    return static_cast<int>(
+        std::clamp(std::min(byWork, static_cast<double>(extent / kBlockEdge)), 1.0, static_cast<double>(most)));
+}
+
+// A few blocks per thread.
+int parts_for(double operations, int extent, int threads)
+{
+    return threads < 2 && s_ForcedParts.load(std::memory_order_relaxed) <= 0
+               ? 1
+               : parts_within(operations, extent, threads, kBlocksPerThread * threads);
+}
+
+// The blocks of a factorisation's call: from the call alone, on any thread count.
+int factor_parts_for(double operations, int extent, int threads)
+{
+    return parts_within(operations, extent, threads, kFactorBlocks);
 }
 
 // The edges of `parts` blocks of [0, extent), on multiples of kAlign.
@@ -79,11 +95,14 @@ bool is(const char* flag, char c)
     return *flag == c || *flag == c + ('a' - 'A');
 }
 
+// The blocks on the threads, or one after another on this one when another call holds them: the blocks all the
+// same, whose sums the whole call would not give.
 bool share(int threads, int parts, const std::function<void(int)>& f)
 {
     const int forced = s_ForcedParts.load(std::memory_order_relaxed);
-    if (!run_shared(forced > 0 ? std::max(threads, 2) : threads, parts, f))
-        return false;
+    if (threads < 2 || !run_shared(forced > 0 ? std::max(threads, 2) : threads, parts, f))
+        for (int i = 0; i < parts; ++i)
+            f(i);
     s_SharedCalls.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
@@ -105,6 +124,11 @@ std::vector<int> blocks_for(double operations, int extent, int threads)
     const int parts = parts_for(operations, extent, threads);
     return parts < 2 ? std::vector<int>() : even_edges(extent, parts);
 }
+std::vector<int> factor_blocks_for(double operations, int extent, int threads)
+{
+    const int parts = factor_parts_for(operations, extent, threads);
+    return parts < 2 ? std::vector<int>() : even_edges(extent, parts);
+}
 
 } // namespace
 
@@ -114,7 +138,7 @@ bool Gemm(gemm_t gemm, int threads, const char* ta, const char* tb, const int* m
 {
     const bool byRows = *m >= *n;
     const int extent = byRows ? *m : *n;
-    const std::vector<int> edges = blocks_for(2.0 * *m * *n * *k, extent, threads);
+    const std::vector<int> edges = factor_blocks_for(2.0 * *m * *n * *k, extent, threads);
     if (edges.empty())
         return false;
     return share_blocks(threads, edges, [&](int first, int size) {
@@ -133,7 +157,7 @@ bool Syrk(syrk_t syrk, gemm_t gemm, int threads, const char* uplo, const char* t
 {
     if (!is(uplo, 'L') || !is(t, 'N'))
         return false;
-    const int parts = parts_for(1.0 * *n * *n * *k, *n, threads);
+    const int parts = factor_parts_for(1.0 * *n * *n * *k, *n, threads);
     if (parts < 2)
         return false;
     // Column blocks of equal area of the lower triangle: the first ones are tall, the last ones wide.
@@ -165,8 +189,7 @@ bool Trsm(trsm_t trsm, int threads, const char* side, const char* uplo, const ch
     const bool right = is(side, 'R');
     const int extent = right ? *m : *n;
     const double order = right ? *n : *m;
-    const std::vector<int> edges =
-        right ? TrsmRowBlocks(*m, *n, threads) : blocks_for(order * *m * *n, extent, threads);
+    const std::vector<int> edges = factor_blocks_for(order * *m * *n, extent, threads);
     if (edges.empty())
         return false;
     return share_blocks(threads, edges, [&](int first, int size) {

@@ -21,7 +21,9 @@ using trsm_t = void (*)(const char* side, const char* uplo, const char* t, const
                         const double* alpha, const double* a, const int* lda, double* b, const int* ldb);
 
 // Each runs the call in blocks on up to `threads` threads, this one among them, and returns true; false when
-// the call is too small to share (or another thread's call is being shared), and the caller runs it whole.
+// the call is too small to share or `threads` is 0 (outside a factorisation), and the caller runs it whole.
+// The blocks follow the call alone, never the thread count, so neither do the sums: on one thread, or while
+// another thread's call holds the threads, they run one after another on this one.
 // The routines given must be safe to call from several threads at once and use one thread each.
 bool Gemm(gemm_t gemm, int threads, const char* ta, const char* tb, const int* m, const int* n, const int* k,
           const double* alpha, const double* a, const int* lda, const double* b, const int* ldb, const double* beta,
@@ -32,12 +34,13 @@ bool Syrk(syrk_t syrk, gemm_t gemm, int threads, const char* uplo, const char* t
 bool Trsm(trsm_t trsm, int threads, const char* side, const char* uplo, const char* t, const char* diag, const int* m,
           const int* n, const double* alpha, const double* a, const int* lda, double* b, const int* ldb);
 
-// The row blocks (their edges) Trsm shares a call from the right of m rows and n columns in on `threads`
-// threads; empty when it runs whole.
+// Row blocks (their edges) of a triangular solution from the right of m rows and n columns by the thread count,
+// a few for each thread, as the sparse factor's older way shares it; empty when it runs whole.
 std::vector<int> TrsmRowBlocks(int m, int n, int threads);
 
 // A solution's matrix-vector products, which read the factor once: shared by blocks of y, they read it with
-// several threads' memory bandwidth.
+// several threads' memory bandwidth. Its blocks follow the thread count: each term of y is one block's, with the
+// whole call's sums.
 bool Gemv(gemv_t gemv, int threads, const char* t, const int* m, const int* n, const double* alpha, const double* a,
           const int* lda, const double* x, const int* incx, const double* beta, double* y, const int* incy);
 

@@ -39,6 +39,10 @@ struct kySparseMethod {
     bool treeTasks = true;     // the top of the tree in tasks taken as they become ready, beside the subtrees
     bool treeSolve = true;     // the solutions of a tree factor by subtrees at the same time
     bool touchInOrder = true;  // the factor's pages first written in order on one thread too
+    // A tree factor's largest diagonal blocks on the BLAS's own threads and the rows below each diagonal block in
+    // row blocks by the thread count, instead of tiles and row blocks of fixed size: the factor's bits then follow
+    // the thread count.
+    bool threadCountBlocks = false;
 };
 kySparseMethod& SparseMethod();
 

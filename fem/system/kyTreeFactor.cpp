@@ -28,8 +28,15 @@ struct kyScratch {
 };
 thread_local kyScratch t_Scratch;
 
-// Below this many operations a diagonal block is factorised on one thread: threaded, small ones ran slower.
-constexpr double kThreadedBlock = 1.0e9;
+// From this many operations a diagonal block is factorised with its rows below in tiles shared among the
+// threads, of kTile columns and rows.
+constexpr double kTiledBlock = 1.0e9;
+constexpr Index kTile = 256;
+// Operations of one call dividing rows below a smaller diagonal block: thin enough for the threads to share
+// and thick enough for the BLAS's rate. Its rows at the least and the multiple they come in.
+constexpr double kDivideOperations = 4.0e7;
+constexpr Index kDivideRows = 64;
+constexpr Index kDivideAlign = 16;
 // Operations of a supernode at which its columns are updated in parts, and how many.
 constexpr double kSharedUpdate = 2.0e7;
 constexpr Index kUpdateParts = 32;
@@ -273,26 +280,246 @@ std::vector<Index> update_parts(const kyPlan& plan, Index s)
     return edge;
 }
 
-// Factorises the diagonal block of supernode s, its updates done: 0, or the potrf's column (1-based) that is
-// not positive. Its largest blocks on the BLAS's own threads.
-bool threaded_diagonal(const kyPlan& plan, Index s, const kyTreeBlas& blas, int threads)
+bool large_diagonal(const kyPlan& plan, Index s)
 {
     const double c = static_cast<double>(plan.columns(s));
-    return threads > 1 && blas.set_threads && c * c * c / 3.0 >= kThreadedBlock;
+    return c * c * c / 3.0 >= kTiledBlock;
 }
 
+// Whether supernode s is factorised in tiles: its diagonal block of at least kTiledBlock operations.
+bool tiled(const kyPlan& plan, Index s)
+{
+    return !SparseMethod().threadCountBlocks && large_diagonal(plan, s);
+}
+
+// Whether the diagonal block of supernode s goes to the BLAS's own threads instead.
+bool threaded_diagonal(const kyPlan& plan, Index s, const kyTreeBlas& blas, int threads)
+{
+    return SparseMethod().threadCountBlocks && threads > 1 && blas.set_threads && large_diagonal(plan, s);
+}
+
+// The diagonal block of supernode s and its rows below in tiles of kTile columns and rows, right-looking: a
+// tile takes the updates of the tiles left of it one column after another, then is factorised (on the
+// diagonal) or divided by the diagonal tile above it. Each step is a one-thread call of the BLAS on fixed
+// tiles and every tile's steps come in the same order, so the sums are the same whichever thread takes a step
+// and however many threads take part; they may join at any time.
+class kyTiles {
+public:
+    kyTiles(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas)
+        : m_Blas(blas), m_Ls(x + plan.L.px[s]), m_nRowCount(plan.rowCount(s))
+    {
+        const Index nscol = plan.columns(s);
+        for (Index r = 0; r < nscol; r += kTile)
+            m_Edge.push_back(r);
+        m_nColumns = static_cast<Index>(m_Edge.size());
+        for (Index r = nscol; r < m_nRowCount; r += kTile)
+            m_Edge.push_back(r);
+        m_Edge.push_back(m_nRowCount);
+        m_nRows = static_cast<Index>(m_Edge.size()) - 1;
+        for (Index i = 0; i < m_nRows; ++i)
+            m_nLeft += std::min(i, m_nColumns - 1) + 1;
+        m_Step.assign(static_cast<std::size_t>(m_nRows * m_nColumns), 0);
+        m_State.assign(m_Step.size(), Waiting);
+        // Room for every tile beforehand, so that no thread fails while the others wait.
+        std::vector<Tile> room;
+        room.reserve(static_cast<std::size_t>(m_nLeft));
+        m_Queue = Queue(std::greater<Tile>(), std::move(room));
+        m_State[at(0, 0)] = Queued;
+        m_Queue.push({0, 0});
+    }
+
+    // Takes steps until every tile is final or one failed.
+    void work()
+    {
+        for (;;) {
+            Tile next;
+            Index k = 0;
+            {
+                std::unique_lock lock(m_Mutex);
+                m_Wake.wait(lock, [&] { return ended() || !m_Queue.empty(); });
+                if (ended())
+                    return;
+                next = m_Queue.top();
+                m_Queue.pop();
+                k = m_Step[at(next.second, next.first)];
+            }
+            const Index j = next.first, i = next.second;
+            int info = 0;
+            try {
+                info = take(i, j, k);
+            } catch (...) {
+                const std::lock_guard lock(m_Mutex);
+                m_Failure = std::current_exception();
+                m_Wake.notify_all();
+                return;
+            }
+            const std::lock_guard lock(m_Mutex);
+            if (info) {
+                m_nFailed = info;
+                m_Wake.notify_all();
+                return;
+            }
+            took(i, j, k);
+            if (m_nLeft == 0) {
+                m_Wake.notify_all();
+                return;
+            }
+        }
+    }
+
+    bool done()
+    {
+        const std::lock_guard lock(m_Mutex);
+        return ended();
+    }
+    // Once done: 0, or the column (1-based) whose pivot is not positive; a failure of a step is raised.
+    int result() const
+    {
+        if (m_Failure)
+            std::rethrow_exception(m_Failure);
+        return m_nFailed;
+    }
+
+private:
+    enum State : char { Waiting, Queued, Final };
+    using Tile = std::pair<Index, Index>; // column, row: the leftmost columns first, on the longest path
+    using Queue = std::priority_queue<Tile, std::vector<Tile>, std::greater<Tile>>;
+
+    const kyTreeBlas& m_Blas;
+    double* m_Ls;
+    Index m_nRowCount;
+    std::vector<Index> m_Edge; // of the rows; the first m_nColumns of the columns too
+    Index m_nColumns = 0, m_nRows = 0;
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    Index m_nLeft = 0;         // tiles not final
+    std::vector<Index> m_Step; // of tile (i, j): the updates of columns 0 .. step - 1 taken; j + 1 once final
+    std::vector<char> m_State;
+    Queue m_Queue;
+    int m_nFailed = 0;
+    std::exception_ptr m_Failure;
+
+    std::size_t at(Index i, Index j) const { return static_cast<std::size_t>(i * m_nColumns + j); }
+    bool ended() const { return m_nLeft == 0 || m_nFailed || m_Failure; }
+    bool final(Index i, Index j) const { return m_State[at(i, j)] == Final; }
+    bool ready(Index i, Index j) const
+    {
+        const Index k = m_Step[at(i, j)];
+        return k < j ? final(i, k) && final(j, k) : i == j || final(j, j);
+    }
+    void offer(Index i, Index j)
+    {
+        if (m_State[at(i, j)] == Waiting && ready(i, j)) {
+            m_State[at(i, j)] = Queued;
+            m_Queue.push({j, i});
+            m_Wake.notify_one();
+        }
+    }
+    double* tile(Index i, Index j) const
+    {
+        return m_Ls + m_Edge[static_cast<std::size_t>(i)] + m_Edge[static_cast<std::size_t>(j)] * m_nRowCount;
+    }
+    int size(Index i) const
+    {
+        return static_cast<int>(m_Edge[static_cast<std::size_t>(i) + 1] - m_Edge[static_cast<std::size_t>(i)]);
+    }
+
+    // Step k of tile (i, j): 0, or the column of the block whose pivot is not positive.
+    int take(Index i, Index j, Index k) const
+    {
+        const int ld = static_cast<int>(m_nRowCount), h = size(i), w = size(j);
+        const double one = 1.0, minusOne = -1.0;
+        double* t = tile(i, j);
+        int info = 0;
+        if (k < j) {
+            const int depth = size(k);
+            if (i == j)
+                m_Blas.syrk("L", "N", &w, &depth, &minusOne, tile(j, k), &ld, &one, t, &ld);
+            else
+                m_Blas.gemm("N", "T", &h, &w, &depth, &minusOne, tile(i, k), &ld, tile(j, k), &ld, &one, t, &ld);
+        } else if (i == j) {
+            m_Blas.potrf("L", &w, t, &ld, &info);
+            if (info)
+                return info > 0 ? static_cast<int>(m_Edge[static_cast<std::size_t>(j)]) + info : 1;
+        } else {
+            m_Blas.trsm("R", "L", "T", "N", &h, &w, &one, tile(j, j), &ld, t, &ld);
+        }
+        return 0;
+    }
+
+    // Step k of tile (i, j) taken: the tiles it makes ready are queued.
+    void took(Index i, Index j, Index k)
+    {
+        ++m_Step[at(i, j)];
+        if (k < j) {
+            m_State[at(i, j)] = Waiting;
+            offer(i, j);
+            return;
+        }
+        m_State[at(i, j)] = Final;
+        --m_nLeft;
+        if (i == j) {
+            for (Index r = j + 1; r < m_nRows; ++r)
+                offer(r, j);
+            return;
+        }
+        // The tiles of row i right of it and, on the diagonal's rows, those of column i take its update.
+        for (Index c = j + 1; c <= std::min(i, m_nColumns - 1); ++c)
+            offer(i, c);
+        if (i < m_nColumns)
+            for (Index r = i; r < m_nRows; ++r)
+                offer(r, i);
+    }
+};
+
+// Supernode s in tiles on `threads` threads: 0, or the column (1-based) whose pivot is not positive.
+int factor_tiled(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, int threads)
+{
+    kyTiles tiles(plan, s, x, blas);
+    if (threads > 1)
+        RunTogether(threads, [&](int) { tiles.work(); });
+    else
+        tiles.work();
+    return tiles.result();
+}
+
+// The edges of the row blocks below the diagonal block of supernode s, each divided by one call: blocks of
+// about kDivideOperations, whatever the thread count, so that the sums are too.
+std::vector<int> divide_blocks(const kyPlan& plan, Index s, int threads)
+{
+    const Index nscol = plan.columns(s), below = plan.rowCount(s) - nscol;
+    const double c = static_cast<double>(nscol);
+    std::vector<int> edges{0};
+    if (below <= 0)
+        return edges;
+    if (SparseMethod().threadCountBlocks) {
+        const std::vector<int> blocks =
+            kyBlasSplit::TrsmRowBlocks(static_cast<int>(below), static_cast<int>(nscol), threads);
+        return blocks.empty() ? std::vector<int>{0, static_cast<int>(below)} : blocks;
+    }
+    Index size = below;
+    if (c * c * static_cast<double>(below) >= 2.0 * kDivideOperations) {
+        const Index byWork = static_cast<Index>(std::ceil(kDivideOperations / (c * c) / kDivideAlign)) * kDivideAlign;
+        size = std::max<Index>(byWork, kDivideRows);
+    }
+    for (Index r = size; r < below; r += size)
+        edges.push_back(static_cast<int>(r));
+    edges.push_back(static_cast<int>(below));
+    return edges;
+}
+
+// Factorises the diagonal block of supernode s, its updates done: 0, or the potrf's column (1-based) that is
+// not positive.
 int factor_diagonal(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, int threads)
 {
-    const kySupernodal& L = plan.L;
-    const Index nscol = plan.columns(s);
     int info = 0;
-    const int nc = static_cast<int>(nscol), ld = static_cast<int>(plan.rowCount(s));
+    const int nc = static_cast<int>(plan.columns(s)), ld = static_cast<int>(plan.rowCount(s));
     if (threaded_diagonal(plan, s, blas, threads)) {
         blas.set_threads(threads);
-        blas.potrf("L", &nc, x + L.px[s], &ld, &info);
+        blas.potrf("L", &nc, x + plan.L.px[s], &ld, &info);
         blas.set_threads(1);
     } else {
-        blas.potrf("L", &nc, x + L.px[s], &ld, &info);
+        blas.potrf("L", &nc, x + plan.L.px[s], &ld, &info);
     }
     return info == 0 ? 0 : info > 0 ? info : 1;
 }
@@ -308,27 +535,26 @@ void divide_rows(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas,
 
 // Factorises supernode s from the final supernodes below it; 0, or the potrf's column (1-based) that is not
 // positive. With `threads` above 1 its columns are shared among them, each thread taking every update of its
-// own columns, and its large products are shared by blocks.
+// own columns, and its diagonal block and rows below by tiles or row blocks.
 int factor_supernode(const kyPlan& plan, Index s, double* x, const kyTreeBlas& blas, int threads)
 {
-    const Index nscol = plan.columns(s), nsrow = plan.rowCount(s);
-    double* Ls = x + plan.L.px[s];
     kyScratch& w = t_Scratch;
     place_rows(plan, s, w.place);
     const Place* place = w.place.data();
-    const double one = 1.0;
     const std::vector<Index> edge = update_parts(plan, s);
     kyBlasSplit::RunBlocks(threads, static_cast<int>(edge.size()) - 1, [&](int part) {
         update_columns(plan, s, x, blas, place, edge[static_cast<std::size_t>(part)],
                        edge[static_cast<std::size_t>(part) + 1]);
     });
+    if (tiled(plan, s))
+        return factor_tiled(plan, s, x, blas, threads);
     if (const int info = factor_diagonal(plan, s, x, blas, threads))
         return info;
-    if (nsrow > nscol) {
-        const int m = static_cast<int>(nsrow - nscol), nc = static_cast<int>(nscol), ld = static_cast<int>(nsrow);
-        if (!kyBlasSplit::Trsm(blas.trsm, threads, "R", "L", "T", "N", &m, &nc, &one, Ls, &ld, Ls + nscol, &ld))
-            divide_rows(plan, s, x, blas, 0, m);
-    }
+    const std::vector<int> blocks = divide_blocks(plan, s, threads);
+    kyBlasSplit::RunBlocks(threads, static_cast<int>(blocks.size()) - 1, [&](int part) {
+        const int first = blocks[static_cast<std::size_t>(part)];
+        divide_rows(plan, s, x, blas, first, blocks[static_cast<std::size_t>(part) + 1] - first);
+    });
     return 0;
 }
 
@@ -356,7 +582,7 @@ bool factor_range(const kyPlan& plan, Index from, Index to, double* x, const kyT
 // block, its rows below by blocks), and the subtrees, run by `threads` threads that each take the next task
 // ready: a supernode's updates are ready once all its children are final, so the top of the tree starts while
 // subtrees elsewhere are still being factorised, and small supernodes of the top run side by side. Every
-// supernode's arithmetic is that of factor_supernode on the same thread count: the same calls on the same parts.
+// supernode's arithmetic is that of factor_supernode on any thread count: the same calls on the same parts.
 class kyTreeSchedule {
 public:
     kyTreeSchedule(const kyPlan& plan, double* x, const kyTreeBlas& blas, int threads, kyShared& shared,
@@ -409,6 +635,8 @@ private:
     std::size_t m_nNextPiece = 0; // the subtrees are taken heaviest first
     int m_nRunning = 0;           // tasks being run
     bool m_bAlone = false;        // a task waits to run alone, or runs alone
+    kyTiles* m_pTiles = nullptr;  // the tiles being factorised, which threads without a task join
+    int m_nJoined = 0;            // threads in them beside their own
     std::exception_ptr m_Failure; // of the first task that failed
     Index m_nLeft = 0;            // supernodes of the top and subtrees not yet final
     std::vector<int> m_Waiting;   // of each supernode of the top: its children not yet final
@@ -424,15 +652,19 @@ private:
     {
         for (;;) {
             Task task{};
+            kyTiles* join = nullptr;
             {
                 std::unique_lock lock(m_Mutex);
                 m_Wake.wait(lock, [&] {
-                    return m_nLeft == 0 || m_Failure ||
+                    return m_nLeft == 0 || m_Failure || (m_pTiles && !m_pTiles->done()) ||
                            (!m_bAlone && (!m_Ready.empty() || m_nNextPiece < m_Pieces.size()));
                 });
                 if (m_Failure)
                     return;
-                if (!m_Ready.empty()) {
+                if (m_pTiles && !m_pTiles->done()) {
+                    join = m_pTiles;
+                    ++m_nJoined;
+                } else if (!m_Ready.empty()) {
                     task = m_Ready.front();
                     m_Ready.pop_front();
                 } else if (m_nNextPiece < m_Pieces.size()) {
@@ -440,7 +672,15 @@ private:
                 } else {
                     return;
                 }
-                ++m_nRunning;
+                if (!join)
+                    ++m_nRunning;
+            }
+            if (join) {
+                join->work();
+                const std::lock_guard lock(m_Mutex);
+                if (--m_nJoined == 0)
+                    m_Wake.notify_all();
+                continue;
             }
             try {
                 switch (task.kind) {
@@ -573,8 +813,10 @@ private:
             final(s, false);
             return;
         }
-        // The BLAS's thread count is the whole process's: while it factorises a block on its own threads, no
-        // other call of the factorisation runs, which would be shared among them too.
+        int info = 0;
+        if (m_nThreads > 1 && tiled(m_Plan, s))
+            info = tiles(s);
+        // A block on the BLAS's threads waits until no other task runs, and none starts until it is done.
         const bool alone = threaded_diagonal(m_Plan, s, m_Blas, m_nThreads);
         if (alone) {
             std::unique_lock lock(m_Mutex);
@@ -584,7 +826,18 @@ private:
             m_Wake.wait(lock, [&] { return m_nRunning == 0; });
             ++m_nRunning;
         }
-        const int info = factor_diagonal(m_Plan, s, m_x, m_Blas, m_nThreads);
+        if (!tiled(m_Plan, s) || m_nThreads <= 1) {
+            try {
+                info = tiled(m_Plan, s) ? factor_tiled(m_Plan, s, m_x, m_Blas, 1)
+                                        : factor_diagonal(m_Plan, s, m_x, m_Blas, m_nThreads);
+            } catch (...) {
+                if (alone) {
+                    const std::lock_guard lock(m_Mutex);
+                    m_bAlone = false;
+                }
+                throw;
+            }
+        }
         if (alone) {
             {
                 const std::lock_guard lock(m_Mutex);
@@ -597,13 +850,10 @@ private:
             final(s, false);
             return;
         }
-        const int below = static_cast<int>(m_Plan.rowCount(s) - m_Plan.columns(s));
-        std::vector<int> blocks;
-        if (below > 0)
-            blocks = kyBlasSplit::TrsmRowBlocks(below, static_cast<int>(m_Plan.columns(s)), m_nThreads);
-        if (blocks.empty()) {
-            if (below > 0)
-                divide_rows(m_Plan, s, m_x, m_Blas, 0, below);
+        const std::vector<int> blocks = tiled(m_Plan, s) ? std::vector<int>{0} : divide_blocks(m_Plan, s, m_nThreads);
+        if (blocks.size() <= 2) {
+            if (blocks.size() == 2)
+                divide_rows(m_Plan, s, m_x, m_Blas, 0, blocks[1]);
             final(s, true);
             return;
         }
@@ -617,6 +867,30 @@ private:
                 m_Ready.push_front({Kind::Divide, s, part});
         }
         m_Wake.notify_all();
+    }
+
+    // Supernode s in tiles: no other task starts meanwhile, and each thread that ends its task joins them.
+    int tiles(Index s)
+    {
+        kyTiles tiles(m_Plan, s, m_x, m_Blas);
+        {
+            std::unique_lock lock(m_Mutex);
+            --m_nRunning; // not running while it waits its turn
+            m_Wake.wait(lock, [&] { return !m_bAlone; });
+            ++m_nRunning;
+            m_bAlone = true;
+            m_pTiles = &tiles;
+        }
+        m_Wake.notify_all();
+        tiles.work();
+        {
+            std::unique_lock lock(m_Mutex);
+            m_pTiles = nullptr;
+            m_Wake.wait(lock, [&] { return m_nJoined == 0; });
+            m_bAlone = false;
+        }
+        m_Wake.notify_all();
+        return tiles.result();
     }
 
     void divide(Index s, int part)

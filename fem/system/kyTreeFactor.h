@@ -3,7 +3,8 @@
 // tree are factorised at the same time, one thread and a one-thread BLAS each, then the few large supernodes at
 // the top one after another, each with its products shared among all the threads. Left-looking: a supernode
 // gathers the updates of the supernodes below it that reach its columns, then factorises its diagonal block
-// and divides the rows below by it.
+// and divides the rows below by it, the largest in tiles. In the program's way every call of the BLAS works on
+// parts of a fixed size, so the factor's bits do not depend on the thread count.
 #pragma once
 
 #include <cstdint>

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "fem/system/kySolverThreads.h"
 #include "fem/system/kySparseSolver.h"
+#include "testsupport/kyTestFolder.h"
 
 namespace {
 
@@ -63,14 +65,16 @@ TEST(SparseSolver, FactorisationAskedToStopEndsAsNotPositiveDefinite)
     EXPECT_TRUE(solver->factorise(A, &again));
 }
 
-// A side x side grid of nodes with three equations each, every node's block coupled to its four neighbours' and
-// its own: the Laplacian of the grid times a positive definite 3 x 3 block, plus a little of the identity, so
-// positive definite. The nodes' equations are the matrix's groups.
-kyLowerCsc block_grid(int side)
+// A side x side grid of nodes with three equations each (or `dofs`), every node's block coupled to its four
+// neighbours' and its own: the Laplacian of the grid times a positive definite block, plus a little of the
+// identity, so positive definite. The nodes' equations are the matrix's groups.
+kyLowerCsc block_grid(int side, int dofs = 3)
 {
-    const double block[3][3] = {{4.0, 1.0, 0.5}, {1.0, 3.0, 0.25}, {0.5, 0.25, 2.0}};
+    const double three[3][3] = {{4.0, 1.0, 0.5}, {1.0, 3.0, 0.25}, {0.5, 0.25, 2.0}};
+    // Beyond three, diagonally dominant: 4 against at most 2 (1/2 + 1/3 + ... + 1/dofs) < 4 off the diagonal.
+    auto block = [&](int a, int b) { return dofs == 3 ? three[a][b] : a == b ? 4.0 : 0.5 / (1.0 + std::abs(a - b)); };
     kyLowerCsc A;
-    A.n = 3 * side * side;
+    A.n = dofs * side * side;
     A.columnPointers.push_back(0);
     for (int node = 0; node < side * side; ++node) {
         const int x = node % side, y = node / side;
@@ -80,19 +84,19 @@ kyLowerCsc block_grid(int side)
         if (y + 1 < side)
             later.push_back(node + side);
         const double degree = (x > 0) + (x + 1 < side) + (y > 0) + (y + 1 < side);
-        for (int a = 0; a < 3; ++a) {
-            for (int b = a; b < 3; ++b) {
-                A.rowIndices.push_back(3 * node + b);
-                A.values.push_back(degree * block[a][b] + (a == b ? 1e-2 : 0.0));
+        for (int a = 0; a < dofs; ++a) {
+            for (int b = a; b < dofs; ++b) {
+                A.rowIndices.push_back(dofs * node + b);
+                A.values.push_back(degree * block(a, b) + (a == b ? 1e-2 : 0.0));
             }
             for (const int other : later)
-                for (int b = 0; b < 3; ++b) {
-                    A.rowIndices.push_back(3 * other + b);
-                    A.values.push_back(-block[a][b]);
+                for (int b = 0; b < dofs; ++b) {
+                    A.rowIndices.push_back(dofs * other + b);
+                    A.values.push_back(-block(a, b));
                 }
             A.columnPointers.push_back(static_cast<std::int64_t>(A.rowIndices.size()));
         }
-        A.groupStarts.push_back(3 * node);
+        A.groupStarts.push_back(dofs * node);
     }
     A.groupStarts.push_back(A.n);
     return A;
@@ -183,17 +187,25 @@ TEST_F(kySolverMethodTest, NodeOrderingAndSubtreesOnThreadsSolveAsBefore)
 // names the equation that one supernode after another meets first.
 TEST_F(kySolverMethodTest, FirstPivotThatIsNotPositiveIsTheOneOfOneThread)
 {
-    const int side = 100;
+    const int side = 100, wide = 330; // the wide grid's top supernode is factorised in tiles
     const struct {
         const char* name;
+        int side;
         std::vector<std::int64_t> bad;
-    } cases[] = {{"two corners", {3 * (side + 1) + 1, 3 * (side * side - side - 2) + 2}},
-                 {"middle", {3 * (side * side / 2 + side / 2)}}};
+    } cases[] = {{"two corners", side, {3 * (side + 1) + 1, 3 * (side * side - side - 2) + 2}},
+                 {"middle", side, {3 * (side * side / 2 + side / 2)}},
+                 {"shifted wide grid", wide, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        kyLowerCsc A = block_grid(side);
+        kyLowerCsc A = block_grid(c.side);
         for (const std::int64_t e : c.bad)
             A.values[static_cast<std::size_t>(A.columnPointers[static_cast<std::size_t>(e)])] = -5.0;
+        // Without bad terms, the grid less a little more than its smallest eigenvalue (the 1e-2 added to its
+        // diagonal, with the constant of the grid): each part of the grid stays positive definite, so only the
+        // top supernode, where the whole grid meets, finds a pivot that is not positive.
+        if (c.bad.empty())
+            for (std::int64_t e = 0; e < A.n; ++e)
+                A.values[static_cast<std::size_t>(A.columnPointers[static_cast<std::size_t>(e)])] -= 1e-2 + 5e-6;
         std::int64_t sequential = -1;
         for (const int threads : {1, 1, 2, 3, 8}) {
             SCOPED_TRACE(threads);
@@ -204,12 +216,14 @@ TEST_F(kySolverMethodTest, FirstPivotThatIsNotPositiveIsTheOneOfOneThread)
             EXPECT_EQ(solver->error_code(), -4);
             if (sequential < 0) {
                 sequential = solver->failed_equation();
-                EXPECT_TRUE(std::find(c.bad.begin(), c.bad.end(), sequential) != c.bad.end()) << sequential;
+                EXPECT_TRUE(c.bad.empty() ? sequential >= 0
+                                          : std::find(c.bad.begin(), c.bad.end(), sequential) != c.bad.end())
+                    << sequential;
             } else {
                 EXPECT_EQ(solver->failed_equation(), sequential);
             }
             // The same analysis factorises the matrix made positive again.
-            EXPECT_TRUE(solver->factorise(block_grid(side)));
+            EXPECT_TRUE(solver->factorise(block_grid(c.side)));
         }
     }
 }
@@ -252,6 +266,56 @@ TEST_F(kySolverMethodTest, TasksAndTheTreesSolutionsGiveTheSameBits)
             ASSERT_EQ(pivots.size(), n);
             EXPECT_EQ(std::memcmp(pivots.data(), pivotsBefore.data(), n * sizeof(double)), 0);
             EXPECT_EQ(std::memcmp(x.data(), xBefore.data(), n * sizeof(double)), 0);
+        }
+    }
+}
+
+// The smallest grids whose factor followed the thread count: a top supernode whose diagonal block the BLAS's own
+// threads factorised, and six equations a node, whose rows below the diagonal blocks the BLAS divided in row
+// blocks with other bits than whole; out of core, the large products the solver's threads share. Each thread
+// count gives the pivots and the solution of one thread.
+TEST_F(kySolverMethodTest, EveryThreadCountGivesTheBitsOfOneThread)
+{
+    const kyTestFolder folder;
+    const struct {
+        int side, dofs;
+        bool outOfCore;
+    } grids[] = {{330, 3, false}, {130, 6, false}, {330, 3, true}};
+    for (const auto& g : grids) {
+        SCOPED_TRACE(testing::Message() << g.side << " x " << g.side << ", " << g.dofs << " a node"
+                                        << (g.outOfCore ? ", out of core" : ""));
+        const kyLowerCsc A = block_grid(g.side, g.dofs);
+        const std::size_t n = static_cast<std::size_t>(A.n);
+        std::vector<double> b(n);
+        for (std::size_t i = 0; i < n; ++i)
+            b[i] = std::cos(0.11 * static_cast<double>(i));
+        std::vector<double> pivotsOfOne, xOfOne;
+        const std::vector<int> counts = g.outOfCore ? std::vector<int>{1, 8} : std::vector<int>{1, 2, 3, 8, 15};
+        for (const int threads : counts) {
+            SCOPED_TRACE(threads);
+            SetSolverThreads(threads);
+            auto solver = g.outOfCore ? MakeOutOfCoreSolver(folder.path(), 2000) : MakeSparseSolver();
+            ASSERT_TRUE(solver->analyse(A));
+            ASSERT_TRUE(solver->factorise(A));
+            std::vector<double> pivots, x = b;
+            solver->pivots(pivots);
+            ASSERT_EQ(pivots.size(), g.outOfCore ? 0 : n);
+            ASSERT_TRUE(solver->solve(x.data(), 1));
+            if (threads == 1) {
+                pivotsOfOne = pivots;
+                xOfOne = x;
+                // Solved at all: A x = b to rounding.
+                const std::vector<double> ax = times(A, x);
+                double worst = 0.0;
+                for (std::size_t i = 0; i < n; ++i)
+                    worst = std::max(worst, std::fabs(ax[i] - b[i]));
+                EXPECT_LT(worst, 1e-9);
+                continue;
+            }
+            if (!pivots.empty()) {
+                EXPECT_EQ(std::memcmp(pivots.data(), pivotsOfOne.data(), n * sizeof(double)), 0);
+            }
+            EXPECT_EQ(std::memcmp(x.data(), xOfOne.data(), n * sizeof(double)), 0);
         }
     }
 }

@@ -235,7 +235,7 @@ void run(benchmark::State& state, int n, int threads, const Way& way)
         double named = 0.0;
         for (const auto& [name, seconds] : host.phase_times()) {
             named += seconds;
-            phases += kyFormat("; %s %.2f s", name.c_str(), seconds);
+            phases += kyFormat("; %s %.3f s", name.c_str(), seconds);
             if (name == "reading")
                 phases += kyFormat(" (stream reading %.2f s, %zu records)", readOld, records);
             else if (name == "factorization")
@@ -246,7 +246,7 @@ void run(benchmark::State& state, int n, int threads, const Way& way)
                                    seconds > 0 ? writeOld / seconds : 0.0, same ? "same bytes" : "TEXTS DIFFER",
                                    a.size() / 1e6);
         }
-        std::printf("plate%-4d t=%d %-6s: %7d equations; whole run %.2f s, peak %.0f MB%s; outside the phases %.2f s\n",
+        std::printf("plate%-4d t=%d %-6s: %7d equations; whole run %.2f s, peak %.0f MB%s; outside the phases %.3f s\n",
                     n, threads, way.name, doc->m_nEquations, total, kvsBenchFrames::peak_mb(), phases.c_str(),
                     total - named);
         std::fflush(stdout);

@@ -3,6 +3,9 @@
 // that the settings its BLAS and OpenMP read when they load are the program's.
 #include <cholmod.h>
 #include <dlfcn.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +105,29 @@ void* solver_calloc(std::size_t count, std::size_t size)
     return zeroed_together(std::malloc(count * size), count * size);
 }
 
+// A large block goes back to the system by the solver's threads together, a range of its pages each, before it
+// is freed: one thread unmapping the factor's gigabyte spent a tenth of a second in the kernel. The block's
+// first page, where the C library keeps its size, stays for free() to read.
+void solver_free(void* p)
+{
+    const int threads = p ? SolverThreads() : 0;
+    const std::size_t bytes = threads > 1 ? malloc_usable_size(p) : 0;
+    if (bytes >= kPrefaultBytes) {
+        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(p) + page) / page * page;
+        const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(p) + bytes) / page * page;
+        const std::uintptr_t pages = last > first ? (last - first) / page : 0;
+        const int parts = 2 * threads;
+        kyBlasSplit::RunBlocks(threads, parts, [&](int i) {
+            const std::uintptr_t from = first + pages * static_cast<std::uintptr_t>(i) / parts * page;
+            const std::uintptr_t to = first + pages * static_cast<std::uintptr_t>(i + 1) / parts * page;
+            if (to > from)
+                madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+        });
+    }
+    std::free(p);
+}
+
 // Sets the threads that first write CHOLMOD's large blocks on this thread while it lives.
 class kyPrefaultThreads {
 public:
@@ -171,11 +197,12 @@ const kyCholmodLibrary& library()
         lib.get_levels = reinterpret_cast<get_int_t>(dlsym(lib.handle, "omp_get_max_active_levels"));
         if (!lib.set_levels || !lib.get_levels)
             lib.set_levels = nullptr;
-        // SuiteSparse allocates through this table; its realloc and free stay the C library's, which ours
-        // allocate from.
+        // SuiteSparse allocates through this table; its realloc stays the C library's, which ours allocate
+        // from, and its free ends in the C library's.
         if (auto* config = static_cast<SuiteSparse_config_struct*>(dlsym(lib.handle, "SuiteSparse_config"))) {
             config->malloc_func = solver_malloc;
             config->calloc_func = solver_calloc;
+            config->free_func = solver_free;
             lib.own_allocator = true;
         }
         if (!found) {

@@ -1,12 +1,12 @@
-// The whole batch run of four-node-shell plates, phase by phase, on 1 and 8 threads: reading the model file,
-// the input checks, numbering and sparse pattern, assembly, ordering, factorization, solution, recovery and the
-// text results. On more than one thread the ordering runs while the stiffness is assembled: its phase is the wait
-// for it after the boundary conditions, and the factorization's own ordering is then nil. Beside the reading, the same
-// file's records through the stream reading it replaced; beside the text results of the program, the same results
-// through the stream formatting they replaced, in the same process, with the two texts compared byte for byte. Every
-// phase the run names is timed, and whatever time falls outside them is shown. With BENCH_PHASE_DUMP set, each phase's
-// start is printed on the monotonic clock, so that a profile recorded on that clock (perf record -k CLOCK_MONOTONIC)
-// can be cut phase by phase.
+// The whole batch run of four-node-shell plates, phase by phase, on 1 and 8 threads: reading the model file, the input
+// checks, numbering and sparse pattern, assembly, ordering, factorization, solution, recovery and the text results. On
+// more than one thread the ordering runs while the stiffness is assembled: its phase is the wait for it after the
+// boundary conditions, and the factorization's own ordering is then nil. Beside the reading, the same file's records
+// through the stream reading it replaced; beside the text results of the program, the same results through the stream
+// formatting they replaced, in the same process, with the two texts compared byte for byte. Every phase the run names
+// is timed, and whatever time falls outside them is shown. With BENCH_PHASE_DUMP set, each phase's start is printed on
+// the monotonic clock, so that a profile recorded on that clock (perf record -k CLOCK_MONOTONIC) can be cut phase by
+// phase.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

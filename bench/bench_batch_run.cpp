@@ -1,10 +1,12 @@
-// The whole batch run of four-node-shell plates, phase by phase, on 1 and 8 threads: reading the model file,
-// the input checks, numbering and sparse pattern, assembly, ordering, factorization, solution, recovery and the
-// text results. Beside the reading, the same file's records through the stream reading it replaced; beside the
-// text results of the program, the same results through the stream formatting they replaced, in the same
-// process, with the two texts compared byte for byte. Every phase the run names is timed, and whatever time
-// falls outside them is shown. With BENCH_PHASE_DUMP set, each phase's start is printed on the monotonic clock,
-// so that a profile recorded on that clock (perf record -k CLOCK_MONOTONIC) can be cut phase by phase.
+// The whole batch run of four-node-shell plates, phase by phase, on 1 and 8 threads: reading the model file, the input
+// checks, numbering and sparse pattern, assembly, ordering, factorization, solution, recovery and the text results. On
+// more than one thread the ordering runs while the stiffness is assembled: its phase is the wait for it after the
+// boundary conditions, and the factorization's own ordering is then nil. Beside the reading, the same file's records
+// through the stream reading it replaced; beside the text results of the program, the same results through the stream
+// formatting they replaced, in the same process, with the two texts compared byte for byte. Every phase the run names
+// is timed, and whatever time falls outside them is shown. With BENCH_PHASE_DUMP set, each phase's start is printed on
+// the monotonic clock, so that a profile recorded on that clock (perf record -k CLOCK_MONOTONIC) can be cut phase by
+// phase.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -235,7 +237,7 @@ void run(benchmark::State& state, int n, int threads, const Way& way)
         double named = 0.0;
         for (const auto& [name, seconds] : host.phase_times()) {
             named += seconds;
-            phases += kyFormat("; %s %.2f s", name.c_str(), seconds);
+            phases += kyFormat("; %s %.3f s", name.c_str(), seconds);
             if (name == "reading")
                 phases += kyFormat(" (stream reading %.2f s, %zu records)", readOld, records);
             else if (name == "factorization")
@@ -246,7 +248,7 @@ void run(benchmark::State& state, int n, int threads, const Way& way)
                                    seconds > 0 ? writeOld / seconds : 0.0, same ? "same bytes" : "TEXTS DIFFER",
                                    a.size() / 1e6);
         }
-        std::printf("plate%-4d t=%d %-6s: %7d equations; whole run %.2f s, peak %.0f MB%s; outside the phases %.2f s\n",
+        std::printf("plate%-4d t=%d %-6s: %7d equations; whole run %.2f s, peak %.0f MB%s; outside the phases %.3f s\n",
                     n, threads, way.name, doc->m_nEquations, total, kvsBenchFrames::peak_mb(), phases.c_str(),
                     total - named);
         std::fflush(stdout);

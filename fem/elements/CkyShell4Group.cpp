@@ -247,6 +247,10 @@ void CkyShell4Group::ProcessElemLoads(int comb)
     std::vector<double128>& rhs = load_vector(s, comb);
     const kyLoadComb& combination = s.m_LoadCombs.at(static_cast<std::size_t>(comb));
     const kyIntTable& eqs = s.m_ppEquationNumbers;
+    // The case of each item, found once rather than for every shell.
+    std::vector<int> cases;
+    for (const kyLoadCombItem& item : combination.items)
+        cases.push_back(FindCaseIndex(s.m_LoadCases, item.caseLabel));
 
     for (const kyShell4& shell : s.m_Shell4s) {
         // Not part of the structure: neither its weight nor its loads may reach the nodes.
@@ -254,8 +258,7 @@ void CkyShell4Group::ProcessElemLoads(int comb)
             continue;
         // Most shells of a large plate carry no load of their own: they need no frame either.
         bool loaded = false;
-        for (const kyLoadCombItem& item : combination.items) {
-            const int c = FindCaseIndex(s.m_LoadCases, item.caseLabel);
+        for (const int c : cases) {
             if (c < 0 || c >= static_cast<int>(s.m_CaseLoads.size()))
                 continue;
             const kyCaseLoad& loads = s.m_CaseLoads[static_cast<std::size_t>(c)];
@@ -278,8 +281,9 @@ void CkyShell4Group::ProcessElemLoads(int comb)
                 g[i] = f.T[0][i] * l[0] + f.T[1][i] * l[1] + f.T[2][i] * l[2];
         };
 
-        for (const kyLoadCombItem& item : combination.items) {
-            const int c = FindCaseIndex(s.m_LoadCases, item.caseLabel);
+        for (std::size_t at = 0; at < cases.size(); ++at) {
+            const kyLoadCombItem& item = combination.items[at];
+            const int c = cases[at];
             if (c < 0 || c >= static_cast<int>(s.m_CaseLoads.size()))
                 continue;
             const kyCaseLoad& loads = s.m_CaseLoads[static_cast<std::size_t>(c)];

@@ -50,6 +50,9 @@ kyResult6Val previous_of(const std::vector<kyResult6Val>& previous, int node)
     return kyResult6Val(node);
 }
 
+// Nodal loads of a case from which they are taken on the threads.
+constexpr std::size_t kParallelLoads = 8192;
+
 // One element group of the run and its row in the solver window; a group without elements is passed over.
 struct kyGroupRow {
     bool present;
@@ -111,20 +114,37 @@ void CkyStruct::ProcessNdLoads(int comb)
 {
     std::vector<double128>& v = load_vector(*this, comb);
     const kyLoadComb& combination = m_LoadCombs.at(static_cast<std::size_t>(comb));
+    std::vector<int> equations;
+    std::vector<double128> terms;
     for (const kyLoadCombItem& item : combination.items) {
         const int index = FindCaseIndex(m_LoadCases, item.caseLabel);
         // A term naming no case would drop its loads without a word.
         if (index < 0 || index >= static_cast<int>(m_CaseLoads.size()))
             throw kyException(kyFormat("Load case \"%s\" of load combination \"%s\" not found", item.caseLabel.c_str(),
                                        combination.label.c_str()));
-        for (const kyNdLoad& load : m_CaseLoads[static_cast<std::size_t>(index)].ndLoads) {
-            if (load.direction < 0 || load.direction > 5)
-                throw kyException(kyFormat("Invalid direction %d of the nodal load at node %d in load case \"%s\"",
-                                           load.direction, load.number, item.caseLabel.c_str()));
-            const int e = m_ppEquationNumbers[load.direction + 1][GetNodeIndex(m_Nodes, load.number)];
-            if (e > 0)
-                v[static_cast<std::size_t>(e)] += double128(item.factor) * double128(load.value);
-        }
+        // Each load's equation and term on the threads, a range of loads each (the first failing load is the
+        // one raised); then each range of equations takes its terms in the loads' order, the sums of one pass.
+        const std::vector<kyNdLoad>& loads = m_CaseLoads[static_cast<std::size_t>(index)].ndLoads;
+        const int threads = loads.size() < kParallelLoads ? 1 : std::max(SolverThreads(), 1);
+        equations.resize(loads.size());
+        terms.resize(loads.size());
+        ParallelRanges(loads.size(), threads, [&](std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to; ++k) {
+                const kyNdLoad& load = loads[k];
+                if (load.direction < 0 || load.direction > 5)
+                    throw kyException(kyFormat("Invalid direction %d of the nodal load at node %d in load case \"%s\"",
+                                               load.direction, load.number, item.caseLabel.c_str()));
+                equations[k] = m_ppEquationNumbers[load.direction + 1][GetNodeIndex(m_Nodes, load.number)];
+                terms[k] = double128(item.factor) * double128(load.value);
+            }
+        });
+        ParallelRanges(v.size(), threads, [&](std::size_t from, std::size_t to) {
+            for (std::size_t k = 0; k < loads.size(); ++k) {
+                const auto e = static_cast<std::size_t>(std::max(equations[k], 0));
+                if (e > 0 && e >= from && e < to)
+                    v[e] += terms[k];
+            }
+        });
     }
 }
 

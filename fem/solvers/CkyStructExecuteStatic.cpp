@@ -339,28 +339,35 @@ std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
         list_msg("", "");
         heading("PROCESS LINEAR LOAD COMBINATIONS", "");
         list_msg(kDashes, "");
-        phase("zeroing");
-        InitializeComb(-1);
-        system.Zero();
-        phase("assembly");
-        try {
-            ProcessElementGroupStiffness(data, beams, -1);
-        } catch (const kyException& e) {
-            // An abort has said itself in the window already.
-            if (e.message == "SOLUTION ABORTED!")
-                throw;
-            show_error(*this, e.message);
-            list_msg(e.message, "...");
-            throw kyException(e.message);
-        }
-        phase("boundary conditions");
+        auto stiffness = [&] {
+            phase("zeroing");
+            InitializeComb(-1);
+            system.Zero();
+            phase("assembly");
+            try {
+                ProcessElementGroupStiffness(data, beams, -1);
+            } catch (const kyException& e) {
+                // An abort has said itself in the window already.
+                if (e.message == "SOLUTION ABORTED!")
+                    throw;
+                show_error(*this, e.message);
+                list_msg(e.message, "...");
+                throw kyException(e.message);
+            }
+            phase("boundary conditions");
+            if (sparse)
+                prepare_sparse(*this, system);
+            list_msg("Processing boundary conditions", "...");
+            m_Penalty = double128(ComputeMaxStiffnessTerm(data)) * 100000.0;
+            ProcessBoundary(data, m_Penalty, -1);
+            CheckDiagonalStiffnessTerm(data);
+            log_seconds(*this, "stiffness calculation");
+        };
+        // The ordering needs only the pattern: it runs while the stiffness is built.
         if (sparse)
-            prepare_sparse(*this, system);
-        list_msg("Processing boundary conditions", "...");
-        m_Penalty = double128(ComputeMaxStiffnessTerm(data)) * 100000.0;
-        ProcessBoundary(data, m_Penalty, -1);
-        CheckDiagonalStiffnessTerm(data);
-        log_seconds(*this, "stiffness calculation");
+            static_cast<kySparseSystem&>(system).OrderWhile(this, stiffness);
+        else
+            stiffness();
 
         phase("factorization");
         list_msg("FACTORIZATION", "...");

@@ -3,6 +3,9 @@
 // that the settings its BLAS and OpenMP read when they load are the program's.
 #include <cholmod.h>
 #include <dlfcn.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +105,29 @@ void* solver_calloc(std::size_t count, std::size_t size)
     return zeroed_together(std::malloc(count * size), count * size);
 }
 
+// A large block goes back to the system by the solver's threads together, a range of its pages each, before it
+// is freed: one thread unmapping the factor's gigabyte spent a tenth of a second in the kernel. The block's
+// first page, where the C library keeps its size, stays for free() to read.
+void solver_free(void* p)
+{
+    const int threads = p ? SolverThreads() : 0;
+    const std::size_t bytes = threads > 1 ? malloc_usable_size(p) : 0;
+    if (bytes >= kPrefaultBytes) {
+        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(p) + page) / page * page;
+        const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(p) + bytes) / page * page;
+        const std::uintptr_t pages = last > first ? (last - first) / page : 0;
+        const int parts = 2 * threads;
+        kyBlasSplit::RunBlocks(threads, parts, [&](int i) {
+            const std::uintptr_t from = first + pages * static_cast<std::uintptr_t>(i) / parts * page;
+            const std::uintptr_t to = first + pages * static_cast<std::uintptr_t>(i + 1) / parts * page;
+            if (to > from)
+                madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+        });
+    }
+    std::free(p);
+}
+
 // Sets the threads that first write CHOLMOD's large blocks on this thread while it lives.
 class kyPrefaultThreads {
 public:
@@ -171,11 +197,12 @@ const kyCholmodLibrary& library()
         lib.get_levels = reinterpret_cast<get_int_t>(dlsym(lib.handle, "omp_get_max_active_levels"));
         if (!lib.set_levels || !lib.get_levels)
             lib.set_levels = nullptr;
-        // SuiteSparse allocates through this table; its realloc and free stay the C library's, which ours
-        // allocate from.
+        // SuiteSparse allocates through this table; its realloc stays the C library's, which ours allocate
+        // from, and its free ends in the C library's.
         if (auto* config = static_cast<SuiteSparse_config_struct*>(dlsym(lib.handle, "SuiteSparse_config"))) {
             config->malloc_func = solver_malloc;
             config->calloc_func = solver_calloc;
+            config->free_func = solver_free;
             lib.own_allocator = true;
         }
         if (!found) {
@@ -252,6 +279,12 @@ int split_threads()
         return meter->threads;
     return watch ? watch->threads : t_SolveThreads;
 }
+
+// Groups whose edges one thread gathers at the least.
+constexpr std::size_t kGraphGroups = 4096;
+
+// Supernodes whose pivots one thread reads at the least.
+constexpr std::size_t kPivotSupernodes = 4096;
 
 // CHOLMOD's status in the codes of SparseErrorText, at the step it came from.
 int code_of(int status, bool numeric)
@@ -428,15 +461,21 @@ public:
         const auto* px = static_cast<const SuiteSparse_long*>(m_pFactor->px);
         const auto* perm = static_cast<const SuiteSparse_long*>(m_pFactor->Perm);
         const auto* x = static_cast<const double*>(m_pFactor->x);
-        // Column j of supernode s keeps its diagonal at px[s] + (j - k1) * (rows of s + 1).
-        for (std::size_t s = 0; s < m_pFactor->nsuper; ++s) {
-            const SuiteSparse_long k1 = super[s], k2 = super[s + 1];
-            const SuiteSparse_long rows = pi[s + 1] - pi[s];
-            for (SuiteSparse_long j = k1; j < k2; ++j) {
-                const double l = x[px[s] + (j - k1) * (rows + 1)];
-                out[static_cast<std::size_t>(perm ? perm[j] : j)] = l * l;
+        // Column j of supernode s keeps its diagonal at px[s] + (j - k1) * (rows of s + 1). Each diagonal lies
+        // apart in the factor: the threads take a range of supernodes each.
+        const std::size_t supernodes = m_pFactor->nsuper;
+        const int threads = std::max(SolverThreads(), 1);
+        const int parts = static_cast<int>(std::clamp<std::size_t>(supernodes / kPivotSupernodes, 1, threads));
+        kyBlasSplit::RunBlocks(threads, parts, [&](int part) {
+            for (std::size_t s = supernodes * part / parts; s < supernodes * (part + 1) / parts; ++s) {
+                const SuiteSparse_long k1 = super[s], k2 = super[s + 1];
+                const SuiteSparse_long rows = pi[s + 1] - pi[s];
+                for (SuiteSparse_long j = k1; j < k2; ++j) {
+                    const double l = x[px[s] + (j - k1) * (rows + 1)];
+                    out[static_cast<std::size_t>(perm ? perm[j] : j)] = l * l;
+                }
             }
-        }
+        });
     }
 
     double factor_terms() const override { return m_dTerms; }
@@ -544,24 +583,36 @@ private:
             std::fill(groupOf.begin() + starts[g], groupOf.begin() + starts[g + 1], static_cast<std::int64_t>(g));
         }
         // The lower triangle of the groups' graph: a group's edges to later groups all lie in its own columns.
+        // The threads gather a range of groups each, joined in order afterwards.
         std::vector<SuiteSparse_long> p(groups + 1, 0), rows;
-        std::vector<std::int64_t> seen(groups, -1);
-        rows.reserve(static_cast<std::size_t>(matrix.rowIndices.size() / 18 + groups));
-        for (std::size_t g = 0; g < groups; ++g) {
-            const std::size_t first = rows.size();
-            for (std::int64_t j = starts[g]; j < starts[g + 1]; ++j)
-                for (std::int64_t q = matrix.columnPointers[static_cast<std::size_t>(j)];
-                     q < matrix.columnPointers[static_cast<std::size_t>(j) + 1]; ++q) {
-                    const std::int64_t h =
-                        groupOf[static_cast<std::size_t>(matrix.rowIndices[static_cast<std::size_t>(q)])];
-                    if (seen[static_cast<std::size_t>(h)] != static_cast<std::int64_t>(g)) {
-                        seen[static_cast<std::size_t>(h)] = static_cast<std::int64_t>(g);
-                        rows.push_back(h);
+        const int threads = std::max(SolverThreads(), 1);
+        const int parts = static_cast<int>(std::clamp<std::size_t>(groups / kGraphGroups, 1, threads));
+        std::vector<std::vector<SuiteSparse_long>> partRows(static_cast<std::size_t>(parts));
+        kyBlasSplit::RunBlocks(threads, parts, [&](int part) {
+            std::vector<SuiteSparse_long>& own = partRows[static_cast<std::size_t>(part)];
+            own.reserve(static_cast<std::size_t>(matrix.rowIndices.size() / 18 / parts + groups / parts));
+            std::vector<std::int64_t> seen(groups, -1);
+            for (std::size_t g = groups * part / parts; g < groups * (part + 1) / parts; ++g) {
+                const std::size_t first = own.size();
+                for (std::int64_t j = starts[g]; j < starts[g + 1]; ++j)
+                    for (std::int64_t q = matrix.columnPointers[static_cast<std::size_t>(j)];
+                         q < matrix.columnPointers[static_cast<std::size_t>(j) + 1]; ++q) {
+                        const std::int64_t h =
+                            groupOf[static_cast<std::size_t>(matrix.rowIndices[static_cast<std::size_t>(q)])];
+                        if (seen[static_cast<std::size_t>(h)] != static_cast<std::int64_t>(g)) {
+                            seen[static_cast<std::size_t>(h)] = static_cast<std::int64_t>(g);
+                            own.push_back(h);
+                        }
                     }
-                }
-            std::sort(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.end());
-            p[g + 1] = static_cast<SuiteSparse_long>(rows.size());
-        }
+                std::sort(own.begin() + static_cast<std::ptrdiff_t>(first), own.end());
+                p[g + 1] = static_cast<SuiteSparse_long>(own.size() - first);
+            }
+        });
+        for (std::size_t g = 0; g < groups; ++g)
+            p[g + 1] += p[g];
+        rows.reserve(static_cast<std::size_t>(p[groups]));
+        for (const std::vector<SuiteSparse_long>& own : partRows)
+            rows.insert(rows.end(), own.begin(), own.end());
         cholmod_sparse G{};
         G.nrow = G.ncol = groups;
         G.nzmax = rows.size();

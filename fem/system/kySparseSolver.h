@@ -3,19 +3,39 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
+// Leaves the terms a vector grows by unwritten, so that the threads that fill a large block, not one thread
+// zeroing it first, take its pages' first faults.
+template <typename T> struct kyUnwrittenAllocator {
+    using value_type = T;
+    kyUnwrittenAllocator() = default;
+    template <typename U> kyUnwrittenAllocator(const kyUnwrittenAllocator<U>&) noexcept {}
+    T* allocate(std::size_t count) { return std::allocator<T>().allocate(count); }
+    void deallocate(T* p, std::size_t count) noexcept { std::allocator<T>().deallocate(p, count); }
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const kyUnwrittenAllocator&, const kyUnwrittenAllocator&) noexcept { return true; }
+};
+
 // Lower triangle of a symmetric matrix in compressed columns, 0-based: the rows of column j are
-// rowIndices[columnPointers[j] .. columnPointers[j + 1] - 1], ascending, the diagonal first.
+// rowIndices[columnPointers[j] .. columnPointers[j + 1] - 1], ascending, the diagonal first. resize() leaves the
+// new rows and values unwritten.
 struct kyLowerCsc {
     std::int64_t n = 0;
     std::vector<std::int64_t> columnPointers; // n + 1 entries when filled
-    std::vector<std::int64_t> rowIndices;
-    std::vector<double> values;
+    std::vector<std::int64_t, kyUnwrittenAllocator<std::int64_t>> rowIndices;
+    std::vector<double, kyUnwrittenAllocator<double>> values;
     // Columns that stand or fall together, a node's equations: group g is columns groupStarts[g] ..
     // groupStarts[g + 1] - 1. Empty when the matrix has no such groups.
     std::vector<std::int64_t> groupStarts;
@@ -25,8 +45,8 @@ struct kyLowerCsc {
     {
         n = 0;
         std::vector<std::int64_t>().swap(columnPointers);
-        std::vector<std::int64_t>().swap(rowIndices);
-        std::vector<double>().swap(values);
+        decltype(rowIndices)().swap(rowIndices);
+        decltype(values)().swap(values);
         std::vector<std::int64_t>().swap(groupStarts);
     }
 };

@@ -106,7 +106,10 @@ void build_pattern(kyLowerCsc& A, const kySolutionData& d, int n)
     });
     for (int j = 0; j < n; ++j)
         A.columnPointers[static_cast<std::size_t>(j) + 1] += A.columnPointers[static_cast<std::size_t>(j)];
-    A.rowIndices.resize(static_cast<std::size_t>(A.columnPointers[static_cast<std::size_t>(n)]));
+    // Every row and value is first written by the thread of its column.
+    const auto terms = static_cast<std::size_t>(A.columnPointers[static_cast<std::size_t>(n)]);
+    A.rowIndices.resize(terms);
+    A.values.resize(terms);
     kyBlasSplit::RunBlocks(threads, parts, [&](int part) {
         const auto [from, to] = column_range(part);
         std::vector<int> seen(static_cast<std::size_t>(n), -1);
@@ -116,9 +119,16 @@ void build_pattern(kyLowerCsc& A, const kySolutionData& d, int n)
             each_row(j, seen, [&](int r) { *at++ = r; });
             std::sort(begin + 1, at); // the diagonal is the smallest row of its column
         }
+        std::fill(A.values.begin() + A.columnPointers[static_cast<std::size_t>(from)],
+                  A.values.begin() + A.columnPointers[static_cast<std::size_t>(to)], 0.0);
     });
-    A.values.assign(A.rowIndices.size(), 0.0);
 }
+
+// Equations whose lost digits one thread measures at the least.
+constexpr std::size_t kPivotRows = std::size_t{1} << 15;
+
+// Terms one thread zeroes at the least.
+constexpr std::size_t kZeroTerms = std::size_t{1} << 18;
 
 // Rows of the residual one thread takes at the least.
 constexpr std::size_t kResidualRows = 1000;
@@ -230,7 +240,13 @@ std::int64_t kySparseSystem::Terms() const
 
 void kySparseSystem::Zero()
 {
-    std::fill(m_Data.sparseMatrix.values.begin(), m_Data.sparseMatrix.values.end(), 0.0);
+    auto& values = m_Data.sparseMatrix.values;
+    const int threads = std::max(SolverThreads(), 1);
+    const int parts = static_cast<int>(std::clamp<std::size_t>(values.size() / kZeroTerms, 1, threads));
+    kyBlasSplit::RunBlocks(threads, parts, [&](int part) {
+        std::fill(values.begin() + static_cast<std::ptrdiff_t>(values.size() * part / parts),
+                  values.begin() + static_cast<std::ptrdiff_t>(values.size() * (part + 1) / parts), 0.0);
+    });
 }
 
 std::size_t kySparseSystem::position(int r, int c) const
@@ -246,7 +262,7 @@ std::size_t kySparseSystem::position(int r, int c) const
 
 template <typename S> void kySparseSystem::add(const int* lv, const S* ke, int count, int rowFrom, int rowTo)
 {
-    std::vector<double>& values = m_Data.sparseMatrix.values;
+    auto& values = m_Data.sparseMatrix.values;
     // The element's equations in ascending order, each with its place in the element: a column of the pattern
     // then takes its rows in one walk instead of a search each. Every term of an element lands on a place of
     // its own, so the order of the adds within an element leaves the sums as they were.
@@ -361,13 +377,69 @@ double kySparseSystem::MaxDiagonal() const
     return largest;
 }
 
+void kySparseSystem::OrderWhile(kyRunControl* model, const std::function<void()>& beside)
+{
+    if (m_bAnalysed || m_bOrdered || SolverThreads() < 2 || (m_pSolver && m_pSolver->out_of_core())) {
+        beside();
+        return;
+    }
+    if (!m_pSolver) {
+        try {
+            m_pSolver = MakeSparseSolver();
+        } catch (...) {
+            // The factorization says why, where it always has.
+            beside();
+            return;
+        }
+    }
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool ordered = false;
+    std::exception_ptr aborted;
+    RunTogether(2, [&](int part) {
+        if (part == 1) {
+            UseSolverThreadsOnThisThread();
+            try {
+                m_bOrderedOk = m_pSolver->analyse(Matrix());
+            } catch (...) {
+                m_bOrderedOk = false;
+                m_OrderFailure = std::current_exception();
+            }
+            m_bOrdered = true;
+            const std::lock_guard<std::mutex> lock(mutex);
+            ordered = true;
+            wake.notify_one();
+            return;
+        }
+        beside();
+        GetHost().RunPhase("ordering");
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!wake.wait_for(lock, std::chrono::milliseconds(20), [&] { return ordered; }))
+            if (model && !aborted) {
+                lock.unlock();
+                try {
+                    model->peek_msg();
+                } catch (...) {
+                    aborted = std::current_exception();
+                }
+                lock.lock();
+            }
+    });
+    if (aborted) {
+        Release();
+        std::rethrow_exception(aborted);
+    }
+}
+
 int kySparseSystem::Factorise(kyRunControl* model, int, bool)
 {
     const kyLowerCsc& A = Matrix();
     m_Diagonal.resize(static_cast<std::size_t>(m_nEquations));
-    for (int j = 0; j < m_nEquations; ++j)
-        m_Diagonal[static_cast<std::size_t>(j)] =
-            A.values[static_cast<std::size_t>(A.columnPointers[static_cast<std::size_t>(j)])];
+    m_nLostDigits = -1;
+    ParallelRanges(m_Diagonal.size(), std::max(SolverThreads(), 1), [&](std::size_t from, std::size_t to) {
+        for (std::size_t j = from; j < to; ++j)
+            m_Diagonal[j] = A.values[static_cast<std::size_t>(A.columnPointers[j])];
+    });
 
     kyHost& host = GetHost();
     host.FactorizationStarted();
@@ -380,12 +452,20 @@ int kySparseSystem::Factorise(kyRunControl* model, int, bool)
 
     // The ordering and the factorisation run on another thread while this one reports their progress
     // and takes Escape: the solver cannot be interrupted, but it stops at its next supernode when asked.
+    // An ordering done beside the assembly is taken as it came out.
     kySparseProgress progress;
-    const bool order = !m_bAnalysed;
+    const bool order = !m_bAnalysed && !m_bOrdered;
+    bool orderedOk = !m_bOrdered || m_bOrderedOk;
+    const std::exception_ptr orderFailure = m_bOrdered ? m_OrderFailure : nullptr;
+    const bool orderedBefore = m_bOrdered;
+    m_bOrdered = false;
+    m_OrderFailure = nullptr;
+    if (orderFailure)
+        std::rethrow_exception(orderFailure);
     std::mutex mutex;
     std::condition_variable wake;
     bool ordered = false, finished = false;
-    bool orderedOk = true, factorisedOk = false;
+    bool factorisedOk = false;
     auto work = [&] {
         UseSolverThreadsOnThisThread();
         // Whatever ends the work, the reporting thread is told it has ended.
@@ -418,6 +498,8 @@ int kySparseSystem::Factorise(kyRunControl* model, int, bool)
             host.FactorizationProgress(percent);
         }
     };
+    if (orderedBefore && orderedOk)
+        report(5);
     std::exception_ptr aborted;
     auto watch = [&] {
         for (bool done = false; !done;) {
@@ -461,9 +543,12 @@ int kySparseSystem::Factorise(kyRunControl* model, int, bool)
         if (m_pSolver->error_code() != -4 || bad < 0)
             fail(m_pSolver->error_code());
     } else {
+        // The pivots are measured once, here, for the check of the lost digits after the factorization too.
+        host.RunPhase("pivot check");
         int equation = 0;
         if (LostDigits(&equation) >= kZeroPivotDigits)
             bad = equation - 1;
+        host.RunPhase("factorization");
     }
     if (bad >= 0) {
         int node = 0, dof = 1;
@@ -486,24 +571,41 @@ int kySparseSystem::Factorise(kyRunControl* model, int, bool)
 
 int kySparseSystem::LostDigits(int* equation) const
 {
-    int most = 0, at = 0;
-    std::vector<double> pivots;
-    if (m_pSolver)
-        m_pSolver->pivots(pivots);
-    for (std::size_t j = 0; j < pivots.size() && j < m_Diagonal.size(); ++j) {
-        const double ratio = m_Diagonal[j] / pivots[j];
-        if (!(pivots[j] > 0.0) || !(ratio > 0.0))
-            continue;
-        // A pivot that rounded to nothing against its diagonal lost every digit.
-        const int digits = std::isfinite(ratio) ? static_cast<int>(std::log10(ratio)) : 308;
-        if (digits > most) {
-            most = digits;
-            at = static_cast<int>(j) + 1;
-        }
+    if (m_nLostDigits < 0) {
+        std::vector<double> pivots;
+        if (m_pSolver)
+            m_pSolver->pivots(pivots);
+        // Each range keeps its first equation of the most digits, and the ranges are taken in order: the
+        // equation one pass in order names.
+        const std::size_t count = std::min(pivots.size(), m_Diagonal.size());
+        const int threads = std::max(SolverThreads(), 1);
+        const int parts = static_cast<int>(std::clamp<std::size_t>(count / kPivotRows, 1, threads));
+        std::vector<std::pair<int, int>> best(static_cast<std::size_t>(parts), {0, 0});
+        kyBlasSplit::RunBlocks(threads, parts, [&](int part) {
+            int most = 0, at = 0;
+            for (std::size_t j = count * part / parts; j < count * (part + 1) / parts; ++j) {
+                const double ratio = m_Diagonal[j] / pivots[j];
+                if (!(pivots[j] > 0.0) || !(ratio > 0.0))
+                    continue;
+                // A pivot that rounded to nothing against its diagonal lost every digit.
+                const int digits = std::isfinite(ratio) ? static_cast<int>(std::log10(ratio)) : 308;
+                if (digits > most) {
+                    most = digits;
+                    at = static_cast<int>(j) + 1;
+                }
+            }
+            best[static_cast<std::size_t>(part)] = {most, at};
+        });
+        m_nLostDigits = m_nLostAt = 0;
+        for (const auto& [most, at] : best)
+            if (most > m_nLostDigits) {
+                m_nLostDigits = most;
+                m_nLostAt = at;
+            }
     }
     if (equation)
-        *equation = at;
-    return most;
+        *equation = m_nLostAt;
+    return m_nLostDigits;
 }
 
 void kySparseSystem::Solve(kyRunControl* model, double128* v, int)
@@ -554,6 +656,9 @@ void kySparseSystem::Release()
     if (m_pSolver)
         m_pSolver->release();
     m_bAnalysed = false;
+    m_bOrdered = false;
+    m_OrderFailure = nullptr;
+    m_nLostDigits = -1;
 }
 
 std::string kySparseSystem::ErrorText() const

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <climits>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +42,12 @@ public:
     // Stored terms of the lower triangle (explicit zeros included).
     std::int64_t Terms() const;
     const kyLowerCsc& Matrix() const;
+    // Orders the matrix from its pattern (its values are not read) on a thread of the pool while `beside` runs
+    // on this one, then waits for the ordering, taking Escape through `model`: the first factorization finds
+    // it done. Only `beside` speaks to the host. A failure of the ordering is left for the factorization to
+    // report, as it would have; one of `beside` is raised once the ordering has ended. With one thread, out of
+    // core or once ordered, `beside` alone runs.
+    void OrderWhile(kyRunControl* model, const std::function<void()>& beside);
     // Factorises out of core from now on (MakeOutOfCoreSolver); throws kyException as it does.
     void UseOutOfCore(const std::filesystem::path& cacheFolder, int maxCoreMB);
     // The solver, made on the first factorization (null before) or by UseOutOfCore.
@@ -54,6 +62,13 @@ private:
     bool m_bAnalysed = false;
     std::vector<double> m_Diagonal; // before the last factorization, for the lost digits
     std::string m_Error;
+    // An ordering done by OrderWhile for the next factorization: whether it succeeded, or what it threw.
+    bool m_bOrdered = false;
+    bool m_bOrderedOk = false;
+    std::exception_ptr m_OrderFailure;
+    // The lost digits of the last factorization and their equation, measured once (-1 not yet).
+    mutable int m_nLostDigits = -1;
+    mutable int m_nLostAt = 0;
 
     std::size_t position(int r, int c) const; // 1-based, r <= c; throws when outside the pattern
     template <typename S> void add(const int* lv, const S* ke, int count, int rowFrom = 1, int rowTo = INT_MAX);

@@ -12,6 +12,7 @@
 #include "fem/model/CkyStruct.h"
 #include "fem/system/SkylineSolve.h"
 #include "fem/system/kySolutionData.h"
+#include "fem/system/kySolverThreads.h"
 #include "testsupport/fem/kySkylineTesting.h"
 #include "testsupport/kyModelFixtures.h"
 #include "testsupport/kyTestFolder.h"
@@ -491,6 +492,38 @@ TEST(ProcessNdLoads, FactorsTermsAndRefusesBadRecords)
         b.spoil(*d.m);
         EXPECT_EQ(thrown_by([&] { d.m->ProcessNdLoads(0); }), b.message);
     }
+}
+
+// Loads enough to be taken on the threads: each equation still sums its loads in their order, and of two bad
+// records the first is named.
+TEST(ProcessNdLoads, ManyLoadsOnTheThreadsSumInTheirOrderAndTheFirstBadOneIsNamed)
+{
+    const int kept = SolverThreads();
+    SetSolverThreads(8);
+    auto build = [](Chain& c) {
+        // 1e40, 1, -1e40 on node 2 again and again: every 1 is lost against 1e40, so in order each three sum to
+        // 0 exactly, and in any other order to some multiple of 1. Node 3 takes 1 between them.
+        for (int k = 0; k < 10000; ++k)
+            for (double v : {1e40, 1.0, -1e40}) {
+                c.load(2, UX, v);
+                c.load(3, UX, 1.0);
+            }
+        c.number();
+    };
+    Chain c("000");
+    build(c);
+    c.m->ProcessNdLoads(0);
+    EXPECT_EQ(static_cast<double>(c.m->m_LoadVectors[0][2]), 0.0);
+    EXPECT_EQ(static_cast<double>(c.m->m_LoadVectors[0][3]), 30000.0);
+    EXPECT_EQ(static_cast<double>(c.m->m_LoadVectors[0][1]), 0.0);
+
+    Chain d("000");
+    build(d);
+    d.m->m_CaseLoads[0].ndLoads[5001].direction = 7;  // node 3
+    d.m->m_CaseLoads[0].ndLoads[50000].direction = 9; // node 2
+    EXPECT_EQ(thrown_by([&] { d.m->ProcessNdLoads(0); }),
+              "Invalid direction 7 of the nodal load at node 3 in load case \"Default\"");
+    SetSolverThreads(kept);
 }
 
 TEST(ProcessBoundary, ConstraintFreedomOutOfRangeIsRefused)

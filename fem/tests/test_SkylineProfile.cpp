@@ -350,6 +350,8 @@ TEST(SparsePattern, EveryPairThatSharesAnElementOnceInOrder)
             EXPECT_TRUE(same) << "column " << c;
         }
         EXPECT_EQ(A.values.size(), A.rowIndices.size());
+        // The assembly adds into them.
+        EXPECT_TRUE(std::all_of(A.values.begin(), A.values.end(), [](double v) { return v == 0.0; }));
     }
     SetSolverThreads(before);
 }

@@ -235,7 +235,7 @@ void run(benchmark::State& state, int n, int threads, const Way& way)
         double named = 0.0;
         for (const auto& [name, seconds] : host.phase_times()) {
             named += seconds;
-            phases += kyFormat("; %s %.2f s", name.c_str(), seconds);
+            phases += kyFormat("; %s %.3f s", name.c_str(), seconds);
             if (name == "reading")
                 phases += kyFormat(" (stream reading %.2f s, %zu records)", readOld, records);
             else if (name == "factorization")

@@ -55,10 +55,6 @@ template <typename R> R NewRecord()
 // all. Loads, masses and diaphragms (which the program numbers -1) may share and need no number.
 enum class Numbering { Free, Unique };
 
-// The record lines of a block read on the threads, taken only when the block is whole and sound: every line up
-// to its end line within the length limit, every record line read, the numbers rising from 1 where they must
-// be unique. Anything else leaves the reader and the records as they were and returns false, so that the
-// line-by-line reading meets the first fault in line order and refuses the file as it always has.
 // As std::string_view::find, by way of the quick search for one character.
 std::size_t FindText(std::string_view text, std::string_view what, std::size_t from)
 {
@@ -69,6 +65,10 @@ std::size_t FindText(std::string_view text, std::string_view what, std::size_t f
     return std::string_view::npos;
 }
 
+// The record lines of a block read on the threads, taken only when the block is whole and sound: every line up
+// to its end line within the length limit, every record line read, the numbers rising from 1 where they must
+// be unique. Anything else leaves the reader and the records as they were and returns false, so that the
+// line-by-line reading meets the first fault in line order and refuses the file as it always has.
 template <typename R>
 bool ReadSoundBlockTogether(kyModelFileReader& in, std::vector<R>& records, const char* header, Numbering numbering)
 {
@@ -84,7 +84,8 @@ bool ReadSoundBlockTogether(kyModelFileReader& in, std::vector<R>& records, cons
         const std::size_t start = before == npos ? 0 : before + 1;
         const std::size_t end = std::min(rest.find('\n', at), rest.size());
         if (IsEndOf(rest.substr(start, end - start), header)) {
-            if (end - start > kyModelFileReader::kMaxLine + 1)
+            const std::size_t length = end - start - (end > start && rest[end - 1] == '\r' ? 1 : 0);
+            if (length > kyModelFileReader::kMaxLine)
                 return false;
             endLine = start;
             break;
@@ -94,11 +95,12 @@ bool ReadSoundBlockTogether(kyModelFileReader& in, std::vector<R>& records, cons
     if (endLine == npos)
         return false;
 
-    // The lines before it, every one ended by its line end, cut into parts at line starts.
+    // The lines before it, every one ended by its line end, cut into parts at line starts; the threads take the
+    // parts as they come free.
     const std::string_view body = rest.substr(0, endLine);
-    constexpr std::size_t kPartBytes = 1 << 16;
-    const std::size_t parts =
-        std::clamp<std::size_t>(body.size() / kPartBytes, 1, static_cast<std::size_t>(ProfileSolverThreads()));
+    constexpr std::size_t kPartBytes = 1 << 16, kMostParts = 1024;
+    const std::size_t parts = std::clamp<std::size_t>(body.size() / kPartBytes, 1, kMostParts);
+    const int threads = ProfileSolverThreads();
     std::vector<std::size_t> starts(parts + 1, body.size());
     starts[0] = 0;
     for (std::size_t k = 1; k < parts; ++k) {
@@ -122,8 +124,7 @@ bool ReadSoundBlockTogether(kyModelFileReader& in, std::vector<R>& records, cons
     std::vector<std::size_t> recordLines(parts + 1, 0);
     std::vector<int> lines(parts, 0);
     std::vector<char> sound(parts, 0);
-    RunTogether(static_cast<int>(parts), [&](int p) {
-        const auto k = static_cast<std::size_t>(p);
+    ParallelParts(parts, threads, [&](std::size_t k) {
         int passedHere = 0;
         std::size_t recordsHere = 0;
         sound[k] = walk(k, [&](std::string_view line) {
@@ -143,8 +144,7 @@ bool ReadSoundBlockTogether(kyModelFileReader& in, std::vector<R>& records, cons
     }
 
     std::vector<R> read(recordLines[parts], NewRecord<R>());
-    RunTogether(static_cast<int>(parts), [&](int p) {
-        const auto k = static_cast<std::size_t>(p);
+    ParallelParts(parts, threads, [&](std::size_t k) {
         R* next = read.data() + recordLines[k];
         try {
             sound[k] = walk(k, [&](std::string_view line) {

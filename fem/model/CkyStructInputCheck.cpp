@@ -56,12 +56,16 @@ bool has_nonlinear_flag(const std::vector<kySpring>& springs, std::size_t count)
                        [count](const kySpring& s) { return has_nonlinear_flag(s.dofFlags, count); });
 }
 
+// Records a thread takes at a time: the threads take the next as they come free, so one the system holds back
+// delays only the records it holds.
+constexpr std::size_t kRecordsAPart = 4096;
+
 // As CountNodeReferences: every element adds 1 to the count of each node it names, the nodes found on the
 // threads. The counts are whole numbers, so the order of the additions does not matter.
 template <typename E, std::size_t N>
 void count_references(std::vector<kyNd>& nodes, const std::vector<E>& elements, int threads, int E::*const (&ends)[N])
 {
-    ParallelRanges(elements.size(), threads, [&](std::size_t from, std::size_t to) {
+    ParallelChunks(elements.size(), kRecordsAPart, threads, [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i)
             for (int E::*end : ends) {
                 const int number = elements[i].*end;
@@ -81,7 +85,7 @@ std::size_t count_coincident_nodes(std::vector<kyNd>& nodes, double tolerance, i
     const auto square = [](const kyNd& a) { return a.x * a.x + a.y * a.y + a.z * a.z; };
     const std::size_t n = nodes.size();
     std::vector<std::pair<double, std::size_t>> order(n);
-    ParallelRanges(n, threads, [&](std::size_t from, std::size_t to) {
+    ParallelChunks(n, kRecordsAPart, threads, [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i)
             order[i] = {square(nodes[i]), i};
     });
@@ -118,7 +122,7 @@ std::size_t count_coincident_nodes(std::vector<kyNd>& nodes, double tolerance, i
         });
     }
     std::vector<kyNd> byDistance(n);
-    ParallelRanges(n, threads, [&](std::size_t from, std::size_t to) {
+    ParallelChunks(n, kRecordsAPart, threads, [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i)
             byDistance[i] = nodes[order[i].second];
     });
@@ -499,7 +503,7 @@ int CkyStruct::CheckInputData(int analysisKind, bool skipLengthRatios)
                  const std::size_t shells = m_Shell4s.size();
                  std::vector<std::array<double, 4>> edges(shells);
                  std::vector<std::exception_ptr> failures(shells);
-                 ParallelRanges(shells, ProfileSolverThreads(), [&](std::size_t from, std::size_t to) {
+                 ParallelChunks(shells, kRecordsAPart, threads, [&](std::size_t from, std::size_t to) {
                      for (std::size_t i = from; i < to; ++i)
                          try {
                              kyNd corners[4];

@@ -9,6 +9,9 @@
 
 namespace {
 
+// Nodes a thread takes at a time.
+constexpr std::size_t kNodesAPart = 4096;
+
 double square_gap(const kyNd& a, const kyNd& b)
 {
     const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
@@ -32,7 +35,7 @@ public:
     NearNodes(const std::vector<kyNd>& nodes, double tolerance, int threads)
         : m_Nodes(nodes), m_dTolerance(tolerance), m_dTol2(tolerance * tolerance), m_Distance(nodes.size())
     {
-        ParallelRanges(nodes.size(), threads, [&](std::size_t from, std::size_t to) {
+        ParallelChunks(nodes.size(), kNodesAPart, threads, [&](std::size_t from, std::size_t to) {
             for (std::size_t i = from; i < to; ++i)
                 m_Distance[i] = origin_distance(nodes[i]);
         });
@@ -75,7 +78,7 @@ void classify(std::vector<Role>& role, std::vector<int>& target, const std::vect
     target.assign(n, 0);
 
     // Of a cluster, the node last in the distance order stays.
-    ParallelRanges(n, threads, [&](std::size_t from, std::size_t to) {
+    ParallelChunks(n, kNodesAPart, threads, [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i) {
             bool hasLaterNear = false;
             near.for_each_near(i, true, [&](std::size_t) { hasLaterNear = true; });
@@ -94,7 +97,7 @@ void classify(std::vector<Role>& role, std::vector<int>& target, const std::vect
         });
         return best;
     };
-    ParallelRanges(n, threads, [&](std::size_t from, std::size_t to) {
+    ParallelChunks(n, kNodesAPart, threads, [&](std::size_t from, std::size_t to) {
         for (std::size_t i = from; i < to; ++i)
             if (role[i] == kReplaced)
                 target[i] = lowest_near(i, kDistinct);

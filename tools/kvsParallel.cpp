@@ -273,6 +273,35 @@ void ParallelRanges(std::size_t count, int threads, const std::function<void(std
     });
 }
 
+void ParallelParts(std::size_t parts, int threads, const std::function<void(std::size_t)>& work)
+{
+    const std::size_t workers = std::min<std::size_t>(parts, static_cast<std::size_t>(std::max(threads, 1)));
+    if (workers <= 1) {
+        for (std::size_t p = 0; p < parts; ++p)
+            work(p);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    RunTogether(static_cast<int>(workers), [&](int) {
+        try {
+            for (std::size_t p = next++; p < parts && !failed.load(); p = next++)
+                work(p);
+        } catch (...) {
+            failed = true;
+            throw;
+        }
+    });
+}
+
+void ParallelChunks(std::size_t count, std::size_t chunk, int threads,
+                    const std::function<void(std::size_t, std::size_t)>& work)
+{
+    chunk = std::max<std::size_t>(chunk, 1);
+    ParallelParts((count + chunk - 1) / chunk, threads,
+                  [&](std::size_t part) { work(part * chunk, std::min(count, (part + 1) * chunk)); });
+}
+
 int PoolThreads()
 {
     return pool().threads();

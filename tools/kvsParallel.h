@@ -20,5 +20,16 @@ void RunTogether(int parts, const std::function<void(int)>& work);
 // the lowest range when several fail.
 void ParallelRanges(std::size_t count, int threads, const std::function<void(std::size_t, std::size_t)>& work);
 
+// Calls work(p) for p = 0 .. parts - 1 on up to `threads` threads (the caller's among them), each thread taking
+// the next part no thread has taken yet, so that a thread the system holds back delays only the part it holds.
+// Returns when all are done. Once a part has failed no thread takes another, and a failure is raised again
+// here, that of the lowest of the call's threads when several fail.
+void ParallelParts(std::size_t parts, int threads, const std::function<void(std::size_t)>& work);
+
+// ParallelParts over the consecutive ranges of `chunk` items (the last one shorter) that cover [0, count):
+// work(from, to) for each.
+void ParallelChunks(std::size_t count, std::size_t chunk, int threads,
+                    const std::function<void(std::size_t, std::size_t)>& work);
+
 // Threads the pool has made so far (for tests and the run's report).
 int PoolThreads();

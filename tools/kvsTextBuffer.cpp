@@ -24,7 +24,12 @@ void BuildTextInOrder(std::size_t count, int threads, const std::function<void(s
 
     // A ring of slots: piece i is built in slot i % slots once piece i - slots has been taken.
     const std::size_t slots = 3 * workers;
-    std::vector<kyTextBuffer> text(slots);
+    // A slot to a cache line: the builders write their buffers' fill counts at every number, and two of them
+    // on one line would make each thread wait for the other's writes.
+    struct alignas(64) Slot {
+        kyTextBuffer text;
+    };
+    std::vector<Slot> slot(slots);
     std::vector<char> ready(slots, 0);
     std::mutex mutex;
     std::condition_variable changed;
@@ -40,7 +45,7 @@ void BuildTextInOrder(std::size_t count, int threads, const std::function<void(s
                 return;
             const std::size_t i = next++;
             lock.unlock();
-            kyTextBuffer& t = text[i % slots];
+            kyTextBuffer& t = slot[i % slots].text;
             t.clear();
             try {
                 build(i, t);
@@ -64,7 +69,7 @@ void BuildTextInOrder(std::size_t count, int threads, const std::function<void(s
                 break;
             lock.unlock();
             try {
-                take(text[taken % slots].view());
+                take(slot[taken % slots].text.view());
             } catch (...) {
                 lock.lock();
                 error = std::current_exception();

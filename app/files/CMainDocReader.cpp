@@ -4,7 +4,9 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -13,7 +15,9 @@
 #include "app/files/kyModelFileBlocks.h"
 #include "app/files/kyModelFileReader.h"
 #include "app/shell/CMainDoc.h"
+#include "fem/system/kySolverThreads.h"
 #include "tools/kvsHost.h"
+#include "tools/kvsParallel.h"
 #include "tools/kvsPlainFile.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
@@ -23,7 +27,7 @@ namespace {
 
 using namespace kyModelFileBlocks;
 
-bool IsCommentOrEmpty(const std::string& line)
+bool IsCommentOrEmpty(std::string_view line)
 {
     return line.empty() || line.rfind("//", 0) == 0;
 }
@@ -33,7 +37,7 @@ bool IsBlank(const std::string& line)
     return line.find_first_not_of(" \t") == std::string::npos;
 }
 
-bool IsEndOf(const std::string& line, const char* header)
+bool IsEndOf(std::string_view line, const char* header)
 {
     return line.find(header) != std::string::npos && line.find("End") != std::string::npos;
 }
@@ -51,6 +55,132 @@ template <typename R> R NewRecord()
 // all. Loads, masses and diaphragms (which the program numbers -1) may share and need no number.
 enum class Numbering { Free, Unique };
 
+// As std::string_view::find, by way of the quick search for one character.
+std::size_t FindText(std::string_view text, std::string_view what, std::size_t from)
+{
+    for (std::size_t at = text.find(what.front(), from); at != std::string_view::npos;
+         at = text.find(what.front(), at + 1))
+        if (text.substr(at, what.size()) == what)
+            return at;
+    return std::string_view::npos;
+}
+
+// The record lines of a block read on the threads, taken only when the block is whole and sound: every line up
+// to its end line within the length limit, every record line read, the numbers rising from 1 where they must
+// be unique. Anything else leaves the reader and the records as they were and returns false, so that the
+// line-by-line reading meets the first fault in line order and refuses the file as it always has.
+template <typename R>
+bool ReadSoundBlockTogether(kyModelFileReader& in, std::vector<R>& records, const char* header, Numbering numbering)
+{
+    constexpr std::size_t npos = std::string_view::npos;
+    const std::string_view rest = in.Rest();
+    if (rest.empty() || in.Stream().fail())
+        return false;
+    // The end line is the first line that holds both the header and "End", so it is among the lines that hold
+    // the header.
+    std::size_t endLine = npos;
+    for (std::size_t at = FindText(rest, header, 0); at != npos; at = FindText(rest, header, at + 1)) {
+        const std::size_t before = rest.rfind('\n', at);
+        const std::size_t start = before == npos ? 0 : before + 1;
+        const std::size_t end = std::min(rest.find('\n', at), rest.size());
+        if (IsEndOf(rest.substr(start, end - start), header)) {
+            const std::size_t length = end - start - (end > start && rest[end - 1] == '\r' ? 1 : 0);
+            if (length > kyModelFileReader::kMaxLine)
+                return false;
+            endLine = start;
+            break;
+        }
+        at = end;
+    }
+    if (endLine == npos)
+        return false;
+
+    // The lines before it, every one ended by its line end, cut into parts at line starts; the threads take the
+    // parts as they come free.
+    const std::string_view body = rest.substr(0, endLine);
+    constexpr std::size_t kPartBytes = 1 << 16, kMostParts = 1024;
+    const std::size_t parts = std::clamp<std::size_t>(body.size() / kPartBytes, 1, kMostParts);
+    const int threads = ProfileSolverThreads();
+    std::vector<std::size_t> starts(parts + 1, body.size());
+    starts[0] = 0;
+    for (std::size_t k = 1; k < parts; ++k) {
+        const std::size_t lineEnd = body.find('\n', body.size() / parts * k);
+        starts[k] = std::max(starts[k - 1], lineEnd == npos ? body.size() : lineEnd + 1);
+    }
+    // Calls take(line) for every line of part k, the line end taken off; false as soon as take does.
+    auto walk = [&](std::size_t k, auto&& take) {
+        for (std::size_t pos = starts[k]; pos < starts[k + 1];) {
+            const std::size_t end = body.find('\n', pos);
+            std::size_t length = end - pos;
+            if (length > 0 && body[end - 1] == '\r')
+                --length;
+            if (!take(body.substr(pos, length)))
+                return false;
+            pos = end + 1;
+        }
+        return true;
+    };
+
+    std::vector<std::size_t> recordLines(parts + 1, 0);
+    std::vector<int> lines(parts, 0);
+    std::vector<char> sound(parts, 0);
+    ParallelParts(parts, threads, [&](std::size_t k) {
+        int passedHere = 0;
+        std::size_t recordsHere = 0;
+        sound[k] = walk(k, [&](std::string_view line) {
+            ++passedHere;
+            recordsHere += !IsCommentOrEmpty(line);
+            return line.size() <= kyModelFileReader::kMaxLine;
+        });
+        lines[k] = passedHere;
+        recordLines[k + 1] = recordsHere;
+    });
+    if (std::find(sound.begin(), sound.end(), 0) != sound.end())
+        return false;
+    int passed = 0;
+    for (std::size_t k = 0; k < parts; ++k) {
+        recordLines[k + 1] += recordLines[k];
+        passed += lines[k];
+    }
+
+    std::vector<R> read(recordLines[parts], NewRecord<R>());
+    ParallelParts(parts, threads, [&](std::size_t k) {
+        R* next = read.data() + recordLines[k];
+        try {
+            sound[k] = walk(k, [&](std::string_view line) {
+                if (IsCommentOrEmpty(line))
+                    return true;
+                kyFieldReader fields(line);
+                return static_cast<bool>(fields >> *next++);
+            });
+        } catch (...) {
+            // Raised again, at its line, by the reading line by line.
+            sound[k] = 0;
+        }
+    });
+    if (std::find(sound.begin(), sound.end(), 0) != sound.end())
+        return false;
+    if constexpr (requires { read.front().number; })
+        if (numbering == Numbering::Unique) {
+            int last = 0;
+            for (const R& r : read) {
+                if (r.number <= last)
+                    return false;
+                last = r.number;
+            }
+        }
+
+    if (records.empty())
+        records = std::move(read);
+    else
+        records.insert(records.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+    in.PassLines(body.size(), passed);
+    // The end line, read as the line-by-line reading reads it.
+    if (!in.NextLine() || !IsEndOf(in.Line(), header))
+        in.Refuse("the end line of the block was not where it was found");
+    return true;
+}
+
 // One record block after its header: record lines until the end line. A line that does not read as a
 // record refuses the file, naming its line; so does the end of the file.
 template <typename R>
@@ -60,6 +190,15 @@ void ReadRecordBlock(kyModelFileReader& in, std::vector<R>& records, const char*
     // A load sub-block is read inside the load block, which is open again after it.
     const char* const outer = in.m_pOpenBlock;
     in.m_pOpenBlock = header;
+    if constexpr (!std::is_same_v<R, kyNamedView> && requires(kyFieldReader & f, R & r) { f >> r; }) {
+        if (ReadSoundBlockTogether(in, records, header, numbering)) {
+            in.m_pOpenBlock = outer && std::strcmp(outer, header) != 0 ? outer : nullptr;
+            // Files hold their records in order; sorting them again would only move them.
+            if (!std::is_sorted(records.begin(), records.end()))
+                std::stable_sort(records.begin(), records.end());
+            return;
+        }
+    }
     // Files hold their records in rising numbers, which cannot repeat one; only records out of that order
     // are looked up among the others, by number to the line that gave it.
     const std::size_t first = records.size();
@@ -122,7 +261,7 @@ void ReadRecordBlock(kyModelFileReader& in, std::vector<R>& records, const char*
         std::stable_sort(records.begin(), records.end(), [](const kyNamedView& a, const kyNamedView& b) {
             return utf8_to_utf16(a.label) < utf8_to_utf16(b.label);
         });
-    else
+    else if (!std::is_sorted(records.begin(), records.end()))
         std::stable_sort(records.begin(), records.end());
 }
 

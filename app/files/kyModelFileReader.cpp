@@ -43,6 +43,19 @@ std::streamoff kyModelFileReader::RemainingBytes() const
     return static_cast<std::streamoff>(m_Buffer.size() - m_nPos);
 }
 
+std::string_view kyModelFileReader::Rest() const
+{
+    if (m_bEof || m_bFail)
+        return {};
+    return std::string_view(m_Buffer).substr(m_nPos);
+}
+
+void kyModelFileReader::PassLines(std::size_t bytes, int lines)
+{
+    m_nPos += bytes;
+    m_nLine += lines;
+}
+
 void kyModelFileReader::CheckLine() const
 {
     // The last value of a line may leave the stream at its end; only a failed extraction is an error.

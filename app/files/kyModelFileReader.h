@@ -7,6 +7,7 @@
 #include <locale>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "tools/kvsFieldReader.h"
 #include "tools/kyException.h"
@@ -52,6 +53,11 @@ public:
     // Bytes of the file not yet read, the bound of every count the file gives (each counted item takes
     // at least one byte); a large fixed bound when the stream cannot tell its size.
     std::streamoff RemainingBytes() const;
+    // The file from the next line on, for a reader that looks over many lines before taking them; empty at
+    // the end of the file or after a failure.
+    std::string_view Rest() const;
+    // Passes over the first `bytes` of Rest(), which hold `lines` whole lines, counting them as read.
+    void PassLines(std::size_t bytes, int lines);
 
     // Counts of items that each take at least linesPerItem lines. A count that is not a whole number, is
     // negative, does not fit an int or is more than the rest of the file can hold is damaged: the file is

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -619,4 +620,138 @@ TEST(DamagedModelFile, AFolderGivenAsTheModelIsSaidToBeOne)
     const std::string said = "Error opening file " + model.string() + "\nIt is a folder, not a file.";
     EXPECT_EQ(kyTestFolder::read(err), "Ostrel: " + said + "\n");
     EXPECT_EQ(kyTestFolder::read(folder.path() / "frame.log"), said + "\n");
+}
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count && i < lines.size(); ++i)
+        text += lines[i] + "\r\n";
+    return text;
+}
+
+// What reading the text on the given threads refuses ("" when it reads), and the nodes it read.
+std::string ReadOnThreads(const std::string& text, int threads, std::vector<kyNd>& nodes)
+{
+    kyRecordingHost host;
+    kyScopedHost scope(host);
+    host.WriteProfileInt("Preferences", "SolverCPUs", threads);
+    CMainDoc doc;
+    const std::string error = thrown_by([&] {
+        std::istringstream is(text);
+        doc.ReadModelFile(is, "m.kxm");
+    });
+    nodes = doc.m_Nodes;
+    return error;
+}
+
+} // namespace
+
+// A node block long enough to be read in parts on several threads: the first damage in line order refuses the
+// file, with its line and reason, whichever part holds it and on every thread count; a sound block reads whole,
+// comments and records out of order included.
+TEST(DamagedModelFile, ALongBlockIsRefusedAtItsFirstDamageOnAnyThreadCount)
+{
+    constexpr int kNodes = 40000;
+    std::vector<std::string> lines;
+    int first = 0; // the line of node 1
+    {
+        kyRecordingHost host;
+        kyScopedHost scope(host);
+        batch_models::Doc d = batch_models::cantilever();
+        for (int k = 3; k <= kNodes; ++k) {
+            kyNd n(k);
+            n.x = 0.25 * k;
+            n.y = 1.0;
+            d->m_Nodes.push_back(n);
+        }
+        lines = Lines(WrittenText(*d));
+        const auto header = std::find(lines.begin(), lines.end(), "[Node Block]");
+        ASSERT_NE(header, lines.end());
+        first = static_cast<int>(header - lines.begin()) + 2;
+        while (lines[static_cast<std::size_t>(first - 1)].rfind("//", 0) == 0)
+            ++first;
+        ASSERT_EQ(lines[static_cast<std::size_t>(first - 1)].rfind("1 ", 0), 0u);
+    }
+    const auto lineOf = [first](int node) { return first + node - 1; };
+    const std::string bad = "the line does not read as a record of the block";
+    const std::string node = "[Node Block]";
+
+    struct Edit {
+        int line;
+        std::string text;
+        bool insert = false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Edit> edits;
+        std::string refusal;  // empty: the file reads
+        int cutAfterLine = 0; // the file ends after this line
+    };
+    const std::string longLine(2600, '1');
+    const Case cases[] = {
+        {"a damaged value late in the block", {{lineOf(30000), "30000 0 x"}}, BlockError(node, lineOf(30000), bad)},
+        {"the earlier of two damaged values",
+         {{lineOf(35000), "35000 x"}, {lineOf(20), "20 0 0 x"}},
+         BlockError(node, lineOf(20), bad)},
+        {"a number given again",
+         {{lineOf(25000), "7 0 0 0 0 0"}},
+         BlockError(node, lineOf(25000), kyFormat("number 7 is given twice (first on line %d)", lineOf(7)))},
+        {"a number given again before a damaged value",
+         {{lineOf(25000), "7 0 0 0 0 0"}, {lineOf(39000), "39000 x"}},
+         BlockError(node, lineOf(25000), kyFormat("number 7 is given twice (first on line %d)", lineOf(7)))},
+        {"a damaged value before a number given again",
+         {{lineOf(10), "10 x"}, {lineOf(30000), "7 0 0 0 0 0"}},
+         BlockError(node, lineOf(10), bad)},
+        {"a line too long",
+         {{lineOf(33333), longLine}},
+         BlockError(node, lineOf(33333), "the line is longer than 2559 characters")},
+        {"a number below 1",
+         {{lineOf(12345), "0 0 0 0 0 0"}},
+         BlockError(node, lineOf(12345), "the number 0 is below 1: the block numbers its records from 1")},
+        {"an end line too long",
+         {{lineOf(kNodes) + 1, "End [Node Block]" + std::string(2600, ' ')}},
+         BlockError(node, lineOf(kNodes) + 1, "the line is longer than 2559 characters")},
+        {"the file cut inside the block", {}, BlockError(node, lineOf(31000) + 1, kEndsInside), lineOf(31000)},
+        {"records out of order",
+         {{lineOf(100), lines[static_cast<std::size_t>(lineOf(30000) - 1)]},
+          {lineOf(30000), lines[static_cast<std::size_t>(lineOf(100) - 1)]}},
+         ""},
+        {"a comment and an empty line", {{lineOf(20000), "// note", true}, {lineOf(20000), "", true}}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> damaged = lines;
+        for (const Edit& e : c.edits) {
+            const auto at = damaged.begin() + (e.line - 1);
+            if (e.insert)
+                damaged.insert(at, e.text);
+            else
+                *at = e.text;
+        }
+        const std::string text =
+            Joined(damaged, c.cutAfterLine ? static_cast<std::size_t>(c.cutAfterLine) : damaged.size());
+        for (const int threads : {1, 3, 8}) {
+            SCOPED_TRACE(kyFormat("%s, %d threads", c.what, threads));
+            std::vector<kyNd> nodes;
+            EXPECT_EQ(ReadOnThreads(text, threads, nodes), c.refusal);
+            if (!c.refusal.empty())
+                continue;
+            ASSERT_EQ(nodes.size(), static_cast<std::size_t>(kNodes));
+            for (int k = 3; k <= kNodes; ++k) {
+                const kyNd& n = nodes[static_cast<std::size_t>(k - 1)];
+                ASSERT_EQ(n.number, k);
+                ASSERT_EQ(n.x, 0.25 * k);
+            }
+        }
+    }
 }

@@ -4,6 +4,7 @@
 // the rigid-link section and the diaphragm links.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -55,6 +56,79 @@ bool has_nonlinear_flag(const std::vector<kySpring>& springs, std::size_t count)
                        [count](const kySpring& s) { return has_nonlinear_flag(s.dofFlags, count); });
 }
 
+// Records a thread takes at a time: the threads take the next as they come free, so one the system holds back
+// delays only the records it holds.
+constexpr std::size_t kRecordsAPart = 4096;
+
+// As CountNodeReferences: every element adds 1 to the count of each node it names, the nodes found on the
+// threads. The counts are whole numbers, so the order of the additions does not matter.
+template <typename E, std::size_t N>
+void count_references(std::vector<kyNd>& nodes, const std::vector<E>& elements, int threads, int E::*const (&ends)[N])
+{
+    ParallelChunks(elements.size(), kRecordsAPart, threads, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            for (int E::*end : ends) {
+                const int number = elements[i].*end;
+                const auto it = std::lower_bound(nodes.begin(), nodes.end(), number,
+                                                 [](const kyNd& r, int n) { return r.number < n; });
+                if (it != nodes.end() && it->number == number)
+                    std::atomic_ref<int>(it->newNumber).fetch_add(1, std::memory_order_relaxed);
+            }
+    });
+}
+
+// The duplicate nodes FindCoincidentNodes finds among the nodes in the order of their distance from the origin.
+// Nodes in rising numbers (as the reader leaves them) are put in that order in a copy, the order found on the
+// threads; any others are sorted in place and back by number, as they always were.
+std::size_t count_coincident_nodes(std::vector<kyNd>& nodes, double tolerance, int threads)
+{
+    const auto square = [](const kyNd& a) { return a.x * a.x + a.y * a.y + a.z * a.z; };
+    const std::size_t n = nodes.size();
+    std::vector<std::pair<double, std::size_t>> order(n);
+    ParallelChunks(n, kRecordsAPart, threads, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            order[i] = {square(nodes[i]), i};
+    });
+    const bool rising = std::adjacent_find(nodes.begin(), nodes.end(), [](const kyNd& a, const kyNd& b) {
+                            return a.number >= b.number;
+                        }) == nodes.end();
+    const bool ordered = std::none_of(order.begin(), order.end(), [](const auto& o) { return std::isnan(o.first); });
+    if (!rising || !ordered) {
+        std::stable_sort(nodes.begin(), nodes.end(),
+                         [&](const kyNd& a, const kyNd& b) { return square(a) < square(b); });
+        const std::size_t replaced = CountCoincidentNodes(nodes, tolerance, threads);
+        std::sort(nodes.begin(), nodes.end());
+        return replaced;
+    }
+
+    // The stable order by distance is the order by distance and place, which no two nodes share: each part is
+    // sorted on its thread and the parts are merged pairwise.
+    const std::size_t parts = std::clamp<std::size_t>(n / 4096, 1, static_cast<std::size_t>(std::max(threads, 1)));
+    std::vector<std::size_t> cut(parts + 1);
+    for (std::size_t k = 0; k <= parts; ++k)
+        cut[k] = n * k / parts;
+    RunTogether(static_cast<int>(parts), [&](int k) {
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(cut[k]),
+                  order.begin() + static_cast<std::ptrdiff_t>(cut[k + 1]));
+    });
+    for (std::size_t width = 1; width < parts; width *= 2) {
+        const std::size_t merges = (parts + 2 * width - 1) / (2 * width);
+        RunTogether(static_cast<int>(merges), [&](int m) {
+            const std::size_t first = static_cast<std::size_t>(m) * 2 * width;
+            const std::size_t middle = std::min(first + width, parts), last = std::min(first + 2 * width, parts);
+            std::inplace_merge(order.begin() + static_cast<std::ptrdiff_t>(cut[first]),
+                               order.begin() + static_cast<std::ptrdiff_t>(cut[middle]),
+                               order.begin() + static_cast<std::ptrdiff_t>(cut[last]));
+        });
+    }
+    std::vector<kyNd> byDistance(n);
+    ParallelChunks(n, kRecordsAPart, threads, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            byDistance[i] = nodes[order[i].second];
+    });
+    return CountCoincidentNodes(byDistance, tolerance, threads);
+}
+
 } // namespace
 
 int CkyStruct::CheckInputData(int analysisKind, bool skipLengthRatios)
@@ -79,6 +153,7 @@ int CkyStruct::CheckInputData(int analysisKind, bool skipLengthRatios)
     m_nCurrentSection = clamp_index(m_nCurrentSection, m_Sections.size());
     m_nCurrentThickness = clamp_index(m_nCurrentThickness, m_Thicknesses.size());
 
+    const int threads = ProfileSolverThreads();
     // The checks in the order the log lists them; a named one starts its part of the log with its heading.
     const std::pair<const char*, std::function<void()>> checks[] = {
         {"CHECKING MODEL CONSISTENCY",
@@ -242,19 +317,14 @@ int CkyStruct::CheckInputData(int analysisKind, bool skipLengthRatios)
         {"CHECKING DUPLICATE NODES",
          [&] {
              if (m_Nodes.size() >= 2) {
-                 std::stable_sort(m_Nodes.begin(), m_Nodes.end(), [](const kyNd& a, const kyNd& b) {
-                     return a.x * a.x + a.y * a.y + a.z * a.z < b.x * b.x + b.y * b.y + b.z * b.z;
-                 });
-                 std::vector<kyNd> replaced, distinct;
-                 FindCoincidentNodes(replaced, distinct, m_Nodes, m_dTolerance);
-                 std::sort(m_Nodes.begin(), m_Nodes.end());
-                 if (!replaced.empty()) {
+                 const std::size_t replaced = count_coincident_nodes(m_Nodes, m_dTolerance, threads);
+                 if (replaced != 0) {
                      const std::string text =
                          "Duplicate nodes are found in the model.\nIt is recommended that you run Edit | "
                          "Merge Nodes & Elements before proceeding.\nDo you want to continue?";
                      const bool bGoOn = ask(text, kyMB_ICONNONE);
                      list_msg(text, "...");
-                     log(std::to_string(replaced.size()) + " duplicate nodes are found in the model.");
+                     log(std::to_string(replaced) + " duplicate nodes are found in the model.");
                      if (!bGoOn) {
                          list_msg("duplicate nodes found", "NOT OK");
                          result = 0;
@@ -267,10 +337,13 @@ int CkyStruct::CheckInputData(int analysisKind, bool skipLengthRatios)
              {
                  for (kyNd& n : m_Nodes)
                      n.newNumber = 0;
-                 CountNodeReferences(m_Nodes, m_Members);
-                 CountNodeReferences(m_Nodes, m_Shell3s);
-                 CountNodeReferences(m_Nodes, m_Shell4s);
-                 CountNodeReferences(m_Nodes, m_Bricks);
+                 count_references(m_Nodes, m_Members, threads, {&kyBm::node1, &kyBm::node2});
+                 count_references(m_Nodes, m_Shell3s, threads, {&kyShell3::node1, &kyShell3::node2, &kyShell3::node3});
+                 count_references(m_Nodes, m_Shell4s, threads,
+                                  {&kyShell4::node1, &kyShell4::node2, &kyShell4::node3, &kyShell4::node4});
+                 count_references(m_Nodes, m_Bricks, threads,
+                                  {&kyBrick::node1, &kyBrick::node2, &kyBrick::node3, &kyBrick::node4, &kyBrick::node5,
+                                   &kyBrick::node6, &kyBrick::node7, &kyBrick::node8});
                  std::set<int> constrained;
                  for (const kyMultiDofConstraint& c : m_MultiDofConstraints) {
                      constrained.insert(c.node1);
@@ -430,7 +503,7 @@ int CkyStruct::CheckInputData(int analysisKind, bool skipLengthRatios)
                  const std::size_t shells = m_Shell4s.size();
                  std::vector<std::array<double, 4>> edges(shells);
                  std::vector<std::exception_ptr> failures(shells);
-                 ParallelRanges(shells, ProfileSolverThreads(), [&](std::size_t from, std::size_t to) {
+                 ParallelChunks(shells, kRecordsAPart, threads, [&](std::size_t from, std::size_t to) {
                      for (std::size_t i = from; i < to; ++i)
                          try {
                              kyNd corners[4];

@@ -2,6 +2,7 @@
 // input check.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "tools/kyElementRecords.h"
@@ -13,3 +14,6 @@
 // than two nodes does nothing; a tolerance that is not positive makes every node distinct.
 void FindCoincidentNodes(std::vector<kyNd>& pairs, std::vector<kyNd>& distinct, const std::vector<kyNd>& nodes,
                          double tolerance);
+
+// How many nodes FindCoincidentNodes would list as replaced, found on up to `threads` threads.
+std::size_t CountCoincidentNodes(const std::vector<kyNd>& nodes, double tolerance, int threads);

@@ -714,3 +714,33 @@ TEST(CheckInputData, MissingMemberNodeThrows)
 }
 
 } // namespace
+
+// Many nodes, duplicates among them: the count is said the same whether the nodes stand in rising numbers (as
+// a read file leaves them) or not, and the check leaves them in rising numbers either way.
+TEST(CheckInputData, DuplicateNodesAreCountedInAnyOrderOfTheNodes)
+{
+    std::vector<kyNd> nodes;
+    for (int i = 0; i < 12000; ++i)
+        nodes.push_back(node(0, 1000 + i % 120, 1000 + i / 120));
+    for (int c = 0; c < 30; ++c)
+        nodes.push_back(node(0, 1000 + c, 1007 + 0.001 * (c % 4)));
+    const std::vector<std::pair<const char*, bool>> orders = {{"rising numbers", true}, {"other numbers", false}};
+    for (const auto& [name, rising] : orders) {
+        SCOPED_TRACE(name);
+        kyTestFolder folder;
+        auto model = twoMemberFrame();
+        std::vector<kyNd> numbered = nodes;
+        for (std::size_t i = 0; i < numbered.size(); ++i)
+            numbered[i].number = static_cast<int>(rising ? 4 + i : 3 + numbered.size() - i);
+        model->m_Nodes.insert(model->m_Nodes.end(), numbered.begin(), numbered.end());
+        const kyCheckOutcome out = RunCheck(folder, *model, [](CkyStruct& s) { return s.CheckInputData(0, true); });
+        const Strings findings = out.findings();
+        EXPECT_NE(std::find(findings.begin(), findings.end(), "30 duplicate nodes are found in the model."),
+                  findings.end());
+        ASSERT_EQ(model->m_Nodes.size(), nodes.size() + 3);
+        for (std::size_t i = 0; i < model->m_Nodes.size(); ++i)
+            ASSERT_EQ(model->m_Nodes[i].number, static_cast<int>(i + 1));
+        const kyNd& last = model->m_Nodes.back();
+        EXPECT_EQ(last.y, rising ? 1007 + 0.001 : 1000.0);
+    }
+}

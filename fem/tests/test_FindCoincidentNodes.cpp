@@ -137,6 +137,47 @@ TEST(FindCoincidentNodes, ReplacementsNeverReachBeyondTheTolerance)
     EXPECT_TRUE(std::is_sorted(pairs.begin(), pairs.end()));
 }
 
+// The count of the nodes replaced, found on the threads: on a lattice of nodes a unit apart, each planted
+// cluster of s nodes within a thousandth of one another keeps one of them, on every thread count; the
+// clustered random points of the test above give as many as the pairs.
+TEST(FindCoincidentNodes, TheCountOfReplacedNodesIsTheSameOnAnyThreadCount)
+{
+    std::vector<kyNd> lattice;
+    int number = 1;
+    for (int i = 0; i < 100; ++i)
+        for (int j = 0; j < 60; ++j)
+            lattice.push_back(node(number++, i, j, 0.5));
+    std::size_t planted = 0;
+    for (int c = 0; c < 50; ++c) {
+        const kyNd& at = lattice[static_cast<std::size_t>(c * 113)];
+        const int extra = 1 + c % 3;
+        for (int k = 1; k <= extra; ++k)
+            lattice.push_back(node(number++, at.x + 0.0003 * k, at.y, at.z + 0.0002 * k));
+        planted += static_cast<std::size_t>(extra);
+    }
+    lattice = by_origin_distance(lattice);
+
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> centre(-1.0, 1.0), jitter(-0.012, 0.012);
+    std::vector<kyNd> random;
+    for (int cluster = 0, n = 1; cluster < 400; ++cluster) {
+        const double cx = centre(rng), cy = centre(rng), cz = centre(rng);
+        for (int k = 0; k < 6; ++k)
+            random.push_back(node(n++, cx + jitter(rng), cy + jitter(rng), cz + jitter(rng)));
+    }
+    random = by_origin_distance(random);
+    std::vector<kyNd> pairs, distinct;
+    FindCoincidentNodes(pairs, distinct, random, 0.01);
+    ASSERT_FALSE(pairs.empty());
+
+    for (const int threads : {1, 3, 8, 15}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(CountCoincidentNodes(lattice, 0.01, threads), planted);
+        EXPECT_EQ(CountCoincidentNodes(random, 0.01, threads), pairs.size());
+        EXPECT_EQ(CountCoincidentNodes(lattice, 0.0, threads), 0u);
+    }
+}
+
 TEST(RemoveEmptyReleases, KeepsReleasesWithAOneSortedByMember)
 {
     struct Case {

@@ -28,6 +28,45 @@ TEST(ThreadPool, RangesCoverEveryIndexOnceWhateverTheThreads)
         }
 }
 
+// Parts taken as threads come free: every part and every chunk once, a part that holds its thread back
+// leaving the others to the rest, and a failure raised after the parts under way have ended.
+TEST(ThreadPool, PartsTakenAsThreadsComeFreeRunEachOnce)
+{
+    for (int threads : {1, 3, 8})
+        for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{10}, std::size_t{5000}}) {
+            std::vector<std::atomic<int>> seen(count);
+            ParallelParts(count, threads, [&](std::size_t p) { seen[p].fetch_add(1); });
+            std::vector<std::atomic<int>> covered(count);
+            ParallelChunks(count, 7, threads, [&](std::size_t from, std::size_t to) {
+                EXPECT_LE(to - from, 7u);
+                for (std::size_t i = from; i < to; ++i)
+                    covered[i].fetch_add(1);
+            });
+            for (std::size_t i = 0; i < count; ++i) {
+                ASSERT_EQ(seen[i].load(), 1) << threads << " threads, " << count << " parts, part " << i;
+                ASSERT_EQ(covered[i].load(), 1) << threads << " threads, " << count << " items, item " << i;
+            }
+        }
+
+    // Part 0 waits until every other part is done, which only the other threads can do.
+    std::atomic<int> others{0};
+    ParallelParts(40, 3, [&](std::size_t p) {
+        if (p != 0)
+            others.fetch_add(1);
+        else
+            while (others.load() < 39)
+                std::this_thread::yield();
+    });
+    EXPECT_EQ(others.load(), 39);
+
+    EXPECT_THROW(ParallelParts(100, 4,
+                               [](std::size_t p) {
+                                   if (p == 17)
+                                       throw std::runtime_error("part 17");
+                               }),
+                 std::runtime_error);
+}
+
 // Every part waits until all have started: only parts on threads of their own get past it.
 TEST(ThreadPool, PartsRunTogetherAndPartZeroOnTheCaller)
 {

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "qfloat128/double128Lanes.h"
 #include "qfloat128/double128Unpacked.h"
 
@@ -147,6 +151,43 @@ bool finish_portable(double* K, const int* maxa, int c0, int nb, bool tolerate)
     return finish_block<kBlockPortable, 4, p4d>(K, maxa, c0, nb, tolerate);
 }
 
+// On a busy machine a thread of a shared factorisation that the system has set aside for another program stalls
+// the others until its turn comes again, a few milliseconds later. Short turns (the scheduler's latency hint,
+// here a tenth of a millisecond) give the thread no more processor time, but bring it back sooner. Where the
+// system has no such hint the request changes nothing.
+class ShortTurns {
+public:
+    ShortTurns()
+    {
+        m_set = syscall(SYS_sched_getattr, 0, &m_saved, sizeof m_saved, 0) == 0 && m_saved.sched_policy == SCHED_OTHER;
+        if (!m_set)
+            return;
+        Attributes shorter = m_saved;
+        shorter.sched_runtime = 100000; // nanoseconds
+        m_set = syscall(SYS_sched_setattr, 0, &shorter, 0) == 0;
+    }
+    ~ShortTurns()
+    {
+        if (m_set)
+            syscall(SYS_sched_setattr, 0, &m_saved, 0);
+    }
+    ShortTurns(const ShortTurns&) = delete;
+    ShortTurns& operator=(const ShortTurns&) = delete;
+
+private:
+    // The system's record of a thread's scheduling (sched_setattr), laid out as it defines it.
+    struct Attributes {
+        std::uint32_t size = sizeof(Attributes), sched_policy = 0;
+        std::uint64_t sched_flags = 0;
+        std::int32_t sched_nice = 0;
+        std::uint32_t sched_priority = 0;
+        std::uint64_t sched_runtime = 0, sched_deadline = 0, sched_period = 0;
+        std::uint32_t sched_util_min = 0, sched_util_max = 0;
+    };
+    Attributes m_saved;
+    bool m_set = false;
+};
+
 // The elimination on `parts` threads, each holding up to kAhead blocks of B columns, taken in order. A thread
 // finishes its first block once every column before it is final, as eliminate_shared does; while it waits for
 // the threads before it, it reduces its later blocks (or takes another) by the rows already final, kAheadRows
@@ -168,6 +209,7 @@ void eliminate_ahead(kyRunControl* model, const int* maxa, int n, int first, int
     std::exception_ptr failure;
     int shown = -1;
     run_parts(parts, [&](int p) {
+        const ShortTurns turns;
         struct Held {
             int c0, nb;
             int done; // the rows before it are applied

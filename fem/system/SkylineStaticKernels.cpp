@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "qfloat128/double128Lanes.h"
 #include "qfloat128/double128Unpacked.h"
 
@@ -147,6 +151,138 @@ bool finish_portable(double* K, const int* maxa, int c0, int nb, bool tolerate)
     return finish_block<kBlockPortable, 4, p4d>(K, maxa, c0, nb, tolerate);
 }
 
+// On a busy machine a thread of a shared factorisation that the system has set aside for another program stalls
+// the others until its turn comes again, a few milliseconds later. Short turns (the scheduler's latency hint,
+// here a tenth of a millisecond) give the thread no more processor time, but bring it back sooner. Where the
+// system has no such hint the request changes nothing.
+class ShortTurns {
+public:
+    ShortTurns()
+    {
+        m_set = syscall(SYS_sched_getattr, 0, &m_saved, sizeof m_saved, 0) == 0 && m_saved.sched_policy == SCHED_OTHER;
+        if (!m_set)
+            return;
+        Attributes shorter = m_saved;
+        shorter.sched_runtime = 100000; // nanoseconds
+        m_set = syscall(SYS_sched_setattr, 0, &shorter, 0) == 0;
+    }
+    ~ShortTurns()
+    {
+        if (m_set)
+            syscall(SYS_sched_setattr, 0, &m_saved, 0);
+    }
+    ShortTurns(const ShortTurns&) = delete;
+    ShortTurns& operator=(const ShortTurns&) = delete;
+
+private:
+    // The system's record of a thread's scheduling (sched_setattr), laid out as it defines it.
+    struct Attributes {
+        std::uint32_t size = sizeof(Attributes), sched_policy = 0;
+        std::uint64_t sched_flags = 0;
+        std::int32_t sched_nice = 0;
+        std::uint32_t sched_priority = 0;
+        std::uint64_t sched_runtime = 0, sched_deadline = 0, sched_period = 0;
+        std::uint32_t sched_util_min = 0, sched_util_max = 0;
+    };
+    Attributes m_saved;
+    bool m_set = false;
+};
+
+// The elimination on `parts` threads, each holding up to kAhead blocks of B columns, taken in order. A thread
+// finishes its first block once every column before it is final, as eliminate_shared does; while it waits for
+// the threads before it, it reduces its later blocks (or takes another) by the rows already final, kAheadRows
+// rows at a time, so that it sees to its first block again soon. On a busy machine a thread the system holds
+// back then stalls the others only once they have run out of such work, not at once. Each term is the dot
+// product it is on one thread, in the same order, so the factors are the same bits; a failure stops every
+// thread as in eliminate_shared, and the equation named is the first one in order.
+constexpr int kAhead = 8;
+constexpr int kAheadRows = 16;
+
+template <typename Block, typename Finish>
+void eliminate_ahead(kyRunControl* model, const int* maxa, int n, int first, int parts, int B, const Block& block,
+                     const Finish& finish)
+{
+    std::atomic<int> final{first}; // the columns before it are final
+    std::atomic<int> next{first};  // the first block no thread has taken
+    std::atomic<bool> stop{false};
+    std::mutex failing;
+    std::exception_ptr failure;
+    int shown = -1;
+    run_parts(parts, [&](int p) {
+        const ShortTurns turns;
+        struct Held {
+            int c0, nb;
+            int done; // the rows before it are applied
+        };
+        Held held[kAhead];
+        int count = 0;
+        auto take = [&] {
+            const int c0 = next.fetch_add(B);
+            if (c0 > n)
+                return false;
+            if (p == 0)
+                poll_columns(model, c0, c0 + 1, n, shown);
+            Held h{c0, std::min(B, n - c0 + 1), c0};
+            for (int i = c0; i < c0 + h.nb; ++i)
+                h.done = std::min(h.done, top_of(maxa, i) + 1);
+            held[count++] = h;
+            return true;
+        };
+        try {
+            while (!stop.load(std::memory_order_relaxed)) {
+                if (count == 0 && !take())
+                    break;
+                const int f = final.load(std::memory_order_acquire);
+                Held& h0 = held[0];
+                if (f > h0.done) {
+                    block(h0.c0, h0.nb, std::min(f, h0.c0), h0.done);
+                    h0.done = f;
+                }
+                // A block that reaches no column before it still waits for them: blocks finish in order.
+                if (f >= h0.c0) {
+                    finish(h0.c0, h0.nb);
+                    final.store(h0.c0 + h0.nb, std::memory_order_release);
+                    std::copy(held + 1, held + count, held);
+                    --count;
+                    continue;
+                }
+                // With only the block before it to come, the first block is soon due: no other work then.
+                bool worked = false;
+                if (h0.c0 - f > B) {
+                    for (int k = 1; k < count && !worked; ++k) {
+                        Held& h = held[k];
+                        const int to = std::min({f, h.c0, h.done + kAheadRows});
+                        if (to > h.done) {
+                            block(h.c0, h.nb, to, h.done);
+                            h.done = to;
+                            worked = true;
+                        }
+                    }
+                    if (!worked && count < kAhead)
+                        worked = take();
+                }
+                // Pauses first, then the processor to whatever else is waiting for it: with two of these threads on
+                // one processor, the one that waits must let the other finish its block.
+                for (int spins = 0;
+                     !worked && final.load(std::memory_order_acquire) == f && !stop.load(std::memory_order_relaxed);
+                     ++spins) {
+                    if (spins < 2000)
+                        _mm_pause();
+                    else
+                        std::this_thread::yield();
+                }
+            }
+        } catch (...) {
+            const std::lock_guard lock(failing);
+            if (!failure)
+                failure = std::current_exception();
+            stop.store(true);
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 template <typename T>
 int factorize_shared(kyRunControl* model, T* K, const int* maxa, int n, bool tolerate, int parts, int B,
                      const StaticSteps<T>& steps)
@@ -159,7 +295,7 @@ int factorize_shared(kyRunControl* model, T* K, const int* maxa, int n, bool tol
     }
     std::atomic<bool> tolerated{false};
     auto block = [&](int c0, int nb, int rowEnd, int rowBegin) { steps.block(K, maxa, c0, nb, rowEnd, rowBegin); };
-    eliminate_shared(model, n, 2, parts, B, block, [&](int c0, int nb) {
+    eliminate_ahead(model, maxa, n, 2, parts, B, block, [&](int c0, int nb) {
         if (steps.finish(K, maxa, c0, nb, tolerate))
             tolerated.store(true, std::memory_order_relaxed);
     });

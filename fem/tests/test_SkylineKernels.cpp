@@ -557,7 +557,8 @@ template <typename T> void checkSharedFactor(const Size& s, unsigned seed)
 TEST(SkylineKernels, SharedFactorizationGivesTheReferenceBits)
 {
     unsigned seed = 61;
-    for (const Size& s : {Size{37, 36}, Size{611, 80}, Size{2000, 400}}) {
+    // Columns of three terms at most: many blocks reach no column before them and must still wait for it.
+    for (const Size& s : {Size{37, 36}, Size{611, 80}, Size{2000, 400}, Size{3000, 3}}) {
         checkSharedFactor<double>(s, seed);
         if (s.n < 2000) // binary128 in software: the smaller sizes show it
             checkSharedFactor<double128>(s, seed);

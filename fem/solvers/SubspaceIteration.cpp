@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -68,6 +71,18 @@ void list(kyRunControl* model, const std::string& text, const std::string& statu
 {
     if (model)
         model->list_msg(text, status);
+}
+
+template <typename T> void copy_shared(T* to, const T* from, std::size_t count)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    constexpr std::size_t block = 1 << 16;
+    const int blocks = static_cast<int>((count + block - 1) / block);
+    kySkylineKernels::ShareRanges(blocks, static_cast<double>(count), [&](int b0, int b1) {
+        const std::size_t from0 = block * static_cast<std::size_t>(b0);
+        const std::size_t to0 = std::min(count, block * static_cast<std::size_t>(b1));
+        std::memcpy(static_cast<void*>(to + from0), from + from0, (to0 - from0) * sizeof(T));
+    });
 }
 
 // A warning row, also in the run's log.
@@ -289,6 +304,25 @@ template <typename T> void copy_columns(T** to, T* const* from, int NN, int NC)
         std::copy(from[k] + 1, from[k] + 1 + NC, to[k] + 1);
 }
 
+// NN rows of NC terms from column 1, each row on a 32-byte boundary where NC allows it: the kernels' vectors
+// then never straddle two cache lines.
+template <typename T> struct AlignedRows {
+    std::vector<T> values;
+    std::vector<T*> row;
+    AlignedRows(int NN, int NC)
+        : values(static_cast<std::size_t>(NN + 1) * static_cast<std::size_t>(NC) + 16),
+          row(static_cast<std::size_t>(NN) + 1, nullptr)
+    {
+        T* base = values.data() + 1;
+        while (reinterpret_cast<std::uintptr_t>(base) % 64 != 0)
+            ++base;
+        for (int k = 1; k <= NN; ++k)
+            row[static_cast<std::size_t>(k)] = base + static_cast<std::size_t>(k - 1) * NC - 1;
+    }
+    T** rows() { return row.data(); }
+    T* operator[](int k) { return row[static_cast<std::size_t>(k)]; }
+};
+
 template <typename T>
 void subspace(kyRunControl* model, const T* Ksaved, T* K, const T* M, const int* MAXA, T** R, T* EIGV, T* TT, T* W,
               T* AR, T* BR, T** VEC, T* D, T* RTOLV, T* BUP, T* BLO, T* BUPC, T* Q, int NN, int NWK, int NWM, int NROOT,
@@ -350,7 +384,7 @@ void subspace(kyRunControl* model, const T* Ksaved, T* K, const T* M, const int*
     factorize(model, K, MAXA, NN, 0);
     list(model, "START SUBSPACE ITERATION", "...");
     bool startIsLast = true;
-    kyMatrixT<T> S(NN, NC, 1);
+    AlignedRows<T> S(NN, NC);
 
     for (int NITE = 1;; ++NITE) {
         if (model) {
@@ -359,7 +393,7 @@ void subspace(kyRunControl* model, const T* Ksaved, T* K, const T* M, const int*
         }
         // Every column of R solved in one pass over the factors; AR(j, i) = R(:, i) . K^-1 R(:, j) with the
         // columns of R as they were, each dot product in equation order.
-        copy_columns(S, R, NN, NC);
+        copy_columns(S.rows(), R, NN, NC);
         kySkylineKernels::ReduceBackMany(K, S.rows(), 1, NC, MAXA, NN);
         kySkylineKernels::ProjectMany(R, S.rows(), AR, NN, NC);
         copy_columns(R, S.rows(), NN, NC);
@@ -420,7 +454,7 @@ void subspace(kyRunControl* model, const T* Ksaved, T* K, const T* M, const int*
         model->list_msg0("START SUBSPACE ITERATION", "OK");
     list(model, "FINISHED SUBSPACE ITERATION", "OK");
     const int NWKterms = MAXA[NN + 1] - 1;
-    std::copy(Ksaved + 1, Ksaved + 1 + NWKterms, K + 1);
+    copy_shared(K + 1, Ksaved + 1, static_cast<std::size_t>(NWKterms));
 
     // The modes' error measures apart from one another: the first range in the work arrays given, the others in
     // arrays of their own.
@@ -474,7 +508,7 @@ void subspace(kyRunControl* model, const T* Ksaved, T* K, const T* M, const int*
     T SHIFT = T(0);
     sturm_check(EIGV, RTOLV, BUP, BLO, BUPC, NEIV.data(), NC, NEI, RTOL, SHIFT, NROOT >= 1 ? NROOT : NC);
     auto sturm_count = [&](const T& shift) {
-        std::copy(Ksaved + 1, Ksaved + 1 + NWKterms, K + 1);
+        copy_shared(K + 1, Ksaved + 1, static_cast<std::size_t>(NWKterms));
         for (int j = 1; j <= NN; ++j)
             K[MAXA[j]] -= shift * M[j];
         factorize(model, K, MAXA, NN, 1);
@@ -511,6 +545,15 @@ void subspace(kyRunControl* model, const T* Ksaved, T* K, const T* M, const int*
 }
 
 } // namespace
+
+void CopyShared(double* to, const double* from, std::size_t count)
+{
+    copy_shared(to, from, count);
+}
+void CopyShared(double128* to, const double128* from, std::size_t count)
+{
+    copy_shared(to, from, count);
+}
 
 kyMatrixT<double128> alloc_matrix128(int rows, int cols)
 {

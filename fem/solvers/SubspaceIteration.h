@@ -7,10 +7,32 @@
 // Matrices (R, VEC) are row-pointer views addressed [row][column] from 1, as kyMatrixT::rows() gives them.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+
 #include "fem/system/kyMatrix.h"
 #include "qfloat128/double128.h"
 
 class kyRunControl;
+
+// to[0..count) = from[0..count), on the solver's threads when the array is large: its pages are then first
+// touched by several threads at once instead of one.
+void CopyShared(double* to, const double* from, std::size_t count);
+void CopyShared(kvsDouble128NS::double128* to, const kvsDouble128NS::double128* from, std::size_t count);
+
+// A copy of from[0..count) in memory of its own, made as CopyShared makes it.
+template <typename T> struct kySharedCopy {
+    struct Free {
+        std::size_t count;
+        void operator()(T* p) const { std::allocator<T>().deallocate(p, count); }
+    };
+    std::unique_ptr<T[], Free> values;
+    kySharedCopy(const T* from, std::size_t count) : values(std::allocator<T>().allocate(count), Free{count})
+    {
+        CopyShared(values.get(), from, count);
+    }
+    const T* data() const { return values.get(); }
+};
 
 // rows x cols double128 matrix addressed from 1, all zero; empty when the memory cannot be had.
 kyMatrixT<kvsDouble128NS::double128> alloc_matrix128(int rows, int cols);

@@ -70,9 +70,9 @@ void SturmSequenceCheck(const kvsDouble128NS::double128* EIGV, const kvsDouble12
 
 // The lowest NROOT eigenpairs: EIGV ascending, columns 1..NROOT of R the eigenvectors, M-normalised.
 // Ksaved is never changed; K is factorised in place and holds the shifted factorization on return.
-// Work: TT, W, Q (NN each); AR, BR (NNC); VEC (NC x NC); D, RTOLV, BUP, BLO, BUPC (NC). errorNorms[1..NROOT]
-// receives |K phi - lambda M phi| / |K phi|. IFSS 1 asks for the Sturm check; it is cleared when the
-// iteration stops at NITEM without converging. The run control, when given, gets the rows and is polled for abort.
+// Work: TT, W (NN each; Q is left alone); AR, BR (NNC); VEC (NC x NC); D, RTOLV, BUP, BLO, BUPC (NC).
+// errorNorms[1..NROOT] receives |K phi - lambda M phi| / |K phi|. IFSS 1 asks for the Sturm check; it is cleared when
+// the iteration stops at NITEM without converging. The run control, when given, gets the rows and is polled for abort.
 void SubspaceIteration(kyRunControl* model, const double* Ksaved, double* K, const double* M, const int* MAXA,
                        double** R, double* EIGV, double* TT, double* W, double* AR, double* BR, double** VEC, double* D,
                        double* RTOLV, double* BUP, double* BLO, double* BUPC, double* Q, int NN, int NNM, int NWK,

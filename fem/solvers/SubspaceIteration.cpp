@@ -481,7 +481,6 @@ void subspace(kyRunControl* model, const T* Ksaved, T* K, const T* M, const int*
         model->list_msg0("START SUBSPACE ITERATION", "OK");
     list(model, "FINISHED SUBSPACE ITERATION", "OK");
     const int NWKterms = MAXA[NN + 1] - 1;
-    copy_shared(K + 1, Ksaved + 1, static_cast<std::size_t>(NWKterms));
 
     // The modes' error measures: K phi by blocks of rows on the solver's threads (each row's sum as
     // times_vector forms it), then each mode's norms in equation order.
@@ -498,7 +497,7 @@ void subspace(kyRunControl* model, const T* Ksaved, T* K, const T* M, const int*
             const int r0 = 1 + static_cast<int>(static_cast<long long>(NN) * block / kBlocks);
             const int r1 = static_cast<int>(static_cast<long long>(NN) * (block + 1) / kBlocks);
             const std::size_t at = stride * static_cast<std::size_t>(l - 1);
-            times_vector_rows(products.data() + at, K, phis.data() + at, MAXA, NN, NWK, r0, r1);
+            times_vector_rows(products.data() + at, Ksaved, phis.data() + at, MAXA, NN, NWK, r0, r1);
         }
     });
     kySkylineKernels::ShareRanges(NROOT, 2.0 * NN * NROOT, [&](int from, int to) {

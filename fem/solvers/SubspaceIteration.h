@@ -69,7 +69,8 @@ void SturmSequenceCheck(const kvsDouble128NS::double128* EIGV, const kvsDouble12
                         int* NEIV, int NC, int& NEI, double RTOL, kvsDouble128NS::double128& SHIFT);
 
 // The lowest NROOT eigenpairs: EIGV ascending, columns 1..NROOT of R the eigenvectors, M-normalised.
-// Ksaved is never changed; K is factorised in place and holds the shifted factorization on return.
+// Ksaved is never changed; K is factorised in place and holds the factorization on return, the shifted one
+// after a Sturm check.
 // Work: TT, W (NN each; Q is left alone); AR, BR (NNC); VEC (NC x NC); D, RTOLV, BUP, BLO, BUPC (NC).
 // errorNorms[1..NROOT] receives |K phi - lambda M phi| / |K phi|. IFSS 1 asks for the Sturm check; it is cleared when
 // the iteration stops at NITEM without converging. The run control, when given, gets the rows and is polled for abort.

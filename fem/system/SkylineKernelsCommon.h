@@ -445,6 +445,13 @@ void eliminate_shared(kyRunControl* model, int n, int first, int parts, int B, c
     std::atomic<int> final{first}; // the columns before it are final
     std::atomic<int> next{first};  // the first block no thread has taken
     std::atomic<bool> stop{false};
+    // Counts the changes of `final` and `stop`. A thread that has waited a while sleeps on it: on a machine busy
+    // with other work, threads that only yield keep the processors from the one whose block they wait for.
+    std::atomic<unsigned> changes{0};
+    auto changed = [&changes] {
+        changes.fetch_add(1, std::memory_order_release);
+        changes.notify_all();
+    };
     std::mutex failing;
     std::exception_ptr failure;
     int shown = -1;
@@ -454,26 +461,35 @@ void eliminate_shared(kyRunControl* model, int n, int first, int parts, int B, c
                 const int nb = std::min(B, n - c0 + 1);
                 if (p == 0)
                     poll_columns(model, c0, c0 + 1, n, shown);
-                for (int done = 0;;) {
+                for (int done = 0, spins = 0;; ++spins) {
+                    const unsigned seen = changes.load(std::memory_order_acquire);
                     const int f = final.load(std::memory_order_acquire);
                     if (f > done) {
                         block(c0, nb, std::min(f, c0), done);
                         done = f;
+                        spins = 0;
                     }
                     if (done >= c0 || stop.load(std::memory_order_relaxed))
                         break;
-                    std::this_thread::yield();
+                    if (spins < 2048)
+                        _mm_pause();
+                    else
+                        changes.wait(seen, std::memory_order_acquire);
                 }
                 if (stop.load(std::memory_order_relaxed))
                     break;
                 finish(c0, nb);
                 final.store(c0 + nb, std::memory_order_release);
+                changed();
             }
         } catch (...) {
-            const std::lock_guard lock(failing);
-            if (!failure)
-                failure = std::current_exception();
+            {
+                const std::lock_guard lock(failing);
+                if (!failure)
+                    failure = std::current_exception();
+            }
             stop.store(true);
+            changed();
         }
     });
     if (failure)
@@ -502,13 +518,22 @@ template <typename Apply> void back_shared(int n, const int* maxa, int parts, co
         reach[static_cast<std::size_t>(r)] =
             std::max(reach[static_cast<std::size_t>(r)], reach[static_cast<std::size_t>(r) - 1]);
     std::atomic<int> lowest{n}; // rows lowest..n are final
+    // A thread that has waited a while sleeps: on a machine busy with other work, threads that only yield keep
+    // the processors from the one whose rows they wait for.
     auto wait_for = [&lowest](int row) {
-        for (int spins = 0; lowest.load(std::memory_order_acquire) > row; ++spins) {
-            if (spins < 256)
+        for (int spins = 0;; ++spins) {
+            const int f = lowest.load(std::memory_order_acquire);
+            if (f <= row)
+                return;
+            if (spins < 2048)
                 _mm_pause();
             else
-                std::this_thread::yield();
+                lowest.wait(f, std::memory_order_acquire);
         }
+    };
+    auto make_final = [&lowest](int row) {
+        lowest.store(row, std::memory_order_release);
+        lowest.notify_all();
     };
     const int chunks = (n - 1 + kChunk - 1) / kChunk; // rows 1..n-1
     std::atomic<int> next{0};                         // the first chunk no thread has taken
@@ -528,10 +553,10 @@ template <typename Apply> void back_shared(int n, const int* maxa, int parts, co
             }
             // Rows above r1 + 1 final, and row r1 now too (a chunk no column above reaches waits here).
             wait_for(r1 + 1);
-            lowest.store(r1, std::memory_order_release);
+            make_final(r1);
             for (int c = r1; c > r0; --c) {
                 apply(c, c, r0, c - 1);
-                lowest.store(c - 1, std::memory_order_release);
+                make_final(c - 1);
             }
         }
     });

@@ -1,8 +1,8 @@
 // The frequency run end to end on generated 3-D frames: n x n bays, m storeys, fixed base, a gravity weight
 // on every floor node that becomes its lumped mass. Prints equations, subspace iterations, the run time with
 // the fast kernels and with the reference loops in the same process, and peak memory (the process high-water
-// mark, so a run after a larger one shows the larger). The 10 x 10 bay, 20-storey frame runs on one thread and
-// on eight ("SolverCPUs"), the fast kernels on both beside one another.
+// mark, so a run after a larger one shows the larger). The 10 x 10 bay, 20-storey frame runs on one thread, on
+// eight and on three ("SolverCPUs"), the fast kernels on each beside one another.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <exception>
@@ -424,6 +425,29 @@ inline bool positive(const double128& d)
 // multiply by any register, LZCNT) and without them; the same arithmetic either way.
 #define KY_WORDS __attribute__((target("bmi,bmi2,lzcnt")))
 
+// A thread of a shared kernel waiting for `word` to change from `seen`: it pauses, then yields, and after half a
+// millisecond sleeps until the word changes. On a machine busy with other work, threads that only yield keep the
+// processors from the one they wait for; a short wait still costs no waking.
+struct Waiting {
+    int spins = 0;
+    std::chrono::steady_clock::time_point since;
+    template <typename T> void on(const std::atomic<T>& word, T seen)
+    {
+        if (spins < 2048) {
+            ++spins;
+            _mm_pause();
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (spins++ == 2048)
+            since = now;
+        if (now - since < std::chrono::microseconds(500))
+            std::this_thread::yield();
+        else
+            word.wait(seen, std::memory_order_acquire);
+    }
+};
+
 // One thread's pieces of the shared factorization: a block of columns reduced by the final rows from rowBegin
 // to rowEnd, and one column by the rows from `from` on.
 template <typename T> struct Steps {
@@ -445,9 +469,7 @@ void eliminate_shared(kyRunControl* model, int n, int first, int parts, int B, c
     std::atomic<int> final{first}; // the columns before it are final
     std::atomic<int> next{first};  // the first block no thread has taken
     std::atomic<bool> stop{false};
-    // Counts the changes of `final` and `stop`. A thread that has waited a while sleeps on it: on a machine busy
-    // with other work, threads that only yield keep the processors from the one whose block they wait for.
-    std::atomic<unsigned> changes{0};
+    std::atomic<unsigned> changes{0}; // counts the changes of `final` and `stop`, for the threads asleep
     auto changed = [&changes] {
         changes.fetch_add(1, std::memory_order_release);
         changes.notify_all();
@@ -461,20 +483,18 @@ void eliminate_shared(kyRunControl* model, int n, int first, int parts, int B, c
                 const int nb = std::min(B, n - c0 + 1);
                 if (p == 0)
                     poll_columns(model, c0, c0 + 1, n, shown);
-                for (int done = 0, spins = 0;; ++spins) {
+                Waiting waiting;
+                for (int done = 0;;) {
                     const unsigned seen = changes.load(std::memory_order_acquire);
                     const int f = final.load(std::memory_order_acquire);
                     if (f > done) {
                         block(c0, nb, std::min(f, c0), done);
                         done = f;
-                        spins = 0;
+                        waiting = Waiting();
                     }
                     if (done >= c0 || stop.load(std::memory_order_relaxed))
                         break;
-                    if (spins < 2048)
-                        _mm_pause();
-                    else
-                        changes.wait(seen, std::memory_order_acquire);
+                    waiting.on(changes, seen);
                 }
                 if (stop.load(std::memory_order_relaxed))
                     break;
@@ -518,17 +538,12 @@ template <typename Apply> void back_shared(int n, const int* maxa, int parts, co
         reach[static_cast<std::size_t>(r)] =
             std::max(reach[static_cast<std::size_t>(r)], reach[static_cast<std::size_t>(r) - 1]);
     std::atomic<int> lowest{n}; // rows lowest..n are final
-    // A thread that has waited a while sleeps: on a machine busy with other work, threads that only yield keep
-    // the processors from the one whose rows they wait for.
     auto wait_for = [&lowest](int row) {
-        for (int spins = 0;; ++spins) {
+        for (Waiting waiting;;) {
             const int f = lowest.load(std::memory_order_acquire);
             if (f <= row)
                 return;
-            if (spins < 2048)
-                _mm_pause();
-            else
-                lowest.wait(f, std::memory_order_acquire);
+            waiting.on(lowest, f);
         }
     };
     auto make_final = [&lowest](int row) {

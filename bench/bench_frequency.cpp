@@ -1,8 +1,8 @@
 // The frequency run end to end on generated 3-D frames: n x n bays, m storeys, fixed base, a gravity weight
 // on every floor node that becomes its lumped mass. Prints equations, subspace iterations, the run time with
 // the fast kernels and with the reference loops in the same process, and peak memory (the process high-water
-// mark, so a run after a larger one shows the larger). The 10 x 10 bay, 20-storey frame runs on one thread and
-// on eight ("SolverCPUs"), the fast kernels on both beside one another.
+// mark, so a run after a larger one shows the larger). The 10 x 10 bay, 20-storey frame runs on one thread, on
+// eight and on three ("SolverCPUs"), the fast kernels on each beside one another.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -75,7 +75,13 @@ struct Outcome {
     int equations = 0, iterations = 0;
     bool ok = false, converged = false;
     std::vector<double> eigenvalues;
+    std::vector<double> modes; // every mode's eigenvalue, error measure and shape
 };
+
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
 
 Outcome frequency_run(int solver, int bays, int storeys, int modes, bool reference, int threads = 0)
 {
@@ -99,8 +105,13 @@ Outcome frequency_run(int solver, int bays, int storeys, int modes, bool referen
     o.converged = std::none_of(host.rows.begin(), host.rows.end(), [](const kyRecordingHost::Row& r) {
         return r.message == "NO CONVERGENCE IN MAXIMUM NUMBER OF ITERATION PERMITTED";
     });
-    for (const auto& e : m.m_EigenResults)
+    for (const auto& e : m.m_EigenResults) {
         o.eigenvalues.push_back(e.eigenvalue);
+        o.modes.push_back(e.eigenvalue);
+        o.modes.push_back(e.errorMeasure);
+        for (const kyResult6Val& v : e.shape)
+            o.modes.insert(o.modes.end(), v.values, v.values + 6);
+    }
     return o;
 }
 
@@ -133,22 +144,22 @@ void run(benchmark::State& state, int solver, int bays, int storeys, int modes)
     }
 }
 
-// The same run on one thread and on `threads`, side by side in each iteration; the modes must be the same bits.
+// The same run on one thread, on three and on `threads`, side by side in each iteration; the modes (eigenvalues,
+// error measures and shapes) must be the same bits on each.
 void threads_run(benchmark::State& state, int bays, int storeys, int modes, int threads)
 {
     for (auto _ : state) {
         const Outcome one = frequency_run(0, bays, storeys, modes, false, 1);
         const Outcome many = frequency_run(0, bays, storeys, modes, false, threads);
+        const Outcome three = frequency_run(0, bays, storeys, modes, false, 3);
         state.SetIterationTime(many.seconds);
-        const bool same =
-            one.eigenvalues.size() == many.eigenvalues.size() &&
-            std::memcmp(one.eigenvalues.data(), many.eigenvalues.data(), one.eigenvalues.size() * sizeof(double)) == 0;
+        const bool same = same_bits(one.modes, many.modes) && same_bits(one.modes, three.modes);
         state.counters["equations"] = many.equations;
         state.counters["one_thread_s"] = one.seconds;
         std::printf("64-bit  %2dx%-2d bays x %3d storeys, %2d modes: %7d equations, %2d iterations, 1 thread %6.2f s, "
-                    "%d threads %6.2f s (%.2f x)%s\n",
+                    "%d threads %6.2f s (%.2f x), 3 threads %6.2f s%s\n",
                     bays, bays, storeys, modes, many.equations, many.iterations, one.seconds, threads, many.seconds,
-                    one.seconds / many.seconds, same ? "" : "  EIGENVALUES DIFFER BETWEEN THREAD COUNTS");
+                    one.seconds / many.seconds, three.seconds, same ? "" : "  MODES DIFFER BETWEEN THREAD COUNTS");
         std::fflush(stdout);
     }
 }

@@ -271,7 +271,8 @@ public:
     {
         FindDof(node, dof, static_cast<int>(m_Nodes.size()), equation);
     }
-    // Skyline arrays of the solver setting's precision; kind 1 (frequency) adds the eigen copy.
+    // Skyline arrays of the solver setting's precision; kind 1 (frequency) adds the eigen copy, kind 2 (frequency
+    // whose stiffness goes to the modes as it stands) has the eigen banner without the copy.
     void AllocateStiffnessMemory(struct kySolutionData& data, int kind, int terms);
     // Lists the digits lost by the factorization; kyException when too many are lost and the run is not
     // told to go on.

@@ -119,7 +119,13 @@ CkyStruct::kyModesEnd CkyStruct::SolveFrequency(bool massesOnly)
     kySolutionData data;
     data.bSkylineRequired = 1;
     const int terms = ProcessElementConnectivity(data);
-    AllocateStiffnessMemory(data, 1, terms);
+    const int comb = m_nFrequencyComb;
+    const bool validComb = comb >= 0 && comb < nCombs;
+    // A mass combination iterated for its modes factorises its stiffness on each pass and keeps a copy for the
+    // modes; one solved once hands its stiffness itself to them.
+    const bool iterated =
+        !massesOnly && validComb && (m_LoadCombs[static_cast<std::size_t>(comb)].pDelta != 0 || m_bNonlinearElements);
+    AllocateStiffnessMemory(data, iterated ? 1 : 2, terms);
     const int n = m_nEquations;
 
     // Masses or modes that overflowed are no answer: said, emptied, and the run ends as a failed one.
@@ -136,8 +142,6 @@ CkyStruct::kyModesEnd CkyStruct::SolveFrequency(bool massesOnly)
     const std::string tooLarge = "numbers too large to be analysed (infinite or not a number).\nCheck the loads, "
                                  "densities, masses, combination factors and properties of the model.";
 
-    const int comb = m_nFrequencyComb;
-    const bool validComb = comb >= 0 && comb < nCombs;
     int massDofs = 0;
     bool warned = false, settled = true;
     if (validComb) {
@@ -177,12 +181,20 @@ CkyStruct::kyModesEnd CkyStruct::SolveFrequency(bool massesOnly)
 
             // Masses come from the loads alone: the penalty terms of imposed displacements, added next for the
             // static solution, would otherwise turn into huge masses at the supports.
+            // Nothing changes the stiffness after its last pass: the modes take it as it stands.
+            const bool last = i + 1 == limit || massesOnly;
             if (wide(*this)) {
-                data.eigenStiffness128 = data.stiffness128;
+                if (last)
+                    data.eigenStiffness128.swap(data.stiffness128);
+                else
+                    data.eigenStiffness128 = data.stiffness128;
                 massDofs = BuildMassVector(data.mass128, m_LoadMasses, m_Masses, m_bLoadsToMasses, m_Nodes, n,
                                            m_ppEquationNumbers, load, m_nGravityAxis);
             } else {
-                data.eigenStiffness = data.stiffness;
+                if (last)
+                    data.eigenStiffness.swap(data.stiffness);
+                else
+                    data.eigenStiffness = data.stiffness;
                 massDofs = BuildMassVector(data.mass, m_LoadMasses, m_Masses, m_bLoadsToMasses, m_Nodes, n,
                                            m_ppEquationNumbers, load, m_nGravityAxis);
             }
@@ -192,7 +204,7 @@ CkyStruct::kyModesEnd CkyStruct::SolveFrequency(bool massesOnly)
                                            m_LoadCombs[c].label.c_str()) +
                                   tooLarge);
             ProcessForcedDisplacements(data, m_Penalty, comb);
-            if (i + 1 == limit || massesOnly)
+            if (last)
                 break;
 
             list_msg("FACTORIZATION", "...");

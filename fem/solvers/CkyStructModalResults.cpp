@@ -138,7 +138,7 @@ void solve_modes_and_spectrum(CkyStruct& model, std::vector<kyEigenResult>& eige
     errorNorms.assign(static_cast<std::size_t>(NC) + 1, 0.0);
     std::string failure;
     try {
-        const std::vector<T> saved(K);
+        const kySharedCopy<T> saved(K.data(), K.size());
         kyMatrixT<T> R = make_matrix<T>(NN, NC), VEC = make_matrix<T>(NC, NC);
         if (R.empty() || VEC.empty())
             throw std::bad_alloc();

@@ -196,12 +196,12 @@ void CkyStruct::AllocateStiffnessMemory(kySolutionData& data, int kind, int term
     list_msg(stars, "");
     const char* banner = nullptr;
     if (solver == kySolverKind::Skyline64)
-        banner = kind == 1 ? "RUNNING  64-BIT FLOATING POINT EIGEN SOLVER *******************************"
+        banner = kind != 0 ? "RUNNING  64-BIT FLOATING POINT EIGEN SOLVER *******************************"
                            : "RUNNING  64-BIT FLOATING POINT SKYLINE SOLVER *******************************";
     else if (solver == kySolverKind::Skyline128)
-        banner = kind == 1 ? "RUNNING 128-BIT FLOATING POINT EIGEN SOLVER ******************************** "
+        banner = kind != 0 ? "RUNNING 128-BIT FLOATING POINT EIGEN SOLVER ******************************** "
                            : "RUNNING 128-BIT FLOATING POINT SKYLINE SOLVER ******************************** ";
-    else if (solver == kySolverKind::Sparse && kind == 1)
+    else if (solver == kySolverKind::Sparse && kind != 0)
         // The frequency run under the sparse setting factorises these 128-bit arrays.
         banner = "RUNNING 128-BIT FLOATING POINT EIGEN SOLVER ******************************** ";
     if (banner) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -70,6 +73,18 @@ void list(kyRunControl* model, const std::string& text, const std::string& statu
         model->list_msg(text, status);
 }
 
+template <typename T> void copy_shared(T* to, const T* from, std::size_t count)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    constexpr std::size_t block = 1 << 16;
+    const int blocks = static_cast<int>((count + block - 1) / block);
+    kySkylineKernels::ShareRanges(blocks, static_cast<double>(count), [&](int b0, int b1) {
+        const std::size_t from0 = block * static_cast<std::size_t>(b0);
+        const std::size_t to0 = std::min(count, block * static_cast<std::size_t>(b1));
+        std::memcpy(static_cast<void*>(to + from0), from + from0, (to0 - from0) * sizeof(T));
+    });
+}
+
 // A warning row, also in the run's log.
 void warn(kyRunControl* model, const std::string& text)
 {
@@ -108,6 +123,33 @@ template <typename T> void times_vector(T* TT, const T* B, const T* RR, const in
             TT[row] += B[KK] * RR[i];
     }
     for (int i = 2; i <= NN; ++i) {
+        int row = i - 1;
+        T C = T(0);
+        for (int KK = MAXA[i] + 1; KK < MAXA[i + 1]; ++KK, --row)
+            C += B[KK] * RR[row];
+        TT[i] += C;
+    }
+}
+
+// Rows r0..r1 of TT = B RR, each row's terms in the order times_vector adds them: the columns from the row on,
+// in ascending order, then the row's own column.
+template <typename T>
+void times_vector_rows(T* TT, const T* B, const T* RR, const int* MAXA, int NN, int NWM, int r0, int r1)
+{
+    if (NN >= NWM) {
+        for (int i = r0; i <= r1; ++i)
+            TT[i] = B[i] * RR[i];
+        return;
+    }
+    for (int i = r0; i <= r1; ++i)
+        TT[i] = T(0);
+    for (int i = r0; i <= NN; ++i) {
+        const int top = i - (MAXA[i + 1] - MAXA[i] - 1);
+        const int upper = std::min(i, r1), lower = std::max(top, r0);
+        for (int row = upper; row >= lower; --row)
+            TT[row] += B[MAXA[i] + i - row] * RR[i];
+    }
+    for (int i = std::max(2, r0); i <= r1; ++i) {
         int row = i - 1;
         T C = T(0);
         for (int KK = MAXA[i] + 1; KK < MAXA[i + 1]; ++KK, --row)
@@ -289,9 +331,28 @@ template <typename T> void copy_columns(T** to, T* const* from, int NN, int NC)
         std::copy(from[k] + 1, from[k] + 1 + NC, to[k] + 1);
 }
 
+// NN rows of NC terms from column 1, each row on a 32-byte boundary where NC allows it: the kernels' vectors
+// then never straddle two cache lines.
+template <typename T> struct AlignedRows {
+    std::vector<T> values;
+    std::vector<T*> row;
+    AlignedRows(int NN, int NC)
+        : values(static_cast<std::size_t>(NN + 1) * static_cast<std::size_t>(NC) + 16),
+          row(static_cast<std::size_t>(NN) + 1, nullptr)
+    {
+        T* base = values.data() + 1;
+        while (reinterpret_cast<std::uintptr_t>(base) % 64 != 0)
+            ++base;
+        for (int k = 1; k <= NN; ++k)
+            row[static_cast<std::size_t>(k)] = base + static_cast<std::size_t>(k - 1) * NC - 1;
+    }
+    T** rows() { return row.data(); }
+    T* operator[](int k) { return row[static_cast<std::size_t>(k)]; }
+};
+
 template <typename T>
 void subspace(kyRunControl* model, const T* Ksaved, T* K, const T* M, const int* MAXA, T** R, T* EIGV, T* TT, T* W,
-              T* AR, T* BR, T** VEC, T* D, T* RTOLV, T* BUP, T* BLO, T* BUPC, T* Q, int NN, int NWK, int NWM, int NROOT,
+              T* AR, T* BR, T** VEC, T* D, T* RTOLV, T* BUP, T* BLO, T* BUPC, int NN, int NWK, int NWM, int NROOT,
               double RTOL, int NC, int NNC, int NITEM, int& IFSS, double* errorNorms)
 {
     // Sizes the work arrays were not made for would be written past their ends.
@@ -350,7 +411,7 @@ void subspace(kyRunControl* model, const T* Ksaved, T* K, const T* M, const int*
     factorize(model, K, MAXA, NN, 0);
     list(model, "START SUBSPACE ITERATION", "...");
     bool startIsLast = true;
-    kyMatrixT<T> S(NN, NC, 1);
+    AlignedRows<T> S(NN, NC);
 
     for (int NITE = 1;; ++NITE) {
         if (model) {
@@ -359,7 +420,7 @@ void subspace(kyRunControl* model, const T* Ksaved, T* K, const T* M, const int*
         }
         // Every column of R solved in one pass over the factors; AR(j, i) = R(:, i) . K^-1 R(:, j) with the
         // columns of R as they were, each dot product in equation order.
-        copy_columns(S, R, NN, NC);
+        copy_columns(S.rows(), R, NN, NC);
         kySkylineKernels::ReduceBackMany(K, S.rows(), 1, NC, MAXA, NN);
         kySkylineKernels::ProjectMany(R, S.rows(), AR, NN, NC);
         copy_columns(R, S.rows(), NN, NC);
@@ -420,29 +481,36 @@ void subspace(kyRunControl* model, const T* Ksaved, T* K, const T* M, const int*
         model->list_msg0("START SUBSPACE ITERATION", "OK");
     list(model, "FINISHED SUBSPACE ITERATION", "OK");
     const int NWKterms = MAXA[NN + 1] - 1;
-    std::copy(Ksaved + 1, Ksaved + 1 + NWKterms, K + 1);
 
-    // The modes' error measures apart from one another: the first range in the work arrays given, the others in
-    // arrays of their own.
-    const double products = (static_cast<double>(NWK) + NWM) * NROOT * (sizeof(T) == sizeof(double) ? 1.0 : 40.0);
-    kySkylineKernels::ShareRanges(NROOT, products, [&](int from, int to) {
-        std::vector<T> own;
-        T *tt = TT, *w = W, *q = Q;
-        if (from > 0) {
-            own.resize(3 * (static_cast<std::size_t>(NN) + 1));
-            tt = own.data();
-            w = tt + NN + 1;
-            q = w + NN + 1;
+    // The modes' error measures: K phi by blocks of rows on the solver's threads (each row's sum as
+    // times_vector forms it), then each mode's norms in equation order.
+    const std::size_t stride = static_cast<std::size_t>(NN) + 1;
+    std::vector<T> phis(stride * static_cast<std::size_t>(NROOT)), products(phis.size());
+    constexpr int kBlocks = 8;
+    const double operations = (static_cast<double>(NWK) + NWM) * NROOT * (sizeof(T) == sizeof(double) ? 1.0 : 40.0);
+    for (int k = 1; k <= NN; ++k)
+        for (int l = 1; l <= NROOT; ++l)
+            phis[stride * static_cast<std::size_t>(l - 1) + static_cast<std::size_t>(k)] = R[k][l];
+    kySkylineKernels::ShareRanges(NROOT * kBlocks, operations, [&](int from, int to) {
+        for (int task = from; task < to; ++task) {
+            const int l = task / kBlocks + 1, block = task % kBlocks;
+            const int r0 = 1 + static_cast<int>(static_cast<long long>(NN) * block / kBlocks);
+            const int r1 = static_cast<int>(static_cast<long long>(NN) * (block + 1) / kBlocks);
+            const std::size_t at = stride * static_cast<std::size_t>(l - 1);
+            times_vector_rows(products.data() + at, Ksaved, phis.data() + at, MAXA, NN, NWK, r0, r1);
         }
+    });
+    kySkylineKernels::ShareRanges(NROOT, 2.0 * NN * NROOT, [&](int from, int to) {
+        std::vector<T> w(stride);
         for (int l = from + 1; l <= to; ++l) {
-            for (int k = 1; k <= NN; ++k)
-                q[k] = R[k][l];
-            times_vector(tt, K, q, MAXA, NN, NWK);
+            const std::size_t at = stride * static_cast<std::size_t>(l - 1);
+            T* tt = products.data() + at;
+            const T* q = phis.data() + at;
             T VNORM = T(0);
             for (int k = 1; k <= NN; ++k)
                 VNORM += tt[k] * tt[k];
             VNORM = root(VNORM);
-            times_vector(w, M, q, MAXA, NN, NWM);
+            times_vector(w.data(), M, q, MAXA, NN, NWM);
             T WNORM = T(0);
             for (int k = 1; k <= NN; ++k) {
                 tt[k] -= EIGV[l] * w[k];
@@ -474,7 +542,7 @@ void subspace(kyRunControl* model, const T* Ksaved, T* K, const T* M, const int*
     T SHIFT = T(0);
     sturm_check(EIGV, RTOLV, BUP, BLO, BUPC, NEIV.data(), NC, NEI, RTOL, SHIFT, NROOT >= 1 ? NROOT : NC);
     auto sturm_count = [&](const T& shift) {
-        std::copy(Ksaved + 1, Ksaved + 1 + NWKterms, K + 1);
+        copy_shared(K + 1, Ksaved + 1, static_cast<std::size_t>(NWKterms));
         for (int j = 1; j <= NN; ++j)
             K[MAXA[j]] -= shift * M[j];
         factorize(model, K, MAXA, NN, 1);
@@ -511,6 +579,15 @@ void subspace(kyRunControl* model, const T* Ksaved, T* K, const T* M, const int*
 }
 
 } // namespace
+
+void CopyShared(double* to, const double* from, std::size_t count)
+{
+    copy_shared(to, from, count);
+}
+void CopyShared(double128* to, const double128* from, std::size_t count)
+{
+    copy_shared(to, from, count);
+}
 
 kyMatrixT<double128> alloc_matrix128(int rows, int cols)
 {
@@ -571,18 +648,18 @@ void SturmSequenceCheck(const double128* EIGV, const double128* RTOLV, double128
 
 void SubspaceIteration(kyRunControl* model, const double* Ksaved, double* K, const double* M, const int* MAXA,
                        double** R, double* EIGV, double* TT, double* W, double* AR, double* BR, double** VEC, double* D,
-                       double* RTOLV, double* BUP, double* BLO, double* BUPC, double* Q, int NN, int, int NWK, int NWM,
+                       double* RTOLV, double* BUP, double* BLO, double* BUPC, double*, int NN, int, int NWK, int NWM,
                        int NROOT, double RTOL, int NC, int NNC, int NITEM, int& IFSS, double* errorNorms)
 {
-    subspace(model, Ksaved, K, M, MAXA, R, EIGV, TT, W, AR, BR, VEC, D, RTOLV, BUP, BLO, BUPC, Q, NN, NWK, NWM, NROOT,
+    subspace(model, Ksaved, K, M, MAXA, R, EIGV, TT, W, AR, BR, VEC, D, RTOLV, BUP, BLO, BUPC, NN, NWK, NWM, NROOT,
              RTOL, NC, NNC, NITEM, IFSS, errorNorms);
 }
 void SubspaceIteration(kyRunControl* model, const double128* Ksaved, double128* K, const double128* M, const int* MAXA,
                        double128** R, double128* EIGV, double128* TT, double128* W, double128* AR, double128* BR,
                        double128** VEC, double128* D, double128* RTOLV, double128* BUP, double128* BLO, double128* BUPC,
-                       double128* Q, int NN, int, int NWK, int NWM, int NROOT, double RTOL, int NC, int NNC, int NITEM,
+                       double128*, int NN, int, int NWK, int NWM, int NROOT, double RTOL, int NC, int NNC, int NITEM,
                        int& IFSS, double* errorNorms)
 {
-    subspace(model, Ksaved, K, M, MAXA, R, EIGV, TT, W, AR, BR, VEC, D, RTOLV, BUP, BLO, BUPC, Q, NN, NWK, NWM, NROOT,
+    subspace(model, Ksaved, K, M, MAXA, R, EIGV, TT, W, AR, BR, VEC, D, RTOLV, BUP, BLO, BUPC, NN, NWK, NWM, NROOT,
              RTOL, NC, NNC, NITEM, IFSS, errorNorms);
 }

@@ -7,10 +7,32 @@
 // Matrices (R, VEC) are row-pointer views addressed [row][column] from 1, as kyMatrixT::rows() gives them.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+
 #include "fem/system/kyMatrix.h"
 #include "qfloat128/double128.h"
 
 class kyRunControl;
+
+// to[0..count) = from[0..count), on the solver's threads when the array is large: its pages are then first
+// touched by several threads at once instead of one.
+void CopyShared(double* to, const double* from, std::size_t count);
+void CopyShared(kvsDouble128NS::double128* to, const kvsDouble128NS::double128* from, std::size_t count);
+
+// A copy of from[0..count) in memory of its own, made as CopyShared makes it.
+template <typename T> struct kySharedCopy {
+    struct Free {
+        std::size_t count;
+        void operator()(T* p) const { std::allocator<T>().deallocate(p, count); }
+    };
+    std::unique_ptr<T[], Free> values;
+    kySharedCopy(const T* from, std::size_t count) : values(std::allocator<T>().allocate(count), Free{count})
+    {
+        CopyShared(values.get(), from, count);
+    }
+    const T* data() const { return values.get(); }
+};
 
 // rows x cols double128 matrix addressed from 1, all zero; empty when the memory cannot be had.
 kyMatrixT<kvsDouble128NS::double128> alloc_matrix128(int rows, int cols);
@@ -47,10 +69,11 @@ void SturmSequenceCheck(const kvsDouble128NS::double128* EIGV, const kvsDouble12
                         int* NEIV, int NC, int& NEI, double RTOL, kvsDouble128NS::double128& SHIFT);
 
 // The lowest NROOT eigenpairs: EIGV ascending, columns 1..NROOT of R the eigenvectors, M-normalised.
-// Ksaved is never changed; K is factorised in place and holds the shifted factorization on return.
-// Work: TT, W, Q (NN each); AR, BR (NNC); VEC (NC x NC); D, RTOLV, BUP, BLO, BUPC (NC). errorNorms[1..NROOT]
-// receives |K phi - lambda M phi| / |K phi|. IFSS 1 asks for the Sturm check; it is cleared when the
-// iteration stops at NITEM without converging. The run control, when given, gets the rows and is polled for abort.
+// Ksaved is never changed; K is factorised in place and holds the factorization on return, the shifted one
+// after a Sturm check.
+// Work: TT, W (NN each; Q is left alone); AR, BR (NNC); VEC (NC x NC); D, RTOLV, BUP, BLO, BUPC (NC).
+// errorNorms[1..NROOT] receives |K phi - lambda M phi| / |K phi|. IFSS 1 asks for the Sturm check; it is cleared when
+// the iteration stops at NITEM without converging. The run control, when given, gets the rows and is polled for abort.
 void SubspaceIteration(kyRunControl* model, const double* Ksaved, double* K, const double* M, const int* MAXA,
                        double** R, double* EIGV, double* TT, double* W, double* AR, double* BR, double** VEC, double* D,
                        double* RTOLV, double* BUP, double* BLO, double* BUPC, double* Q, int NN, int NNM, int NWK,

@@ -435,9 +435,28 @@ template <typename W, typename T>
 KY_KERNEL void back_body(const T* A, T* const* R, int first, int count, const int* MAXA, int hi, int lo, int kfrom,
                          int kto)
 {
+    // A chunk's rows of each column are a few cache lines far from the last ones, which the processor does not
+    // fetch ahead by itself: the columns a few steps on are asked for while these are worked.
+    const bool strip = kto - kfrom < 128;
+    auto fetch = [&](int c) {
+        if (c <= lo || c < 2)
+            return;
+        const int top = c - (MAXA[c + 1] - MAXA[c] - 1);
+        const int r0 = std::max(top, kfrom), r1 = std::min(c - 1, kto);
+        if (r1 < r0)
+            return;
+        const char* p0 = reinterpret_cast<const char*>(A + MAXA[c] + c - r1);
+        const char* p1 = reinterpret_cast<const char*>(A + MAXA[c] + c - r0);
+        for (const char* q = p0; q <= p1 + 63; q += 64)
+            _mm_prefetch(q, _MM_HINT_T0);
+    };
     int n = hi;
     for (; n > lo; n -= 2) {
         const int m = n - 1;
+        if (strip) {
+            fetch(n - 4);
+            fetch(n - 5);
+        }
         const int KLn = MAXA[n] + 1, lon = n - (MAXA[n + 1] - KLn);
         const int KLm = MAXA[m] + 1, lom = m - (MAXA[m + 1] - KLm);
         const T* rn = R[n] + first;
@@ -501,18 +520,26 @@ void back_portable(const double* A, double* const* R, int first, int count, cons
     back_body<p4d>(A, R, first, count, MAXA, hi, lo, kfrom, kto);
 }
 
-// Rows j = j0, j0 + step, ... of the packed triangle.
+// Rows j = j0, j0 + step, ... of the packed triangle. With other threads on the rows between, the sums go to
+// a copy of the thread's own: rows of P next to one another share cache lines, and every term would pass the
+// line from one thread to the other.
 template <typename W, typename T>
 KY_KERNEL void project_body(T* const* R, T* const* Tm, T* P, int NN, int NC, int j0, int step)
 {
+    std::vector<T> own(step > 1 ? static_cast<std::size_t>(NC) * (NC + 1) / 2 + 1 : 0);
+    T* sums = step > 1 ? own.data() : P;
     for (int j = j0; j <= NC; j += step)
-        std::fill(P + packed_diagonal(j, NC), P + packed_diagonal(j, NC) + NC - j + 1, T(0));
+        std::fill(sums + packed_diagonal(j, NC), sums + packed_diagonal(j, NC) + NC - j + 1, T(0));
     for (int k = 1; k <= NN; ++k) {
         const T* r = R[k];
         const T* t = Tm[k];
         for (int j = j0; j <= NC; j += step)
-            accumulate<W>(P + packed_diagonal(j, NC), r + j, t[j], NC - j + 1);
+            accumulate<W>(sums + packed_diagonal(j, NC), r + j, t[j], NC - j + 1);
     }
+    if (step > 1)
+        for (int j = j0; j <= NC; j += step)
+            std::copy(sums + packed_diagonal(j, NC), sums + packed_diagonal(j, NC) + NC - j + 1,
+                      P + packed_diagonal(j, NC));
 }
 
 // Rows i0..i1 - 1.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <exception>
@@ -424,6 +425,29 @@ inline bool positive(const double128& d)
 // multiply by any register, LZCNT) and without them; the same arithmetic either way.
 #define KY_WORDS __attribute__((target("bmi,bmi2,lzcnt")))
 
+// A thread of a shared kernel waiting for `word` to change from `seen`: it pauses, then yields, and after half a
+// millisecond sleeps until the word changes. On a machine busy with other work, threads that only yield keep the
+// processors from the one they wait for; a short wait still costs no waking.
+struct Waiting {
+    int spins = 0;
+    std::chrono::steady_clock::time_point since;
+    template <typename T> void on(const std::atomic<T>& word, T seen)
+    {
+        if (spins < 2048) {
+            ++spins;
+            _mm_pause();
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (spins++ == 2048)
+            since = now;
+        if (now - since < std::chrono::microseconds(500))
+            std::this_thread::yield();
+        else
+            word.wait(seen, std::memory_order_acquire);
+    }
+};
+
 // One thread's pieces of the shared factorization: a block of columns reduced by the final rows from rowBegin
 // to rowEnd, and one column by the rows from `from` on.
 template <typename T> struct Steps {
@@ -445,6 +469,11 @@ void eliminate_shared(kyRunControl* model, int n, int first, int parts, int B, c
     std::atomic<int> final{first}; // the columns before it are final
     std::atomic<int> next{first};  // the first block no thread has taken
     std::atomic<bool> stop{false};
+    std::atomic<unsigned> changes{0}; // counts the changes of `final` and `stop`, for the threads asleep
+    auto changed = [&changes] {
+        changes.fetch_add(1, std::memory_order_release);
+        changes.notify_all();
+    };
     std::mutex failing;
     std::exception_ptr failure;
     int shown = -1;
@@ -454,26 +483,33 @@ void eliminate_shared(kyRunControl* model, int n, int first, int parts, int B, c
                 const int nb = std::min(B, n - c0 + 1);
                 if (p == 0)
                     poll_columns(model, c0, c0 + 1, n, shown);
+                Waiting waiting;
                 for (int done = 0;;) {
+                    const unsigned seen = changes.load(std::memory_order_acquire);
                     const int f = final.load(std::memory_order_acquire);
                     if (f > done) {
                         block(c0, nb, std::min(f, c0), done);
                         done = f;
+                        waiting = Waiting();
                     }
                     if (done >= c0 || stop.load(std::memory_order_relaxed))
                         break;
-                    std::this_thread::yield();
+                    waiting.on(changes, seen);
                 }
                 if (stop.load(std::memory_order_relaxed))
                     break;
                 finish(c0, nb);
                 final.store(c0 + nb, std::memory_order_release);
+                changed();
             }
         } catch (...) {
-            const std::lock_guard lock(failing);
-            if (!failure)
-                failure = std::current_exception();
+            {
+                const std::lock_guard lock(failing);
+                if (!failure)
+                    failure = std::current_exception();
+            }
             stop.store(true);
+            changed();
         }
     });
     if (failure)
@@ -503,12 +539,16 @@ template <typename Apply> void back_shared(int n, const int* maxa, int parts, co
             std::max(reach[static_cast<std::size_t>(r)], reach[static_cast<std::size_t>(r) - 1]);
     std::atomic<int> lowest{n}; // rows lowest..n are final
     auto wait_for = [&lowest](int row) {
-        for (int spins = 0; lowest.load(std::memory_order_acquire) > row; ++spins) {
-            if (spins < 256)
-                _mm_pause();
-            else
-                std::this_thread::yield();
+        for (Waiting waiting;;) {
+            const int f = lowest.load(std::memory_order_acquire);
+            if (f <= row)
+                return;
+            waiting.on(lowest, f);
         }
+    };
+    auto make_final = [&lowest](int row) {
+        lowest.store(row, std::memory_order_release);
+        lowest.notify_all();
     };
     const int chunks = (n - 1 + kChunk - 1) / kChunk; // rows 1..n-1
     std::atomic<int> next{0};                         // the first chunk no thread has taken
@@ -528,10 +568,10 @@ template <typename Apply> void back_shared(int n, const int* maxa, int parts, co
             }
             // Rows above r1 + 1 final, and row r1 now too (a chunk no column above reaches waits here).
             wait_for(r1 + 1);
-            lowest.store(r1, std::memory_order_release);
+            make_final(r1);
             for (int c = r1; c > r0; --c) {
                 apply(c, c, r0, c - 1);
-                lowest.store(c - 1, std::memory_order_release);
+                make_final(c - 1);
             }
         }
     });

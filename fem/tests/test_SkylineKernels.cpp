@@ -322,11 +322,20 @@ template <typename T> void checkProjections(int NN, int NC, unsigned seed)
     }
 }
 
+// On threads the rows of the triangle are shared, each thread summing into memory of its own.
 TEST(SkylineKernels, ProjectionsAndChangeOfBasisGiveTheReferenceBits)
 {
-    checkProjections<double>(300, 13, 5);
-    checkProjections<double>(50, 1, 6);
-    checkProjections<double128>(120, 9, 7);
+    struct Reset {
+        ~Reset() { fast::ForceThreads(0); }
+    } reset;
+    for (int threads : {0, 2, 5}) {
+        fast::ForceThreads(threads);
+        SCOPED_TRACE(threads);
+        checkProjections<double>(300, 13, 5);
+        checkProjections<double>(50, 1, 6);
+        checkProjections<double>(40, 20, 8);
+        checkProjections<double128>(120, 9, 7);
+    }
 }
 
 } // namespace

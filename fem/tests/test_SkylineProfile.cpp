@@ -266,6 +266,8 @@ TEST(AllocateStiffnessMemory, ArraysAndBannerOfEachSetting)
         {1, 0, true, "RUNNING 128-BIT FLOATING POINT SKYLINE SOLVER ******************************** "},
         {0, 1, false, "RUNNING  64-BIT FLOATING POINT EIGEN SOLVER *******************************"},
         {2, 1, true, "RUNNING 128-BIT FLOATING POINT EIGEN SOLVER ******************************** "},
+        {0, 2, false, "RUNNING  64-BIT FLOATING POINT EIGEN SOLVER *******************************"},
+        {1, 2, true, "RUNNING 128-BIT FLOATING POINT EIGEN SOLVER ******************************** "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.banner);

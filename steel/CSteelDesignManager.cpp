@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
 #include "steel/CAiscDesign2L.h"
 #include "steel/CAiscDesignChannel.h"
@@ -206,8 +207,10 @@ CAiscDesign* CSteelDesignManager::CreateAiscDesign(const std::string& name) cons
     default: // TS has no check
         return nullptr;
     }
-    design->SetSection(name);
-    return design;
+    // Held until its section is set: that can fail, and the check would be lost with nobody to delete it.
+    std::unique_ptr<CAiscDesign> held(design);
+    held->SetSection(name);
+    return held.release();
 }
 
 void CSteelDesignManager::DeleteAiscDesign(CAiscDesign* design) const

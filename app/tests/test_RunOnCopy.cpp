@@ -143,6 +143,17 @@ protected:
     kyFakeFrame m_Frame;
     std::unique_ptr<CMainDoc> m_Doc;
 
+    // A batch-mode document in the test's folder, on one thread.
+    void OpenDocument(const char* name)
+    {
+        m_Host.userData = m_Folder.path();
+        m_Host.WriteProfileInt("Preferences", "SolverCPUs", 1);
+        m_Doc = std::make_unique<CMainDoc>();
+        m_Doc->SetFrame(&m_Frame);
+        m_Doc->m_bInteractive = false;
+        m_Doc->m_strPath = (m_Folder.path() / name).string();
+    }
+
     // An L-frame in newtons and metres: column 7 from node 10 up to node 25, beam 3 from node 25 across to
     // node 40, fixed at node 10. A tip load P at node 40 and a load Q on the beam at a = 1.5 m from node 25,
     // both down, and a mass at the tip for the frequency run.
@@ -150,12 +161,7 @@ protected:
 
     void SetUp() override
     {
-        m_Host.userData = m_Folder.path();
-        m_Host.WriteProfileInt("Preferences", "SolverCPUs", 1);
-        m_Doc = std::make_unique<CMainDoc>();
-        m_Doc->SetFrame(&m_Frame);
-        m_Doc->m_bInteractive = false;
-        m_Doc->m_strPath = (m_Folder.path() / "frame").string();
+        OpenDocument("frame");
         CMainDoc& d = *m_Doc;
         d.m_Unit = kyUnit();
         d.m_Unit.SetConsistentMetric();
@@ -372,12 +378,7 @@ protected:
 
     void SetUp() override
     {
-        m_Host.userData = m_Folder.path();
-        m_Host.WriteProfileInt("Preferences", "SolverCPUs", 1);
-        m_Doc = std::make_unique<CMainDoc>();
-        m_Doc->SetFrame(&m_Frame);
-        m_Doc->m_bInteractive = false;
-        m_Doc->m_strPath = (m_Folder.path() / "portal").string();
+        OpenDocument("portal");
         CMainDoc& d = *m_Doc;
         const auto portal = ConcretePortal();
         d.copy_input(*portal);

@@ -84,3 +84,47 @@ TEST(SaveResults, SavedModelOpensWithEveryResultOfItsRuns)
     ASSERT_FALSE(host.messages.empty());
     EXPECT_NE(host.messages[0].text.find("portal.rst were not read"), std::string::npos) << host.messages[0].text;
 }
+
+// A reader made stricter must not refuse what the program wrote: every bundled model that solves, saved with its
+// results, opens with them, every member diagram as it was.
+TEST(SaveResults, EveryBundledModelSolvedAndSavedOpensWithItsResults)
+{
+    kyRecordingHost host;
+    kyScopedHost scoped(host);
+    kyTestFolder folder;
+    int solvedModels = 0;
+    for (const char* sub : {"examples", "tests/models", "tests/verification"})
+        for (const fs::directory_entry& e : fs::directory_iterator(fs::path(OSTREL_SOURCE_DIR) / sub)) {
+            if (e.path().extension() != ".kxm")
+                continue;
+            SCOPED_TRACE(e.path().string());
+            const fs::path path = folder.path() / e.path().filename();
+            fs::copy_file(e.path(), path, fs::copy_options::overwrite_existing);
+            CMainDoc solved;
+            ASSERT_TRUE(solved.OnOpenDocument(path.string()));
+            solved.m_bSaveResults = 1;
+            solved.RunStaticAnalysis(false);
+            if (!solved.HasStaticSolution())
+                continue; // a spectrum-only model, or one the check refuses: nothing to save
+            ++solvedModels;
+            ASSERT_TRUE(solved.OnSaveDocument(path.string()));
+            host.messages.clear();
+            CMainDoc reopened;
+            ASSERT_TRUE(reopened.OnOpenDocument(path.string()));
+            EXPECT_TRUE(reopened.HasStaticSolution());
+            for (const auto& m : host.messages)
+                EXPECT_EQ(m.text.find("were not read"), std::string::npos) << m.text;
+            ASSERT_EQ(reopened.m_CombResults.size(), solved.m_CombResults.size());
+            for (std::size_t c = 0; c < solved.m_CombResults.size(); ++c) {
+                const auto& a = solved.m_CombResults[c].memberDiagrams;
+                const auto& b = reopened.m_CombResults[c].memberDiagrams;
+                ASSERT_EQ(a.size(), b.size());
+                for (std::size_t m = 0; m < a.size(); ++m) {
+                    ASSERT_EQ(a[m].stations.size(), b[m].stations.size());
+                    for (std::size_t s = 0; s < a[m].stations.size(); ++s)
+                        EXPECT_EQ(a[m].stations[s].position, b[m].stations[s].position);
+                }
+            }
+        }
+    EXPECT_GT(solvedModels, 20);
+}

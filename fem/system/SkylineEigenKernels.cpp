@@ -312,6 +312,8 @@ void decomp_lanes(kyRunControl* model, double* A, const int* MAXA, int NN, int I
 
 // ---- the eigen solver's reduction and back-substitution of several columns of a row-major matrix
 
+constexpr int kReduceRows = 32; // rows a thread takes at a time in the shared reduction
+
 template <typename W> KY_KERNEL void accumulate(double* acc, const double* x, double a, int count)
 {
     int c = 0;
@@ -360,71 +362,75 @@ template <typename W> KY_KERNEL void subtract_product(double128* y, const double
         y[c] = ex::value(ex::sub_product(b(y[c]), ab, b(x[c])));
 }
 
-// The reduction's sums of row n for columns c .. c + 4V - 1, held in registers down the column of terms: each
-// lane's sum is one column's, term after term as accumulate forms it.
+// Row n of columns c .. c + 4V - 1 by the final rows K0..K1 - 1 from the top of its column, held in registers:
+// each lane takes its column's terms off one after the other, in ascending rows.
 template <typename W, int V>
-KY_KERNEL void reduce_sums(const double* A, double* const* R, int n, int KL, int KU, int c, double* out)
+KY_KERNEL void take_off(const double* a, double* const* R, double* rn, int K0, int K1, int c)
 {
-    // Named, not an array: the compiler keeps an array's sums in memory, and every term then waits for a store.
-    W s0 = splat4<W>(0.0), s1 = s0, s2 = s0, s3 = s0;
-    int K = n;
-    for (int KK = KL; KK <= KU; ++KK) {
-        --K;
-        const W a = splat4<W>(A[KK]);
-        const double* x = R[K] + c;
-        s0 += a * load4<W>(x);
-        if constexpr (V > 1)
-            s1 += a * load4<W>(x + 4);
-        if constexpr (V > 2)
-            s2 += a * load4<W>(x + 8);
-        if constexpr (V > 3)
-            s3 += a * load4<W>(x + 12);
-    }
-    store4(out, s0);
+    // Named, not an array: the compiler keeps an array's values in memory, and every term then waits for a store.
+    W s0 = load4<W>(rn), s1 = s0, s2 = s0, s3 = s0, s4 = s0;
     if constexpr (V > 1)
-        store4(out + 4, s1);
+        s1 = load4<W>(rn + 4);
     if constexpr (V > 2)
-        store4(out + 8, s2);
+        s2 = load4<W>(rn + 8);
     if constexpr (V > 3)
-        store4(out + 12, s3);
+        s3 = load4<W>(rn + 12);
+    if constexpr (V > 4)
+        s4 = load4<W>(rn + 16);
+    for (int K = K0; K < K1; ++K) {
+        const W l = splat4<W>(a[-K]);
+        const double* x = R[K] + c;
+        s0 = s0 - l * load4<W>(x);
+        if constexpr (V > 1)
+            s1 = s1 - l * load4<W>(x + 4);
+        if constexpr (V > 2)
+            s2 = s2 - l * load4<W>(x + 8);
+        if constexpr (V > 3)
+            s3 = s3 - l * load4<W>(x + 12);
+        if constexpr (V > 4)
+            s4 = s4 - l * load4<W>(x + 16);
+    }
+    store4(rn, s0);
+    if constexpr (V > 1)
+        store4(rn + 4, s1);
+    if constexpr (V > 2)
+        store4(rn + 8, s2);
+    if constexpr (V > 3)
+        store4(rn + 12, s3);
+    if constexpr (V > 4)
+        store4(rn + 16, s4);
 }
 
-// The reduction and the diagonal scaling.
-template <typename W, typename T>
-KY_KERNEL void reduce_body(const T* A, T** R, int first, int count, const int* MAXA, int NN, T* C)
+// Rows n0..n1 - 1 of the reduction, each by the rows K0..K1 - 1 above it: rows of the range among those are
+// reduced first, in order.
+template <typename W>
+KY_KERNEL void reduce_rows(const double* A, double* const* R, int first, int count, const int* MAXA, int n0, int n1,
+                           int K0, int K1)
 {
-    for (int n = 1; n <= NN; ++n) {
-        const int KL = MAXA[n] + 1;
-        const int KU = MAXA[n + 1] - 1;
-        if (KU < KL)
+    for (int n = n0; n < n1; ++n) {
+        const int from = std::max(K0, top_of(MAXA, n)), to = std::min(K1, n);
+        if (to <= from)
             continue;
+        const double* a = A + MAXA[n] + n;
+        double* rn = R[n] + first;
         int c = 0;
-        for (; c + 16 <= count; c += 16)
-            reduce_sums<W, 4>(A, R, n, KL, KU, first + c, C + c);
-        if (count - c >= 12)
-            reduce_sums<W, 3>(A, R, n, KL, KU, first + c, C + c), c += 12;
+        // Five vectors of sums keep both multiply and subtract units busy while each waits for its last term.
+        for (; c + 20 <= count; c += 20)
+            take_off<W, 5>(a, R, rn + c, from, to, first + c);
+        if (count - c >= 16)
+            take_off<W, 4>(a, R, rn + c, from, to, first + c), c += 16;
+        else if (count - c >= 12)
+            take_off<W, 3>(a, R, rn + c, from, to, first + c), c += 12;
         else if (count - c >= 8)
-            reduce_sums<W, 2>(A, R, n, KL, KU, first + c, C + c), c += 8;
+            take_off<W, 2>(a, R, rn + c, from, to, first + c), c += 8;
         else if (count - c >= 4)
-            reduce_sums<W, 1>(A, R, n, KL, KU, first + c, C + c), c += 4;
-        if (c < count) {
-            std::fill(C + c, C + count, T(0));
-            int K = n;
-            for (int KK = KL; KK <= KU; ++KK) {
-                --K;
-                for (int j = c; j < count; ++j)
-                    C[j] += A[KK] * R[K][first + j];
-            }
+            take_off<W, 1>(a, R, rn + c, from, to, first + c), c += 4;
+        for (; c < count; ++c) {
+            double v = rn[c];
+            for (int K = from; K < to; ++K)
+                v -= a[-K] * R[K][first + c];
+            rn[c] = v;
         }
-        T* rn = R[n] + first;
-        for (int j = 0; j < count; ++j)
-            sub_in(rn[j], C[j]);
-    }
-    for (int n = 1; n <= NN; ++n) {
-        const T d = A[MAXA[n]];
-        T* rn = R[n] + first;
-        for (int c = 0; c < count; ++c)
-            rn[c] /= d;
     }
 }
 
@@ -478,34 +484,16 @@ KY_KERNEL void back_body(const T* A, T* const* R, int first, int count, const in
     }
 }
 
-template <typename W, typename T>
-KY_KERNEL void reduce_back_body(const T* A, T** R, int first, int count, const int* MAXA, int NN, T* C)
+__attribute__((target("avx2"))) void reduce_rows_avx2(const double* A, double* const* R, int first, int count,
+                                                      const int* MAXA, int n0, int n1, int K0, int K1)
 {
-    reduce_body<W>(A, R, first, count, MAXA, NN, C);
-    if (NN > 1)
-        back_body<W>(A, R, first, count, MAXA, NN, 2, 1, NN);
+    reduce_rows<v4d>(A, R, first, count, MAXA, n0, n1, K0, K1);
 }
 
-__attribute__((target("avx2"))) void reduce_back_avx2(const double* A, double** R, int first, int count,
-                                                      const int* MAXA, int NN, double* C)
+void reduce_rows_portable(const double* A, double* const* R, int first, int count, const int* MAXA, int n0, int n1,
+                          int K0, int K1)
 {
-    reduce_back_body<v4d>(A, R, first, count, MAXA, NN, C);
-}
-
-void reduce_back_portable(const double* A, double** R, int first, int count, const int* MAXA, int NN, double* C)
-{
-    reduce_back_body<p4d>(A, R, first, count, MAXA, NN, C);
-}
-
-__attribute__((target("avx2"))) void reduce_avx2(const double* A, double** R, int first, int count, const int* MAXA,
-                                                 int NN, double* C)
-{
-    reduce_body<v4d>(A, R, first, count, MAXA, NN, C);
-}
-
-void reduce_portable(const double* A, double** R, int first, int count, const int* MAXA, int NN, double* C)
-{
-    reduce_body<p4d>(A, R, first, count, MAXA, NN, C);
+    reduce_rows<p4d>(A, R, first, count, MAXA, n0, n1, K0, K1);
 }
 
 __attribute__((target("avx2"))) void back_avx2(const double* A, double* const* R, int first, int count, const int* MAXA,
@@ -609,37 +597,38 @@ void ReduceBackMany(const double* A, double** R, int first, int count, const int
     if (reference())
         return reduce_back_reference(A, R, first, count, MAXA, NN);
     const bool avx2 = ActiveIsa() == Isa::avx2;
-    // Groups of four columns, each thread's in rows of its own on vector boundaries.
+    const auto rows = avx2 ? reduce_rows_avx2 : reduce_rows_portable;
     const double terms = MAXA[NN + 1] - 1;
-    const int parts = threads_for(2.0 * terms * count, (count + 3) / 4);
-    // Each column's reduction is one sequence of sums, whose every term waits for the one before it; the
-    // back-substitution's updates of a row are free of the other rows, and all threads share its rows.
-    const int sharing = NN > 1 ? threads_for(terms * count, NN / kChunk) : 1;
-    auto reduce = [&](double** rows, int from, int width, bool back) {
-        std::vector<double> C(static_cast<std::size_t>(width) + 1);
-        if (back)
-            (avx2 ? reduce_back_avx2 : reduce_back_portable)(A, rows, from, width, MAXA, NN, C.data());
-        else
-            (avx2 ? reduce_avx2 : reduce_portable)(A, rows, from, width, MAXA, NN, C.data());
-    };
-    if (parts <= 1 && sharing <= 1 && count < 4)
-        return reduce(R, first, count, true);
-    // With the rows shared after it, the reduction goes on as few threads as keep the sums' waits full: up to
-    // sixteen columns to a thread cost it no more time than four, and each thread reads the whole factor.
-    const int reducing = sharing > 1 ? std::max(1, std::min(parts, (count + 15) / 16)) : parts;
+    // Each row takes its terms off in ascending rows whichever thread reduces it, so a block of rows is reduced by
+    // the rows already final while the rows between are still being reduced elsewhere, with the same bits.
+    const int reducing = NN > 1 ? threads_for(terms * count, NN / kReduceRows) : 1;
+    if (reducing <= 1)
+        rows(A, R, first, count, MAXA, 1, NN + 1, 1, NN + 1);
+    else
+        eliminate_shared(
+            nullptr, NN, 1, reducing, kReduceRows,
+            [&](int c0, int nb, int rowEnd, int rowBegin) {
+                rows(A, R, first, count, MAXA, c0, c0 + nb, rowBegin, rowEnd);
+            },
+            [&](int c0, int nb) { rows(A, R, first, count, MAXA, c0, c0 + nb, c0, c0 + nb); });
     run_parts(reducing, [&](int p) {
-        int from, to;
-        part_range(count, reducing, p, from, to);
-        if (to <= from)
-            return;
-        OwnColumns<double> own(R, NN, first + from, to - from, (to - from + 3) / 4 * 4);
-        reduce(own.rows.data(), 0, own.width, sharing <= 1);
-        own.put_back(R, NN, first + from, to - from);
+        for (int n = 1 + NN * p / reducing; n < 1 + NN * (p + 1) / reducing; ++n) {
+            const double d = A[MAXA[n]];
+            double* rn = R[n] + first;
+            for (int c = 0; c < count; ++c)
+                rn[c] /= d;
+        }
     });
-    if (sharing > 1)
-        back_shared(NN, MAXA, sharing, [&](int hi, int lo, int kfrom, int kto) {
-            (avx2 ? back_avx2 : back_portable)(A, R, first, count, MAXA, hi, lo, kfrom, kto);
-        });
+    if (NN < 2)
+        return;
+    // The back-substitution's updates of a row are free of the other rows, and all threads share its rows.
+    const int sharing = threads_for(terms * count, NN / kChunk);
+    const auto back = avx2 ? back_avx2 : back_portable;
+    if (sharing <= 1)
+        back(A, R, first, count, MAXA, NN, 2, 1, NN);
+    else
+        back_shared(NN, MAXA, sharing,
+                    [&](int hi, int lo, int kfrom, int kto) { back(A, R, first, count, MAXA, hi, lo, kfrom, kto); });
 }
 
 void ProjectMany(double* const* R, double* const* T, double* P, int NN, int NC)

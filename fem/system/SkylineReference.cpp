@@ -168,7 +168,8 @@ template <typename T> void decomp(T* A, const int* MAXA, int NN, int ISH)
     }
 }
 
-template <typename T> void reduce_back(const T* A, T* V, const int* MAXA, int NN)
+// The 128-bit reduction sums each row's terms from the row above upwards and takes the sum off.
+void reduce(const double128* A, double128* V, const int* MAXA, int NN)
 {
     for (int n = 1; n <= NN; ++n) {
         const int KL = MAXA[n] + 1;
@@ -176,13 +177,29 @@ template <typename T> void reduce_back(const T* A, T* V, const int* MAXA, int NN
         if (KU < KL)
             continue;
         int K = n;
-        T C = T(0);
+        double128 C = double128(0);
         for (int KK = KL; KK <= KU; ++KK) {
             --K;
             C += A[KK] * V[K];
         }
         V[n] -= C;
     }
+}
+
+// The 64-bit one takes each term off in turn, from the top of the column down to the row above: the terms of
+// rows already final can then be taken off while the rows between are still being reduced.
+void reduce(const double* A, double* V, const int* MAXA, int NN)
+{
+    for (int n = 1; n <= NN; ++n) {
+        int K = n - (MAXA[n + 1] - MAXA[n] - 1);
+        for (int KK = MAXA[n + 1] - 1; KK > MAXA[n]; --KK, ++K)
+            V[n] -= A[KK] * V[K];
+    }
+}
+
+template <typename T> void reduce_back(const T* A, T* V, const int* MAXA, int NN)
+{
+    reduce(A, V, MAXA, NN);
     for (int n = 1; n <= NN; ++n)
         V[n] /= A[MAXA[n]];
     if (NN == 1)

@@ -16,7 +16,8 @@ int Factorize(double128* K, const int* maxa, int n, bool tolerate);
 void Substitute(const double* K, double128* V, const int* maxa, int n);
 void Substitute(const double128* K, double128* V, const int* maxa, int n);
 
-// The eigen solver's DECOMP (without its messages) and ReduceBackSubstitute.
+// The eigen solver's DECOMP (without its messages) and ReduceBackSubstitute. The 64-bit reduction takes each
+// row's terms off one by one from the top of its column, the 128-bit one takes off their sum from the row above up.
 void Decomp(double* A, const int* MAXA, int NN, int ISH);
 void Decomp(double128* A, const int* MAXA, int NN, int ISH);
 void ReduceBack(const double* A, double* V, const int* MAXA, int NN);

@@ -255,7 +255,7 @@ TEST(SkylineKernels, EigenDecompAndSolvesOnThreadsGiveTheReferenceBits)
     unsigned seed = 41;
     for (const Size& s : {Size{37, 36}, Size{611, 80}, Size{2000, 400}}) {
         const System sys(s.n, s.height, seed);
-        for (int threads : {2, 3, 5, 8}) {
+        for (int threads : {2, 3, 5, 8, 15}) {
             fast::ForceThreads(threads);
             const std::string what = "n=" + std::to_string(s.n) + ", " + std::to_string(threads) + " threads";
             checkEigen<double>(sys, seed, "64-bit " + what);

@@ -589,7 +589,7 @@ template <typename T> void check_reference_kernels()
     struct Reset {
         ~Reset() { kySkylineKernels::ForceThreads(0); }
     } reset;
-    for (int threads : {0, 1, 3, 8}) {
+    for (int threads : {0, 1, 2, 3, 8, 15}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         kySkylineKernels::ForceThreads(threads);
         const Solution fast = solve<T>(p, 6, 12, 1e-10);
@@ -609,6 +609,60 @@ TEST(SubspaceIteration, FastKernelsGiveThePlainLoopsBits)
 {
     check_reference_kernels<double>();
     check_reference_kernels<double128>();
+}
+
+// A membrane of a x b equal masses on a square grid, each tied to its four neighbours or to the fixed edge by a
+// spring k: a profile as wide as a row of the grid, long enough to be reduced in blocks on every thread.
+std::vector<double> membrane(int a, int b, double k)
+{
+    const int n = a * b;
+    std::vector<double> A(static_cast<std::size_t>(n) * n, 0.0);
+    for (int j = 0; j < b; ++j)
+        for (int i = 0; i < a; ++i) {
+            const int r = j * a + i;
+            A[static_cast<std::size_t>(r) * n + r] = 4 * k;
+            if (i + 1 < a)
+                A[static_cast<std::size_t>(r) * n + r + 1] = A[static_cast<std::size_t>(r + 1) * n + r] = -k;
+            if (j + 1 < b)
+                A[static_cast<std::size_t>(r) * n + r + a] = A[static_cast<std::size_t>(r + a) * n + r] = -k;
+        }
+    return A;
+}
+
+// The modes are the same bits on every thread count, and the eigenvalues those of the membrane:
+// k/m (4 sin^2(i pi / (2 (a + 1))) + 4 sin^2(j pi / (2 (b + 1)))).
+TEST(SubspaceIteration, MembraneModesAreTheSameBitsOnEveryThreadCountAndMatchTheClosedForm)
+{
+    const int a = 24, b = 40, nroot = 6, nc = 12;
+    const double k = 300.0, m = 0.5;
+    const std::vector<double> dense = membrane(a, b, k);
+    const Problem p = make_problem(dense, std::vector<double>(static_cast<std::size_t>(a) * b, m));
+    std::vector<double> expected;
+    for (int i = 1; i <= a; ++i)
+        for (int j = 1; j <= b; ++j) {
+            const double si = std::sin(i * M_PI / (2 * (a + 1))), sj = std::sin(j * M_PI / (2 * (b + 1)));
+            expected.push_back(k / m * 4 * (si * si + sj * sj));
+        }
+    std::sort(expected.begin(), expected.end());
+    struct Reset {
+        ~Reset() { kySkylineKernels::ForceThreads(0); }
+    } reset;
+    kySkylineKernels::ForceThreads(1);
+    const Solution one = solve<double>(p, nroot, nc, 1e-10);
+    ASSERT_EQ(one.eigenvalues.size(), static_cast<std::size_t>(nroot));
+    for (int i = 0; i < nroot; ++i)
+        EXPECT_NEAR(one.eigenvalues[i], expected[i], 1e-9 * expected[i]) << "mode " << i + 1;
+    expect_mass_normalised_modes(one, dense, p);
+    for (int threads : {2, 3, 8, 15}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        kySkylineKernels::ForceThreads(threads);
+        const Solution many = solve<double>(p, nroot, nc, 1e-10);
+        ASSERT_EQ(many.eigenvalues.size(), one.eigenvalues.size());
+        EXPECT_EQ(0, std::memcmp(many.eigenvalues.data(), one.eigenvalues.data(), one.eigenvalues.size() * 8));
+        EXPECT_EQ(0, std::memcmp(many.errorNorms.data(), one.errorNorms.data(), one.errorNorms.size() * 8));
+        for (int i = 0; i < nroot; ++i)
+            EXPECT_EQ(0, std::memcmp(many.modes[i].data(), one.modes[i].data(), one.modes[i].size() * 8)) << i;
+    }
 }
 
 } // namespace

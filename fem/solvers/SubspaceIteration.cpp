@@ -320,15 +320,19 @@ void sturm_check(const T* EIGV, const T* RTOLV, T* BUP, T* BLO, T* BUPC, int* NE
     NEI = NEIV[chosen];
 }
 
-template <typename T> void copy_columns(kyMatrixT<T>& to, T* const* from, int NN, int NC)
+// f(k) for the rows k = 1..NN of the iteration vectors, on the solver's threads when the block is a few megabytes:
+// each row's terms are its own.
+template <typename F> void each_row(int NN, int NC, const F& f)
 {
-    for (int k = 1; k <= NN; ++k)
-        std::copy(from[k] + 1, from[k] + 1 + NC, to[k] + 1);
+    kySkylineKernels::ShareRanges(NN, 40.0 * NN * NC, [&](int from, int to) {
+        for (int k = from + 1; k <= to; ++k)
+            f(k);
+    });
 }
+
 template <typename T> void copy_columns(T** to, T* const* from, int NN, int NC)
 {
-    for (int k = 1; k <= NN; ++k)
-        std::copy(from[k] + 1, from[k] + 1 + NC, to[k] + 1);
+    each_row(NN, NC, [&](int k) { std::copy(from[k] + 1, from[k] + 1 + NC, to[k] + 1); });
 }
 
 // NN rows of NC terms from column 1, each row on a 32-byte boundary where NC allows it: the kernels' vectors
@@ -423,10 +427,14 @@ void subspace(kyRunControl* model, const T* Ksaved, T* K, const T* M, const int*
         copy_columns(S.rows(), R, NN, NC);
         kySkylineKernels::ReduceBackMany(K, S.rows(), 1, NC, MAXA, NN);
         kySkylineKernels::ProjectMany(R, S.rows(), AR, NN, NC);
-        copy_columns(R, S.rows(), NN, NC);
-        for (int k = 1; k <= NN; ++k)
-            for (int j = 1; j <= NC; ++j)
-                S[k][j] = M[k] * R[k][j];
+        each_row(NN, NC, [&](int k) {
+            T* r = R[k];
+            T* s = S[k];
+            for (int j = 1; j <= NC; ++j) {
+                r[j] = s[j];
+                s[j] = M[k] * r[j];
+            }
+        });
         kySkylineKernels::ProjectMany(R, S.rows(), BR, NN, NC);
         if (ICONV == 0)
             copy_columns(R, S.rows(), NN, NC);

@@ -10,6 +10,8 @@
 #include <limits>
 #include <mutex>
 #include <queue>
+#include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "tools/kvsParallel.h"
@@ -997,6 +999,9 @@ thread_local std::vector<double> t_Gathered;
 // Rows a product's blocks start on in the solutions: the shared calls' multiple.
 constexpr Index kRowBlock = 8;
 
+// Terms of a solution's vector one thread permutes at the least.
+constexpr std::size_t kPermutedTerms = std::size_t{1} << 14;
+
 } // namespace
 
 // The solutions take the steps of the library's supernodal solution, the same calls on the same terms: up the
@@ -1012,6 +1017,14 @@ struct kyTreeSolve::Plan {
     int threads;
     std::unique_ptr<kyTreeShape> shape;
     std::vector<Index> outside; // of each supernode in a subtree: its first row below outside the subtree
+    // The up pass after the subtrees, shared by rows: each thread owns a range of rows and gives them the
+    // products of every supernode in the order of the supernodes, so that each row takes the terms of one pass.
+    struct Step {
+        Index s;
+        Index first, last; // the positions among the rows below of s that this thread writes
+    };
+    std::vector<Index> rowEdges;          // threads + 1: where each thread's rows start
+    std::vector<std::vector<Step>> steps; // of each thread, ascending; every top supernode among them
 
     Plan(const kySupernodal& l, int t) : L(l), plan(L), threads(std::max(t, 1))
     {
@@ -1028,6 +1041,140 @@ struct kyTreeSolve::Plan {
                     std::lower_bound(rows + plan.columns(s), rows + plan.rowCount(s), end) - rows;
             }
         }
+        if (threads > 1)
+            share_rows();
+    }
+
+    // The first of the rows below of s the up pass after the subtrees gives products to (below when none).
+    Index first_outside(Index s) const
+    {
+        return shape->top[static_cast<std::size_t>(s)] ? 0 : outside[static_cast<std::size_t>(s)] - plan.columns(s);
+    }
+
+    // The rows cut in ranges of about the same work, and each thread's steps in them.
+    void share_rows()
+    {
+        const Index ns = L.supernodes;
+        std::vector<double> work(static_cast<std::size_t>(L.n) + 1, 0.0);
+        for (Index s = 0; s < ns; ++s) {
+            const Index* rows = L.rows + L.pi[s] + plan.columns(s);
+            for (Index i = first_outside(s); i < plan.rowCount(s) - plan.columns(s); ++i)
+                work[static_cast<std::size_t>(rows[i])] += static_cast<double>(plan.columns(s));
+        }
+        double total = 0.0;
+        for (const double w : work)
+            total += w;
+        rowEdges.assign(static_cast<std::size_t>(threads) + 1, L.n);
+        rowEdges[0] = 0;
+        double sum = 0.0;
+        int next = 1;
+        for (Index r = 0; r < L.n && next < threads; ++r) {
+            sum += work[static_cast<std::size_t>(r)];
+            for (; next < threads && sum >= total * next / threads; ++next)
+                rowEdges[static_cast<std::size_t>(next)] = r + 1;
+        }
+        steps.assign(static_cast<std::size_t>(threads), {});
+        for (Index s = 0; s < ns; ++s) {
+            const Index below = plan.rowCount(s) - plan.columns(s), start = first_outside(s);
+            const bool top = shape->top[static_cast<std::size_t>(s)];
+            if (!top && start >= below)
+                continue;
+            const Index* rows = L.rows + L.pi[s] + plan.columns(s);
+            for (int k = 0; k < threads; ++k) {
+                const Index first =
+                    std::lower_bound(rows + start, rows + below, rowEdges[static_cast<std::size_t>(k)]) - rows;
+                const Index last =
+                    std::lower_bound(rows + first, rows + below, rowEdges[static_cast<std::size_t>(k) + 1]) - rows;
+                if (top || first < last)
+                    steps[static_cast<std::size_t>(k)].push_back({s, first, last});
+            }
+        }
+    }
+
+    int owner(Index row) const
+    {
+        return static_cast<int>(std::upper_bound(rowEdges.begin(), rowEdges.end(), row) - rowEdges.begin()) - 1;
+    }
+
+    // Up the tree at supernode s, the products of its rows below first..last-1 only, in blocks from a row on a
+    // multiple of 8 that give those rows the terms of the whole call; the rows around them take zeros.
+    void forward_share(Index s, Index first, Index last, const double* x, double* y, const kyTreeBlas& blas) const
+    {
+        const Index nscol = plan.columns(s), below = plan.rowCount(s) - nscol;
+        const Index from = first / kRowBlock * kRowBlock;
+        const Index to = std::min(below, (last + kRowBlock - 1) / kRowBlock * kRowBlock);
+        const Index* rows = L.rows + L.pi[s] + nscol;
+        std::vector<double>& e = t_Gathered;
+        if (e.size() < static_cast<std::size_t>(to - from))
+            e.resize(static_cast<std::size_t>(to - from));
+        for (Index i = from; i < to; ++i)
+            e[static_cast<std::size_t>(i - from)] = i >= first && i < last ? y[rows[i]] : 0.0;
+        const int m = static_cast<int>(to - from), nc = static_cast<int>(nscol),
+                  ld = static_cast<int>(plan.rowCount(s));
+        const int one = 1;
+        const double minusOne = -1.0, plusOne = 1.0;
+        blas.gemv("N", &m, &nc, &minusOne, x + L.px[s] + nscol + from, &ld, y + L.super[s], &one, &plusOne, e.data(),
+                  &one);
+        for (Index i = first; i < last; ++i)
+            y[rows[i]] = e[static_cast<std::size_t>(i - from)];
+    }
+
+    // The up pass after the subtrees on the threads. A top supernode's own rows are final once every thread
+    // owning some of them has passed all the supernodes before it: the owner of its first row then divides them,
+    // and the threads with rows below wait for that.
+    void forward_shared(const double* x, double* y, const kyTreeBlas& blas) const
+    {
+        const Index ns = L.supernodes;
+        struct alignas(64) Progress {
+            std::atomic<Index> passed{0};
+        };
+        std::vector<Progress> progress(static_cast<std::size_t>(threads));
+        std::unique_ptr<std::atomic<char>[]> divided(new std::atomic<char>[static_cast<std::size_t>(ns)]());
+        std::atomic<bool> abandoned{false};
+        auto wait = [&abandoned](auto&& ready) {
+            for (int spins = 0; !ready(); ++spins) {
+                if (abandoned.load(std::memory_order_relaxed))
+                    throw std::runtime_error("a thread of the solution failed");
+                if (spins > 4096)
+                    std::this_thread::yield();
+#if defined(__x86_64__) || defined(__i386__)
+                else
+                    __builtin_ia32_pause();
+#endif
+            }
+        };
+        RunTogether(threads, [&](int k) {
+            try {
+                for (const Step& step : steps[static_cast<std::size_t>(k)]) {
+                    const Index s = step.s;
+                    if (shape->top[static_cast<std::size_t>(s)]) {
+                        progress[static_cast<std::size_t>(k)].passed.store(s, std::memory_order_release);
+                        const int first = owner(L.super[s]), last = owner(L.super[s + 1] - 1);
+                        if (k == first) {
+                            for (int o = first + 1; o <= last; ++o)
+                                wait([&] {
+                                    return progress[static_cast<std::size_t>(o)].passed.load(
+                                               std::memory_order_acquire) >= s;
+                                });
+                            const int nc = static_cast<int>(plan.columns(s)), ld = static_cast<int>(plan.rowCount(s));
+                            const int one = 1;
+                            blas.trsv("L", "N", "N", &nc, x + L.px[s], &ld, y + L.super[s], &one);
+                            divided[static_cast<std::size_t>(s)].store(1, std::memory_order_release);
+                        } else if (step.first < step.last) {
+                            wait([&] {
+                                return divided[static_cast<std::size_t>(s)].load(std::memory_order_acquire) != 0;
+                            });
+                        }
+                    }
+                    if (step.first < step.last)
+                        forward_share(s, step.first, step.last, x, y, blas);
+                }
+                progress[static_cast<std::size_t>(k)].passed.store(ns, std::memory_order_release);
+            } catch (...) {
+                abandoned.store(true);
+                throw;
+            }
+        });
     }
 
     // Up the tree at supernode s: the products of its rows below from..to-1 (0 the first below), of which
@@ -1107,16 +1254,19 @@ struct kyTreeSolve::Plan {
                 forward(s, 0, to, 0, inside, x, y, blas, true, 1);
             }
         });
-        for (Index s = 0; s < ns; ++s) {
-            const Index below = plan.rowCount(s) - plan.columns(s);
-            if (shape->top[static_cast<std::size_t>(s)]) {
-                forward(s, 0, below, 0, below, x, y, blas, true, threads);
-                continue;
+        if (threads > 1 && SparseMethod().shareRowsUp)
+            forward_shared(x, y, blas);
+        else
+            for (Index s = 0; s < ns; ++s) {
+                const Index below = plan.rowCount(s) - plan.columns(s);
+                if (shape->top[static_cast<std::size_t>(s)]) {
+                    forward(s, 0, below, 0, below, x, y, blas, true, threads);
+                    continue;
+                }
+                const Index inside = outside[static_cast<std::size_t>(s)] - plan.columns(s);
+                if (inside < below)
+                    forward(s, inside / kRowBlock * kRowBlock, below, inside, below, x, y, blas, false, 1);
             }
-            const Index inside = outside[static_cast<std::size_t>(s)] - plan.columns(s);
-            if (inside < below)
-                forward(s, inside / kRowBlock * kRowBlock, below, inside, below, x, y, blas, false, 1);
-        }
         for (Index s = ns - 1; s >= 0; --s)
             if (shape->top[static_cast<std::size_t>(s)])
                 backward(s, x, y, blas, threads);
@@ -1134,10 +1284,18 @@ void kyTreeSolve::solve(const double* x, double* b, const kyTreeBlas& blas) cons
 {
     const kySupernodal& L = m_pPlan->L;
     const std::size_t n = static_cast<std::size_t>(L.n);
-    std::vector<double> y(n);
-    for (std::size_t k = 0; k < n; ++k)
-        y[k] = b[L.perm ? static_cast<std::size_t>(L.perm[k]) : k];
-    m_pPlan->solve(x, y.data(), blas);
-    for (std::size_t k = 0; k < n; ++k)
-        b[L.perm ? static_cast<std::size_t>(L.perm[k]) : k] = y[k];
+    const std::unique_ptr<double[]> y(new double[n]);
+    // Into the factor's numbering and back, in ranges on the threads.
+    const int parts = static_cast<int>(
+        std::clamp<std::size_t>(n / kPermutedTerms, 1, 4 * static_cast<std::size_t>(m_pPlan->threads)));
+    auto each = [&](auto&& f) {
+        kyBlasSplit::RunBlocks(m_pPlan->threads, parts, [&](int part) {
+            for (std::size_t k = n * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts);
+                 k < n * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts); ++k)
+                f(k, L.perm ? static_cast<std::size_t>(L.perm[k]) : k);
+        });
+    };
+    each([&](std::size_t k, std::size_t i) { y[k] = b[i]; });
+    m_pPlan->solve(x, y.get(), blas);
+    each([&](std::size_t k, std::size_t i) { b[i] = y[k]; });
 }

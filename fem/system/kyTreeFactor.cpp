@@ -999,6 +999,9 @@ thread_local std::vector<double> t_Gathered;
 // Rows a product's blocks start on in the solutions: the shared calls' multiple.
 constexpr Index kRowBlock = 8;
 
+// Groups of rows above the subtrees a thread at the least, so that no group is long beside the others.
+constexpr double kGroupsPerThread = 4.0;
+
 // Terms of a solution's vector one thread permutes at the least.
 constexpr std::size_t kPermutedTerms = std::size_t{1} << 14;
 
@@ -1017,14 +1020,21 @@ struct kyTreeSolve::Plan {
     int threads;
     std::unique_ptr<kyTreeShape> shape;
     std::vector<Index> outside; // of each supernode in a subtree: its first row below outside the subtree
-    // The up pass after the subtrees, shared by rows: each thread owns a range of rows and gives them the
-    // products of every supernode in the order of the supernodes, so that each row takes the terms of one pass.
+    // The up pass above the subtrees by groups of rows, each a range of one top supernode's rows: a group takes
+    // the products of the supernodes below in the order of the supernodes, so that each row takes the terms of
+    // one pass, a step as soon as its supernode is final (its subtree up, or its own rows divided). The group
+    // that ends last divides its supernode. The groups are taken by whichever thread is free.
     struct Step {
         Index s;
-        Index first, last; // the positions among the rows below of s that this thread writes
+        Index first, last; // the positions among the rows below of s that the group takes
     };
-    std::vector<Index> rowEdges;          // threads + 1: where each thread's rows start
-    std::vector<std::vector<Step>> steps; // of each thread, ascending; every top supernode among them
+    struct Group {
+        Index top;               // the supernode whose rows these are
+        std::vector<Step> steps; // ascending
+    };
+    std::vector<Group> groups;
+    std::vector<int> groupsOf; // of each supernode: the groups of its rows (top ones only)
+    std::vector<int> pieceOf;  // of each supernode in a subtree: the index of its piece, else -1
 
     Plan(const kySupernodal& l, int t) : L(l), plan(L), threads(std::max(t, 1))
     {
@@ -1051,49 +1061,54 @@ struct kyTreeSolve::Plan {
         return shape->top[static_cast<std::size_t>(s)] ? 0 : outside[static_cast<std::size_t>(s)] - plan.columns(s);
     }
 
-    // The rows cut in ranges of about the same work, and each thread's steps in them.
+    // The rows of each top supernode in groups of about the same work, and their steps.
     void share_rows()
     {
         const Index ns = L.supernodes;
-        std::vector<double> work(static_cast<std::size_t>(L.n) + 1, 0.0);
-        for (Index s = 0; s < ns; ++s) {
-            const Index* rows = L.rows + L.pi[s] + plan.columns(s);
-            for (Index i = first_outside(s); i < plan.rowCount(s) - plan.columns(s); ++i)
-                work[static_cast<std::size_t>(rows[i])] += static_cast<double>(plan.columns(s));
-        }
+        std::vector<double> work(static_cast<std::size_t>(L.n), 0.0);
         double total = 0.0;
-        for (const double w : work)
-            total += w;
-        rowEdges.assign(static_cast<std::size_t>(threads) + 1, L.n);
-        rowEdges[0] = 0;
-        double sum = 0.0;
-        int next = 1;
-        for (Index r = 0; r < L.n && next < threads; ++r) {
-            sum += work[static_cast<std::size_t>(r)];
-            for (; next < threads && sum >= total * next / threads; ++next)
-                rowEdges[static_cast<std::size_t>(next)] = r + 1;
-        }
-        steps.assign(static_cast<std::size_t>(threads), {});
         for (Index s = 0; s < ns; ++s) {
-            const Index below = plan.rowCount(s) - plan.columns(s), start = first_outside(s);
-            const bool top = shape->top[static_cast<std::size_t>(s)];
-            if (!top && start >= below)
-                continue;
             const Index* rows = L.rows + L.pi[s] + plan.columns(s);
-            for (int k = 0; k < threads; ++k) {
-                const Index first =
-                    std::lower_bound(rows + start, rows + below, rowEdges[static_cast<std::size_t>(k)]) - rows;
-                const Index last =
-                    std::lower_bound(rows + first, rows + below, rowEdges[static_cast<std::size_t>(k) + 1]) - rows;
-                if (top || first < last)
-                    steps[static_cast<std::size_t>(k)].push_back({s, first, last});
+            for (Index i = first_outside(s); i < plan.rowCount(s) - plan.columns(s); ++i) {
+                work[static_cast<std::size_t>(rows[i])] += static_cast<double>(plan.columns(s));
+                total += static_cast<double>(plan.columns(s));
             }
         }
-    }
-
-    int owner(Index row) const
-    {
-        return static_cast<int>(std::upper_bound(rowEdges.begin(), rowEdges.end(), row) - rowEdges.begin()) - 1;
+        const double most = std::max(1.0, total / (kGroupsPerThread * threads));
+        std::vector<Index> groupFirst; // of each group, ascending
+        groupsOf.assign(static_cast<std::size_t>(ns), 0);
+        for (Index t = 0; t < ns; ++t) {
+            if (!shape->top[static_cast<std::size_t>(t)])
+                continue;
+            double sum = 0.0;
+            for (Index r = L.super[t]; r < L.super[t + 1]; ++r) {
+                if (r == L.super[t] || sum >= most) {
+                    groups.push_back({t, {}});
+                    groupFirst.push_back(r);
+                    ++groupsOf[static_cast<std::size_t>(t)];
+                    sum = 0.0;
+                }
+                sum += work[static_cast<std::size_t>(r)];
+            }
+        }
+        for (Index s = 0; s < ns; ++s) {
+            const Index below = plan.rowCount(s) - plan.columns(s);
+            const Index* rows = L.rows + L.pi[s] + plan.columns(s);
+            for (Index first = first_outside(s); first < below;) {
+                const std::size_t g = static_cast<std::size_t>(
+                    std::upper_bound(groupFirst.begin(), groupFirst.end(), rows[first]) - groupFirst.begin() - 1);
+                const Index end = g + 1 < groupFirst.size() ? groupFirst[g + 1] : L.n;
+                const Index last = std::lower_bound(rows + first, rows + below, end) - rows;
+                groups[g].steps.push_back({s, first, last});
+                first = last;
+            }
+        }
+        pieceOf.assign(static_cast<std::size_t>(ns), -1);
+        for (std::size_t j = 0; j < shape->pieces.size(); ++j) {
+            const Index r = shape->pieces[j];
+            for (Index s = shape->firstBelow[static_cast<std::size_t>(r)]; s <= r; ++s)
+                pieceOf[static_cast<std::size_t>(s)] = static_cast<int>(j);
+        }
     }
 
     // Up the tree at supernode s, the products of its rows below first..last-1 only, in blocks from a row on a
@@ -1119,57 +1134,72 @@ struct kyTreeSolve::Plan {
             y[rows[i]] = e[static_cast<std::size_t>(i - from)];
     }
 
-    // The up pass after the subtrees on the threads. A top supernode's own rows are final once every thread
-    // owning some of them has passed all the supernodes before it: the owner of its first row then divides them,
-    // and the threads with rows below wait for that.
+    // Up the subtrees, then the groups, on the threads; a group's step waits for nothing but its supernode.
     void forward_shared(const double* x, double* y, const kyTreeBlas& blas) const
     {
         const Index ns = L.supernodes;
-        struct alignas(64) Progress {
-            std::atomic<Index> passed{0};
-        };
-        std::vector<Progress> progress(static_cast<std::size_t>(threads));
+        const std::size_t pieces = shape->pieces.size(), count = groups.size();
+        constexpr std::size_t kEnded = std::numeric_limits<std::size_t>::max();
+        std::unique_ptr<std::atomic<char>[]> up(new std::atomic<char>[pieces + 1]());
         std::unique_ptr<std::atomic<char>[]> divided(new std::atomic<char>[static_cast<std::size_t>(ns)]());
+        std::unique_ptr<std::atomic<int>[]> open(new std::atomic<int>[static_cast<std::size_t>(ns)]);
+        for (Index t = 0; t < ns; ++t)
+            open[static_cast<std::size_t>(t)].store(groupsOf[static_cast<std::size_t>(t)], std::memory_order_relaxed);
+        // Of each group: its next step (kEnded once ended), and whether a thread holds it.
+        std::unique_ptr<std::atomic<std::size_t>[]> next(new std::atomic<std::size_t>[count + 1]());
+        std::unique_ptr<std::atomic<char>[]> held(new std::atomic<char>[count + 1]());
+        std::atomic<std::size_t> nextPiece{0}, ended{0};
         std::atomic<bool> abandoned{false};
-        auto wait = [&abandoned](auto&& ready) {
-            for (int spins = 0; !ready(); ++spins) {
-                if (abandoned.load(std::memory_order_relaxed))
-                    throw std::runtime_error("a thread of the solution failed");
-                if (spins > 4096)
-                    std::this_thread::yield();
-#if defined(__x86_64__) || defined(__i386__)
-                else
-                    __builtin_ia32_pause();
-#endif
-            }
+        auto ready = [&](const Step& step) {
+            const int piece = pieceOf[static_cast<std::size_t>(step.s)];
+            return piece >= 0 ? up[static_cast<std::size_t>(piece)].load(std::memory_order_acquire) != 0
+                              : divided[static_cast<std::size_t>(step.s)].load(std::memory_order_acquire) != 0;
         };
-        RunTogether(threads, [&](int k) {
+        // Group g from its next step while its steps are ready; whether it moved.
+        auto run = [&](std::size_t g) {
+            const std::vector<Step>& steps = groups[g].steps;
+            const std::size_t from = next[g].load(std::memory_order_relaxed);
+            std::size_t i = from;
+            for (; i < steps.size() && ready(steps[i]); ++i)
+                forward_share(steps[i].s, steps[i].first, steps[i].last, x, y, blas);
+            if (i < steps.size()) {
+                next[g].store(i, std::memory_order_relaxed);
+                return i != from;
+            }
+            next[g].store(kEnded, std::memory_order_relaxed);
+            const Index t = groups[g].top;
+            if (open[static_cast<std::size_t>(t)].fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                const int nc = static_cast<int>(plan.columns(t)), ld = static_cast<int>(plan.rowCount(t)), one = 1;
+                blas.trsv("L", "N", "N", &nc, x + L.px[t], &ld, y + L.super[t], &one);
+                divided[static_cast<std::size_t>(t)].store(1, std::memory_order_release);
+            }
+            ended.fetch_add(1, std::memory_order_acq_rel);
+            return true;
+        };
+        RunTogether(threads, [&](int) {
             try {
-                for (const Step& step : steps[static_cast<std::size_t>(k)]) {
-                    const Index s = step.s;
-                    if (shape->top[static_cast<std::size_t>(s)]) {
-                        progress[static_cast<std::size_t>(k)].passed.store(s, std::memory_order_release);
-                        const int first = owner(L.super[s]), last = owner(L.super[s + 1] - 1);
-                        if (k == first) {
-                            for (int o = first + 1; o <= last; ++o)
-                                wait([&] {
-                                    return progress[static_cast<std::size_t>(o)].passed.load(
-                                               std::memory_order_acquire) >= s;
-                                });
-                            const int nc = static_cast<int>(plan.columns(s)), ld = static_cast<int>(plan.rowCount(s));
-                            const int one = 1;
-                            blas.trsv("L", "N", "N", &nc, x + L.px[s], &ld, y + L.super[s], &one);
-                            divided[static_cast<std::size_t>(s)].store(1, std::memory_order_release);
-                        } else if (step.first < step.last) {
-                            wait([&] {
-                                return divided[static_cast<std::size_t>(s)].load(std::memory_order_acquire) != 0;
-                            });
-                        }
-                    }
-                    if (step.first < step.last)
-                        forward_share(s, step.first, step.last, x, y, blas);
+                for (std::size_t j = nextPiece.fetch_add(1); j < pieces; j = nextPiece.fetch_add(1)) {
+                    const Index r = shape->pieces[j];
+                    for (Index s = shape->firstBelow[static_cast<std::size_t>(r)]; s <= r; ++s)
+                        forward_inside(s, x, y, blas);
+                    up[j].store(1, std::memory_order_release);
                 }
-                progress[static_cast<std::size_t>(k)].passed.store(ns, std::memory_order_release);
+                for (int idle = 0; ended.load(std::memory_order_acquire) < count;) {
+                    bool moved = false;
+                    for (std::size_t g = 0; g < count; ++g) {
+                        if (held[g].load(std::memory_order_relaxed) || held[g].exchange(1, std::memory_order_acquire))
+                            continue;
+                        if (next[g].load(std::memory_order_relaxed) != kEnded)
+                            moved = run(g) || moved;
+                        held[g].store(0, std::memory_order_release);
+                    }
+                    if (abandoned.load(std::memory_order_relaxed))
+                        throw std::runtime_error("a thread of the solution failed");
+                    if (moved)
+                        idle = 0;
+                    else if (++idle > 64)
+                        std::this_thread::yield();
+                }
             } catch (...) {
                 abandoned.store(true);
                 throw;
@@ -1241,22 +1271,27 @@ struct kyTreeSolve::Plan {
         });
     }
 
+    // Up a subtree at supernode s: its rows inside the subtree only.
+    void forward_inside(Index s, const double* x, double* y, const kyTreeBlas& blas) const
+    {
+        const Index below = plan.rowCount(s) - plan.columns(s);
+        const Index inside = outside[static_cast<std::size_t>(s)] - plan.columns(s);
+        const Index to = std::min(below, (inside + kRowBlock - 1) / kRowBlock * kRowBlock);
+        forward(s, 0, to, 0, inside, x, y, blas, true, 1);
+    }
+
     void solve(const double* x, double* y, const kyTreeBlas& blas) const
     {
         const Index ns = L.supernodes;
         // Up: the subtrees keep their rows above to themselves, then every supernode in order either takes its
         // step (the top) or gives those rows their products again.
-        each_piece([&](Index r) {
-            for (Index s = shape->firstBelow[static_cast<std::size_t>(r)]; s <= r; ++s) {
-                const Index below = plan.rowCount(s) - plan.columns(s);
-                const Index inside = outside[static_cast<std::size_t>(s)] - plan.columns(s);
-                const Index to = std::min(below, (inside + kRowBlock - 1) / kRowBlock * kRowBlock);
-                forward(s, 0, to, 0, inside, x, y, blas, true, 1);
-            }
-        });
-        if (threads > 1 && SparseMethod().shareRowsUp)
+        if (threads > 1 && SparseMethod().shareRowsUp) {
             forward_shared(x, y, blas);
-        else
+        } else {
+            each_piece([&](Index r) {
+                for (Index s = shape->firstBelow[static_cast<std::size_t>(r)]; s <= r; ++s)
+                    forward_inside(s, x, y, blas);
+            });
             for (Index s = 0; s < ns; ++s) {
                 const Index below = plan.rowCount(s) - plan.columns(s);
                 if (shape->top[static_cast<std::size_t>(s)]) {
@@ -1267,6 +1302,7 @@ struct kyTreeSolve::Plan {
                 if (inside < below)
                     forward(s, inside / kRowBlock * kRowBlock, below, inside, below, x, y, blas, false, 1);
             }
+        }
         for (Index s = ns - 1; s >= 0; --s)
             if (shape->top[static_cast<std::size_t>(s)])
                 backward(s, x, y, blas, threads);

@@ -570,13 +570,12 @@ public:
             blas.gemv = direct ? kyDirectBlas::gemv : library().gemv;
             blas.trsv = direct ? kyDirectBlas::trsv : library().trsv;
             const double* x = static_cast<const double*>(m_pFactor->x);
-            for (int k = 0; k < nrhs; ++k)
-                m_pTreeSolve->solve(x, rhs + static_cast<std::size_t>(k) * m_pFactor->n, blas);
-            // Beside the factor: the permuted right-hand side and a supernode's gathered rows (counted once, so
+            m_pTreeSolve->solve(x, rhs, nrhs, blas);
+            // Beside the factor: the permuted right-hand sides and a supernode's gathered rows (counted once, so
             // that the figure does not depend on the threads).
             const double bytes =
                 static_cast<double>(m_Common.memory_inuse) +
-                sizeof(double) * (static_cast<double>(m_pFactor->n) + static_cast<double>(m_pFactor->maxesize));
+                sizeof(double) * (static_cast<double>(m_pFactor->n) * nrhs + static_cast<double>(m_pFactor->maxesize));
             m_dSolvePeak = std::max(m_dSolvePeak, bytes);
             if (set)
                 set(std::max(SolverThreads(), 1));
@@ -597,6 +596,8 @@ public:
         m_nCode = 0;
         return true;
     }
+
+    bool solves_each_alone() const override { return m_pTreeSolve && SparseMethod().treeSolve; }
 
     void release() override
     {

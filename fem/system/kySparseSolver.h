@@ -92,6 +92,9 @@ public:
     virtual bool factorise(const kyLowerCsc& matrix, kySparseProgress* progress = nullptr) = 0;
     // Solves in place for nrhs right-hand sides of n terms each, stored one after another.
     virtual bool solve(double* rhs, int nrhs) = 0;
+    // Whether a solution of several right-hand sides gives each the bits of its solution alone (otherwise their
+    // products may be taken together, in another order).
+    virtual bool solves_each_alone() const { return false; }
     // Frees the factor; analyse must be called again before the next factorisation.
     virtual void release() = 0;
     virtual int error_code() const = 0;

@@ -1113,7 +1113,14 @@ struct kyTreeSolve::Plan {
 
     // Up the tree at supernode s, the products of its rows below first..last-1 only, in blocks from a row on a
     // multiple of 8 that give those rows the terms of the whole call; the rows around them take zeros.
-    void forward_share(Index s, Index first, Index last, const double* x, double* y, const kyTreeBlas& blas) const
+    void forward_share(Index s, Index first, Index last, const double* x, double* y, int count,
+                       const kyTreeBlas& blas) const
+    {
+        for (int v = 0; v < count; ++v)
+            forward_share_one(s, first, last, x, y + static_cast<std::size_t>(v) * static_cast<std::size_t>(L.n), blas);
+    }
+
+    void forward_share_one(Index s, Index first, Index last, const double* x, double* y, const kyTreeBlas& blas) const
     {
         const Index nscol = plan.columns(s), below = plan.rowCount(s) - nscol;
         const Index from = first / kRowBlock * kRowBlock;
@@ -1135,10 +1142,10 @@ struct kyTreeSolve::Plan {
     }
 
     // Up the subtrees, then the groups, on the threads; a group's step waits for nothing but its supernode.
-    void forward_shared(const double* x, double* y, const kyTreeBlas& blas) const
+    void forward_shared(const double* x, double* y, int count, const kyTreeBlas& blas) const
     {
         const Index ns = L.supernodes;
-        const std::size_t pieces = shape->pieces.size(), count = groups.size();
+        const std::size_t pieces = shape->pieces.size(), groupCount = groups.size();
         constexpr std::size_t kEnded = std::numeric_limits<std::size_t>::max();
         std::unique_ptr<std::atomic<char>[]> up(new std::atomic<char>[pieces + 1]());
         std::unique_ptr<std::atomic<char>[]> divided(new std::atomic<char>[static_cast<std::size_t>(ns)]());
@@ -1146,8 +1153,8 @@ struct kyTreeSolve::Plan {
         for (Index t = 0; t < ns; ++t)
             open[static_cast<std::size_t>(t)].store(groupsOf[static_cast<std::size_t>(t)], std::memory_order_relaxed);
         // Of each group: its next step (kEnded once ended), and whether a thread holds it.
-        std::unique_ptr<std::atomic<std::size_t>[]> next(new std::atomic<std::size_t>[count + 1]());
-        std::unique_ptr<std::atomic<char>[]> held(new std::atomic<char>[count + 1]());
+        std::unique_ptr<std::atomic<std::size_t>[]> next(new std::atomic<std::size_t>[groupCount + 1]());
+        std::unique_ptr<std::atomic<char>[]> held(new std::atomic<char>[groupCount + 1]());
         std::atomic<std::size_t> nextPiece{0}, ended{0};
         std::atomic<bool> abandoned{false};
         auto ready = [&](const Step& step) {
@@ -1161,7 +1168,7 @@ struct kyTreeSolve::Plan {
             const std::size_t from = next[g].load(std::memory_order_relaxed);
             std::size_t i = from;
             for (; i < steps.size() && ready(steps[i]); ++i)
-                forward_share(steps[i].s, steps[i].first, steps[i].last, x, y, blas);
+                forward_share(steps[i].s, steps[i].first, steps[i].last, x, y, count, blas);
             if (i < steps.size()) {
                 next[g].store(i, std::memory_order_relaxed);
                 return i != from;
@@ -1170,7 +1177,9 @@ struct kyTreeSolve::Plan {
             const Index t = groups[g].top;
             if (open[static_cast<std::size_t>(t)].fetch_sub(1, std::memory_order_acq_rel) == 1) {
                 const int nc = static_cast<int>(plan.columns(t)), ld = static_cast<int>(plan.rowCount(t)), one = 1;
-                blas.trsv("L", "N", "N", &nc, x + L.px[t], &ld, y + L.super[t], &one);
+                for (int v = 0; v < count; ++v)
+                    blas.trsv("L", "N", "N", &nc, x + L.px[t], &ld,
+                              y + static_cast<std::size_t>(v) * static_cast<std::size_t>(L.n) + L.super[t], &one);
                 divided[static_cast<std::size_t>(t)].store(1, std::memory_order_release);
             }
             ended.fetch_add(1, std::memory_order_acq_rel);
@@ -1181,12 +1190,12 @@ struct kyTreeSolve::Plan {
                 for (std::size_t j = nextPiece.fetch_add(1); j < pieces; j = nextPiece.fetch_add(1)) {
                     const Index r = shape->pieces[j];
                     for (Index s = shape->firstBelow[static_cast<std::size_t>(r)]; s <= r; ++s)
-                        forward_inside(s, x, y, blas);
+                        forward_inside(s, x, y, count, blas);
                     up[j].store(1, std::memory_order_release);
                 }
-                for (int idle = 0; ended.load(std::memory_order_acquire) < count;) {
+                for (int idle = 0; ended.load(std::memory_order_acquire) < groupCount;) {
                     bool moved = false;
-                    for (std::size_t g = 0; g < count; ++g) {
+                    for (std::size_t g = 0; g < groupCount; ++g) {
                         if (held[g].load(std::memory_order_relaxed) || held[g].exchange(1, std::memory_order_acquire))
                             continue;
                         if (next[g].load(std::memory_order_relaxed) != kEnded)
@@ -1209,8 +1218,16 @@ struct kyTreeSolve::Plan {
 
     // Up the tree at supernode s: the products of its rows below from..to-1 (0 the first below), of which
     // keep..last-1 are written back.
-    void forward(Index s, Index from, Index to, Index keep, Index last, const double* x, double* y,
+    void forward(Index s, Index from, Index to, Index keep, Index last, const double* x, double* y, int count,
                  const kyTreeBlas& blas, bool divide, int share) const
+    {
+        for (int v = 0; v < count; ++v)
+            forward_one(s, from, to, keep, last, x, y + static_cast<std::size_t>(v) * static_cast<std::size_t>(L.n),
+                        blas, divide, share);
+    }
+
+    void forward_one(Index s, Index from, Index to, Index keep, Index last, const double* x, double* y,
+                     const kyTreeBlas& blas, bool divide, int share) const
     {
         const Index nscol = plan.columns(s), nsrow = plan.rowCount(s);
         const Index* rows = L.rows + L.pi[s] + nscol;
@@ -1237,7 +1254,13 @@ struct kyTreeSolve::Plan {
     }
 
     // Down the tree at supernode s.
-    void backward(Index s, const double* x, double* y, const kyTreeBlas& blas, int share) const
+    void backward(Index s, const double* x, double* y, int count, const kyTreeBlas& blas, int share) const
+    {
+        for (int v = 0; v < count; ++v)
+            backward_one(s, x, y + static_cast<std::size_t>(v) * static_cast<std::size_t>(L.n), blas, share);
+    }
+
+    void backward_one(Index s, const double* x, double* y, const kyTreeBlas& blas, int share) const
     {
         const Index nscol = plan.columns(s), nsrow = plan.rowCount(s), below = nsrow - nscol;
         const int nc = static_cast<int>(nscol), ld = static_cast<int>(nsrow), one = 1;
@@ -1272,43 +1295,43 @@ struct kyTreeSolve::Plan {
     }
 
     // Up a subtree at supernode s: its rows inside the subtree only.
-    void forward_inside(Index s, const double* x, double* y, const kyTreeBlas& blas) const
+    void forward_inside(Index s, const double* x, double* y, int count, const kyTreeBlas& blas) const
     {
         const Index below = plan.rowCount(s) - plan.columns(s);
         const Index inside = outside[static_cast<std::size_t>(s)] - plan.columns(s);
         const Index to = std::min(below, (inside + kRowBlock - 1) / kRowBlock * kRowBlock);
-        forward(s, 0, to, 0, inside, x, y, blas, true, 1);
+        forward(s, 0, to, 0, inside, x, y, count, blas, true, 1);
     }
 
-    void solve(const double* x, double* y, const kyTreeBlas& blas) const
+    void solve(const double* x, double* y, int count, const kyTreeBlas& blas) const
     {
         const Index ns = L.supernodes;
         // Up: the subtrees keep their rows above to themselves, then every supernode in order either takes its
         // step (the top) or gives those rows their products again.
         if (threads > 1 && SparseMethod().shareRowsUp) {
-            forward_shared(x, y, blas);
+            forward_shared(x, y, count, blas);
         } else {
             each_piece([&](Index r) {
                 for (Index s = shape->firstBelow[static_cast<std::size_t>(r)]; s <= r; ++s)
-                    forward_inside(s, x, y, blas);
+                    forward_inside(s, x, y, count, blas);
             });
             for (Index s = 0; s < ns; ++s) {
                 const Index below = plan.rowCount(s) - plan.columns(s);
                 if (shape->top[static_cast<std::size_t>(s)]) {
-                    forward(s, 0, below, 0, below, x, y, blas, true, threads);
+                    forward(s, 0, below, 0, below, x, y, count, blas, true, threads);
                     continue;
                 }
                 const Index inside = outside[static_cast<std::size_t>(s)] - plan.columns(s);
                 if (inside < below)
-                    forward(s, inside / kRowBlock * kRowBlock, below, inside, below, x, y, blas, false, 1);
+                    forward(s, inside / kRowBlock * kRowBlock, below, inside, below, x, y, count, blas, false, 1);
             }
         }
         for (Index s = ns - 1; s >= 0; --s)
             if (shape->top[static_cast<std::size_t>(s)])
-                backward(s, x, y, blas, threads);
+                backward(s, x, y, count, blas, threads);
         each_piece([&](Index r) {
             for (Index s = r; s >= shape->firstBelow[static_cast<std::size_t>(r)]; --s)
-                backward(s, x, y, blas, 1);
+                backward(s, x, y, count, blas, 1);
         });
     }
 };
@@ -1316,22 +1339,24 @@ kyTreeSolve::kyTreeSolve(const kySupernodal& L, int threads) : m_pPlan(std::make
 
 kyTreeSolve::~kyTreeSolve() = default;
 
-void kyTreeSolve::solve(const double* x, double* b, const kyTreeBlas& blas) const
+void kyTreeSolve::solve(const double* x, double* b, int count, const kyTreeBlas& blas) const
 {
     const kySupernodal& L = m_pPlan->L;
-    const std::size_t n = static_cast<std::size_t>(L.n);
-    const std::unique_ptr<double[]> y(new double[n]);
+    const std::size_t n = static_cast<std::size_t>(L.n), all = n * static_cast<std::size_t>(count);
+    const std::unique_ptr<double[]> y(new double[all]);
     // Into the factor's numbering and back, in ranges on the threads.
     const int parts = static_cast<int>(
-        std::clamp<std::size_t>(n / kPermutedTerms, 1, 4 * static_cast<std::size_t>(m_pPlan->threads)));
+        std::clamp<std::size_t>(all / kPermutedTerms, 1, 4 * static_cast<std::size_t>(m_pPlan->threads)));
     auto each = [&](auto&& f) {
         kyBlasSplit::RunBlocks(m_pPlan->threads, parts, [&](int part) {
-            for (std::size_t k = n * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts);
-                 k < n * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts); ++k)
-                f(k, L.perm ? static_cast<std::size_t>(L.perm[k]) : k);
+            for (std::size_t j = all * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts);
+                 j < all * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts); ++j) {
+                const std::size_t k = j % n, first = j - k;
+                f(j, first + (L.perm ? static_cast<std::size_t>(L.perm[k]) : k));
+            }
         });
     };
     each([&](std::size_t k, std::size_t i) { y[k] = b[i]; });
-    m_pPlan->solve(x, y.get(), blas);
+    m_pPlan->solve(x, y.get(), count, blas);
     each([&](std::size_t k, std::size_t i) { b[i] = y[k]; });
 }

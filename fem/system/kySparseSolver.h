@@ -63,7 +63,8 @@ struct kySparseMethod {
     // row blocks by the thread count, instead of tiles and row blocks of fixed size: the factor's bits then follow
     // the thread count.
     bool threadCountBlocks = false;
-    // A tree factor's solution above the subtrees shared among the threads by rows, else each product in turn.
+    // A tree factor's solution above the subtrees on the threads, up by groups of rows and down by supernodes, each
+    // as soon as what it reads is final; else one supernode after another, each product shared.
     bool shareRowsUp = true;
     // The solutions call the routines behind the BLAS's gemv and trsv, each thread with its own work area.
     bool directBlas = true;

@@ -1326,12 +1326,72 @@ struct kyTreeSolve::Plan {
                     forward(s, inside / kRowBlock * kRowBlock, below, inside, below, x, y, count, blas, false, 1);
             }
         }
+        if (threads > 1 && SparseMethod().shareRowsUp) {
+            backward_shared(x, y, count, blas);
+            return;
+        }
         for (Index s = ns - 1; s >= 0; --s)
             if (shape->top[static_cast<std::size_t>(s)])
                 backward(s, x, y, count, blas, threads);
         each_piece([&](Index r) {
             for (Index s = r; s >= shape->firstBelow[static_cast<std::size_t>(r)]; --s)
                 backward(s, x, y, count, blas, 1);
+        });
+    }
+
+    // Down the tree on the threads: a top supernode or a subtree reads only the rows of the supernodes above it,
+    // so it goes down as soon as its parent has; the few supernodes near the root share their products among
+    // the threads that have nothing else yet.
+    void backward_shared(const double* x, double* y, int count, const kyTreeBlas& blas) const
+    {
+        const Index ns = L.supernodes;
+        std::vector<Index> tasks; // top supernodes from the root down, then the subtrees by their roots
+        for (Index s = ns - 1; s >= 0; --s)
+            if (shape->top[static_cast<std::size_t>(s)])
+                tasks.push_back(s);
+        const std::size_t tops = tasks.size();
+        tasks.insert(tasks.end(), shape->pieces.begin(), shape->pieces.end());
+        // Of each top supernode: how many threads share its products, halved at each step down from the root.
+        std::vector<int> share(static_cast<std::size_t>(ns), 1);
+        for (std::size_t i = 0; i < tops; ++i) {
+            const Index t = tasks[i], p = shape->parent[static_cast<std::size_t>(t)];
+            share[static_cast<std::size_t>(t)] = p < 0 ? threads : std::max(1, share[static_cast<std::size_t>(p)] / 2);
+        }
+        std::unique_ptr<std::atomic<char>[]> down(new std::atomic<char>[static_cast<std::size_t>(ns)]());
+        std::unique_ptr<std::atomic<char>[]> taken(new std::atomic<char>[tasks.size() + 1]());
+        std::atomic<std::size_t> ended{0};
+        std::atomic<bool> abandoned{false};
+        RunTogether(threads, [&](int) {
+            try {
+                for (int idle = 0; ended.load(std::memory_order_acquire) < tasks.size();) {
+                    bool moved = false;
+                    for (std::size_t i = 0; i < tasks.size(); ++i) {
+                        const Index r = tasks[i], p = shape->parent[static_cast<std::size_t>(r)];
+                        if (taken[i].load(std::memory_order_relaxed) ||
+                            (p >= 0 && !down[static_cast<std::size_t>(p)].load(std::memory_order_acquire)) ||
+                            taken[i].exchange(1, std::memory_order_acquire))
+                            continue;
+                        if (i < tops) {
+                            backward(r, x, y, count, blas, share[static_cast<std::size_t>(r)]);
+                        } else {
+                            for (Index s = r; s >= shape->firstBelow[static_cast<std::size_t>(r)]; --s)
+                                backward(s, x, y, count, blas, 1);
+                        }
+                        down[static_cast<std::size_t>(r)].store(1, std::memory_order_release);
+                        ended.fetch_add(1, std::memory_order_acq_rel);
+                        moved = true;
+                    }
+                    if (abandoned.load(std::memory_order_relaxed))
+                        throw std::runtime_error("a thread of the solution failed");
+                    if (moved)
+                        idle = 0;
+                    else if (++idle > 64)
+                        std::this_thread::yield();
+                }
+            } catch (...) {
+                abandoned.store(true);
+                throw;
+            }
         });
     }
 };

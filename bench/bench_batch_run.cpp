@@ -174,12 +174,21 @@ std::filesystem::path plate_file(int n)
 }
 
 // The sparse solver's ways: "before" runs the top of the tree after its subtrees and solves through the library,
-// "now" is the program's.
+// "now" is the program's, and "solve1" is the program's with the solutions above the subtrees one product after
+// another through the library's own gemv and trsv.
 struct Way {
     const char* name;
     kySparseMethod method;
 };
-const Way kWays[] = {{"before", {true, true, false, false, false}}, {"now", {}}};
+kySparseMethod solutions_one_product_at_a_time()
+{
+    kySparseMethod m;
+    m.shareRowsUp = false;
+    m.directBlas = false;
+    return m;
+}
+const Way kWays[] = {
+    {"before", {true, true, false, false, false}}, {"solve1", solutions_one_product_at_a_time()}, {"now", {}}};
 
 void run(benchmark::State& state, int n, int threads, const Way& way)
 {

@@ -8,13 +8,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "fem/system/kyBlasMeter.h"
 #include "fem/system/kyBlasSplit.h"
@@ -145,6 +148,157 @@ public:
     kyPrefaultThreads& operator=(const kyPrefaultThreads&) = delete;
 };
 
+// OpenBLAS's gemv and trsv take a work area from a pool shared by every thread, under one lock, at each call
+// (gemv above about 250 terms of x and y): the solutions' thousands of small calls on 8 threads spent a quarter of
+// their time queued on it. The routines behind them are reached directly, each thread with a work area of its
+// own: the products the library's core chose and the lower-triangle drivers, the same steps on the same terms.
+// They are taken only when they give the bits of the library's own calls on shapes that meet every branch.
+namespace kyDirectBlas {
+
+using gemv_kernel_t = int (*)(long m, long n, long unused, double alpha, const double* a, long lda, const double* x,
+                              long incx, double* y, long incy, double* work);
+using trsv_driver_t = int (*)(long n, const double* a, long lda, double* b, long incb, double* work);
+
+gemv_kernel_t s_GemvN = nullptr, s_GemvT = nullptr;
+trsv_driver_t s_TrsvN = nullptr, s_TrsvT = nullptr;
+kyBlasSplit::gemv_t s_Gemv = nullptr;
+kyTreeBlas::trsv_t s_Trsv = nullptr;
+
+// Far more than the kernels use (two of their row blocks).
+constexpr std::size_t kWorkBytes = std::size_t{1} << 20;
+
+double* work()
+{
+    struct Area {
+        void* p = std::aligned_alloc(4096, kWorkBytes);
+        ~Area() { std::free(p); }
+    };
+    thread_local const Area area;
+    if (!area.p)
+        throw std::bad_alloc();
+    return static_cast<double*>(area.p);
+}
+
+bool transposed(const char* t)
+{
+    return *t == 'T' || *t == 't' || *t == 'C' || *t == 'c';
+}
+
+void gemv(const char* t, const int* m, const int* n, const double* alpha, const double* a, const int* lda,
+          const double* x, const int* incx, const double* beta, double* y, const int* incy)
+{
+    // The library's call scales y first unless beta is one, and does nothing more when alpha is zero.
+    if (*beta != 1.0 || *alpha == 0.0 || *m <= 0 || *n <= 0 || *lda < std::max(1, *m) || *incx != 1 || *incy != 1) {
+        s_Gemv(t, m, n, alpha, a, lda, x, incx, beta, y, incy);
+        return;
+    }
+    (transposed(t) ? s_GemvT : s_GemvN)(*m, *n, 0, *alpha, a, *lda, x, 1, y, 1, work());
+}
+
+void trsv(const char* uplo, const char* t, const char* diag, const int* n, const double* a, const int* lda, double* x,
+          const int* incx)
+{
+    if ((*uplo != 'L' && *uplo != 'l') || (*diag != 'N' && *diag != 'n') || *n <= 0 || *lda < *n || *incx != 1) {
+        s_Trsv(uplo, t, diag, n, a, lda, x, incx);
+        return;
+    }
+    (transposed(t) ? s_TrsvT : s_TrsvN)(*n, a, *lda, x, 1, work());
+}
+
+// Every branch of the kernels: row and column counts on and off their multiples of 4, a row block and more.
+bool same_bits()
+{
+    std::uint64_t seed = 0x9e3779b97f4a7c15ull;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(static_cast<std::int64_t>(seed >> 11) - (std::int64_t{1} << 52)) / 3.0e15;
+    };
+    const int rows[] = {1, 2, 3, 4, 7, 9, 31, 300, 4101};
+    const int columns[] = {1, 2, 3, 5, 8, 13, 70};
+    const double minusOne = -1.0, plusOne = 1.0;
+    const int one = 1;
+    for (const int m : rows)
+        for (const int n : columns)
+            for (const char* t : {"N", "T"}) {
+                const int lda = m + 3;
+                std::vector<double> a(static_cast<std::size_t>(lda) * static_cast<std::size_t>(n));
+                for (double& v : a)
+                    v = next();
+                const int nx = transposed(t) ? m : n, ny = transposed(t) ? n : m;
+                std::vector<double> x(static_cast<std::size_t>(nx)), y(static_cast<std::size_t>(ny));
+                for (double& v : x)
+                    v = next();
+                for (double& v : y)
+                    v = next();
+                std::vector<double> mine = y;
+                s_Gemv(t, &m, &n, &minusOne, a.data(), &lda, x.data(), &one, &plusOne, y.data(), &one);
+                gemv(t, &m, &n, &minusOne, a.data(), &lda, x.data(), &one, &plusOne, mine.data(), &one);
+                if (std::memcmp(y.data(), mine.data(), y.size() * sizeof(double)) != 0)
+                    return false;
+            }
+    // Orders on and off the drivers' blocks of 64 columns.
+    for (const int m : {1, 2, 3, 5, 8, 13, 63, 64, 65, 200})
+        for (const char* t : {"N", "T"}) {
+            const int lda = m + 3;
+            std::vector<double> a(static_cast<std::size_t>(lda) * static_cast<std::size_t>(m));
+            for (double& v : a)
+                v = next();
+            // Well conditioned: a large diagonal.
+            for (int k = 0; k < m; ++k)
+                a[static_cast<std::size_t>(k) * static_cast<std::size_t>(lda) + static_cast<std::size_t>(k)] =
+                    8.0 + next();
+            std::vector<double> b(static_cast<std::size_t>(m));
+            for (double& v : b)
+                v = next();
+            std::vector<double> solved = b;
+            s_Trsv("L", t, "N", &m, a.data(), &lda, b.data(), &one);
+            trsv("L", t, "N", &m, a.data(), &lda, solved.data(), &one);
+            if (std::memcmp(b.data(), solved.data(), b.size() * sizeof(double)) != 0)
+                return false;
+        }
+    return true;
+}
+
+// The direct routines of the library behind `handle`, or its own calls when it does not show them.
+void find(void* handle, kyBlasSplit::gemv_t libraryGemv, kyTreeBlas::trsv_t libraryTrsv)
+{
+    s_Gemv = libraryGemv;
+    s_Trsv = libraryTrsv;
+    using corename_t = const char* (*)();
+    const auto corename = reinterpret_cast<corename_t>(dlsym(handle, "openblas_get_corename"));
+    const char* core = corename ? corename() : nullptr;
+    if (!core || !*core)
+        return;
+    std::string suffix = core;
+    for (char& c : suffix)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    s_GemvN = reinterpret_cast<gemv_kernel_t>(dlsym(handle, ("dgemv_n_" + suffix).c_str()));
+    s_GemvT = reinterpret_cast<gemv_kernel_t>(dlsym(handle, ("dgemv_t_" + suffix).c_str()));
+    s_TrsvN = reinterpret_cast<trsv_driver_t>(dlsym(handle, "dtrsv_NLN"));
+    s_TrsvT = reinterpret_cast<trsv_driver_t>(dlsym(handle, "dtrsv_TLN"));
+    // The solutions call the library on one thread of its own; so does the comparison.
+    using get_t = int (*)();
+    using set_t = void (*)(int);
+    const auto get = reinterpret_cast<get_t>(dlsym(handle, "openblas_get_num_threads"));
+    const auto set = reinterpret_cast<set_t>(dlsym(handle, "openblas_set_num_threads"));
+    if (!s_GemvN || !s_GemvT || !s_TrsvN || !s_TrsvT || !get || !set) {
+        s_GemvN = s_GemvT = nullptr;
+        return;
+    }
+    const int threads = get();
+    set(1);
+    if (!same_bits())
+        s_GemvN = s_GemvT = nullptr;
+    set(threads);
+}
+
+bool found()
+{
+    return s_GemvN != nullptr;
+}
+
+} // namespace kyDirectBlas
+
 const kyCholmodLibrary& library()
 {
     static kyCholmodLibrary lib;
@@ -191,6 +345,8 @@ const kyCholmodLibrary& library()
         symbol(lib.gemv, "dgemv_");
         symbol(lib.trsv, "dtrsv_");
         lib.set_threads = reinterpret_cast<set_threads_t>(dlsym(lib.handle, "openblas_set_num_threads"));
+        if (lib.gemv && lib.trsv)
+            kyDirectBlas::find(lib.handle, lib.gemv, lib.trsv);
         if (const auto parallel = reinterpret_cast<get_int_t>(dlsym(lib.handle, "openblas_get_parallel")))
             lib.openmp_blas = parallel() == 2;
         lib.set_levels = reinterpret_cast<set_threads_t>(dlsym(lib.handle, "omp_set_max_active_levels"));
@@ -410,16 +566,16 @@ public:
             set(1);
         if (m_pTreeSolve && SparseMethod().treeSolve) {
             kyTreeBlas blas;
-            blas.gemv = library().gemv;
-            blas.trsv = library().trsv;
+            const bool direct = SparseMethod().directBlas && kyDirectBlas::found();
+            blas.gemv = direct ? kyDirectBlas::gemv : library().gemv;
+            blas.trsv = direct ? kyDirectBlas::trsv : library().trsv;
             const double* x = static_cast<const double*>(m_pFactor->x);
-            for (int k = 0; k < nrhs; ++k)
-                m_pTreeSolve->solve(x, rhs + static_cast<std::size_t>(k) * m_pFactor->n, blas);
-            // Beside the factor: the permuted right-hand side and a supernode's gathered rows (counted once, so
+            m_pTreeSolve->solve(x, rhs, nrhs, blas);
+            // Beside the factor: the permuted right-hand sides and a supernode's gathered rows (counted once, so
             // that the figure does not depend on the threads).
             const double bytes =
                 static_cast<double>(m_Common.memory_inuse) +
-                sizeof(double) * (static_cast<double>(m_pFactor->n) + static_cast<double>(m_pFactor->maxesize));
+                sizeof(double) * (static_cast<double>(m_pFactor->n) * nrhs + static_cast<double>(m_pFactor->maxesize));
             m_dSolvePeak = std::max(m_dSolvePeak, bytes);
             if (set)
                 set(std::max(SolverThreads(), 1));
@@ -440,6 +596,8 @@ public:
         m_nCode = 0;
         return true;
     }
+
+    bool solves_each_alone() const override { return m_pTreeSolve && SparseMethod().treeSolve; }
 
     void release() override
     {

@@ -63,6 +63,11 @@ struct kySparseMethod {
     // row blocks by the thread count, instead of tiles and row blocks of fixed size: the factor's bits then follow
     // the thread count.
     bool threadCountBlocks = false;
+    // A tree factor's solution above the subtrees on the threads, up by groups of rows and down by supernodes, each
+    // as soon as what it reads is final; else one supernode after another, each product shared.
+    bool shareRowsUp = true;
+    // The solutions call the routines behind the BLAS's gemv and trsv, each thread with its own work area.
+    bool directBlas = true;
 };
 kySparseMethod& SparseMethod();
 
@@ -88,6 +93,9 @@ public:
     virtual bool factorise(const kyLowerCsc& matrix, kySparseProgress* progress = nullptr) = 0;
     // Solves in place for nrhs right-hand sides of n terms each, stored one after another.
     virtual bool solve(double* rhs, int nrhs) = 0;
+    // Whether a solution of several right-hand sides gives each the bits of its solution alone (otherwise their
+    // products may be taken together, in another order).
+    virtual bool solves_each_alone() const { return false; }
     // Frees the factor; analyse must be called again before the next factorisation.
     virtual void release() = 0;
     virtual int error_code() const = 0;

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -133,13 +135,19 @@ constexpr std::size_t kZeroTerms = std::size_t{1} << 18;
 // Rows of the residual one thread takes at the least.
 constexpr std::size_t kResidualRows = 1000;
 
+// Terms of a solution's vectors one thread converts or adds at the least.
+constexpr std::size_t kVectorTerms = std::size_t{1} << 14;
+
+// The most a pass over the factor for several load vectors holds of them (their solutions and corrections).
+constexpr std::size_t kTogetherBytes = std::size_t{128} << 20;
+
 // y(first..last-1) -= (A x)(first..last-1), A symmetric and stored by its lower triangle's columns. Each term of
 // y is reduced in the order a single pass over all columns gives it (the columns before it, then its own), so
 // rows shared among threads give the same bits as one pass.
 // `lastRow` holds the last row of each column: the columns before the range that reach none of its rows are passed
 // over without a search.
-void residual_rows(const kyLowerCsc& A, const std::vector<std::int64_t>& lastRow, const std::vector<double>& x,
-                   std::vector<long double>& y, std::size_t first, std::size_t last)
+void residual_rows(const kyLowerCsc& A, const std::int64_t* lastRow, const double* x, long double* y, std::size_t first,
+                   std::size_t last)
 {
     for (std::size_t j = 0; j < last; ++j) {
         if (j < first && lastRow[j] < static_cast<std::int64_t>(first))
@@ -610,45 +618,90 @@ int kySparseSystem::LostDigits(int* equation) const
 
 void kySparseSystem::Solve(kyRunControl* model, double128* v, int)
 {
+    solve_together(model, &v, 1);
+}
+
+void kySparseSystem::SolveMany(kyRunControl* model, double128* const* v, int count)
+{
+    if (!m_pSolver)
+        throw std::logic_error("sparse solution before factorization");
+    const std::size_t n = std::max<std::size_t>(static_cast<std::size_t>(m_nEquations), 1);
+    const int most = m_pSolver->solves_each_alone()
+                         ? static_cast<int>(std::max<std::size_t>(kTogetherBytes / (2 * sizeof(double) * n), 1))
+                         : 1;
+    for (int first = 0; first < count; first += most)
+        solve_together(model, v + first, std::min(most, count - first));
+}
+
+// Each vector in turn is converted, its residual measured and corrected as a solution alone would; only the
+// solver's passes take them together.
+void kySparseSystem::solve_together(kyRunControl* model, double128* const* v, int count)
+{
     if (!m_pSolver)
         throw std::logic_error("sparse solution before factorization");
     const std::size_t n = static_cast<std::size_t>(m_nEquations);
     const kyLowerCsc& A = Matrix();
-    std::vector<double> x(n), r(n);
-    for (std::size_t i = 0; i < n; ++i)
-        x[i] = static_cast<double>(v[i + 1]);
-    auto solve = [&](std::vector<double>& b) {
-        if (!m_pSolver->solve(b.data(), 1)) {
+    // Each term on its own: the terms go to the threads in ranges, and the first touch of the vectors' pages with
+    // them.
+    const int threads = std::max(SolverThreads(), 1);
+    const int ranges =
+        static_cast<int>(std::clamp<std::size_t>(n / kVectorTerms, 1, 4 * static_cast<std::size_t>(threads)));
+    auto each = [&](auto&& f) {
+        kyBlasSplit::RunBlocks(threads, ranges, [&](int part) {
+            const std::size_t first = n * static_cast<std::size_t>(part) / static_cast<std::size_t>(ranges);
+            const std::size_t last = n * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(ranges);
+            for (std::size_t i = first; i < last; ++i)
+                f(i);
+        });
+    };
+    const std::size_t all = n * static_cast<std::size_t>(count);
+    const std::unique_ptr<double[]> x(new double[all]), r(new double[all]);
+    const std::unique_ptr<long double[]> y(new long double[n]);
+    const std::unique_ptr<std::int64_t[]> lastRow(new std::int64_t[n]);
+    auto vector = [n](const std::unique_ptr<double[]>& w, int k) { return w.get() + n * static_cast<std::size_t>(k); };
+    for (int k = 0; k < count; ++k) {
+        double* xk = vector(x, k);
+        const double128* vk = v[k];
+        each([&](std::size_t i) { xk[i] = static_cast<double>(vk[i + 1]); });
+    }
+    auto solve = [&](double* b) {
+        if (!m_pSolver->solve(b, count)) {
             m_Error = kyFormat("ERROR [%d] during sparse matrix substitution", m_pSolver->error_code());
             throw kyException(m_Error);
         }
     };
-    solve(x);
+    solve(x.get());
     // The residual in extended precision against the 128-bit loads, then its correction.
-    std::vector<long double> y(n);
-    std::vector<std::int64_t> lastRow(n);
-    for (std::size_t j = 0; j < n; ++j)
-        lastRow[j] = A.rowIndices[static_cast<std::size_t>(A.columnPointers[j + 1]) - 1];
-    const int parts = static_cast<int>(std::min<std::size_t>(4 * static_cast<std::size_t>(std::max(SolverThreads(), 1)),
-                                                             std::max<std::size_t>(n / kResidualRows, 1)));
+    each([&](std::size_t j) { lastRow[j] = A.rowIndices[static_cast<std::size_t>(A.columnPointers[j + 1]) - 1]; });
+    const int parts = static_cast<int>(
+        std::min<std::size_t>(4 * static_cast<std::size_t>(threads), std::max<std::size_t>(n / kResidualRows, 1)));
     for (int step = 0; step < kRefinementSteps; ++step) {
         if (model)
             model->peek_msg();
-        for (std::size_t i = 0; i < n; ++i)
-            y[i] = static_cast<long double>(static_cast<double>(v[i + 1]));
-        auto rows = [&](int part) {
-            residual_rows(A, lastRow, x, y, n * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts),
-                          n * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts));
-        };
-        kyBlasSplit::RunBlocks(SolverThreads(), parts, rows);
-        for (std::size_t i = 0; i < n; ++i)
-            r[i] = static_cast<double>(y[i]);
-        solve(r);
-        for (std::size_t i = 0; i < n; ++i)
-            x[i] += r[i];
+        for (int k = 0; k < count; ++k) {
+            const double* xk = vector(x, k);
+            double* rk = vector(r, k);
+            const double128* vk = v[k];
+            each([&](std::size_t i) { y[i] = static_cast<long double>(static_cast<double>(vk[i + 1])); });
+            kyBlasSplit::RunBlocks(threads, parts, [&](int part) {
+                residual_rows(A, lastRow.get(), xk, y.get(),
+                              n * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts),
+                              n * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts));
+            });
+            each([&](std::size_t i) { rk[i] = static_cast<double>(y[i]); });
+        }
+        solve(r.get());
+        for (int k = 0; k < count; ++k) {
+            double* xk = vector(x, k);
+            const double* rk = vector(r, k);
+            each([&](std::size_t i) { xk[i] += rk[i]; });
+        }
     }
-    for (std::size_t i = 0; i < n; ++i)
-        v[i + 1] = double128(x[i]);
+    for (int k = 0; k < count; ++k) {
+        const double* xk = vector(x, k);
+        double128* vk = v[k];
+        each([&](std::size_t i) { vk[i + 1] = double128(xk[i]); });
+    }
 }
 
 void kySparseSystem::Release()

@@ -35,6 +35,9 @@ public:
     // A non-positive pivot is never tolerated here: it is thrown as its equation.
     int Factorise(kyRunControl* model, int comb, bool tolerate) override;
     void Solve(kyRunControl* model, double128* v, int comb) override;
+    // In passes over the factor that take several vectors each, when the solver gives each the bits of its
+    // solution alone; one at a time otherwise.
+    void SolveMany(kyRunControl* model, double128* const* v, int count) override;
     int LostDigits(int* equation = nullptr) const override;
     void Release() override;
     std::string ErrorText() const override;
@@ -71,5 +74,6 @@ private:
     mutable int m_nLostAt = 0;
 
     std::size_t position(int r, int c) const; // 1-based, r <= c; throws when outside the pattern
+    void solve_together(kyRunControl* model, double128* const* v, int count);
     template <typename S> void add(const int* lv, const S* ke, int count, int rowFrom = 1, int rowTo = INT_MAX);
 };

@@ -10,6 +10,8 @@
 #include <limits>
 #include <mutex>
 #include <queue>
+#include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "tools/kvsParallel.h"
@@ -997,6 +999,12 @@ thread_local std::vector<double> t_Gathered;
 // Rows a product's blocks start on in the solutions: the shared calls' multiple.
 constexpr Index kRowBlock = 8;
 
+// Groups of rows above the subtrees a thread at the least, so that no group is long beside the others.
+constexpr double kGroupsPerThread = 4.0;
+
+// Terms of a solution's vector one thread permutes at the least.
+constexpr std::size_t kPermutedTerms = std::size_t{1} << 14;
+
 } // namespace
 
 // The solutions take the steps of the library's supernodal solution, the same calls on the same terms: up the
@@ -1012,6 +1020,21 @@ struct kyTreeSolve::Plan {
     int threads;
     std::unique_ptr<kyTreeShape> shape;
     std::vector<Index> outside; // of each supernode in a subtree: its first row below outside the subtree
+    // The up pass above the subtrees by groups of rows, each a range of one top supernode's rows: a group takes
+    // the products of the supernodes below in the order of the supernodes, so that each row takes the terms of
+    // one pass, a step as soon as its supernode is final (its subtree up, or its own rows divided). The group
+    // that ends last divides its supernode. The groups are taken by whichever thread is free.
+    struct Step {
+        Index s;
+        Index first, last; // the positions among the rows below of s that the group takes
+    };
+    struct Group {
+        Index top;               // the supernode whose rows these are
+        std::vector<Step> steps; // ascending
+    };
+    std::vector<Group> groups;
+    std::vector<int> groupsOf; // of each supernode: the groups of its rows (top ones only)
+    std::vector<int> pieceOf;  // of each supernode in a subtree: the index of its piece, else -1
 
     Plan(const kySupernodal& l, int t) : L(l), plan(L), threads(std::max(t, 1))
     {
@@ -1028,12 +1051,183 @@ struct kyTreeSolve::Plan {
                     std::lower_bound(rows + plan.columns(s), rows + plan.rowCount(s), end) - rows;
             }
         }
+        if (threads > 1)
+            share_rows();
+    }
+
+    // The first of the rows below of s the up pass after the subtrees gives products to (below when none).
+    Index first_outside(Index s) const
+    {
+        return shape->top[static_cast<std::size_t>(s)] ? 0 : outside[static_cast<std::size_t>(s)] - plan.columns(s);
+    }
+
+    // The rows of each top supernode in groups of about the same work, and their steps.
+    void share_rows()
+    {
+        const Index ns = L.supernodes;
+        std::vector<double> work(static_cast<std::size_t>(L.n), 0.0);
+        double total = 0.0;
+        for (Index s = 0; s < ns; ++s) {
+            const Index* rows = L.rows + L.pi[s] + plan.columns(s);
+            for (Index i = first_outside(s); i < plan.rowCount(s) - plan.columns(s); ++i) {
+                work[static_cast<std::size_t>(rows[i])] += static_cast<double>(plan.columns(s));
+                total += static_cast<double>(plan.columns(s));
+            }
+        }
+        const double most = std::max(1.0, total / (kGroupsPerThread * threads));
+        std::vector<Index> groupFirst; // of each group, ascending
+        groupsOf.assign(static_cast<std::size_t>(ns), 0);
+        for (Index t = 0; t < ns; ++t) {
+            if (!shape->top[static_cast<std::size_t>(t)])
+                continue;
+            double sum = 0.0;
+            for (Index r = L.super[t]; r < L.super[t + 1]; ++r) {
+                if (r == L.super[t] || sum >= most) {
+                    groups.push_back({t, {}});
+                    groupFirst.push_back(r);
+                    ++groupsOf[static_cast<std::size_t>(t)];
+                    sum = 0.0;
+                }
+                sum += work[static_cast<std::size_t>(r)];
+            }
+        }
+        for (Index s = 0; s < ns; ++s) {
+            const Index below = plan.rowCount(s) - plan.columns(s);
+            const Index* rows = L.rows + L.pi[s] + plan.columns(s);
+            for (Index first = first_outside(s); first < below;) {
+                const std::size_t g = static_cast<std::size_t>(
+                    std::upper_bound(groupFirst.begin(), groupFirst.end(), rows[first]) - groupFirst.begin() - 1);
+                const Index end = g + 1 < groupFirst.size() ? groupFirst[g + 1] : L.n;
+                const Index last = std::lower_bound(rows + first, rows + below, end) - rows;
+                groups[g].steps.push_back({s, first, last});
+                first = last;
+            }
+        }
+        pieceOf.assign(static_cast<std::size_t>(ns), -1);
+        for (std::size_t j = 0; j < shape->pieces.size(); ++j) {
+            const Index r = shape->pieces[j];
+            for (Index s = shape->firstBelow[static_cast<std::size_t>(r)]; s <= r; ++s)
+                pieceOf[static_cast<std::size_t>(s)] = static_cast<int>(j);
+        }
+    }
+
+    // Up the tree at supernode s, the products of its rows below first..last-1 only, in blocks from a row on a
+    // multiple of 8 that give those rows the terms of the whole call; the rows around them take zeros.
+    void forward_share(Index s, Index first, Index last, const double* x, double* y, int count,
+                       const kyTreeBlas& blas) const
+    {
+        for (int v = 0; v < count; ++v)
+            forward_share_one(s, first, last, x, y + static_cast<std::size_t>(v) * static_cast<std::size_t>(L.n), blas);
+    }
+
+    void forward_share_one(Index s, Index first, Index last, const double* x, double* y, const kyTreeBlas& blas) const
+    {
+        const Index nscol = plan.columns(s), below = plan.rowCount(s) - nscol;
+        const Index from = first / kRowBlock * kRowBlock;
+        const Index to = std::min(below, (last + kRowBlock - 1) / kRowBlock * kRowBlock);
+        const Index* rows = L.rows + L.pi[s] + nscol;
+        std::vector<double>& e = t_Gathered;
+        if (e.size() < static_cast<std::size_t>(to - from))
+            e.resize(static_cast<std::size_t>(to - from));
+        for (Index i = from; i < to; ++i)
+            e[static_cast<std::size_t>(i - from)] = i >= first && i < last ? y[rows[i]] : 0.0;
+        const int m = static_cast<int>(to - from), nc = static_cast<int>(nscol),
+                  ld = static_cast<int>(plan.rowCount(s));
+        const int one = 1;
+        const double minusOne = -1.0, plusOne = 1.0;
+        blas.gemv("N", &m, &nc, &minusOne, x + L.px[s] + nscol + from, &ld, y + L.super[s], &one, &plusOne, e.data(),
+                  &one);
+        for (Index i = first; i < last; ++i)
+            y[rows[i]] = e[static_cast<std::size_t>(i - from)];
+    }
+
+    // Up the subtrees, then the groups, on the threads; a group's step waits for nothing but its supernode.
+    void forward_shared(const double* x, double* y, int count, const kyTreeBlas& blas) const
+    {
+        const Index ns = L.supernodes;
+        const std::size_t pieces = shape->pieces.size(), groupCount = groups.size();
+        constexpr std::size_t kEnded = std::numeric_limits<std::size_t>::max();
+        std::unique_ptr<std::atomic<char>[]> up(new std::atomic<char>[pieces + 1]());
+        std::unique_ptr<std::atomic<char>[]> divided(new std::atomic<char>[static_cast<std::size_t>(ns)]());
+        std::unique_ptr<std::atomic<int>[]> open(new std::atomic<int>[static_cast<std::size_t>(ns)]);
+        for (Index t = 0; t < ns; ++t)
+            open[static_cast<std::size_t>(t)].store(groupsOf[static_cast<std::size_t>(t)], std::memory_order_relaxed);
+        // Of each group: its next step (kEnded once ended), and whether a thread holds it.
+        std::unique_ptr<std::atomic<std::size_t>[]> next(new std::atomic<std::size_t>[groupCount + 1]());
+        std::unique_ptr<std::atomic<char>[]> held(new std::atomic<char>[groupCount + 1]());
+        std::atomic<std::size_t> nextPiece{0}, ended{0};
+        std::atomic<bool> abandoned{false};
+        auto ready = [&](const Step& step) {
+            const int piece = pieceOf[static_cast<std::size_t>(step.s)];
+            return piece >= 0 ? up[static_cast<std::size_t>(piece)].load(std::memory_order_acquire) != 0
+                              : divided[static_cast<std::size_t>(step.s)].load(std::memory_order_acquire) != 0;
+        };
+        // Group g from its next step while its steps are ready; whether it moved.
+        auto run = [&](std::size_t g) {
+            const std::vector<Step>& steps = groups[g].steps;
+            const std::size_t from = next[g].load(std::memory_order_relaxed);
+            std::size_t i = from;
+            for (; i < steps.size() && ready(steps[i]); ++i)
+                forward_share(steps[i].s, steps[i].first, steps[i].last, x, y, count, blas);
+            if (i < steps.size()) {
+                next[g].store(i, std::memory_order_relaxed);
+                return i != from;
+            }
+            next[g].store(kEnded, std::memory_order_relaxed);
+            const Index t = groups[g].top;
+            if (open[static_cast<std::size_t>(t)].fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                const int nc = static_cast<int>(plan.columns(t)), ld = static_cast<int>(plan.rowCount(t)), one = 1;
+                for (int v = 0; v < count; ++v)
+                    blas.trsv("L", "N", "N", &nc, x + L.px[t], &ld,
+                              y + static_cast<std::size_t>(v) * static_cast<std::size_t>(L.n) + L.super[t], &one);
+                divided[static_cast<std::size_t>(t)].store(1, std::memory_order_release);
+            }
+            ended.fetch_add(1, std::memory_order_acq_rel);
+            return true;
+        };
+        RunTogether(threads, [&](int) {
+            try {
+                for (std::size_t j = nextPiece.fetch_add(1); j < pieces; j = nextPiece.fetch_add(1)) {
+                    const Index r = shape->pieces[j];
+                    for (Index s = shape->firstBelow[static_cast<std::size_t>(r)]; s <= r; ++s)
+                        forward_inside(s, x, y, count, blas);
+                    up[j].store(1, std::memory_order_release);
+                }
+                for (int idle = 0; ended.load(std::memory_order_acquire) < groupCount;) {
+                    bool moved = false;
+                    for (std::size_t g = 0; g < groupCount; ++g) {
+                        if (held[g].load(std::memory_order_relaxed) || held[g].exchange(1, std::memory_order_acquire))
+                            continue;
+                        if (next[g].load(std::memory_order_relaxed) != kEnded)
+                            moved = run(g) || moved;
+                        held[g].store(0, std::memory_order_release);
+                    }
+                    if (abandoned.load(std::memory_order_relaxed))
+                        throw std::runtime_error("a thread of the solution failed");
+                    if (moved)
+                        idle = 0;
+                    else if (++idle > 64)
+                        std::this_thread::yield();
+                }
+            } catch (...) {
+                abandoned.store(true);
+                throw;
+            }
+        });
     }
 
     // Up the tree at supernode s: the products of its rows below from..to-1 (0 the first below), of which
     // keep..last-1 are written back.
-    void forward(Index s, Index from, Index to, Index keep, Index last, const double* x, double* y,
+    void forward(Index s, Index from, Index to, Index keep, Index last, const double* x, double* y, int count,
                  const kyTreeBlas& blas, bool divide, int share) const
+    {
+        for (int v = 0; v < count; ++v)
+            forward_one(s, from, to, keep, last, x, y + static_cast<std::size_t>(v) * static_cast<std::size_t>(L.n),
+                        blas, divide, share);
+    }
+
+    void forward_one(Index s, Index from, Index to, Index keep, Index last, const double* x, double* y,
+                     const kyTreeBlas& blas, bool divide, int share) const
     {
         const Index nscol = plan.columns(s), nsrow = plan.rowCount(s);
         const Index* rows = L.rows + L.pi[s] + nscol;
@@ -1060,7 +1254,13 @@ struct kyTreeSolve::Plan {
     }
 
     // Down the tree at supernode s.
-    void backward(Index s, const double* x, double* y, const kyTreeBlas& blas, int share) const
+    void backward(Index s, const double* x, double* y, int count, const kyTreeBlas& blas, int share) const
+    {
+        for (int v = 0; v < count; ++v)
+            backward_one(s, x, y + static_cast<std::size_t>(v) * static_cast<std::size_t>(L.n), blas, share);
+    }
+
+    void backward_one(Index s, const double* x, double* y, const kyTreeBlas& blas, int share) const
     {
         const Index nscol = plan.columns(s), nsrow = plan.rowCount(s), below = nsrow - nscol;
         const int nc = static_cast<int>(nscol), ld = static_cast<int>(nsrow), one = 1;
@@ -1094,35 +1294,104 @@ struct kyTreeSolve::Plan {
         });
     }
 
-    void solve(const double* x, double* y, const kyTreeBlas& blas) const
+    // Up a subtree at supernode s: its rows inside the subtree only.
+    void forward_inside(Index s, const double* x, double* y, int count, const kyTreeBlas& blas) const
+    {
+        const Index below = plan.rowCount(s) - plan.columns(s);
+        const Index inside = outside[static_cast<std::size_t>(s)] - plan.columns(s);
+        const Index to = std::min(below, (inside + kRowBlock - 1) / kRowBlock * kRowBlock);
+        forward(s, 0, to, 0, inside, x, y, count, blas, true, 1);
+    }
+
+    void solve(const double* x, double* y, int count, const kyTreeBlas& blas) const
     {
         const Index ns = L.supernodes;
         // Up: the subtrees keep their rows above to themselves, then every supernode in order either takes its
         // step (the top) or gives those rows their products again.
-        each_piece([&](Index r) {
-            for (Index s = shape->firstBelow[static_cast<std::size_t>(r)]; s <= r; ++s) {
+        if (threads > 1 && SparseMethod().shareRowsUp) {
+            forward_shared(x, y, count, blas);
+        } else {
+            each_piece([&](Index r) {
+                for (Index s = shape->firstBelow[static_cast<std::size_t>(r)]; s <= r; ++s)
+                    forward_inside(s, x, y, count, blas);
+            });
+            for (Index s = 0; s < ns; ++s) {
                 const Index below = plan.rowCount(s) - plan.columns(s);
+                if (shape->top[static_cast<std::size_t>(s)]) {
+                    forward(s, 0, below, 0, below, x, y, count, blas, true, threads);
+                    continue;
+                }
                 const Index inside = outside[static_cast<std::size_t>(s)] - plan.columns(s);
-                const Index to = std::min(below, (inside + kRowBlock - 1) / kRowBlock * kRowBlock);
-                forward(s, 0, to, 0, inside, x, y, blas, true, 1);
+                if (inside < below)
+                    forward(s, inside / kRowBlock * kRowBlock, below, inside, below, x, y, count, blas, false, 1);
             }
-        });
-        for (Index s = 0; s < ns; ++s) {
-            const Index below = plan.rowCount(s) - plan.columns(s);
-            if (shape->top[static_cast<std::size_t>(s)]) {
-                forward(s, 0, below, 0, below, x, y, blas, true, threads);
-                continue;
-            }
-            const Index inside = outside[static_cast<std::size_t>(s)] - plan.columns(s);
-            if (inside < below)
-                forward(s, inside / kRowBlock * kRowBlock, below, inside, below, x, y, blas, false, 1);
+        }
+        if (threads > 1 && SparseMethod().shareRowsUp) {
+            backward_shared(x, y, count, blas);
+            return;
         }
         for (Index s = ns - 1; s >= 0; --s)
             if (shape->top[static_cast<std::size_t>(s)])
-                backward(s, x, y, blas, threads);
+                backward(s, x, y, count, blas, threads);
         each_piece([&](Index r) {
             for (Index s = r; s >= shape->firstBelow[static_cast<std::size_t>(r)]; --s)
-                backward(s, x, y, blas, 1);
+                backward(s, x, y, count, blas, 1);
+        });
+    }
+
+    // Down the tree on the threads: a top supernode or a subtree reads only the rows of the supernodes above it,
+    // so it goes down as soon as its parent has; the few supernodes near the root share their products among
+    // the threads that have nothing else yet.
+    void backward_shared(const double* x, double* y, int count, const kyTreeBlas& blas) const
+    {
+        const Index ns = L.supernodes;
+        std::vector<Index> tasks; // top supernodes from the root down, then the subtrees by their roots
+        for (Index s = ns - 1; s >= 0; --s)
+            if (shape->top[static_cast<std::size_t>(s)])
+                tasks.push_back(s);
+        const std::size_t tops = tasks.size();
+        tasks.insert(tasks.end(), shape->pieces.begin(), shape->pieces.end());
+        // Of each top supernode: how many threads share its products, halved at each step down from the root.
+        std::vector<int> share(static_cast<std::size_t>(ns), 1);
+        for (std::size_t i = 0; i < tops; ++i) {
+            const Index t = tasks[i], p = shape->parent[static_cast<std::size_t>(t)];
+            share[static_cast<std::size_t>(t)] = p < 0 ? threads : std::max(1, share[static_cast<std::size_t>(p)] / 2);
+        }
+        std::unique_ptr<std::atomic<char>[]> down(new std::atomic<char>[static_cast<std::size_t>(ns)]());
+        std::unique_ptr<std::atomic<char>[]> taken(new std::atomic<char>[tasks.size() + 1]());
+        std::atomic<std::size_t> ended{0};
+        std::atomic<bool> abandoned{false};
+        RunTogether(threads, [&](int) {
+            try {
+                for (int idle = 0; ended.load(std::memory_order_acquire) < tasks.size();) {
+                    bool moved = false;
+                    for (std::size_t i = 0; i < tasks.size(); ++i) {
+                        const Index r = tasks[i], p = shape->parent[static_cast<std::size_t>(r)];
+                        if (taken[i].load(std::memory_order_relaxed) ||
+                            (p >= 0 && !down[static_cast<std::size_t>(p)].load(std::memory_order_acquire)) ||
+                            taken[i].exchange(1, std::memory_order_acquire))
+                            continue;
+                        if (i < tops) {
+                            backward(r, x, y, count, blas, share[static_cast<std::size_t>(r)]);
+                        } else {
+                            for (Index s = r; s >= shape->firstBelow[static_cast<std::size_t>(r)]; --s)
+                                backward(s, x, y, count, blas, 1);
+                        }
+                        down[static_cast<std::size_t>(r)].store(1, std::memory_order_release);
+                        ended.fetch_add(1, std::memory_order_acq_rel);
+                        moved = true;
+                    }
+                    if (abandoned.load(std::memory_order_relaxed))
+                        throw std::runtime_error("a thread of the solution failed");
+                    if (moved)
+                        idle = 0;
+                    else if (++idle > 64)
+                        std::this_thread::yield();
+                }
+            } catch (...) {
+                abandoned.store(true);
+                throw;
+            }
         });
     }
 };
@@ -1130,14 +1399,24 @@ kyTreeSolve::kyTreeSolve(const kySupernodal& L, int threads) : m_pPlan(std::make
 
 kyTreeSolve::~kyTreeSolve() = default;
 
-void kyTreeSolve::solve(const double* x, double* b, const kyTreeBlas& blas) const
+void kyTreeSolve::solve(const double* x, double* b, int count, const kyTreeBlas& blas) const
 {
     const kySupernodal& L = m_pPlan->L;
-    const std::size_t n = static_cast<std::size_t>(L.n);
-    std::vector<double> y(n);
-    for (std::size_t k = 0; k < n; ++k)
-        y[k] = b[L.perm ? static_cast<std::size_t>(L.perm[k]) : k];
-    m_pPlan->solve(x, y.data(), blas);
-    for (std::size_t k = 0; k < n; ++k)
-        b[L.perm ? static_cast<std::size_t>(L.perm[k]) : k] = y[k];
+    const std::size_t n = static_cast<std::size_t>(L.n), all = n * static_cast<std::size_t>(count);
+    const std::unique_ptr<double[]> y(new double[all]);
+    // Into the factor's numbering and back, in ranges on the threads.
+    const int parts = static_cast<int>(
+        std::clamp<std::size_t>(all / kPermutedTerms, 1, 4 * static_cast<std::size_t>(m_pPlan->threads)));
+    auto each = [&](auto&& f) {
+        kyBlasSplit::RunBlocks(m_pPlan->threads, parts, [&](int part) {
+            for (std::size_t j = all * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts);
+                 j < all * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts); ++j) {
+                const std::size_t k = j % n, first = j - k;
+                f(j, first + (L.perm ? static_cast<std::size_t>(L.perm[k]) : k));
+            }
+        });
+    };
+    each([&](std::size_t k, std::size_t i) { y[k] = b[i]; });
+    m_pPlan->solve(x, y.get(), count, blas);
+    each([&](std::size_t k, std::size_t i) { b[i] = y[k]; });
 }

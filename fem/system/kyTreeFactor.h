@@ -64,8 +64,9 @@ public:
     kyTreeSolve(const kyTreeSolve&) = delete;
     kyTreeSolve& operator=(const kyTreeSolve&) = delete;
 
-    // Solves L L^T y = b in place, b in the matrix's own numbering; the BLAS on one thread each.
-    void solve(const double* x, double* b, const kyTreeBlas& blas) const;
+    // Solves L L^T y = b in place for `count` right-hand sides of n terms one after another, b in the matrix's own
+    // numbering; the BLAS on one thread each. Each gets the bits of its solution alone.
+    void solve(const double* x, double* b, int count, const kyTreeBlas& blas) const;
 
 private:
     struct Plan;

@@ -155,6 +155,55 @@ TEST_F(ExecuteStaticSparse, ResultsDoNotDependOnTheThreadCount)
               0);
 }
 
+// The linear combinations are solved in shared passes over the factor, each as if alone: twice and minus four
+// times the loads move the plate exactly twice and minus four times as far as once, which is the bits of the
+// combination solved alone, on one thread and on four; a combination whose solution overflows is given up by its
+// number while the others keep their solutions.
+TEST_F(ExecuteStaticSparse, CombinationsSolvedTogetherEachGetTheSolutionOfTheirOwn)
+{
+    auto combination = [](const char* label, double factor) {
+        kyLoadComb c(label);
+        c.items = {kyLoadCombItem("L1", factor)};
+        return c;
+    };
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        m_Host.WriteProfileInt("Preferences", "SolverCPUs", threads);
+        Model alone = plate(30), together = plate(30);
+        for (CkyStruct* m : {alone.get(), together.get()}) {
+            m->m_nSolver = 2;
+            // So soft that 1e100 times the loads moves the plate beyond any double.
+            m->m_Materials[0].E = 1e-215;
+        }
+        together->m_LoadCombs = {combination("C1", 1.0), combination("TWICE", 2.0), combination("HUGE", 1.0e100),
+                                 combination("MINUS4", -4.0)};
+        together->m_CombResults.clear();
+        together->OnAddMoreLoadCombination();
+        ASSERT_EQ(runStatic(*alone), 1);
+        std::string log;
+        EXPECT_EQ(runStatic(*together, &log), 1) << log.substr(log.size() > 1500 ? log.size() - 1500 : 0);
+        EXPECT_NE(log.find("Error in solving load combination 3"), std::string::npos);
+        EXPECT_TRUE(together->m_CombResults.at(2).unsolved);
+        const std::vector<kyResult6Val>& once = alone->m_CombResults.at(0).displacements;
+        ASSERT_FALSE(once.empty());
+        const struct {
+            std::size_t comb;
+            double factor;
+        } scaled[] = {{0, 1.0}, {1, 2.0}, {3, -4.0}};
+        for (const auto& c : scaled) {
+            SCOPED_TRACE(c.comb + 1);
+            const kyCombResult& r = together->m_CombResults.at(c.comb);
+            EXPECT_FALSE(r.unsolved);
+            ASSERT_EQ(r.displacements.size(), once.size());
+            int differing = 0;
+            for (std::size_t i = 0; i < once.size(); ++i)
+                for (int k = 0; k < 6; ++k)
+                    differing += r.displacements[i].values[k] != c.factor * once[i].values[k];
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
 // Puts back the program's way of ordering and factorising when it ends.
 struct kyMethodScope {
     explicit kyMethodScope(kySparseMethod method) { SparseMethod() = method; }

@@ -232,8 +232,9 @@ TEST_F(kySolverMethodTest, FirstPivotThatIsNotPositiveIsTheOneOfOneThread)
 
 // Whether the top of the tree runs after the subtrees one supernode at a time or in tasks beside them, every
 // supernode is factorised by the same calls on the same parts; and the solutions up and down the tree by
-// subtrees take the library's steps: on each thread count, the pivots and the solution are the same bits as the
-// library's solution of the factor of the subtrees then the top.
+// subtrees take the library's steps, whether the rows above the subtrees are shared among the threads or take
+// each product in turn, through the routines behind the BLAS's calls or the calls: on each thread count, the
+// pivots and the solution are the same bits as the library's solution of the factor of the subtrees then the top.
 TEST_F(kySolverMethodTest, TasksAndTheTreesSolutionsGiveTheSameBits)
 {
     const kyLowerCsc A = block_grid(100);
@@ -241,8 +242,10 @@ TEST_F(kySolverMethodTest, TasksAndTheTreesSolutionsGiveTheSameBits)
     std::vector<double> b(n);
     for (std::size_t i = 0; i < n; ++i)
         b[i] = std::cos(0.11 * static_cast<double>(i));
-    auto factor = [&](bool tasks, bool treeSolve, int threads, std::vector<double>& pivots, std::vector<double>& x) {
+    auto factor = [&](bool tasks, bool treeSolve, bool shared, int threads, std::vector<double>& pivots,
+                      std::vector<double>& x) {
         SparseMethod() = kySparseMethod{true, true, tasks, treeSolve};
+        SparseMethod().shareRowsUp = SparseMethod().directBlas = shared;
         SetSolverThreads(threads);
         auto solver = MakeSparseSolver();
         ASSERT_TRUE(solver->analyse(A));
@@ -253,16 +256,17 @@ TEST_F(kySolverMethodTest, TasksAndTheTreesSolutionsGiveTheSameBits)
     };
     for (const int threads : {1, 2, 3, 8, 15}) {
         std::vector<double> pivotsBefore, xBefore;
-        factor(false, false, threads, pivotsBefore, xBefore);
+        factor(false, false, false, threads, pivotsBefore, xBefore);
         const struct {
-            bool tasks, treeSolve;
-        } cases[] = {{true, false}, {false, true}, {true, true}};
+            bool tasks, treeSolve, shared;
+        } cases[] = {{true, false, true}, {false, true, true}, {true, true, true}, {true, true, false}};
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message()
                          << (c.tasks ? "tasks" : "subtrees then top") << ", "
-                         << (c.treeSolve ? "solved on the tree" : "solved by the library") << ", on " << threads);
+                         << (c.treeSolve ? "solved on the tree" : "solved by the library")
+                         << (c.shared ? ", rows shared" : ", one product at a time") << ", on " << threads);
             std::vector<double> pivots, x;
-            factor(c.tasks, c.treeSolve, threads, pivots, x);
+            factor(c.tasks, c.treeSolve, c.shared, threads, pivots, x);
             ASSERT_EQ(pivots.size(), n);
             EXPECT_EQ(std::memcmp(pivots.data(), pivotsBefore.data(), n * sizeof(double)), 0);
             EXPECT_EQ(std::memcmp(x.data(), xBefore.data(), n * sizeof(double)), 0);

@@ -51,6 +51,14 @@ struct kyLowerCsc {
     }
 };
 
+// The graph of a matrix's column groups (kyLowerCsc::groupStarts) in compressed columns: column g holds g, then
+// every later group that shares a matrix term with it, ascending. It is all the ordering of the groups reads.
+struct kyGroupGraph {
+    std::vector<std::int64_t> columnPointers; // groups + 1 entries
+    std::vector<std::int64_t, kyUnwrittenAllocator<std::int64_t>> rowIndices;
+    std::vector<std::int64_t> groupStarts; // those of the matrix
+};
+
 // How the in-core solver orders and factorises. The program keeps the defaults; benchmarks and tests set the
 // older ways beside them.
 struct kySparseMethod {
@@ -84,6 +92,9 @@ public:
 
     // Orders the matrix from its pattern only.
     virtual bool analyse(const kyLowerCsc& matrix) = 0;
+    // Orders it from the graph of its column groups alone, as analyse would, before the matrix has a pattern:
+    // 1 when ordered, 0 when the ordering failed (error_code says why), -1 when analyse must order the matrix.
+    virtual int analyse_groups(const kyGroupGraph&) { return -1; }
     // Factorises the matrix analysed last (same pattern), reporting to `progress` when it is not null.
     virtual bool factorise(const kyLowerCsc& matrix, kySparseProgress* progress = nullptr) = 0;
     // Solves in place for nrhs right-hand sides of n terms each, stored one after another.

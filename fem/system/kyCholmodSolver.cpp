@@ -108,24 +108,31 @@ void* solver_calloc(std::size_t count, std::size_t size)
 
 // A large block goes back to the system by the solver's threads together, a range of its pages each, before it
 // is freed: one thread unmapping the factor's gigabyte spent a tenth of a second in the kernel. The block's
-// first page, where the C library keeps its size, stays for free() to read.
+// first page, where the C library keeps its size, stays for free() to read. Whatever stops the threads from
+// sharing it (no memory for the call) leaves the pages to free() alone.
+void release_pages(void* p, std::size_t bytes) noexcept
+try {
+    const int threads = p ? SolverThreads() : 0;
+    if (threads < 2 || bytes < kPrefaultBytes)
+        return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(p) + page) / page * page;
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(p) + bytes) / page * page;
+    const std::uintptr_t pages = last > first ? (last - first) / page : 0;
+    const int parts = 2 * threads;
+    kyBlasSplit::RunBlocks(threads, parts, [&](int i) {
+        const std::uintptr_t from = first + pages * static_cast<std::uintptr_t>(i) / parts * page;
+        const std::uintptr_t to = first + pages * static_cast<std::uintptr_t>(i + 1) / parts * page;
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    });
+} catch (...) {
+}
+
 void solver_free(void* p)
 {
-    const int threads = p ? SolverThreads() : 0;
-    const std::size_t bytes = threads > 1 ? malloc_usable_size(p) : 0;
-    if (bytes >= kPrefaultBytes) {
-        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(p) + page) / page * page;
-        const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(p) + bytes) / page * page;
-        const std::uintptr_t pages = last > first ? (last - first) / page : 0;
-        const int parts = 2 * threads;
-        kyBlasSplit::RunBlocks(threads, parts, [&](int i) {
-            const std::uintptr_t from = first + pages * static_cast<std::uintptr_t>(i) / parts * page;
-            const std::uintptr_t to = first + pages * static_cast<std::uintptr_t>(i + 1) / parts * page;
-            if (to > from)
-                madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-        });
-    }
+    if (p && SolverThreads() > 1)
+        release_pages(p, malloc_usable_size(p));
     std::free(p);
 }
 
@@ -973,6 +980,11 @@ extern "C" void dpotrf_(const char* uplo, const int* n, double* a, const int* ld
         if (percent > watch->progress->percent.load(std::memory_order_relaxed))
             watch->progress->percent.store(std::min(percent, 100), std::memory_order_relaxed);
     }
+}
+
+void ReleasePagesTogether(void* p, std::size_t bytes) noexcept
+{
+    release_pages(p, bytes);
 }
 
 bool LoadSparseSolverLibrary(std::string* error)

@@ -12,14 +12,22 @@
 #include <utility>
 #include <vector>
 
+// Gives the pages of a large block about to be freed back to the system by the solver's threads together, a range
+// each; its first page, the allocator's record, stays. Nothing for a small block or on one thread.
+void ReleasePagesTogether(void* p, std::size_t bytes) noexcept;
+
 // Leaves the terms a vector grows by unwritten, so that the threads that fill a large block, not one thread
-// zeroing it first, take its pages' first faults.
+// zeroing it first, take its pages' first faults; a large block's pages go back by the threads together too.
 template <typename T> struct kyUnwrittenAllocator {
     using value_type = T;
     kyUnwrittenAllocator() = default;
     template <typename U> kyUnwrittenAllocator(const kyUnwrittenAllocator<U>&) noexcept {}
     T* allocate(std::size_t count) { return std::allocator<T>().allocate(count); }
-    void deallocate(T* p, std::size_t count) noexcept { std::allocator<T>().deallocate(p, count); }
+    void deallocate(T* p, std::size_t count) noexcept
+    {
+        ReleasePagesTogether(p, count * sizeof(T));
+        std::allocator<T>().deallocate(p, count);
+    }
     template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
     template <typename U, typename... Args> void construct(U* p, Args&&... args)
     {

@@ -1,11 +1,14 @@
 #include "tools/kvsParallel.h"
 
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -320,6 +323,25 @@ void ParallelChunks(std::size_t count, std::size_t chunk, int threads,
 int PoolThreads()
 {
     return pool().threads();
+}
+
+void PrefaultTogether(void* block, std::size_t bytes, int threads)
+{
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(block) + bytes) / page * page;
+    if (!block || threads < 2 || last <= first || last - first < 2 * kChunk)
+        return;
+    ParallelChunks(last - first, kChunk, threads, [first](std::size_t from, std::size_t to) {
+        madvise(reinterpret_cast<void*>(first + from), to - from, MADV_POPULATE_WRITE);
+    });
+#else
+    (void)block;
+    (void)bytes;
+    (void)threads;
+#endif
 }
 
 struct kyBesideTask::State {

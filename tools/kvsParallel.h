@@ -36,6 +36,11 @@ void ParallelChunks(std::size_t count, std::size_t chunk, int threads,
 // Threads the pool has made so far (for tests and the run's report).
 int PoolThreads();
 
+// Takes the first faults of the pages of a block that is about to be written on up to `threads` threads, a
+// megabyte at a time as they come free, so that the one thread that writes it then takes none: each first fault
+// costs more than the write. The block's bytes stay as they are; where the system cannot, nothing is done.
+void PrefaultTogether(void* block, std::size_t bytes, int threads);
+
 // Work handed to a thread of the pool that runs beside the caller's own: the constructor returns at once. The
 // thread is the work's alone from the start, so it runs even while the caller waits for it. Wait returns once the
 // work has ended and raises its exception once; the destructor waits as well, so that what the work reads outlives

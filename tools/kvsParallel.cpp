@@ -1,16 +1,20 @@
 #include "tools/kvsParallel.h"
 
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,6 +45,7 @@ thread_local bool t_InPart = false;
 // thread that comes late finds nothing left and lets go of it.
 struct Job {
     const std::function<void(int)>* work = nullptr;
+    std::function<void(int)> own; // the work of a job the caller does not wait for at once
     int parts = 0;
     std::vector<std::exception_ptr> failures;
     std::atomic<int> next{1};
@@ -171,6 +176,19 @@ public:
         for (const std::exception_ptr& e : job->failures)
             if (e)
                 std::rethrow_exception(e);
+    }
+
+    // One part on one thread of the pool, the caller taking none of it.
+    std::shared_ptr<Job> start(std::function<void(int)> work)
+    {
+        auto job = std::make_shared<Job>();
+        job->own = std::move(work);
+        job->work = &job->own;
+        job->parts = 1;
+        job->next.store(0);
+        job->failures.assign(1, nullptr);
+        claim(1).front()->give(job);
+        return job;
     }
 
     int threads() const { return m_Count.load(); }
@@ -305,4 +323,62 @@ void ParallelChunks(std::size_t count, std::size_t chunk, int threads,
 int PoolThreads()
 {
     return pool().threads();
+}
+
+void PrefaultTogether(void* block, std::size_t bytes, int threads)
+{
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(block) + bytes) / page * page;
+    if (!block || threads < 2 || last <= first || last - first < 2 * kChunk)
+        return;
+    ParallelChunks(last - first, kChunk, threads, [first](std::size_t from, std::size_t to) {
+        madvise(reinterpret_cast<void*>(first + from), to - from, MADV_POPULATE_WRITE);
+    });
+#else
+    (void)block;
+    (void)bytes;
+    (void)threads;
+#endif
+}
+
+struct kyBesideTask::State {
+    std::shared_ptr<Job> job;
+    bool raised = false;
+};
+
+kyBesideTask::kyBesideTask(std::function<void()> work) : m_pState(std::make_shared<State>())
+{
+    m_pState->job = pool().start([work = std::move(work)](int) { work(); });
+}
+
+kyBesideTask::~kyBesideTask()
+{
+    WaitFor(std::chrono::milliseconds::max());
+}
+
+bool kyBesideTask::WaitFor(std::chrono::milliseconds within)
+{
+    Job& job = *m_pState->job;
+    {
+        std::unique_lock lock(job.mutex);
+        job.sleeping = true;
+        auto done = [&] { return job.completed.load(std::memory_order_acquire) == job.parts; };
+        if (within == std::chrono::milliseconds::max())
+            job.finished.wait(lock, done);
+        else if (!job.finished.wait_for(lock, within, done))
+            return false;
+    }
+    return true;
+}
+
+void kyBesideTask::Wait()
+{
+    WaitFor(std::chrono::milliseconds::max());
+    if (!m_pState->raised && m_pState->job->failures[0]) {
+        m_pState->raised = true;
+        std::rethrow_exception(m_pState->job->failures[0]);
+    }
 }

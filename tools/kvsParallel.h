@@ -5,8 +5,10 @@
 // takes them, so a result does not depend on the pool.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 // Calls work(p) for p = 0 .. parts - 1 on as many threads (this one and parts - 1 of the pool), part 0 on this
 // thread; returns when all are done. The other parts go to whichever of the call's threads is free first, so a
@@ -33,3 +35,28 @@ void ParallelChunks(std::size_t count, std::size_t chunk, int threads,
 
 // Threads the pool has made so far (for tests and the run's report).
 int PoolThreads();
+
+// Takes the first faults of the pages of a block that is about to be written on up to `threads` threads, a
+// megabyte at a time as they come free, so that the one thread that writes it then takes none: each first fault
+// costs more than the write. The block's bytes stay as they are; where the system cannot, nothing is done.
+void PrefaultTogether(void* block, std::size_t bytes, int threads);
+
+// Work handed to a thread of the pool that runs beside the caller's own: the constructor returns at once. The
+// thread is the work's alone from the start, so it runs even while the caller waits for it. Wait returns once the
+// work has ended and raises its exception once; the destructor waits as well, so that what the work reads outlives
+// it whatever ends the caller's scope.
+class kyBesideTask {
+public:
+    explicit kyBesideTask(std::function<void()> work);
+    ~kyBesideTask();
+    kyBesideTask(const kyBesideTask&) = delete;
+    kyBesideTask& operator=(const kyBesideTask&) = delete;
+
+    // Whether the work has ended, waiting for it at most `within`.
+    bool WaitFor(std::chrono::milliseconds within);
+    void Wait();
+
+private:
+    struct State;
+    std::shared_ptr<State> m_pState;
+};

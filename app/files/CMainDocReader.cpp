@@ -143,7 +143,10 @@ bool ReadSoundBlockTogether(kyModelFileReader& in, std::vector<R>& records, cons
         passed += lines[k];
     }
 
-    std::vector<R> read(recordLines[parts], NewRecord<R>());
+    std::vector<R> read;
+    read.reserve(recordLines[parts]);
+    PrefaultTogether(read.data(), read.capacity() * sizeof(R), threads);
+    read.assign(recordLines[parts], NewRecord<R>());
     ParallelParts(parts, threads, [&](std::size_t k) {
         R* next = read.data() + recordLines[k];
         try {

@@ -7,6 +7,8 @@
 #include <locale>
 #include <string_view>
 
+#include "fem/system/kySolverThreads.h"
+#include "tools/kvsParallel.h"
 #include "tools/kvsText.h"
 
 kyModelFileReader::kyModelFileReader(std::istream& file)
@@ -23,6 +25,9 @@ kyModelFileReader::kyModelFileReader(std::istream& file)
         file.clear();
         if (end != std::streampos(-1) && end >= start && file.seekg(start)) {
             m_bSized = true;
+            // The pages of a large file's copy are faulted in by the threads, the copy then made by one.
+            m_Buffer.reserve(static_cast<std::size_t>(end - start));
+            PrefaultTogether(m_Buffer.data(), m_Buffer.capacity(), ProfileSolverThreads());
             m_Buffer.resize(static_cast<std::size_t>(end - start));
             file.read(m_Buffer.data(), static_cast<std::streamsize>(m_Buffer.size()));
             m_Buffer.resize(static_cast<std::size_t>(file.gcount()));

@@ -61,7 +61,9 @@ bool has_nonlinear_flag(const std::vector<kySpring>& springs, std::size_t count)
 constexpr std::size_t kRecordsAPart = 4096;
 
 // As CountNodeReferences: every element adds 1 to the count of each node it names, the nodes found on the
-// threads. The counts are whole numbers, so the order of the additions does not matter.
+// threads. The counts are whole numbers, so the order of the additions does not matter. Nodes numbered from 1
+// without a gap stand at their number less one, looked at first: the node the search would find, the first of
+// its number.
 template <typename E, std::size_t N>
 void count_references(std::vector<kyNd>& nodes, const std::vector<E>& elements, int threads, int E::*const (&ends)[N])
 {
@@ -69,8 +71,14 @@ void count_references(std::vector<kyNd>& nodes, const std::vector<E>& elements, 
         for (std::size_t i = from; i < to; ++i)
             for (int E::*end : ends) {
                 const int number = elements[i].*end;
-                const auto it = std::lower_bound(nodes.begin(), nodes.end(), number,
-                                                 [](const kyNd& r, int n) { return r.number < n; });
+                auto it = nodes.end();
+                const auto at = static_cast<std::size_t>(number) - 1;
+                if (number >= 1 && at < nodes.size() && nodes[at].number == number &&
+                    (at == 0 || nodes[at - 1].number < number))
+                    it = nodes.begin() + (number - 1);
+                else
+                    it = std::lower_bound(nodes.begin(), nodes.end(), number,
+                                          [](const kyNd& r, int n) { return r.number < n; });
                 if (it != nodes.end() && it->number == number)
                     std::atomic_ref<int>(it->newNumber).fetch_add(1, std::memory_order_relaxed);
             }

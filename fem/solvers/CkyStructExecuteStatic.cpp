@@ -2,6 +2,7 @@
 // tension- or compression-only members and springs) by iteration until the stop test ends them.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -322,6 +323,9 @@ std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
     configure_solver(*this, sparse);
     if (!sparse)
         AllocateStiffnessMemory(data, 0, terms);
+    // In core, the ordering starts as soon as the elements are known, beside the pattern and the assembly.
+    if (sparse && !m_bOutOfCore && SolverKind(*this) == kySolverKind::Sparse)
+        data.system = std::make_unique<kySparseSystem>(SystemSource(), data, true);
     kyGlobalSystem& system = GlobalSystem(*this, data);
     if (sparse && m_bOutOfCore)
         use_out_of_core(*this, system);
@@ -363,7 +367,8 @@ std::vector<CkyStruct::kyCombEnd> CkyStruct::SolveStatic(bool sparse)
             CheckDiagonalStiffnessTerm(data);
             log_seconds(*this, "stiffness calculation");
         };
-        // The ordering needs only the pattern: it runs while the stiffness is built.
+        // The ordering needs only the pattern: it runs while the stiffness is built, if not already since the
+        // pattern was begun.
         if (sparse)
             static_cast<kySparseSystem&>(system).OrderWhile(this, stiffness);
         else

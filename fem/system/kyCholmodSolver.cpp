@@ -24,6 +24,7 @@
 #include "fem/system/kySolverThreads.h"
 #include "fem/system/kySparseSolver.h"
 #include "fem/system/kyTreeFactor.h"
+#include "tools/kvsParallel.h"
 #include "tools/kvsText.h"
 #include "tools/kyException.h"
 
@@ -110,24 +111,31 @@ void* solver_calloc(std::size_t count, std::size_t size)
 
 // A large block goes back to the system by the solver's threads together, a range of its pages each, before it
 // is freed: one thread unmapping the factor's gigabyte spent a tenth of a second in the kernel. The block's
-// first page, where the C library keeps its size, stays for free() to read.
+// first page, where the C library keeps its size, stays for free() to read. Whatever stops the threads from
+// sharing it (no memory for the call) leaves the pages to free() alone.
+void release_pages(void* p, std::size_t bytes) noexcept
+try {
+    const int threads = p ? SolverThreads() : 0;
+    if (threads < 2 || bytes < kPrefaultBytes)
+        return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(p) + page) / page * page;
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(p) + bytes) / page * page;
+    const std::uintptr_t pages = last > first ? (last - first) / page : 0;
+    const int parts = 2 * threads;
+    kyBlasSplit::RunBlocks(threads, parts, [&](int i) {
+        const std::uintptr_t from = first + pages * static_cast<std::uintptr_t>(i) / parts * page;
+        const std::uintptr_t to = first + pages * static_cast<std::uintptr_t>(i + 1) / parts * page;
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    });
+} catch (...) {
+}
+
 void solver_free(void* p)
 {
-    const int threads = p ? SolverThreads() : 0;
-    const std::size_t bytes = threads > 1 ? malloc_usable_size(p) : 0;
-    if (bytes >= kPrefaultBytes) {
-        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(p) + page) / page * page;
-        const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(p) + bytes) / page * page;
-        const std::uintptr_t pages = last > first ? (last - first) / page : 0;
-        const int parts = 2 * threads;
-        kyBlasSplit::RunBlocks(threads, parts, [&](int i) {
-            const std::uintptr_t from = first + pages * static_cast<std::uintptr_t>(i) / parts * page;
-            const std::uintptr_t to = first + pages * static_cast<std::uintptr_t>(i + 1) / parts * page;
-            if (to > from)
-                madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-        });
-    }
+    if (p && SolverThreads() > 1)
+        release_pages(p, malloc_usable_size(p));
     std::free(p);
 }
 
@@ -439,6 +447,9 @@ int split_threads()
 // Groups whose edges one thread gathers at the least.
 constexpr std::size_t kGraphGroups = 4096;
 
+// Rows of the factor's structure one thread writes at the least.
+constexpr std::size_t kExpandRows = std::size_t{1} << 18;
+
 // Supernodes whose pivots one thread reads at the least.
 constexpr std::size_t kPivotSupernodes = 4096;
 
@@ -466,17 +477,7 @@ int code_of(int status, bool numeric)
 
 class kyCholmodSolver final : public kySparseSolver {
 public:
-    kyCholmodSolver()
-    {
-        library().start(&m_Common);
-        m_Common.print = 0; // failures are reported by the caller, never printed
-        m_Common.error_handler = nullptr;
-        m_Common.supernodal = CHOLMOD_SUPERNODAL;
-        m_Common.nmethods = 1;
-        m_Common.method[0].ordering = CHOLMOD_METIS;
-        m_Common.postorder = 1;
-        m_Common.final_ll = 1;
-    }
+    kyCholmodSolver() { start(m_Common); }
     ~kyCholmodSolver() override
     {
         release();
@@ -493,7 +494,7 @@ public:
         cholmod_sparse A = view(matrix);
         const kyPrefaultThreads prefault(std::max(SolverThreads(), 1));
         if (SparseMethod().groupOrdering)
-            m_pFactor = analyse_groups(matrix);
+            m_pFactor = order_by_groups(matrix);
         if (!m_pFactor) {
             m_Common.method[0].ordering = CHOLMOD_METIS;
             m_pFactor = library().analyze(&A, &m_Common);
@@ -506,6 +507,27 @@ public:
         }
         measure_work();
         return true;
+    }
+
+    int analyse_groups(const kyGroupGraph& graph) override
+    {
+        release();
+        m_nFailed = -1;
+        m_sOrdering.clear();
+        if (!SparseMethod().groupOrdering || !valid_groups(graph.groupStarts))
+            return -1;
+        const kyPrefaultThreads prefault(std::max(SolverThreads(), 1));
+        m_pFactor =
+            order_groups(graph.columnPointers, graph.rowIndices.data(), graph.rowIndices.size(), graph.groupStarts);
+        if (!m_pFactor)
+            return -1;
+        m_nCode = code_of(m_Common.status, false);
+        if (m_nCode != 0) {
+            release();
+            return 0;
+        }
+        measure_work();
+        return 1;
     }
 
     bool factorise(const kyLowerCsc& matrix, kySparseProgress* progress) override
@@ -706,48 +728,91 @@ private:
         return true;
     }
 
-    // Terms of the factor of a matrix under an ordering of its own (CHOLMOD's count), -1 when it fails.
-    double terms_under(cholmod_sparse& A, std::vector<SuiteSparse_long>& perm)
+    // The settings of every common of this solver.
+    static void start(cholmod_common& c)
     {
-        const int supernodal = m_Common.supernodal;
-        m_Common.supernodal = CHOLMOD_SIMPLICIAL;
-        m_Common.method[0].ordering = CHOLMOD_GIVEN;
-        cholmod_factor* L = library().analyze_p(&A, perm.data(), nullptr, 0, &m_Common);
-        m_Common.supernodal = supernodal;
+        library().start(&c);
+        c.print = 0; // failures are reported by the caller, never printed
+        c.error_handler = nullptr;
+        c.supernodal = CHOLMOD_SUPERNODAL;
+        c.nmethods = 1;
+        c.method[0].ordering = CHOLMOD_METIS;
+        c.postorder = 1;
+        c.final_ll = 1;
+    }
+
+    // A second common with the solver's settings, for the steps of an ordering that run beside those on the
+    // solver's own: a common serves one thread at a time.
+    struct kySideCommon {
+        cholmod_common c{};
+        kySideCommon() { start(c); }
+        ~kySideCommon() { library().finish(&c); }
+        kySideCommon(const kySideCommon&) = delete;
+        kySideCommon& operator=(const kySideCommon&) = delete;
+    };
+
+    // Terms of the factor of a matrix under an ordering of its own (CHOLMOD's count), -1 when it fails.
+    static double terms_under(cholmod_sparse& A, std::vector<SuiteSparse_long>& perm, cholmod_common& c)
+    {
+        const int supernodal = c.supernodal;
+        c.supernodal = CHOLMOD_SIMPLICIAL;
+        c.method[0].ordering = CHOLMOD_GIVEN;
+        cholmod_factor* L = library().analyze_p(&A, perm.data(), nullptr, 0, &c);
+        c.supernodal = supernodal;
         if (!L)
             return -1.0;
-        const double terms = m_Common.lnz;
-        library().free_factor(&L, &m_Common);
+        const double terms = c.lnz;
+        library().free_factor(&L, &c);
         return terms;
     }
 
-    // The factor's structure from the graph of the column groups (a node's equations stay together): a sixth of
-    // the vertices and a thirty-sixth of the edges of the equations' graph, and the same fill where every
-    // equation of a node meets every equation of its neighbours. METIS and AMD both order it; METIS's, whose
-    // tree splits into independent parts, is kept unless AMD's factor is more than 5 % smaller. The groups'
-    // supernodal structure, each group's row and column standing for its equations', is the equations'.
-    // Null when the matrix has no groups or the analysis fails: the equations' graph is ordered then.
-    cholmod_factor* analyse_groups(const kyLowerCsc& matrix)
+    // The supernodal structure of the groups' graph under `perm`: supernodes are merged up to sizes counted in
+    // columns, so counted in groups, as many equations.
+    static cholmod_factor* group_supernodes(cholmod_sparse& G, std::vector<SuiteSparse_long>& perm, double mean,
+                                            cholmod_common& c)
+    {
+        c.method[0].ordering = CHOLMOD_GIVEN;
+        std::size_t relax[3];
+        for (int i = 0; i < 3; ++i) {
+            relax[i] = c.nrelax[i];
+            c.nrelax[i] = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(relax[i] / mean)));
+        }
+        cholmod_factor* N = library().analyze_p(&G, perm.data(), nullptr, 0, &c);
+        for (int i = 0; i < 3; ++i)
+            c.nrelax[i] = relax[i];
+        return N;
+    }
+
+    static bool valid_groups(const std::vector<std::int64_t>& starts)
+    {
+        if (starts.size() < 2 || starts.front() != 0)
+            return false;
+        for (std::size_t g = 0; g + 1 < starts.size(); ++g)
+            if (starts[g + 1] <= starts[g])
+                return false;
+        return true;
+    }
+
+    // The lower triangle of the groups' graph from the matrix's pattern, then ordered (order_groups). A group's
+    // edges to later groups all lie in its own columns. The threads gather a range of groups each, joined in
+    // order afterwards. Null when the matrix has no groups or the analysis fails: the equations' graph is ordered
+    // then.
+    cholmod_factor* order_by_groups(const kyLowerCsc& matrix)
     {
         const std::vector<std::int64_t>& starts = matrix.groupStarts;
         const std::int64_t n = matrix.n;
-        if (starts.size() < 2 || starts.front() != 0 || starts.back() != n)
+        if (!valid_groups(starts) || starts.back() != n)
             return nullptr;
         const std::size_t groups = starts.size() - 1;
         std::vector<std::int64_t> groupOf(static_cast<std::size_t>(n));
-        for (std::size_t g = 0; g < groups; ++g) {
-            if (starts[g + 1] <= starts[g])
-                return nullptr;
+        for (std::size_t g = 0; g < groups; ++g)
             std::fill(groupOf.begin() + starts[g], groupOf.begin() + starts[g + 1], static_cast<std::int64_t>(g));
-        }
-        // The lower triangle of the groups' graph: a group's edges to later groups all lie in its own columns.
-        // The threads gather a range of groups each, joined in order afterwards.
-        std::vector<SuiteSparse_long> p(groups + 1, 0), rows;
+        std::vector<std::int64_t> p(groups + 1, 0), rows;
         const int threads = std::max(SolverThreads(), 1);
         const int parts = static_cast<int>(std::clamp<std::size_t>(groups / kGraphGroups, 1, threads));
-        std::vector<std::vector<SuiteSparse_long>> partRows(static_cast<std::size_t>(parts));
+        std::vector<std::vector<std::int64_t>> partRows(static_cast<std::size_t>(parts));
         kyBlasSplit::RunBlocks(threads, parts, [&](int part) {
-            std::vector<SuiteSparse_long>& own = partRows[static_cast<std::size_t>(part)];
+            std::vector<std::int64_t>& own = partRows[static_cast<std::size_t>(part)];
             own.reserve(static_cast<std::size_t>(matrix.rowIndices.size() / 18 / parts + groups / parts));
             std::vector<std::int64_t> seen(groups, -1);
             for (std::size_t g = groups * part / parts; g < groups * (part + 1) / parts; ++g) {
@@ -763,19 +828,35 @@ private:
                         }
                     }
                 std::sort(own.begin() + static_cast<std::ptrdiff_t>(first), own.end());
-                p[g + 1] = static_cast<SuiteSparse_long>(own.size() - first);
+                p[g + 1] = static_cast<std::int64_t>(own.size() - first);
             }
         });
         for (std::size_t g = 0; g < groups; ++g)
             p[g + 1] += p[g];
         rows.reserve(static_cast<std::size_t>(p[groups]));
-        for (const std::vector<SuiteSparse_long>& own : partRows)
+        for (const std::vector<std::int64_t>& own : partRows)
             rows.insert(rows.end(), own.begin(), own.end());
+        return order_groups(p, rows.data(), rows.size(), starts);
+    }
+
+    // The factor's structure from the graph of the column groups (a node's equations stay together): a sixth of
+    // the vertices and a thirty-sixth of the edges of the equations' graph, and the same fill where every
+    // equation of a node meets every equation of its neighbours. METIS and AMD both order it; METIS's, whose
+    // tree splits into independent parts, is kept unless AMD's factor is more than 5 % smaller. The groups'
+    // supernodal structure, each group's row and column standing for its equations', is the equations'.
+    // On more than one thread AMD runs beside METIS, and METIS's supernodes are found beside the count of its
+    // terms, each on a common of its own: the same calls on the same graph, so the same ordering.
+    // Null when the analysis fails.
+    cholmod_factor* order_groups(const std::vector<std::int64_t>& p, const std::int64_t* rows, std::size_t terms,
+                                 const std::vector<std::int64_t>& starts)
+    {
+        const std::size_t groups = starts.size() - 1;
+        const std::int64_t n = starts.back();
         cholmod_sparse G{};
         G.nrow = G.ncol = groups;
-        G.nzmax = rows.size();
-        G.p = p.data();
-        G.i = rows.data();
+        G.nzmax = terms;
+        G.p = const_cast<std::int64_t*>(p.data());
+        G.i = const_cast<std::int64_t*>(rows);
         G.stype = -1;
         G.itype = CHOLMOD_LONG;
         G.xtype = CHOLMOD_PATTERN;
@@ -784,10 +865,44 @@ private:
         G.packed = 1;
 
         const kyCholmodLibrary& lib = library();
+        const double mean = static_cast<double>(n) / static_cast<double>(groups);
         std::vector<SuiteSparse_long> byMetis(groups), byAmd(groups);
-        const double metisTerms =
-            lib.metis && lib.metis(&G, nullptr, 0, 0, byMetis.data(), &m_Common) ? terms_under(G, byMetis) : -1.0;
-        const double amdTerms = lib.amd(&G, nullptr, 0, byAmd.data(), &m_Common) ? terms_under(G, byAmd) : -1.0;
+        bool metisOk = false;
+        double metisTerms = -1.0, amdTerms = -1.0;
+        cholmod_factor* N = nullptr;
+        if (std::max(SolverThreads(), 1) < 2) {
+            metisOk = lib.metis && lib.metis(&G, nullptr, 0, 0, byMetis.data(), &m_Common);
+            metisTerms = metisOk ? terms_under(G, byMetis, m_Common) : -1.0;
+            amdTerms = lib.amd(&G, nullptr, 0, byAmd.data(), &m_Common) ? terms_under(G, byAmd, m_Common) : -1.0;
+        } else {
+            kySideCommon side;
+            RunTogether(2, [&](int part) {
+                if (part == 0)
+                    metisOk = lib.metis && lib.metis(&G, nullptr, 0, 0, byMetis.data(), &m_Common);
+                else
+                    amdTerms = lib.amd(&G, nullptr, 0, byAmd.data(), &side.c) ? terms_under(G, byAmd, side.c) : -1.0;
+            });
+            // METIS's is nearly always kept: its supernodes are found before the choice.
+            if (metisOk)
+                RunTogether(2, [&](int part) {
+                    if (part == 0)
+                        metisTerms = terms_under(G, byMetis, m_Common);
+                    else
+                        N = group_supernodes(G, byMetis, mean, side.c);
+                });
+            const bool metisKept = metisTerms >= 0.0 && (amdTerms < 0.0 || amdTerms >= 0.95 * metisTerms);
+            if (N && !metisKept)
+                lib.free_factor(&N, &side.c);
+            if (N) {
+                m_sOrdering = "METIS on the nodes";
+                m_Common.method[0].ordering = CHOLMOD_GIVEN;
+                cholmod_factor* L = N->is_super ? expand(*N, starts) : nullptr;
+                lib.free_factor(&N, &side.c);
+                if (!L)
+                    m_sOrdering.clear();
+                return L;
+            }
+        }
         std::vector<SuiteSparse_long>* kept = nullptr;
         if (metisTerms >= 0.0 && (amdTerms < 0.0 || amdTerms >= 0.95 * metisTerms)) {
             kept = &byMetis;
@@ -798,17 +913,7 @@ private:
         } else {
             return nullptr;
         }
-        m_Common.method[0].ordering = CHOLMOD_GIVEN;
-        // Supernodes are merged up to sizes counted in columns: counted in groups, as many equations.
-        const double mean = static_cast<double>(n) / static_cast<double>(groups);
-        std::size_t relax[3];
-        for (int i = 0; i < 3; ++i) {
-            relax[i] = m_Common.nrelax[i];
-            m_Common.nrelax[i] = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(relax[i] / mean)));
-        }
-        cholmod_factor* N = lib.analyze_p(&G, kept->data(), nullptr, 0, &m_Common);
-        for (int i = 0; i < 3; ++i)
-            m_Common.nrelax[i] = relax[i];
+        N = group_supernodes(G, *kept, mean, m_Common);
         cholmod_factor* L = N && N->is_super ? expand(*N, starts) : nullptr;
         if (N)
             lib.free_factor(&N, &m_Common);
@@ -886,13 +991,23 @@ private:
             lib.free_factor(&L, &m_Common);
             return nullptr;
         }
-        for (std::size_t s = 0; s < ns; ++s) {
-            SuiteSparse_long at = pi[s];
-            for (SuiteSparse_long q = gpi[s]; q < gpi[s + 1]; ++q)
-                for (SuiteSparse_long e = first[static_cast<std::size_t>(gs[q])];
-                     e < first[static_cast<std::size_t>(gs[q]) + 1]; ++e)
-                    rowsAll[at++] = e;
-        }
+        // Written by the threads a range of rows each, which take its pages' first faults together.
+        const int threads = std::max(SolverThreads(), 1);
+        const int parts = static_cast<int>(std::clamp<std::size_t>(L->ssize / kExpandRows, 1, threads));
+        kyBlasSplit::RunBlocks(threads, parts, [&](int part) {
+            // The supernodes whose rows begin in this part's share.
+            auto begins_before = [&](int p) {
+                const auto row = static_cast<SuiteSparse_long>(L->ssize * static_cast<std::size_t>(p) / parts);
+                return static_cast<std::size_t>(std::lower_bound(pi, pi + ns, row) - pi);
+            };
+            for (std::size_t s = begins_before(part), to = begins_before(part + 1); s < to; ++s) {
+                SuiteSparse_long at = pi[s];
+                for (SuiteSparse_long q = gpi[s]; q < gpi[s + 1]; ++q)
+                    for (SuiteSparse_long e = first[static_cast<std::size_t>(gs[q])];
+                         e < first[static_cast<std::size_t>(gs[q]) + 1]; ++e)
+                        rowsAll[at++] = e;
+            }
+        });
         return L;
     }
 
@@ -1023,6 +1138,11 @@ extern "C" void dpotrf_(const char* uplo, const int* n, double* a, const int* ld
         if (percent > watch->progress->percent.load(std::memory_order_relaxed))
             watch->progress->percent.store(std::min(percent, 100), std::memory_order_relaxed);
     }
+}
+
+void ReleasePagesTogether(void* p, std::size_t bytes) noexcept
+{
+    release_pages(p, bytes);
 }
 
 bool LoadSparseSolverLibrary(std::string* error)

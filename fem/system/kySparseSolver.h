@@ -12,14 +12,22 @@
 #include <utility>
 #include <vector>
 
+// Gives the pages of a large block about to be freed back to the system by the solver's threads together, a range
+// each; its first page, the allocator's record, stays. Nothing for a small block or on one thread.
+void ReleasePagesTogether(void* p, std::size_t bytes) noexcept;
+
 // Leaves the terms a vector grows by unwritten, so that the threads that fill a large block, not one thread
-// zeroing it first, take its pages' first faults.
+// zeroing it first, take its pages' first faults; a large block's pages go back by the threads together too.
 template <typename T> struct kyUnwrittenAllocator {
     using value_type = T;
     kyUnwrittenAllocator() = default;
     template <typename U> kyUnwrittenAllocator(const kyUnwrittenAllocator<U>&) noexcept {}
     T* allocate(std::size_t count) { return std::allocator<T>().allocate(count); }
-    void deallocate(T* p, std::size_t count) noexcept { std::allocator<T>().deallocate(p, count); }
+    void deallocate(T* p, std::size_t count) noexcept
+    {
+        ReleasePagesTogether(p, count * sizeof(T));
+        std::allocator<T>().deallocate(p, count);
+    }
     template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
     template <typename U, typename... Args> void construct(U* p, Args&&... args)
     {
@@ -49,6 +57,14 @@ struct kyLowerCsc {
         decltype(values)().swap(values);
         std::vector<std::int64_t>().swap(groupStarts);
     }
+};
+
+// The graph of a matrix's column groups (kyLowerCsc::groupStarts) in compressed columns: column g holds g, then
+// every later group that shares a matrix term with it, ascending. It is all the ordering of the groups reads.
+struct kyGroupGraph {
+    std::vector<std::int64_t> columnPointers; // groups + 1 entries
+    std::vector<std::int64_t, kyUnwrittenAllocator<std::int64_t>> rowIndices;
+    std::vector<std::int64_t> groupStarts; // those of the matrix
 };
 
 // How the in-core solver orders and factorises. The program keeps the defaults; benchmarks and tests set the
@@ -89,6 +105,9 @@ public:
 
     // Orders the matrix from its pattern only.
     virtual bool analyse(const kyLowerCsc& matrix) = 0;
+    // Orders it from the graph of its column groups alone, as analyse would, before the matrix has a pattern:
+    // 1 when ordered, 0 when the ordering failed (error_code says why), -1 when analyse must order the matrix.
+    virtual int analyse_groups(const kyGroupGraph&) { return -1; }
     // Factorises the matrix analysed last (same pattern), reporting to `progress` when it is not null.
     virtual bool factorise(const kyLowerCsc& matrix, kySparseProgress* progress = nullptr) = 0;
     // Solves in place for nrhs right-hand sides of n terms each, stored one after another.

@@ -219,21 +219,181 @@ int largest_equation(const kySolutionData& d)
     return n;
 }
 
+// The graph of the column groups straight from the elements, before the pattern: group g meets every later group
+// that shares an element with it, which is what the pattern's columns of g hold. Each element's groups are found
+// once, then each group gathers those of its elements, by the solver's threads a range each; every large array is
+// first written by the threads that fill it.
+kyGroupGraph group_graph(const kySolutionData& d, const std::vector<std::int64_t>& starts, int n)
+{
+    const std::size_t groups = starts.size() - 1;
+    const int threads = std::max(SolverThreads(), 1);
+    auto parts_of = [threads](std::size_t count) {
+        return static_cast<int>(std::clamp<std::size_t>(count / kPatternColumns, 1, static_cast<std::size_t>(threads)));
+    };
+    std::vector<int, kyUnwrittenAllocator<int>> groupOf(static_cast<std::size_t>(n));
+    const int groupParts = parts_of(groups);
+    kyBlasSplit::RunBlocks(threads, groupParts, [&](int part) {
+        for (std::size_t g = groups * part / groupParts; g < groups * (part + 1) / groupParts; ++g)
+            std::fill(groupOf.begin() + starts[g], groupOf.begin() + starts[g + 1], static_cast<int>(g));
+    });
+    struct Element {
+        const int* lv;
+        int size;
+    };
+    std::vector<Element> elements;
+    for_each_element(d, [&elements](const int* lv, int size) { elements.push_back({lv, size}); });
+
+    // Each element's own groups, ascending, in the list of its range of elements: a node's equations are
+    // consecutive, so runs of one group are passed over first.
+    const int elementParts = parts_of(elements.size());
+    std::vector<std::vector<int>> partGroups(static_cast<std::size_t>(elementParts));
+    std::vector<int> count(elements.size());
+    kyBlasSplit::RunBlocks(threads, elementParts, [&](int part) {
+        std::vector<int>& mine = partGroups[static_cast<std::size_t>(part)];
+        const std::size_t from = elements.size() * part / elementParts,
+                          to = elements.size() * (part + 1) / elementParts;
+        mine.reserve((to - from) * 4);
+        for (std::size_t e = from; e < to; ++e) {
+            const std::size_t begin = mine.size();
+            for (int i = 0; i < elements[e].size; ++i) {
+                const int q = elements[e].lv[i];
+                if (q <= 0)
+                    continue;
+                const int g = groupOf[static_cast<std::size_t>(q - 1)];
+                if (mine.size() > begin && mine.back() == g)
+                    continue;
+                auto at = std::lower_bound(mine.begin() + static_cast<std::ptrdiff_t>(begin), mine.end(), g);
+                if (at == mine.end() || *at != g)
+                    mine.insert(at, g);
+            }
+            count[e] = static_cast<int>(mine.size() - begin);
+        }
+    });
+    // The elements of each group: those of group g at holders[first[g] .. first[g + 1]).
+    std::vector<std::int64_t> first(groups + 1, 0);
+    for (const std::vector<int>& mine : partGroups)
+        for (const int g : mine)
+            ++first[static_cast<std::size_t>(g) + 1];
+    for (std::size_t g = 0; g < groups; ++g)
+        first[g + 1] += first[g];
+    // Where each element's groups start in `all`, the part lists one after another.
+    std::vector<std::int64_t> at(elements.size() + 1, 0);
+    for (std::size_t e = 0; e < elements.size(); ++e)
+        at[e + 1] = at[e] + count[e];
+    std::vector<int> all;
+    all.reserve(static_cast<std::size_t>(at.back()));
+    for (const std::vector<int>& mine : partGroups)
+        all.insert(all.end(), mine.begin(), mine.end());
+    std::vector<int> holders(static_cast<std::size_t>(first.back()));
+    {
+        std::vector<std::int64_t> next(first.begin(), first.end() - 1);
+        for (std::size_t e = 0; e < elements.size(); ++e)
+            for (std::int64_t k = at[e]; k < at[e + 1]; ++k)
+                holders[static_cast<std::size_t>(next[static_cast<std::size_t>(all[static_cast<std::size_t>(k)])]++)] =
+                    static_cast<int>(e);
+    }
+
+    // Each group's row list: itself, then the later groups of its elements once each. Counted first, then
+    // written in place and sorted.
+    kyGroupGraph graph;
+    graph.columnPointers.assign(groups + 1, 0);
+    auto each_row = [&](std::size_t g, std::vector<int>& seen, auto&& take) {
+        take(static_cast<std::int64_t>(g));
+        for (std::int64_t h = first[g]; h < first[g + 1]; ++h) {
+            const auto e = static_cast<std::size_t>(holders[static_cast<std::size_t>(h)]);
+            for (std::int64_t k = at[e]; k < at[e + 1]; ++k) {
+                const int other = all[static_cast<std::size_t>(k)];
+                if (other > static_cast<int>(g) && seen[static_cast<std::size_t>(other)] != static_cast<int>(g)) {
+                    seen[static_cast<std::size_t>(other)] = static_cast<int>(g);
+                    take(other);
+                }
+            }
+        }
+    };
+    kyBlasSplit::RunBlocks(threads, groupParts, [&](int part) {
+        std::vector<int> seen(groups, -1); // the last group that took each
+        for (std::size_t g = groups * part / groupParts; g < groups * (part + 1) / groupParts; ++g)
+            each_row(g, seen, [&](std::int64_t) { ++graph.columnPointers[g + 1]; });
+    });
+    for (std::size_t g = 0; g < groups; ++g)
+        graph.columnPointers[g + 1] += graph.columnPointers[g];
+    graph.rowIndices.resize(static_cast<std::size_t>(graph.columnPointers.back()));
+    kyBlasSplit::RunBlocks(threads, groupParts, [&](int part) {
+        std::vector<int> seen(groups, -1);
+        for (std::size_t g = groups * part / groupParts; g < groups * (part + 1) / groupParts; ++g) {
+            const auto begin = graph.rowIndices.begin() + graph.columnPointers[g];
+            auto put = begin;
+            each_row(g, seen, [&](std::int64_t r) { *put++ = r; });
+            std::sort(begin + 1, put);
+        }
+    });
+    graph.groupStarts = starts;
+    return graph;
+}
+
 } // namespace
 
-kySparseSystem::kySparseSystem(const kySystemSource& model, kySolutionData& data) : m_Data(data)
+kySparseSystem::kySparseSystem(const kySystemSource& model, kySolutionData& data, bool orderBeside) : m_Data(data)
 {
     m_nEquations = std::max(*model.equations, largest_equation(data));
+    std::vector<std::int64_t> groups = node_groups(model, m_nEquations);
+    if (orderBeside && SolverThreads() >= 2 && SparseMethod().groupOrdering && groups.size() >= 2)
+        start_ordering(groups);
     build_pattern(m_Data.sparseMatrix, data, m_nEquations);
-    m_Data.sparseMatrix.groupStarts = node_groups(model, m_nEquations);
+    m_Data.sparseMatrix.groupStarts = std::move(groups);
 }
 
 kySparseSystem::~kySparseSystem() = default;
 
+void kySparseSystem::start_ordering(const std::vector<std::int64_t>& groups)
+{
+    try {
+        m_pSolver = MakeSparseSolver();
+    } catch (...) {
+        // The factorization says why, where it always has.
+        return;
+    }
+    m_pOrdering = std::make_unique<kyBesideTask>([this, graph = group_graph(m_Data, groups, m_nEquations)] {
+        UseSolverThreadsOnThisThread();
+        try {
+            const int ordered = m_pSolver->analyse_groups(graph);
+            m_bOrdered = ordered >= 0;
+            m_bOrderedOk = ordered == 1;
+        } catch (...) {
+            m_bOrdered = true;
+            m_bOrderedOk = false;
+            m_OrderFailure = std::current_exception();
+        }
+    });
+}
+
+void kySparseSystem::await_ordering(kyRunControl* model)
+{
+    if (!m_pOrdering)
+        return;
+    std::exception_ptr aborted;
+    while (!m_pOrdering->WaitFor(std::chrono::milliseconds(20)))
+        if (model && !aborted) {
+            try {
+                model->peek_msg();
+            } catch (...) {
+                aborted = std::current_exception();
+            }
+        }
+    m_pOrdering.reset();
+    if (aborted) {
+        Release();
+        std::rethrow_exception(aborted);
+    }
+}
+
 void kySparseSystem::UseOutOfCore(const std::filesystem::path& cacheFolder, int maxCoreMB)
 {
+    m_pOrdering.reset();
     m_pSolver = MakeOutOfCoreSolver(cacheFolder, maxCoreMB);
     m_bAnalysed = false;
+    m_bOrdered = false;
+    m_OrderFailure = nullptr;
 }
 
 const kyLowerCsc& kySparseSystem::Matrix() const
@@ -387,6 +547,12 @@ double kySparseSystem::MaxDiagonal() const
 
 void kySparseSystem::OrderWhile(kyRunControl* model, const std::function<void()>& beside)
 {
+    if (m_pOrdering) {
+        beside();
+        GetHost().RunPhase("ordering");
+        await_ordering(model);
+        return;
+    }
     if (m_bAnalysed || m_bOrdered || SolverThreads() < 2 || (m_pSolver && m_pSolver->out_of_core())) {
         beside();
         return;
@@ -441,6 +607,7 @@ void kySparseSystem::OrderWhile(kyRunControl* model, const std::function<void()>
 
 int kySparseSystem::Factorise(kyRunControl* model, int, bool)
 {
+    await_ordering(model);
     const kyLowerCsc& A = Matrix();
     m_Diagonal.resize(static_cast<std::size_t>(m_nEquations));
     m_nLostDigits = -1;
@@ -706,6 +873,7 @@ void kySparseSystem::solve_together(kyRunControl* model, double128* const* v, in
 
 void kySparseSystem::Release()
 {
+    m_pOrdering.reset();
     if (m_pSolver)
         m_pSolver->release();
     m_bAnalysed = false;

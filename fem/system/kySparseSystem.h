@@ -15,9 +15,14 @@
 #include "fem/system/kyGlobalSystem.h"
 #include "fem/system/kySparseSolver.h"
 
+class kyBesideTask;
+
 class kySparseSystem final : public kyGlobalSystem {
 public:
-    kySparseSystem(const kySystemSource& model, kySolutionData& data);
+    // With `orderBeside` and more than one thread, the ordering of the first factorization starts on a thread of
+    // the pool as soon as the elements' graph is known, while the pattern is built and the stiffness assembled:
+    // the caller asks only for a run that factorises in core.
+    kySparseSystem(const kySystemSource& model, kySolutionData& data, bool orderBeside = false);
     ~kySparseSystem() override;
 
     kyForm Form() const override { return kyForm::Sparse; }
@@ -47,9 +52,10 @@ public:
     const kyLowerCsc& Matrix() const;
     // Orders the matrix from its pattern (its values are not read) on a thread of the pool while `beside` runs
     // on this one, then waits for the ordering, taking Escape through `model`: the first factorization finds
-    // it done. Only `beside` speaks to the host. A failure of the ordering is left for the factorization to
-    // report, as it would have; one of `beside` is raised once the ordering has ended. With one thread, out of
-    // core or once ordered, `beside` alone runs.
+    // it done. An ordering started with the system is waited for the same way. Only `beside` speaks to the host.
+    // A failure of the ordering is left for the factorization to report, as it would have; one of `beside` is
+    // raised at once, the ordering still running (whatever ends the system waits for it). With one thread, out
+    // of core or once ordered, `beside` alone runs.
     void OrderWhile(kyRunControl* model, const std::function<void()>& beside);
     // Factorises out of core from now on (MakeOutOfCoreSolver); throws kyException as it does.
     void UseOutOfCore(const std::filesystem::path& cacheFolder, int maxCoreMB);
@@ -73,6 +79,13 @@ private:
     mutable int m_nLostDigits = -1;
     mutable int m_nLostAt = 0;
 
+    // The ordering started with the system while it runs; last, so that it ends before what it writes goes.
+    std::unique_ptr<kyBesideTask> m_pOrdering;
+
+    void start_ordering(const std::vector<std::int64_t>& groups);
+    // Waits for the ordering started with the system, taking Escape through `model` (an abort is raised once
+    // it has ended, the factor released).
+    void await_ordering(kyRunControl* model);
     std::size_t position(int r, int c) const; // 1-based, r <= c; throws when outside the pattern
     void solve_together(kyRunControl* model, double128* const* v, int count);
     template <typename S> void add(const int* lv, const S* ke, int count, int rowFrom = 1, int rowTo = INT_MAX);

@@ -172,6 +172,16 @@ TEST(CheckInputData, ErrorsFailTheCheckAndAreAllReported)
          0,
          {"orphaned nodes found | NOT OK", kRatio1},
          {"Node 4 is an orphaned (unconnected) node"}},
+        {"orphans beside a gap in the numbers: each reference counts the node of its number",
+         [](CkyStruct& m) {
+             m.m_Nodes.push_back(node(5, 500, 500, 500));
+             m.m_Nodes.push_back(node(6, 120, 240));
+             m.m_Nodes.push_back(node(7, 700, 700, 700));
+             m.m_Members.push_back(member(3, 3, 6));
+         },
+         0,
+         {"orphaned nodes found | NOT OK", kRatio1},
+         {"Node 5 is an orphaned (unconnected) node", "Node 7 is an orphaned (unconnected) node"}},
         {"unconnected node with a full support",
          [](CkyStruct& m) {
              m.m_Nodes.push_back(node(4, 500, 500, 500));

@@ -1,6 +1,8 @@
 // The sparse solver on its own: a factorisation reports its progress up to 100 and stops when asked, and the
-// solution solves the matrix.
+// solution solves the matrix. A large block's pages go back to the system by the threads inside the block alone.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +33,35 @@ kyLowerCsc second_difference(int n)
         A.columnPointers.push_back(static_cast<std::int64_t>(A.rowIndices.size()));
     }
     return A;
+}
+
+// A block that starts and ends inside pages of a mapping, freed on 8 threads: the pages wholly inside it after its
+// first read zero, released; its first page (the allocator's record) and every byte outside it keep theirs. On
+// one thread free() alone gives them back.
+TEST(SparseSolver, ALargeBlocksPagesGoBackOnTheThreadsWithoutTouchingItsFirstPageOrItsNeighbours)
+{
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t pages = (std::size_t{40} << 20) / page;
+    auto* map = static_cast<unsigned char*>(
+        mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(map, MAP_FAILED);
+    const int kept = SolverThreads();
+    for (const int threads : {1, 8}) {
+        SCOPED_TRACE(threads);
+        SetSolverThreads(threads);
+        std::memset(map, 0x5a, pages * page);
+        unsigned char* block = map + 100;
+        const std::size_t bytes = (pages - 2) * page + 50; // ends 150 bytes into the mapping's next-to-last page
+        ReleasePagesTogether(block, bytes);
+        for (std::size_t k = 0; k < pages; ++k) {
+            const bool released = threads > 1 && k >= 1 && k + 2 < pages;
+            const unsigned char want = released ? 0 : 0x5a;
+            ASSERT_EQ(map[k * page], want) << "page " << k;
+            ASSERT_EQ(map[k * page + page - 1], want) << "page " << k;
+        }
+    }
+    SetSolverThreads(kept);
+    munmap(map, pages * page);
 }
 
 TEST(SparseSolver, FactorisationReportsProgressAndSolves)

@@ -1,11 +1,12 @@
 // The program's thread pool: every part run once, part 0 on the caller, parts that wait for one another,
-// failures, calls inside parts, threads made once, and a child of fork.
+// failures, calls inside parts, threads made once, work beside the caller, and a child of fork.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -114,6 +115,39 @@ TEST(ThreadPool, CallsInsidePartsAndManyCallsMakeNoThreadsPerCall)
     EXPECT_EQ(sum.load(), 2000L * 28);
     // The threads of the first calls serve the later ones; a few more at most for threads late to a call.
     EXPECT_LE(PoolThreads(), std::max(made, 2 * 11 + 2));
+}
+
+// The constructor returns before the work has ended (the work waits for the caller), the work runs on a thread of
+// its own, its failure comes out of Wait once, and the end of the scope waits for work nobody waited for.
+TEST(ThreadPool, WorkBesideTheCallerRunsOnItsOwnThreadAndIsWaitedForAtTheEndOfItsScope)
+{
+    std::atomic<bool> go{false};
+    std::thread::id ran;
+    {
+        kyBesideTask task([&] {
+            while (!go.load())
+                std::this_thread::yield();
+            ran = std::this_thread::get_id();
+        });
+        EXPECT_FALSE(task.WaitFor(std::chrono::milliseconds(5)));
+        go = true;
+        task.Wait();
+        EXPECT_TRUE(task.WaitFor(std::chrono::milliseconds(0)));
+    }
+    EXPECT_NE(ran, std::this_thread::get_id());
+
+    kyBesideTask failing([] { throw std::runtime_error("beside"); });
+    EXPECT_THROW(failing.Wait(), std::runtime_error);
+    EXPECT_NO_THROW(failing.Wait());
+
+    std::atomic<int> written{0};
+    {
+        const kyBesideTask unwaited([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            written = 1;
+        });
+    }
+    EXPECT_EQ(written.load(), 1);
 }
 
 // A child of fork has none of its parent's threads; its calls must not wait for them.

@@ -3,8 +3,9 @@
 // member adds a coupled 12 x 12 block ([S -S; -S S], S symmetric positive definite), each shell its 24 x 24 one
 // alike, so that the matrix is positive definite with the model's profile. Prints equations, terms, the factorization's
 // time and GFLOP/s (flops = sum of squared column heights) and the solve times of one and of 20 right-hand sides, for
-// the reference loops and the fast kernels (on one thread and on their own choice of threads) side by side in one run,
-// and whether the fast results are the reference's bits. --threads=N fixes the kernels' thread count.
+// the reference loops and the fast kernels (on one thread and on their own choice of threads, the shared factorization
+// also with each thread holding its blocks, the earlier way) side by side in one run, and whether the fast results are
+// the reference's bits. --threads=N fixes the kernels' thread count.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -124,7 +125,8 @@ template <typename T> void run(benchmark::State& state, int bays, int storeys, i
         }
         // One thread beside the kernels' own choice (or --threads), in turn, the medians of --repeat pairs.
         const int forced = kySkylineKernels::ForcedThreads();
-        std::vector<double> ones, shared;
+        // The shared one also the earlier way, each thread holding its blocks until they are final.
+        std::vector<double> ones, shared, held;
         bool sameFactor = true;
         std::vector<T> K;
         for (int rep = 0; rep < s_Repeats; ++rep) {
@@ -132,12 +134,17 @@ template <typename T> void run(benchmark::State& state, int bays, int storeys, i
             std::vector<T> K1 = K0;
             ones.push_back(factor_time(K1, data, n, false));
             kySkylineKernels::ForceThreads(forced);
+            kySkylineKernels::UseHeldBlocks(true);
+            std::vector<T> Kh = K0;
+            held.push_back(factor_time(Kh, data, n, false));
+            kySkylineKernels::UseHeldBlocks(false);
             K = K0;
             shared.push_back(factor_time(K, data, n, false));
             sameFactor = sameFactor && std::memcmp(K.data(), Kref.data(), K.size() * sizeof(T)) == 0 &&
-                         std::memcmp(K1.data(), Kref.data(), K.size() * sizeof(T)) == 0;
+                         std::memcmp(K1.data(), Kref.data(), K.size() * sizeof(T)) == 0 &&
+                         std::memcmp(Kh.data(), Kref.data(), K.size() * sizeof(T)) == 0;
         }
-        const double factorOne = median(ones), factor = median(shared);
+        const double factorOne = median(ones), factor = median(shared), factorHeld = median(held);
 
         std::vector<double128> vref = load_vector(n, 0);
         auto t = std::chrono::steady_clock::now();
@@ -176,11 +183,12 @@ template <typename T> void run(benchmark::State& state, int bays, int storeys, i
                     flops / factorRef * 1e-9);
         if (factorPortable > 0.0)
             std::printf(", portable %7.3f s (%5.2f)", factorPortable, flops / factorPortable * 1e-9);
-        std::printf(", fast 1 thread %7.3f s (%5.2f), fast %7.3f s (%5.2f GFLOP/s, %.2f x one thread) | solve 1 rhs "
-                    "ref %7.3f s, fast %7.3f s (%.3f of factor);"
+        std::printf(", fast 1 thread %7.3f s (%5.2f), held blocks %7.3f s (%.2f x one thread), fast %7.3f s (%5.2f "
+                    "GFLOP/s, %.2f x one thread) | solve 1 rhs ref %7.3f s, fast %7.3f s (%.3f of factor);"
                     " %d rhs in one pass %7.3f s (%.2f x one, %.3f s each) | peak %.0f MB%s\n",
-                    factorOne, flops / factorOne * 1e-9, factor, flops / factor * 1e-9, factorOne / factor, solveRef,
-                    solve1, solve1 / factor, rhs, solveMany, solveMany / solve1, solveMany / rhs, peak,
+                    factorOne, flops / factorOne * 1e-9, factorHeld, factorOne / factorHeld, factor,
+                    flops / factor * 1e-9, factorOne / factor, solveRef, solve1, solve1 / factor, rhs, solveMany,
+                    solveMany / solve1, solveMany / rhs, peak,
                     sameFactor && sameSolve ? "" : "  RESULTS DIFFER FROM THE REFERENCE");
         std::fflush(stdout);
     }

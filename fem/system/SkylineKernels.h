@@ -37,6 +37,9 @@ void Substitute(const double128* K, double128* const* V, int count, const int* m
 // Benchmarks run the plain loops of SkylineReference.h through these same entry points, to time a whole run
 // both ways in one process.
 void UseReference(bool on);
+// Benchmarks time the shared static factorization with each thread holding its blocks until they are final, the
+// earlier way, beside the blocks taken piece by piece.
+void UseHeldBlocks(bool on);
 
 // Tests share every substitution and factorization among this many threads, whatever its size; 0 restores the
 // automatic choice.

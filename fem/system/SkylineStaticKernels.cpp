@@ -16,6 +16,12 @@ namespace kySkylineKernels {
 
 namespace {
 
+bool& held_blocks()
+{
+    static bool on = false;
+    return on;
+}
+
 // The static factorization's diagonal step: t = K(r, i) / D(r), D(i) -= t K(r, i), K(r, i) = t.
 KY_KERNEL double static_pivot(double* K, const int* maxa, int i)
 {
@@ -283,6 +289,117 @@ void eliminate_ahead(kyRunControl* model, const int* maxa, int n, int first, int
         std::rethrow_exception(failure);
 }
 
+// The elimination on `parts` threads with no block held by a thread between its pieces of work. A thread takes
+// whichever piece is free: first the due block (the first one not final), reduced by its last rows and finished;
+// else the nearest block ahead that lacks rows already final, for at most kStripRows of them. A thread the system
+// sets aside then delays only the piece it holds, and the others finish every other block up to that one. Each
+// term is the dot product it is on one thread, in the same order, so the factors are the same bits. A failure
+// stops every thread; blocks finish in order, so the equation named is the first one in order.
+constexpr int kStripRows = 16;
+constexpr int kReach = 256; // blocks ahead of the due one a thread looks at
+
+// A block's state: its rows before `done` applied, and the bit of a thread working on it (kept by a finished block).
+constexpr int kHeld = 1 << 30;
+
+// A thread with nothing to do waits for the next change a little while, then sleeps: on a busy machine the
+// processor it gives up may be the one the holder of the due block waits for.
+struct Idle {
+    template <typename W> static void until_changed(const std::atomic<W>& word, W seen)
+    {
+        const auto from = std::chrono::steady_clock::now();
+        for (int spins = 0; word.load(std::memory_order_acquire) == seen; ++spins) {
+            _mm_pause();
+            if (spins % 64 == 63 && std::chrono::steady_clock::now() - from > std::chrono::microseconds(30)) {
+                word.wait(seen, std::memory_order_acquire);
+                return;
+            }
+        }
+    }
+};
+
+template <typename Block, typename Finish>
+void eliminate_claimed(kyRunControl* model, const int* maxa, int n, int first, int parts, int B, const Block& block,
+                       const Finish& finish)
+{
+    if (n < first)
+        return;
+    const int blocks = (n - first + B) / B;
+    std::vector<std::atomic<int>> state(static_cast<std::size_t>(blocks));
+    for (int j = 0; j < blocks; ++j) {
+        const int c0 = first + j * B;
+        int done = c0;
+        for (int i = c0; i < std::min(c0 + B, n + 1); ++i)
+            done = std::min(done, top_of(maxa, i) + 1);
+        state[static_cast<std::size_t>(j)].store(done, std::memory_order_relaxed);
+    }
+    std::atomic<int> final{first};    // the columns before it are final
+    std::atomic<unsigned> changes{0}; // counts the changes that may give a waiting thread work
+    std::atomic<bool> stop{false};
+    auto changed = [&changes] {
+        changes.fetch_add(1, std::memory_order_release);
+        changes.notify_all();
+    };
+    std::mutex failing;
+    std::exception_ptr failure;
+    int shown = -1, polled = -1;
+    run_parts(parts, [&](int p) {
+        const ShortTurns turns;
+        try {
+            for (;;) {
+                const unsigned seen = changes.load(std::memory_order_acquire);
+                if (stop.load(std::memory_order_relaxed))
+                    break;
+                const int f = final.load(std::memory_order_acquire);
+                if (f > n)
+                    break;
+                if (p == 0 && f != polled) {
+                    polled = f;
+                    poll_columns(model, f, f + 1, n, shown);
+                }
+                const int d = (f - first) / B;
+                // Only the due block's holder makes it final, so while this thread holds it, f stays its start.
+                int was = state[static_cast<std::size_t>(d)].load(std::memory_order_relaxed);
+                if (!(was & kHeld) && state[static_cast<std::size_t>(d)].compare_exchange_strong(
+                                          was, was | kHeld, std::memory_order_acquire)) {
+                    const int nb = std::min(B, n - f + 1);
+                    if (f > was)
+                        block(f, nb, f, was);
+                    finish(f, nb);
+                    final.store(f + nb, std::memory_order_release);
+                    changed();
+                    continue;
+                }
+                bool worked = false;
+                for (int j = d + 1; j < std::min(blocks, d + 1 + kReach) && !worked; ++j) {
+                    std::atomic<int>& s = state[static_cast<std::size_t>(j)];
+                    was = s.load(std::memory_order_relaxed);
+                    if ((was & kHeld) || was >= f)
+                        continue;
+                    if (!s.compare_exchange_strong(was, was | kHeld, std::memory_order_acquire))
+                        continue;
+                    const int c0 = first + j * B, to = std::min(f, was + kStripRows);
+                    block(c0, std::min(B, n - c0 + 1), to, was);
+                    s.store(to, std::memory_order_release);
+                    changed();
+                    worked = true;
+                }
+                if (!worked)
+                    Idle::until_changed(changes, seen);
+            }
+        } catch (...) {
+            {
+                const std::lock_guard lock(failing);
+                if (!failure)
+                    failure = std::current_exception();
+            }
+            stop.store(true);
+            changed();
+        }
+    });
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 template <typename T>
 int factorize_shared(kyRunControl* model, T* K, const int* maxa, int n, bool tolerate, int parts, int B,
                      const StaticSteps<T>& steps)
@@ -295,10 +412,14 @@ int factorize_shared(kyRunControl* model, T* K, const int* maxa, int n, bool tol
     }
     std::atomic<bool> tolerated{false};
     auto block = [&](int c0, int nb, int rowEnd, int rowBegin) { steps.block(K, maxa, c0, nb, rowEnd, rowBegin); };
-    eliminate_ahead(model, maxa, n, 2, parts, B, block, [&](int c0, int nb) {
+    auto done = [&](int c0, int nb) {
         if (steps.finish(K, maxa, c0, nb, tolerate))
             tolerated.store(true, std::memory_order_relaxed);
-    });
+    };
+    if (held_blocks())
+        eliminate_ahead(model, maxa, n, 2, parts, B, block, done);
+    else
+        eliminate_claimed(model, maxa, n, 2, parts, B, block, done);
     return tolerated.load() ? 0 : result;
 }
 
@@ -893,6 +1014,11 @@ template <typename T> void substitute(const T* K, double128* const* V, int count
 }
 
 } // namespace
+
+void UseHeldBlocks(bool on)
+{
+    held_blocks() = on;
+}
 
 int Factorize(kyRunControl* model, double* K, const int* maxa, int n, bool tolerate)
 {

@@ -2,6 +2,7 @@
 // skyline systems of 10 to 2,000 equations in both precisions and on every vector width this machine has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "fem/system/SkylineReference.h"
 #include "fem/system/SkylineSolve.h"
 #include "fem/system/kyMatrix.h"
+#include "fem/system/kyRunControl.h"
 #include "tools/kyException.h"
 
 namespace {
@@ -525,40 +527,51 @@ TEST(SkylineKernels, ForwardProductsInRunsRoundAsTheReference)
 namespace {
 
 // The factorization shared among threads by blocks of columns, in both precisions and every vector width: the
-// reference factors, and a pivot that is not positive stops it at the same equation, or, tolerated, leaves the
-// reference's factors.
+// reference factors on any thread count, and pivots that are not positive stop it at the first of them in order, or,
+// tolerated, leave the reference's factors. Blocks go to whichever thread is free, so a failing pivot may lie in a
+// block another thread took, near the start or far into the matrix; a pair of them puts the later one in a block
+// that other threads work on before the earlier one fails.
 template <typename T> void checkSharedFactor(const Size& s, unsigned seed)
 {
-    System sys(s.n, s.height, seed);
+    const System sys(s.n, s.height, seed);
     const std::vector<T> K0(sys.K.begin(), sys.K.end());
     std::vector<T> want = K0;
     ASSERT_EQ(ref::Factorize(want.data(), sys.maxa.data(), sys.n, false), 1);
-    sys.at(s.n - 5, s.n - 5) = -sys.at(s.n - 5, s.n - 5);
-    const std::vector<T> bad0(sys.K.begin(), sys.K.end());
-    std::vector<T> badWant = bad0;
-    ASSERT_EQ(ref::Factorize(badWant.data(), sys.maxa.data(), sys.n, true), 0);
+    // Equations from 2 on go in blocks of eight (four in binary128): 10 opens the second block, 17 ends it.
+    const std::vector<std::vector<int>> failing = {{s.n - 5}, {10}, {17}, {s.n / 2 + 3, s.n / 2 + 11}};
     ThreadsGuard guard;
     IsaGuard isaGuard;
-    for (fast::Isa isa : widths()) {
-        fast::ForceIsa(isa);
-        for (int threads : {2, 3, 5, 8}) {
-            SCOPED_TRACE(std::to_string(sizeof(T) * 8) + "-bit, n=" + std::to_string(s.n) + ", width " +
-                         std::to_string(static_cast<int>(isa)) + ", " + std::to_string(threads) + " threads");
-            fast::ForceThreads(threads);
-            std::vector<T> K = K0;
-            ASSERT_EQ(fast::Factorize(nullptr, K.data(), sys.maxa.data(), sys.n, false), 1);
-            EXPECT_TRUE(sameBits(K, want));
-            std::vector<T> bad = bad0;
-            int thrown = 0;
-            try {
-                fast::Factorize(nullptr, bad.data(), sys.maxa.data(), sys.n, false);
-            } catch (int e) {
-                thrown = e;
+    for (const std::vector<int>& bad : failing) {
+        System broken = sys;
+        for (int e : bad)
+            broken.at(e, e) = -broken.at(e, e);
+        const std::vector<T> bad0(broken.K.begin(), broken.K.end());
+        std::vector<T> badWant = bad0;
+        ASSERT_EQ(ref::Factorize(badWant.data(), sys.maxa.data(), sys.n, true), 0);
+        for (fast::Isa isa : widths()) {
+            fast::ForceIsa(isa);
+            for (int threads : {1, 2, 3, 8, 15}) {
+                SCOPED_TRACE(std::to_string(sizeof(T) * 8) + "-bit, n=" + std::to_string(s.n) + ", width " +
+                             std::to_string(static_cast<int>(isa)) + ", " + std::to_string(threads) +
+                             " threads, first failing pivot " + std::to_string(bad[0]));
+                fast::ForceThreads(threads);
+                if (bad == failing[0]) {
+                    std::vector<T> K = K0;
+                    ASSERT_EQ(fast::Factorize(nullptr, K.data(), sys.maxa.data(), sys.n, false), 1);
+                    EXPECT_TRUE(sameBits(K, want));
+                }
+                std::vector<T> K = bad0;
+                int thrown = 0;
+                try {
+                    fast::Factorize(nullptr, K.data(), sys.maxa.data(), sys.n, false);
+                } catch (int e) {
+                    thrown = e;
+                }
+                EXPECT_EQ(thrown, bad[0]);
+                K = bad0;
+                EXPECT_EQ(fast::Factorize(nullptr, K.data(), sys.maxa.data(), sys.n, true), 0);
+                EXPECT_TRUE(sameBits(K, badWant)) << "tolerated";
             }
-            EXPECT_EQ(thrown, s.n - 5);
-            bad = bad0;
-            EXPECT_EQ(fast::Factorize(nullptr, bad.data(), sys.maxa.data(), sys.n, true), 0);
-            EXPECT_TRUE(sameBits(bad, badWant)) << "tolerated";
         }
     }
 }
@@ -566,12 +579,74 @@ template <typename T> void checkSharedFactor(const Size& s, unsigned seed)
 TEST(SkylineKernels, SharedFactorizationGivesTheReferenceBits)
 {
     unsigned seed = 61;
-    // Columns of three terms at most: many blocks reach no column before them and must still wait for it.
-    for (const Size& s : {Size{37, 36}, Size{611, 80}, Size{2000, 400}, Size{3000, 3}}) {
+    // Columns of three terms at most: many blocks reach no column before them and must still wait for it. Columns
+    // of up to twelve start inside the block before theirs, which another thread may still be finishing.
+    for (const Size& s : {Size{37, 36}, Size{611, 80}, Size{2000, 400}, Size{3000, 3}, Size{500, 12}}) {
         checkSharedFactor<double>(s, seed);
         if (s.n < 2000) // binary128 in software: the smaller sizes show it
             checkSharedFactor<double128>(s, seed);
         ++seed;
+    }
+}
+
+// A run control whose user asks to abort at the given look (0: never), as the solver window's Escape does, and that
+// keeps the percentages shown.
+class AbortAt final : public kyRunControl {
+public:
+    explicit AbortAt(int look) : m_abortAt(look) {}
+    void list_msg(const std::string&, const std::string&) override {}
+    void list_msg0(const std::string&, const std::string&) override {}
+    void status_msg(const std::string&) override {}
+    void list_msg_and_log(const std::string&, const std::string&) override {}
+    void peek_msg() override
+    {
+        if (++m_looks == m_abortAt)
+            throw kyException("SOLUTION ABORTED!");
+    }
+    void progress(int percent) override { shown.push_back(percent); }
+    void log_row(const std::string&) override {}
+    void find_equation(int&, int&, int) const override {}
+
+    std::vector<int> shown;
+    int looks() const { return m_looks; }
+
+private:
+    int m_abortAt, m_looks = 0;
+};
+
+// Escape stops the shared factorization on any thread count, before a pivot that is not positive further on, and
+// the abort is what comes out; a run not aborted shows rising percentages on the calling thread alone.
+TEST(SkylineKernels, EscapeStopsTheSharedFactorization)
+{
+    System sys(2000, 200, 71);
+    sys.at(1900, 1900) = -sys.at(1900, 1900);
+    ThreadsGuard guard;
+    for (int threads : {1, 2, 3, 8, 15}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        fast::ForceThreads(threads);
+        std::vector<double> K = sys.K;
+        AbortAt quiet(0);
+        int thrown = 0;
+        try {
+            fast::Factorize(&quiet, K.data(), sys.maxa.data(), sys.n, false);
+        } catch (int e) {
+            thrown = e;
+        }
+        EXPECT_EQ(thrown, 1900);
+        ASSERT_GE(quiet.looks(), 3);
+        EXPECT_TRUE(std::is_sorted(quiet.shown.begin(), quiet.shown.end()));
+        for (int at : {1, quiet.looks() / 2}) {
+            K = sys.K;
+            AbortAt escape(at);
+            std::string message;
+            try {
+                fast::Factorize(&escape, K.data(), sys.maxa.data(), sys.n, false);
+            } catch (const kyException& e) {
+                message = e.message;
+            }
+            EXPECT_EQ(message, "SOLUTION ABORTED!") << "abort at look " << at;
+            EXPECT_EQ(escape.looks(), at);
+        }
     }
 }
 

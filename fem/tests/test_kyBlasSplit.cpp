@@ -196,12 +196,17 @@ TEST_F(BlasSplit, FactorisationSharedInBlocksSolvesAsTheWholeOne)
         EXPECT_TRUE(solver->solve(x.data(), 1));
         return x;
     };
+    // The solution through the library's own calls, as when its direct routines are not found, so that its
+    // products go through the split too.
+    const kySparseMethod kept = SparseMethod();
+    SparseMethod().directBlas = SparseMethod().shareRowsUp = false;
     const int threads = SolverThreads();
     SetSolverThreads(4);
     const std::vector<double> whole = solve(0);
     const long before = kyBlasSplit::SharedCalls();
     const std::vector<double> shared = solve(3);
     SetSolverThreads(threads > 0 ? threads : 1);
+    SparseMethod() = kept;
     EXPECT_GT(kyBlasSplit::SharedCalls(), before + 10);
     expect_close(whole, shared, "solution");
     // And it is the solution: A x = b.

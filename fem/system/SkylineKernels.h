@@ -40,6 +40,9 @@ void UseReference(bool on);
 // Benchmarks time the shared static factorization with each thread holding its blocks until they are final, the
 // earlier way, beside the blocks taken piece by piece.
 void UseHeldBlocks(bool on);
+// Tests let a thread with nothing else to do take the due block's step over from its holder at once (0 ns), so that
+// the steps done twice over run on every path; a negative value restores the default.
+void TakeOverAfter(long long nanoseconds);
 
 // Tests share every substitution and factorization among this many threads, whatever its size; 0 restores the
 // automatic choice.

@@ -4,7 +4,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <new>
+#include <type_traits>
 
+#include <linux/futex.h>
 #include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -72,6 +77,107 @@ KY_KERNEL bool finish_block(T* K, const int* maxa, int i0, int nb, bool tolerate
     return tolerated;
 }
 
+// ---- the same steps on copies of a block's columns (laid out as in K, so that W - maxa[c0] indexes them as K)
+
+KY_KERNEL double less(double x, double y)
+{
+    sub_in(x, y);
+    return x;
+}
+KY_KERNEL double128 less(double128 x, const double128& y)
+{
+    sub_in(x, y);
+    return x;
+}
+
+// reduce_by_final_rows on the copy W of columns i0..i0+nb-1, each term K's own less its dot product: the rows
+// come from K, and a piece done twice writes the same values again.
+template <int B, typename W, int G, typename T>
+KY_KERNEL void reduce_copy(const T* K, T* Wk, const int* maxa, int i0, int nb, int rowEnd, int rowBegin)
+{
+    int top[B];
+    T* col[B];
+    const T* own[B];
+    int rmin = i0;
+    for (int k = 0; k < nb; ++k) {
+        const int i = i0 + k;
+        top[k] = top_of(maxa, i);
+        col[k] = Wk + maxa[i] + i;
+        own[k] = K + maxa[i] + i;
+        rmin = std::min(rmin, top[k]);
+    }
+    for (int r = std::max(rmin + 1, rowBegin); r < rowEnd; ++r) {
+        const int topr = top_of(maxa, r);
+        const T* a = K + maxa[r] + 1;
+        const T* c[B];
+        ptrdiff_t len[B];
+        int which[B];
+        int cnt = 0;
+        for (int k = 0; k < nb; ++k) {
+            if (r <= top[k])
+                continue;
+            const ptrdiff_t l = r - std::max(top[k], topr);
+            if (l <= 0)
+                continue;
+            c[cnt] = col[k] - r + 1;
+            len[cnt] = l;
+            which[cnt] = k;
+            ++cnt;
+        }
+        T out[B];
+        dots_of<Kind::statics, G, W>(a, c, len, out, cnt);
+        for (int k = 0; k < cnt; ++k)
+            col[which[k]][-r] = less(own[which[k]][-r], out[k]);
+    }
+}
+
+// static_pivot on the copy F of the block from i0, the earlier pivots read from K.
+KY_KERNEL double copy_pivot(double* F, const double* K, const int* maxa, int i, int i0)
+{
+    const int top = top_of(maxa, i);
+    double* col = F + maxa[i] + i;
+    double d = F[maxa[i]];
+    for (int r = top; r <= i - 1; ++r) {
+        const double g = col[-r];
+        const double t = g / (r < i0 ? K : F)[maxa[r]];
+        d -= t * g;
+        col[-r] = t;
+    }
+    return F[maxa[i]] = d;
+}
+
+KY_KERNEL double128 copy_pivot(double128* F, const double128* K, const int* maxa, int i, int i0)
+{
+    const int top = top_of(maxa, i);
+    double128* col = F + maxa[i] + i;
+    ex::Cell d = ex::cell(b(F[maxa[i]]));
+    for (int r = top; r <= i - 1; ++r) {
+        const double128 g = col[-r];
+        const double128 t = g / (r < i0 ? K : F)[maxa[r]];
+        const ex::Bits tb = b(t);
+        ex::sub_product(d, ex::factor(tb), tb, b(g));
+        col[-r] = t;
+    }
+    return F[maxa[i]] = ex::value(ex::bits(d));
+}
+
+// finish_block on the copy F.
+template <int B, int G, typename W, typename T>
+KY_KERNEL bool finish_copy(T* F, const T* K, const int* maxa, int i0, int nb, bool tolerate)
+{
+    bool tolerated = false;
+    for (int i = i0; i < i0 + nb; ++i) {
+        if (!positive(copy_pivot(F, K, maxa, i, i0))) {
+            if (!tolerate)
+                throw i;
+            tolerated = true;
+        }
+        if (i + 1 < i0 + nb)
+            reduce_by_final_rows<Kind::statics, B, W, G>(F, maxa, i + 1, i0 + nb - i - 1, i + 1, i);
+    }
+    return tolerated;
+}
+
 template <int B, int G, typename W, typename T>
 KY_KERNEL int factorize_body(kyRunControl* model, T* K, const int* maxa, int n, bool tolerate)
 {
@@ -101,6 +207,9 @@ constexpr int kBlockAvx2 = 8, kBlockPortable = 8, kBlockWords = 4;
 template <typename T> struct StaticSteps {
     void (*block)(T* K, const int* maxa, int c0, int nb, int rowEnd, int rowBegin);
     bool (*finish)(T* K, const int* maxa, int c0, int nb, bool tolerate);
+    // The same on copies of the block's columns.
+    void (*block_copy)(const T* K, T* W, const int* maxa, int c0, int nb, int rowEnd, int rowBegin);
+    bool (*finish_copy)(T* F, const T* K, const int* maxa, int c0, int nb, bool tolerate);
 };
 
 __attribute__((target("avx2"))) int factorize_avx2(kyRunControl* model, double* K, const int* maxa, int n,
@@ -155,6 +264,41 @@ void block_portable(double* K, const int* maxa, int c0, int nb, int rowEnd, int 
 bool finish_portable(double* K, const int* maxa, int c0, int nb, bool tolerate)
 {
     return finish_block<kBlockPortable, 4, p4d>(K, maxa, c0, nb, tolerate);
+}
+KY_WORDS void block_copy_words(const double128* K, double128* W, const int* maxa, int c0, int nb, int rowEnd,
+                               int rowBegin)
+{
+    reduce_copy<kBlockWords, p4d, 4>(K, W, maxa, c0, nb, rowEnd, rowBegin);
+}
+KY_WORDS bool finish_copy_words(double128* F, const double128* K, const int* maxa, int c0, int nb, bool tolerate)
+{
+    return finish_copy<kBlockWords, 4, p4d>(F, K, maxa, c0, nb, tolerate);
+}
+void block_copy_plain(const double128* K, double128* W, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
+{
+    reduce_copy<kBlockWords, p4d, 4>(K, W, maxa, c0, nb, rowEnd, rowBegin);
+}
+bool finish_copy_plain(double128* F, const double128* K, const int* maxa, int c0, int nb, bool tolerate)
+{
+    return finish_copy<kBlockWords, 4, p4d>(F, K, maxa, c0, nb, tolerate);
+}
+__attribute__((target("avx2"))) void block_copy_avx2(const double* K, double* W, const int* maxa, int c0, int nb,
+                                                     int rowEnd, int rowBegin)
+{
+    reduce_copy<kBlockAvx2, v4d, 8>(K, W, maxa, c0, nb, rowEnd, rowBegin);
+}
+__attribute__((target("avx2"))) bool finish_copy_avx2(double* F, const double* K, const int* maxa, int c0, int nb,
+                                                      bool tolerate)
+{
+    return finish_copy<kBlockAvx2, 8, v4d>(F, K, maxa, c0, nb, tolerate);
+}
+void block_copy_portable(const double* K, double* W, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
+{
+    reduce_copy<kBlockPortable, p4d, 4>(K, W, maxa, c0, nb, rowEnd, rowBegin);
+}
+bool finish_copy_portable(double* F, const double* K, const int* maxa, int c0, int nb, bool tolerate)
+{
+    return finish_copy<kBlockPortable, 4, p4d>(F, K, maxa, c0, nb, tolerate);
 }
 
 // On a busy machine a thread of a shared factorisation that the system has set aside for another program stalls
@@ -289,102 +433,252 @@ void eliminate_ahead(kyRunControl* model, const int* maxa, int n, int first, int
         std::rethrow_exception(failure);
 }
 
-// The elimination on `parts` threads with no block held by a thread between its pieces of work. A thread takes
-// whichever piece is free: first the due block (the first one not final), reduced by its last rows and finished;
-// else the nearest block ahead that lacks rows already final, for at most kStripRows of them. A thread the system
-// sets aside then delays only the piece it holds, and the others finish every other block up to that one. Each
-// term is the dot product it is on one thread, in the same order, so the factors are the same bits. A failure
-// stops every thread; blocks finish in order, so the equation named is the first one in order.
+// Pieces of the elimination below: rows a thread applies to a block ahead at a time, how far ahead of the due block
+// it looks for one, and the bit of a block's state that says a thread works on it (kept by a finished block).
 constexpr int kStripRows = 16;
-constexpr int kReach = 256; // blocks ahead of the due one a thread looks at
-
-// A block's state: its rows before `done` applied, and the bit of a thread working on it (kept by a finished block).
+constexpr int kReach = 256;
 constexpr int kHeld = 1 << 30;
 
-// A thread with nothing to do waits for the next change a little while, then sleeps: on a busy machine the
-// processor it gives up may be the one the holder of the due block waits for.
-struct Idle {
-    template <typename W> static void until_changed(const std::atomic<W>& word, W seen)
+// The thread of the elimination that holds the due block may be set aside by the system for milliseconds, and
+// every other thread would wait for it. So a block's columns are worked on in a copy, each term K's own less its
+// dot product, and its final values come out in a copy of their own: any thread can then do the due block's
+// step again from the rows already final, and the first to have the final values hands them on; K takes them
+// once, and the block is final. A thread set aside that comes back only writes values already written, or into
+// copies no one reads any more. A due block held past a deadline (a fifth of a millisecond beyond the time its piece
+// takes at a quarter of one processor's speed) is done again by a thread with nothing else to do.
+constexpr std::int64_t kTakeOverAfterNs = 200000;
+
+std::int64_t& takeover_after_ns()
+{
+    static std::int64_t ns = kTakeOverAfterNs;
+    return ns;
+}
+
+// The deadline of a piece of `rows` rows of a block of `terms` terms and `columns` columns started now.
+template <typename T> std::int64_t deadline_of(std::int64_t now, std::size_t terms, int rows, int columns)
+{
+    if (takeover_after_ns() == 0)
+        return now;
+    const double nsPerTerm = sizeof(T) == sizeof(double) ? 0.5 : 20.0;
+    return now + takeover_after_ns() +
+           static_cast<std::int64_t>(nsPerTerm * static_cast<double>(terms) * (rows + columns));
+}
+
+std::int64_t clock_ns()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A word the threads sleep on until it changes, or for at most a given time.
+class Wakeup {
+public:
+    unsigned seen() const { return m_word.load(std::memory_order_acquire); }
+    void changed()
     {
-        const auto from = std::chrono::steady_clock::now();
-        for (int spins = 0; word.load(std::memory_order_acquire) == seen; ++spins) {
-            _mm_pause();
-            if (spins % 64 == 63 && std::chrono::steady_clock::now() - from > std::chrono::microseconds(30)) {
-                word.wait(seen, std::memory_order_acquire);
-                return;
-            }
-        }
+        m_word.fetch_add(1, std::memory_order_seq_cst);
+        if (m_sleepers.load(std::memory_order_seq_cst) > 0)
+            syscall(SYS_futex, reinterpret_cast<unsigned*>(&m_word), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr, nullptr,
+                    0);
     }
+    // Spins a little while, then sleeps; returns after a change or once `until` (steady clock) has passed.
+    void wait(unsigned seen, std::int64_t until)
+    {
+        const std::int64_t spinUntil = std::min(until, clock_ns() + 30000);
+        for (int spins = 0; m_word.load(std::memory_order_acquire) == seen; ++spins) {
+            _mm_pause();
+            if (spins % 64 == 63 && clock_ns() > spinUntil)
+                break;
+        }
+        const std::int64_t left = until - clock_ns();
+        if (m_word.load(std::memory_order_acquire) != seen || left <= 0)
+            return;
+        m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+        const timespec limit{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+        if (m_word.load(std::memory_order_seq_cst) == seen)
+            syscall(SYS_futex, reinterpret_cast<unsigned*>(&m_word), FUTEX_WAIT_PRIVATE, seen, &limit, nullptr, 0);
+        m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
+    }
+
+private:
+    std::atomic<unsigned> m_word{0};
+    std::atomic<int> m_sleepers{0};
 };
 
-template <typename Block, typename Finish>
-void eliminate_claimed(kyRunControl* model, const int* maxa, int n, int first, int parts, int B, const Block& block,
-                       const Finish& finish)
+template <typename T>
+void eliminate_copies(kyRunControl* model, T* K, const int* maxa, int n, int first, int parts, int B, bool tolerate,
+                      const StaticSteps<T>& steps, std::atomic<bool>& tolerated)
 {
+    static_assert(std::is_trivially_copyable_v<T>);
     if (n < first)
         return;
     const int blocks = (n - first + B) / B;
-    std::vector<std::atomic<int>> state(static_cast<std::size_t>(blocks));
+    struct alignas(64) Block {
+        std::atomic<int> state{0};        // rows before it are applied to the copy; kHeld while a thread works on it
+        std::atomic<std::int64_t> due{0}; // when its holder, or a thread that took its step over, should be done
+        std::atomic<T*> work{nullptr};    // the copy it is reduced in
+        std::atomic<T*> values{nullptr};  // its final values, once a thread has them
+        std::atomic<bool> copied{false};  // and those written into K
+    };
+    std::vector<Block> all(static_cast<std::size_t>(blocks));
+    auto start = [&](int j) { return first + j * B; };
+    auto width = [&](int j) { return std::min(B, n - start(j) + 1); };
+    auto terms = [&](int j) { return static_cast<std::size_t>(maxa[start(j) + width(j)] - maxa[start(j)]); };
+    auto copy_of = [&](const T* from, int j) {
+        T* to = static_cast<T*>(std::malloc(terms(j) * sizeof(T)));
+        if (!to)
+            throw std::bad_alloc();
+        std::memcpy(static_cast<void*>(to), from, terms(j) * sizeof(T));
+        return to;
+    };
     for (int j = 0; j < blocks; ++j) {
-        const int c0 = first + j * B;
-        int done = c0;
-        for (int i = c0; i < std::min(c0 + B, n + 1); ++i)
+        int done = start(j);
+        for (int i = start(j); i < start(j) + width(j); ++i)
             done = std::min(done, top_of(maxa, i) + 1);
-        state[static_cast<std::size_t>(j)].store(done, std::memory_order_relaxed);
+        all[static_cast<std::size_t>(j)].state.store(done, std::memory_order_relaxed);
     }
-    std::atomic<int> final{first};    // the columns before it are final
-    std::atomic<unsigned> changes{0}; // counts the changes that may give a waiting thread work
+    // The block's copy, made from K's own terms by the first thread that needs it (they stay in K until the
+    // block is final, and no thread works on a block after that).
+    auto work_of = [&](int j) {
+        Block& b = all[static_cast<std::size_t>(j)];
+        T* w = b.work.load(std::memory_order_acquire);
+        if (w)
+            return w;
+        T* mine = copy_of(K + maxa[start(j)], j);
+        if (b.work.compare_exchange_strong(w, mine, std::memory_order_acq_rel))
+            return mine;
+        std::free(mine);
+        return w;
+    };
+    std::atomic<int> final{first}; // the columns before it are final in K
     std::atomic<bool> stop{false};
-    auto changed = [&changes] {
-        changes.fetch_add(1, std::memory_order_release);
-        changes.notify_all();
+    Wakeup wakeup;
+    // The first column each thread's current step may touch; the copies of blocks wholly before every thread's
+    // are no longer read.
+    std::vector<std::atomic<int>> reading(static_cast<std::size_t>(parts));
+    for (auto& r : reading)
+        r.store(first, std::memory_order_relaxed);
+    std::mutex freeing;
+    int freed = 0; // the blocks before it have no copies
+    auto free_copies = [&](int upTo) {
+        for (; freed < upTo; ++freed) {
+            Block& b = all[static_cast<std::size_t>(freed)];
+            std::free(b.work.exchange(nullptr));
+            std::free(b.values.exchange(nullptr));
+        }
+    };
+    auto release_read = [&] {
+        const std::unique_lock lock(freeing, std::try_to_lock);
+        if (!lock.owns_lock())
+            return;
+        int low = final.load(std::memory_order_seq_cst);
+        for (auto& r : reading)
+            low = std::min(low, r.load(std::memory_order_seq_cst));
+        int j = freed;
+        while (j < blocks && start(j) + width(j) <= low)
+            ++j;
+        free_copies(j);
     };
     std::mutex failing;
     std::exception_ptr failure;
-    int shown = -1, polled = -1;
+    // Escape before any thread starts, since the calling thread may come to its first step last.
+    int shown = -1, polled = first;
+    poll_columns(model, first, first + 1, n, shown);
     run_parts(parts, [&](int p) {
         const ShortTurns turns;
+        std::atomic<int>& mine = reading[static_cast<std::size_t>(p)];
         try {
             for (;;) {
-                const unsigned seen = changes.load(std::memory_order_acquire);
+                const unsigned seen = wakeup.seen();
                 if (stop.load(std::memory_order_relaxed))
                     break;
-                const int f = final.load(std::memory_order_acquire);
+                int f = final.load(std::memory_order_seq_cst);
+                for (;;) {
+                    mine.store(f, std::memory_order_seq_cst);
+                    const int again = final.load(std::memory_order_seq_cst);
+                    if (again == f)
+                        break;
+                    f = again;
+                }
                 if (f > n)
                     break;
                 if (p == 0 && f != polled) {
                     polled = f;
                     poll_columns(model, f, f + 1, n, shown);
                 }
-                const int d = (f - first) / B;
-                // Only the due block's holder makes it final, so while this thread holds it, f stays its start.
-                int was = state[static_cast<std::size_t>(d)].load(std::memory_order_relaxed);
-                if (!(was & kHeld) && state[static_cast<std::size_t>(d)].compare_exchange_strong(
-                                          was, was | kHeld, std::memory_order_acquire)) {
-                    const int nb = std::min(B, n - f + 1);
-                    if (f > was)
-                        block(f, nb, f, was);
-                    finish(f, nb);
-                    final.store(f + nb, std::memory_order_release);
-                    changed();
+                const int d = (f - first) / B, nb = width(d);
+                Block& due = all[static_cast<std::size_t>(d)];
+                // Its final values are found: into K (again, if a thread writing them was set aside), and on.
+                if (T* values = due.values.load(std::memory_order_acquire)) {
+                    if (!due.copied.load(std::memory_order_acquire)) {
+                        std::memcpy(static_cast<void*>(K + maxa[f]), values, terms(d) * sizeof(T));
+                        due.copied.store(true, std::memory_order_release);
+                    }
+                    int expected = f;
+                    if (final.compare_exchange_strong(expected, f + nb, std::memory_order_acq_rel)) {
+                        wakeup.changed();
+                        release_read();
+                    }
                     continue;
                 }
+                // The due block: this thread's if free, or taken over from a holder that has kept it too long.
+                int was = due.state.load(std::memory_order_acquire);
+                bool take = false;
+                const std::int64_t now = clock_ns();
+                const std::int64_t by = deadline_of<T>(now, terms(d), f - (was & ~kHeld), nb);
+                if (!(was & kHeld)) {
+                    take = due.state.compare_exchange_strong(was, was | kHeld, std::memory_order_acquire);
+                    if (take)
+                        due.due.store(by, std::memory_order_relaxed);
+                } else {
+                    std::int64_t expected = due.due.load(std::memory_order_relaxed);
+                    take = now > expected && due.due.compare_exchange_strong(expected, by, std::memory_order_relaxed);
+                }
+                if (take) {
+                    T* w = work_of(d);
+                    const int from = was & ~kHeld;
+                    if (f > from)
+                        steps.block_copy(K, w - maxa[f], maxa, f, nb, f, from);
+                    T* values = copy_of(w, d);
+                    bool tol = false;
+                    try {
+                        tol = steps.finish_copy(values - maxa[f], K, maxa, f, nb, tolerate);
+                    } catch (...) {
+                        std::free(values);
+                        // A thread that took the step over too late may have read K's final values as its own:
+                        // what it found is void once the block has its values.
+                        if (due.values.load(std::memory_order_acquire))
+                            continue;
+                        throw;
+                    }
+                    T* none = nullptr;
+                    if (due.values.compare_exchange_strong(none, values, std::memory_order_acq_rel)) {
+                        if (tol)
+                            tolerated.store(true, std::memory_order_relaxed);
+                    } else {
+                        std::free(values);
+                    }
+                    wakeup.changed();
+                    continue;
+                }
+                // The nearest block ahead that lacks rows already final.
                 bool worked = false;
                 for (int j = d + 1; j < std::min(blocks, d + 1 + kReach) && !worked; ++j) {
-                    std::atomic<int>& s = state[static_cast<std::size_t>(j)];
-                    was = s.load(std::memory_order_relaxed);
+                    Block& b = all[static_cast<std::size_t>(j)];
+                    was = b.state.load(std::memory_order_relaxed);
                     if ((was & kHeld) || was >= f)
                         continue;
-                    if (!s.compare_exchange_strong(was, was | kHeld, std::memory_order_acquire))
+                    if (!b.state.compare_exchange_strong(was, was | kHeld, std::memory_order_acquire))
                         continue;
-                    const int c0 = first + j * B, to = std::min(f, was + kStripRows);
-                    block(c0, std::min(B, n - c0 + 1), to, was);
-                    s.store(to, std::memory_order_release);
-                    changed();
+                    const int c0 = start(j), to = std::min(f, was + kStripRows);
+                    b.due.store(deadline_of<T>(clock_ns(), terms(j), to - was, 0), std::memory_order_relaxed);
+                    steps.block_copy(K, work_of(j) - maxa[c0], maxa, c0, width(j), to, was);
+                    b.state.store(to, std::memory_order_release);
+                    wakeup.changed();
                     worked = true;
                 }
                 if (!worked)
-                    Idle::until_changed(changes, seen);
+                    wakeup.wait(seen, due.due.load(std::memory_order_relaxed) + 1000);
             }
         } catch (...) {
             {
@@ -393,9 +687,10 @@ void eliminate_claimed(kyRunControl* model, const int* maxa, int n, int first, i
                     failure = std::current_exception();
             }
             stop.store(true);
-            changed();
+            wakeup.changed();
         }
     });
+    free_copies(blocks);
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -419,7 +714,7 @@ int factorize_shared(kyRunControl* model, T* K, const int* maxa, int n, bool tol
     if (held_blocks())
         eliminate_ahead(model, maxa, n, 2, parts, B, block, done);
     else
-        eliminate_claimed(model, maxa, n, 2, parts, B, block, done);
+        eliminate_copies(model, K, maxa, n, 2, parts, B, tolerate, steps, tolerated);
     return tolerated.load() ? 0 : result;
 }
 
@@ -1020,16 +1315,22 @@ void UseHeldBlocks(bool on)
     held_blocks() = on;
 }
 
+void TakeOverAfter(long long nanoseconds)
+{
+    takeover_after_ns() = nanoseconds < 0 ? kTakeOverAfterNs : nanoseconds;
+}
+
 int Factorize(kyRunControl* model, double* K, const int* maxa, int n, bool tolerate)
 {
     if (reference())
         return kySkylineReference::Factorize(K, maxa, n, tolerate);
     const bool avx2 = ActiveIsa() == Isa::avx2;
     if (const int parts = factor_parts(maxa, n, 1.0); parts > 1)
-        return avx2
-                   ? factorize_shared<double>(model, K, maxa, n, tolerate, parts, kBlockAvx2, {block_avx2, finish_avx2})
-                   : factorize_shared<double>(model, K, maxa, n, tolerate, parts, kBlockPortable,
-                                              {block_portable, finish_portable});
+        return avx2 ? factorize_shared<double>(model, K, maxa, n, tolerate, parts, kBlockAvx2,
+                                               {block_avx2, finish_avx2, block_copy_avx2, finish_copy_avx2})
+                    : factorize_shared<double>(
+                          model, K, maxa, n, tolerate, parts, kBlockPortable,
+                          {block_portable, finish_portable, block_copy_portable, finish_copy_portable});
     return avx2 ? factorize_avx2(model, K, maxa, n, tolerate) : factorize_portable(model, K, maxa, n, tolerate);
 }
 
@@ -1038,9 +1339,10 @@ int Factorize(kyRunControl* model, double128* K, const int* maxa, int n, bool to
     if (reference())
         return kySkylineReference::Factorize(K, maxa, n, tolerate);
     if (const int parts = factor_parts(maxa, n, 40.0); parts > 1)
-        return factorize_shared<double128>(model, K, maxa, n, tolerate, parts, kBlockWords,
-                                           use_bmi() ? StaticSteps<double128>{block_words, finish_words}
-                                                     : StaticSteps<double128>{block_plain, finish_plain});
+        return factorize_shared<double128>(
+            model, K, maxa, n, tolerate, parts, kBlockWords,
+            use_bmi() ? StaticSteps<double128>{block_words, finish_words, block_copy_words, finish_copy_words}
+                      : StaticSteps<double128>{block_plain, finish_plain, block_copy_plain, finish_copy_plain});
     if (use_bmi())
         return factorize_words(model, K, maxa, n, tolerate);
     return factorize_plain(model, K, maxa, n, tolerate);

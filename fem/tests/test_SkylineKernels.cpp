@@ -377,7 +377,11 @@ TEST(SkylineKernels, ReductionProductRoundsTwiceAsTheReference)
 namespace {
 
 struct ThreadsGuard {
-    ~ThreadsGuard() { fast::ForceThreads(0); }
+    ~ThreadsGuard()
+    {
+        fast::ForceThreads(0);
+        fast::TakeOverAfter(-1);
+    }
 };
 
 // A binary128 value from its two words: the subnormals and specials no double converts to.
@@ -548,31 +552,33 @@ template <typename T> void checkSharedFactor(const Size& s, unsigned seed)
         const std::vector<T> bad0(broken.K.begin(), broken.K.end());
         std::vector<T> badWant = bad0;
         ASSERT_EQ(ref::Factorize(badWant.data(), sys.maxa.data(), sys.n, true), 0);
-        for (fast::Isa isa : widths()) {
-            fast::ForceIsa(isa);
-            for (int threads : {1, 2, 3, 8, 15}) {
-                SCOPED_TRACE(std::to_string(sizeof(T) * 8) + "-bit, n=" + std::to_string(s.n) + ", width " +
-                             std::to_string(static_cast<int>(isa)) + ", " + std::to_string(threads) +
-                             " threads, first failing pivot " + std::to_string(bad[0]));
-                fast::ForceThreads(threads);
-                if (bad == failing[0]) {
-                    std::vector<T> K = K0;
-                    ASSERT_EQ(fast::Factorize(nullptr, K.data(), sys.maxa.data(), sys.n, false), 1);
-                    EXPECT_TRUE(sameBits(K, want));
+        for (fast::Isa isa : widths())
+            for (int threads : {1, 2, 3, 8, 15})
+                for (bool takeOver : {false, true}) {
+                    SCOPED_TRACE(std::to_string(sizeof(T) * 8) + "-bit, n=" + std::to_string(s.n) + ", width " +
+                                 std::to_string(static_cast<int>(isa)) + ", " + std::to_string(threads) +
+                                 " threads, first failing pivot " + std::to_string(bad[0]) +
+                                 (takeOver ? ", due blocks taken over at once" : ""));
+                    fast::ForceIsa(isa);
+                    fast::ForceThreads(threads);
+                    fast::TakeOverAfter(takeOver ? 0 : -1);
+                    if (bad == failing[0]) {
+                        std::vector<T> K = K0;
+                        ASSERT_EQ(fast::Factorize(nullptr, K.data(), sys.maxa.data(), sys.n, false), 1);
+                        EXPECT_TRUE(sameBits(K, want));
+                    }
+                    std::vector<T> K = bad0;
+                    int thrown = 0;
+                    try {
+                        fast::Factorize(nullptr, K.data(), sys.maxa.data(), sys.n, false);
+                    } catch (int e) {
+                        thrown = e;
+                    }
+                    EXPECT_EQ(thrown, bad[0]);
+                    K = bad0;
+                    EXPECT_EQ(fast::Factorize(nullptr, K.data(), sys.maxa.data(), sys.n, true), 0);
+                    EXPECT_TRUE(sameBits(K, badWant)) << "tolerated";
                 }
-                std::vector<T> K = bad0;
-                int thrown = 0;
-                try {
-                    fast::Factorize(nullptr, K.data(), sys.maxa.data(), sys.n, false);
-                } catch (int e) {
-                    thrown = e;
-                }
-                EXPECT_EQ(thrown, bad[0]);
-                K = bad0;
-                EXPECT_EQ(fast::Factorize(nullptr, K.data(), sys.maxa.data(), sys.n, true), 0);
-                EXPECT_TRUE(sameBits(K, badWant)) << "tolerated";
-            }
-        }
     }
 }
 
@@ -615,11 +621,12 @@ private:
 };
 
 // Escape stops the shared factorization on any thread count, before a pivot that is not positive further on, and
-// the abort is what comes out; a run not aborted shows rising percentages on the calling thread alone.
+// the abort is what comes out. Only the calling thread looks, before the others start and then as columns come
+// final; how often it comes to look depends on the machine, so a later abort counts where it was seen.
 TEST(SkylineKernels, EscapeStopsTheSharedFactorization)
 {
-    System sys(2000, 200, 71);
-    sys.at(1900, 1900) = -sys.at(1900, 1900);
+    System sys(4000, 300, 71);
+    sys.at(3900, 3900) = -sys.at(3900, 3900);
     ThreadsGuard guard;
     for (int threads : {1, 2, 3, 8, 15}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
@@ -632,20 +639,28 @@ TEST(SkylineKernels, EscapeStopsTheSharedFactorization)
         } catch (int e) {
             thrown = e;
         }
-        EXPECT_EQ(thrown, 1900);
-        ASSERT_GE(quiet.looks(), 3);
+        EXPECT_EQ(thrown, 3900);
+        ASSERT_GE(quiet.looks(), 1);
         EXPECT_TRUE(std::is_sorted(quiet.shown.begin(), quiet.shown.end()));
-        for (int at : {1, quiet.looks() / 2}) {
+        for (int at : {1, 2, std::max(1, quiet.looks() / 2)}) {
             K = sys.K;
             AbortAt escape(at);
             std::string message;
+            thrown = 0;
             try {
                 fast::Factorize(&escape, K.data(), sys.maxa.data(), sys.n, false);
             } catch (const kyException& e) {
                 message = e.message;
+            } catch (int e) {
+                thrown = e;
             }
-            EXPECT_EQ(message, "SOLUTION ABORTED!") << "abort at look " << at;
-            EXPECT_EQ(escape.looks(), at);
+            if (at == 1 || escape.looks() == at) {
+                EXPECT_EQ(message, "SOLUTION ABORTED!") << "abort at look " << at;
+                EXPECT_EQ(escape.looks(), at);
+            } else {
+                EXPECT_LT(escape.looks(), at);
+                EXPECT_EQ(thrown, 3900);
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "fem/system/SkylineProfile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <string>
 
@@ -32,7 +33,8 @@ void ApplyHeightRule(std::vector<int>& heights, const int* lv, int count)
 namespace {
 
 // Rows of `dofs` freedoms for each element node in turn; element nodes come from `nodesOf`. The rows are
-// filled on the threads, the heights then taken in the order of the elements.
+// filled on the threads; the first element that fails is raised, else the heights are taken on the threads too:
+// each is the largest of its elements', whatever the order.
 template <typename T, typename NodesOf>
 void fill_rows(kyIntTable& lm, std::vector<int>& heights, const kyIntTable& equations, const std::vector<T>& elements,
                const std::vector<kyNd>& nodes, int nodeCount, int dofs, NodesOf nodesOf)
@@ -55,15 +57,26 @@ void fill_rows(kyIntTable& lm, std::vector<int>& heights, const kyIntTable& equa
                 failures[e] = std::current_exception();
             }
     });
-    std::vector<int> lv(static_cast<std::size_t>(entries));
-    for (std::size_t e = 0; e < elements.size(); ++e) {
-        if (failures[e])
-            std::rethrow_exception(failures[e]);
-        auto row = lm[static_cast<int>(e) + 1];
-        for (int i = 0; i < entries; ++i)
-            lv[static_cast<std::size_t>(i)] = row[i + 1];
-        ApplyHeightRule(heights, lv.data(), entries);
-    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    ParallelRanges(elements.size(), ProfileSolverThreads(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t e = from; e < to; ++e) {
+            const int* lv = lm.data() + e * static_cast<std::size_t>(entries);
+            int low = std::numeric_limits<int>::max();
+            for (int i = 0; i < entries; ++i)
+                if (lv[i] > 0)
+                    low = std::min(low, lv[i]);
+            for (int i = 0; i < entries; ++i)
+                if (lv[i] > 0) {
+                    std::atomic_ref<int> height(heights[static_cast<std::size_t>(lv[i])]);
+                    for (int now = height.load(std::memory_order_relaxed);
+                         lv[i] - low > now &&
+                         !height.compare_exchange_weak(now, lv[i] - low, std::memory_order_relaxed);)
+                        ;
+                }
+        }
+    });
 }
 
 } // namespace

@@ -349,22 +349,22 @@ void kySparseSystem::start_ordering(const std::vector<std::int64_t>& groups)
 {
     try {
         m_pSolver = MakeSparseSolver();
+        m_pOrdering = std::make_unique<kyBesideTask>([this, graph = group_graph(m_Data, groups, m_nEquations)] {
+            UseSolverThreadsOnThisThread();
+            try {
+                const int ordered = m_pSolver->analyse_groups(graph);
+                m_bOrdered = ordered >= 0;
+                m_bOrderedOk = ordered == 1;
+            } catch (...) {
+                m_bOrdered = true;
+                m_bOrderedOk = false;
+                m_OrderFailure = std::current_exception();
+            }
+        });
     } catch (...) {
-        // The factorization says why, where it always has.
-        return;
+        // The factorization orders, or says why it cannot, where it always has.
+        m_pOrdering.reset();
     }
-    m_pOrdering = std::make_unique<kyBesideTask>([this, graph = group_graph(m_Data, groups, m_nEquations)] {
-        UseSolverThreadsOnThisThread();
-        try {
-            const int ordered = m_pSolver->analyse_groups(graph);
-            m_bOrdered = ordered >= 0;
-            m_bOrderedOk = ordered == 1;
-        } catch (...) {
-            m_bOrdered = true;
-            m_bOrderedOk = false;
-            m_OrderFailure = std::current_exception();
-        }
-    });
 }
 
 void kySparseSystem::await_ordering(kyRunControl* model)

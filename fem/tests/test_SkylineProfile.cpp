@@ -296,12 +296,9 @@ TEST(AllocateStiffnessMemory, ArraysAndBannerOfEachSetting)
 
 } // namespace
 
-// The sparse pattern holds every pair of equations that share an element and every diagonal, each column's rows
-// ascending, once each, whatever the count of threads that gather the columns: a plate of shells crossed by
-// members (12,000 equations, several ranges of columns), against the pairs counted one by one.
-TEST(SparsePattern, EveryPairThatSharesAnElementOnceInOrder)
+// A plate of 44 x 44 shells crossed by 44 long members across the numbering, two nodes held: 12,000 equations.
+void plate_crossed_by_members(CkyStruct& m)
 {
-    CkyStruct m(kyNoFileInput);
     m.m_nSolver = 2;
     const int n = 44;
     auto id = [n](int i, int j) { return j * (n + 1) + i + 1; };
@@ -312,9 +309,40 @@ TEST(SparsePattern, EveryPairThatSharesAnElementOnceInOrder)
         for (int i = 0; i < n; ++i)
             m.m_Shell4s.push_back(shell4(j * n + i + 1, id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)));
     for (int k = 0; k < n; ++k)
-        m.m_Members.push_back(member(k + 1, id(k, k), id(n - k, k + 1))); // long and across the numbering
+        m.m_Members.push_back(member(k + 1, id(k, k), id(n - k, k + 1)));
     m.m_Supports.push_back(support(id(0, 0), "111111"));
     m.m_Supports.push_back(support(id(n, n), "001000"));
+}
+
+// Each column's height, taken by the threads from many elements at once, is the largest reach of its elements:
+// the equation less the lowest of each element that holds it, counted element by element from the tables.
+TEST(ProcessElementConnectivity, HeightsTakenOnTheThreadsAreTheLargestReachOfEachColumn)
+{
+    CkyStruct m(kyNoFileInput);
+    plate_crossed_by_members(m);
+    kySolutionData data;
+    m.ProcessElementConnectivity(data);
+    std::vector<int> want(static_cast<std::size_t>(m.m_nEquations) + 1, 0);
+    for (const kyIntTable* t : {&data.memberLM, &data.shell4LM})
+        for (int e = 1; e <= t->rows(); ++e) {
+            int low = m.m_nEquations + 1;
+            for (int a = 1; a <= t->columns(); ++a)
+                if ((*t)[e][a] > 0)
+                    low = std::min(low, (*t)[e][a]);
+            for (int a = 1; a <= t->columns(); ++a)
+                if (const int q = (*t)[e][a]; q > 0)
+                    want[static_cast<std::size_t>(q)] = std::max(want[static_cast<std::size_t>(q)], q - low);
+        }
+    EXPECT_TRUE(data.columnHeights == want);
+}
+
+// The sparse pattern holds every pair of equations that share an element and every diagonal, each column's rows
+// ascending, once each, whatever the count of threads that gather the columns: a plate of shells crossed by
+// members (12,000 equations, several ranges of columns), against the pairs counted one by one.
+TEST(SparsePattern, EveryPairThatSharesAnElementOnceInOrder)
+{
+    CkyStruct m(kyNoFileInput);
+    plate_crossed_by_members(m);
     kySolutionData data;
     m.ProcessElementConnectivity(data);
     const int equations = m.m_nEquations;

@@ -553,7 +553,7 @@ template <typename T> void checkSharedFactor(const Size& s, unsigned seed)
         std::vector<T> badWant = bad0;
         ASSERT_EQ(ref::Factorize(badWant.data(), sys.maxa.data(), sys.n, true), 0);
         for (fast::Isa isa : widths())
-            for (int threads : {1, 2, 3, 8, 15})
+            for (int threads : {1, 2, 3, 5, 8, 15})
                 for (bool takeOver : {false, true}) {
                     SCOPED_TRACE(std::to_string(sizeof(T) * 8) + "-bit, n=" + std::to_string(s.n) + ", width " +
                                  std::to_string(static_cast<int>(isa)) + ", " + std::to_string(threads) +

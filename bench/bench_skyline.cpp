@@ -101,8 +101,13 @@ template <typename T> void run(benchmark::State& state, int bays, int storeys, i
         m.m_nSolver = sizeof(T) == sizeof(double) ? 0 : 1;
         if (storeys > 0)
             kvsBenchFrames::add_frame(m, bays, storeys);
-        else
+        else {
             kvsBenchFrames::plate(m, bays);
+            // The clamped edge's freedoms leave the equations: the matrix here takes no support stiffness, and
+            // the plate's would otherwise be singular.
+            for (kySupt& s : m.m_Supports)
+                s.dofFlags = "222222";
+        }
         m.AutoRenumberNodesAndElements();
         kySolutionData data;
         const int terms = m.ProcessElementConnectivity(data);

@@ -326,6 +326,27 @@ KY_KERNEL void dots_of(const T* a, const T* const* c, const ptrdiff_t* len, T* o
         out[k] = dot<kind, W>(a, c[k], len[k]);
 }
 
+// The columns of top[] and col[] (nb of them) that row r, whose column starts at topr, reaches: where each one's
+// dot product with the row starts and how long it is.
+template <int B, typename T>
+KY_KERNEL int columns_under_row(int r, int topr, int nb, const int* top, T* const* col, const T** c, ptrdiff_t* len,
+                                int* which)
+{
+    int cnt = 0;
+    for (int k = 0; k < nb; ++k) {
+        if (r <= top[k])
+            continue;
+        const ptrdiff_t l = r - std::max(top[k], topr);
+        if (l <= 0)
+            continue;
+        c[cnt] = col[k] - r + 1;
+        len[cnt] = l;
+        which[cnt] = k;
+        ++cnt;
+    }
+    return cnt;
+}
+
 // The off-diagonal reduction of columns i0..i0+nb-1 (nb <= B) by the rows from rowBegin up to rowEnd (at most
 // i0), which are final; the rows before rowBegin are done. Each column's rows still go in ascending order, so
 // every term sees the values it sees column by column.
@@ -347,18 +368,7 @@ KY_KERNEL void reduce_by_final_rows(T* K, const int* maxa, int i0, int nb, int r
         const T* c[B];
         ptrdiff_t len[B];
         int which[B];
-        int cnt = 0;
-        for (int k = 0; k < nb; ++k) {
-            if (r <= top[k])
-                continue;
-            const ptrdiff_t l = r - std::max(top[k], topr);
-            if (l <= 0)
-                continue;
-            c[cnt] = col[k] - r + 1;
-            len[cnt] = l;
-            which[cnt] = k;
-            ++cnt;
-        }
+        const int cnt = columns_under_row<B>(r, topr, nb, top, col, c, len, which);
         T out[B];
         dots_of<kind, G, W>(a, c, len, out, cnt);
         for (int k = 0; k < cnt; ++k)

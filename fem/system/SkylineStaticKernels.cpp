@@ -112,18 +112,7 @@ KY_KERNEL void reduce_copy(const T* K, T* Wk, const int* maxa, int i0, int nb, i
         const T* c[B];
         ptrdiff_t len[B];
         int which[B];
-        int cnt = 0;
-        for (int k = 0; k < nb; ++k) {
-            if (r <= top[k])
-                continue;
-            const ptrdiff_t l = r - std::max(top[k], topr);
-            if (l <= 0)
-                continue;
-            c[cnt] = col[k] - r + 1;
-            len[cnt] = l;
-            which[cnt] = k;
-            ++cnt;
-        }
+        const int cnt = columns_under_row<B>(r, topr, nb, top, col, c, len, which);
         T out[B];
         dots_of<Kind::statics, G, W>(a, c, len, out, cnt);
         for (int k = 0; k < cnt; ++k)

@@ -1005,6 +1005,18 @@ constexpr double kGroupsPerThread = 4.0;
 // Terms of a solution's vector one thread permutes at the least.
 constexpr std::size_t kPermutedTerms = std::size_t{1} << 14;
 
+// Between a solving thread's passes over the work: a thread that failed ends the others, and a pass that moved
+// nothing gives the processor up after a while.
+void after_pass(const std::atomic<bool>& abandoned, bool moved, int& idle)
+{
+    if (abandoned.load(std::memory_order_relaxed))
+        throw std::runtime_error("a thread of the solution failed");
+    if (moved)
+        idle = 0;
+    else if (++idle > 64)
+        std::this_thread::yield();
+}
+
 } // namespace
 
 // The solutions take the steps of the library's supernodal solution, the same calls on the same terms: up the
@@ -1202,12 +1214,7 @@ struct kyTreeSolve::Plan {
                             moved = run(g) || moved;
                         held[g].store(0, std::memory_order_release);
                     }
-                    if (abandoned.load(std::memory_order_relaxed))
-                        throw std::runtime_error("a thread of the solution failed");
-                    if (moved)
-                        idle = 0;
-                    else if (++idle > 64)
-                        std::this_thread::yield();
+                    after_pass(abandoned, moved, idle);
                 }
             } catch (...) {
                 abandoned.store(true);
@@ -1381,12 +1388,7 @@ struct kyTreeSolve::Plan {
                         ended.fetch_add(1, std::memory_order_acq_rel);
                         moved = true;
                     }
-                    if (abandoned.load(std::memory_order_relaxed))
-                        throw std::runtime_error("a thread of the solution failed");
-                    if (moved)
-                        idle = 0;
-                    else if (++idle > 64)
-                        std::this_thread::yield();
+                    after_pass(abandoned, moved, idle);
                 }
             } catch (...) {
                 abandoned.store(true);

@@ -372,7 +372,7 @@ void kySparseSystem::await_ordering(kyRunControl* model)
     if (!m_pOrdering)
         return;
     std::exception_ptr aborted;
-    while (!m_pOrdering->WaitFor(std::chrono::milliseconds(20)))
+    auto look = [&] {
         if (model && !aborted) {
             try {
                 model->peek_msg();
@@ -380,6 +380,11 @@ void kySparseSystem::await_ordering(kyRunControl* model)
                 aborted = std::current_exception();
             }
         }
+    };
+    // Once before the wait: an Escape pressed during the assembly is not lost when the ordering has already ended.
+    look();
+    while (!m_pOrdering->WaitFor(std::chrono::milliseconds(20)))
+        look();
     m_pOrdering.reset();
     if (aborted) {
         Release();

@@ -349,17 +349,21 @@ KY_KERNEL int columns_under_row(int r, int topr, int nb, const int* top, T* cons
 
 // The off-diagonal reduction of columns i0..i0+nb-1 (nb <= B) by the rows from rowBegin up to rowEnd (at most
 // i0), which are final; the rows before rowBegin are done. Each column's rows still go in ascending order, so
-// every term sees the values it sees column by column.
-template <Kind kind, int B, typename W, int G = B, typename T>
-KY_KERNEL void reduce_by_final_rows(T* K, const int* maxa, int i0, int nb, int rowEnd, int rowBegin = 0)
+// every term sees the values it sees column by column. The rows come from K and the columns are worked in C, each
+// term O's own less its dot product: C and O are K itself, or C a copy of K's columns whose originals O keeps, so
+// that a piece done twice writes the same values again.
+template <Kind kind, int B, typename W, int G, typename T>
+KY_KERNEL void reduce_rows_into(const T* K, T* C, const T* O, const int* maxa, int i0, int nb, int rowEnd, int rowBegin)
 {
     int top[B];
     T* col[B];
+    const T* own[B];
     int rmin = i0;
     for (int k = 0; k < nb; ++k) {
         const int i = i0 + k;
         top[k] = top_of(maxa, i);
-        col[k] = K + maxa[i] + i;
+        col[k] = C + maxa[i] + i;
+        own[k] = O + maxa[i] + i;
         rmin = std::min(rmin, top[k]);
     }
     for (int r = std::max(rmin + 1, rowBegin); r < rowEnd; ++r) {
@@ -371,9 +375,18 @@ KY_KERNEL void reduce_by_final_rows(T* K, const int* maxa, int i0, int nb, int r
         const int cnt = columns_under_row<B>(r, topr, nb, top, col, c, len, which);
         T out[B];
         dots_of<kind, G, W>(a, c, len, out, cnt);
-        for (int k = 0; k < cnt; ++k)
-            sub_in(col[which[k]][-r], out[k]);
+        for (int k = 0; k < cnt; ++k) {
+            T term = own[which[k]][-r];
+            sub_in(term, out[k]);
+            col[which[k]][-r] = term;
+        }
     }
+}
+
+template <Kind kind, int B, typename W, int G = B, typename T>
+KY_KERNEL void reduce_by_final_rows(T* K, const int* maxa, int i0, int nb, int rowEnd, int rowBegin = 0)
+{
+    reduce_rows_into<kind, B, W, G>(K, K, K, maxa, i0, nb, rowEnd, rowBegin);
 }
 
 // Rows from `from` to i - 1 of column i, one by one.

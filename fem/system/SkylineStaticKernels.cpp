@@ -79,47 +79,6 @@ KY_KERNEL bool finish_block(T* K, const int* maxa, int i0, int nb, bool tolerate
 
 // ---- the same steps on copies of a block's columns (laid out as in K, so that W - maxa[c0] indexes them as K)
 
-KY_KERNEL double less(double x, double y)
-{
-    sub_in(x, y);
-    return x;
-}
-KY_KERNEL double128 less(double128 x, const double128& y)
-{
-    sub_in(x, y);
-    return x;
-}
-
-// reduce_by_final_rows on the copy W of columns i0..i0+nb-1, each term K's own less its dot product: the rows
-// come from K, and a piece done twice writes the same values again.
-template <int B, typename W, int G, typename T>
-KY_KERNEL void reduce_copy(const T* K, T* Wk, const int* maxa, int i0, int nb, int rowEnd, int rowBegin)
-{
-    int top[B];
-    T* col[B];
-    const T* own[B];
-    int rmin = i0;
-    for (int k = 0; k < nb; ++k) {
-        const int i = i0 + k;
-        top[k] = top_of(maxa, i);
-        col[k] = Wk + maxa[i] + i;
-        own[k] = K + maxa[i] + i;
-        rmin = std::min(rmin, top[k]);
-    }
-    for (int r = std::max(rmin + 1, rowBegin); r < rowEnd; ++r) {
-        const int topr = top_of(maxa, r);
-        const T* a = K + maxa[r] + 1;
-        const T* c[B];
-        ptrdiff_t len[B];
-        int which[B];
-        const int cnt = columns_under_row<B>(r, topr, nb, top, col, c, len, which);
-        T out[B];
-        dots_of<Kind::statics, G, W>(a, c, len, out, cnt);
-        for (int k = 0; k < cnt; ++k)
-            col[which[k]][-r] = less(own[which[k]][-r], out[k]);
-    }
-}
-
 // static_pivot on the copy F of the block from i0, the earlier pivots read from K.
 KY_KERNEL double copy_pivot(double* F, const double* K, const int* maxa, int i, int i0)
 {
@@ -257,7 +216,7 @@ bool finish_portable(double* K, const int* maxa, int c0, int nb, bool tolerate)
 KY_WORDS void block_copy_words(const double128* K, double128* W, const int* maxa, int c0, int nb, int rowEnd,
                                int rowBegin)
 {
-    reduce_copy<kBlockWords, p4d, 4>(K, W, maxa, c0, nb, rowEnd, rowBegin);
+    reduce_rows_into<Kind::statics, kBlockWords, p4d, 4>(K, W, K, maxa, c0, nb, rowEnd, rowBegin);
 }
 KY_WORDS bool finish_copy_words(double128* F, const double128* K, const int* maxa, int c0, int nb, bool tolerate)
 {
@@ -265,7 +224,7 @@ KY_WORDS bool finish_copy_words(double128* F, const double128* K, const int* max
 }
 void block_copy_plain(const double128* K, double128* W, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
 {
-    reduce_copy<kBlockWords, p4d, 4>(K, W, maxa, c0, nb, rowEnd, rowBegin);
+    reduce_rows_into<Kind::statics, kBlockWords, p4d, 4>(K, W, K, maxa, c0, nb, rowEnd, rowBegin);
 }
 bool finish_copy_plain(double128* F, const double128* K, const int* maxa, int c0, int nb, bool tolerate)
 {
@@ -274,7 +233,7 @@ bool finish_copy_plain(double128* F, const double128* K, const int* maxa, int c0
 __attribute__((target("avx2"))) void block_copy_avx2(const double* K, double* W, const int* maxa, int c0, int nb,
                                                      int rowEnd, int rowBegin)
 {
-    reduce_copy<kBlockAvx2, v4d, 8>(K, W, maxa, c0, nb, rowEnd, rowBegin);
+    reduce_rows_into<Kind::statics, kBlockAvx2, v4d, 8>(K, W, K, maxa, c0, nb, rowEnd, rowBegin);
 }
 __attribute__((target("avx2"))) bool finish_copy_avx2(double* F, const double* K, const int* maxa, int c0, int nb,
                                                       bool tolerate)
@@ -283,7 +242,7 @@ __attribute__((target("avx2"))) bool finish_copy_avx2(double* F, const double* K
 }
 void block_copy_portable(const double* K, double* W, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
 {
-    reduce_copy<kBlockPortable, p4d, 4>(K, W, maxa, c0, nb, rowEnd, rowBegin);
+    reduce_rows_into<Kind::statics, kBlockPortable, p4d, 4>(K, W, K, maxa, c0, nb, rowEnd, rowBegin);
 }
 bool finish_copy_portable(double* F, const double* K, const int* maxa, int c0, int nb, bool tolerate)
 {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "fem/system/kyBlasMeter.h"
 #include "fem/system/kyBlasSplit.h"
+#include "fem/system/kyNestedDissection.h"
 #include "fem/system/kySolverThreads.h"
 #include "fem/system/kySparseSolver.h"
 #include "fem/system/kyTreeFactor.h"
@@ -355,6 +357,7 @@ const kyCholmodLibrary& library()
         lib.set_threads = reinterpret_cast<set_threads_t>(dlsym(lib.handle, "openblas_set_num_threads"));
         if (lib.gemv && lib.trsv)
             kyDirectBlas::find(lib.handle, lib.gemv, lib.trsv);
+        FindDissectionLibrary(lib.handle);
         if (const auto parallel = reinterpret_cast<get_int_t>(dlsym(lib.handle, "openblas_get_parallel")))
             lib.openmp_blas = parallel() == 2;
         lib.set_levels = reinterpret_cast<set_threads_t>(dlsym(lib.handle, "omp_set_max_active_levels"));
@@ -839,6 +842,50 @@ private:
         return order_groups(p, rows.data(), rows.size(), starts);
     }
 
+    // METIS's order of the groups' graph G (its lower triangle with the diagonal). A large graph is dissected on
+    // the threads, on any thread count, so that its order does not depend on them; a small one, or one the
+    // dissection cannot take, is ordered by one call.
+    static bool order_by_metis(const cholmod_sparse& G, std::vector<SuiteSparse_long>& order, cholmod_common& c)
+    {
+        const auto groups = static_cast<std::int64_t>(G.ncol);
+        const auto* p = static_cast<const std::int64_t*>(G.p);
+        const auto* rows = static_cast<const std::int64_t*>(G.i);
+        if (groups > kDissectionPiece && DissectionAvailable() &&
+            p[groups] < std::numeric_limits<std::int32_t>::max() / 2) {
+            // Both ends of every edge, each vertex's neighbours ascending: those of earlier columns come first.
+            std::vector<std::int32_t> start(static_cast<std::size_t>(groups) + 1, 0);
+            for (std::int64_t g = 0; g < groups; ++g)
+                for (std::int64_t q = p[g]; q < p[g + 1]; ++q)
+                    if (rows[q] != g) {
+                        ++start[static_cast<std::size_t>(g) + 1];
+                        ++start[static_cast<std::size_t>(rows[q]) + 1];
+                    }
+            for (std::size_t g = 0; g < static_cast<std::size_t>(groups); ++g)
+                start[g + 1] += start[g];
+            std::vector<std::int32_t> next(start.begin(), start.end() - 1);
+            std::vector<std::int32_t> adjacency(static_cast<std::size_t>(start.back()));
+            for (std::int64_t g = 0; g < groups; ++g)
+                for (std::int64_t q = p[g]; q < p[g + 1]; ++q)
+                    if (const std::int64_t h = rows[q]; h > g) {
+                        adjacency[static_cast<std::size_t>(next[static_cast<std::size_t>(h)]++)] =
+                            static_cast<std::int32_t>(g);
+                    }
+            for (std::int64_t g = 0; g < groups; ++g)
+                for (std::int64_t q = p[g]; q < p[g + 1]; ++q)
+                    if (const std::int64_t h = rows[q]; h > g)
+                        adjacency[static_cast<std::size_t>(next[static_cast<std::size_t>(g)]++)] =
+                            static_cast<std::int32_t>(h);
+            std::vector<std::int64_t> dissected;
+            if (DissectionOrder(groups, std::move(start), std::move(adjacency), std::max(SolverThreads(), 1),
+                                dissected)) {
+                std::copy(dissected.begin(), dissected.end(), order.begin());
+                return true;
+            }
+        }
+        const kyCholmodLibrary& lib = library();
+        return lib.metis && lib.metis(const_cast<cholmod_sparse*>(&G), nullptr, 0, 0, order.data(), &c);
+    }
+
     // The factor's structure from the graph of the column groups (a node's equations stay together): a sixth of
     // the vertices and a thirty-sixth of the edges of the equations' graph, and the same fill where every
     // equation of a node meets every equation of its neighbours. METIS and AMD both order it; METIS's, whose
@@ -871,14 +918,14 @@ private:
         double metisTerms = -1.0, amdTerms = -1.0;
         cholmod_factor* N = nullptr;
         if (std::max(SolverThreads(), 1) < 2) {
-            metisOk = lib.metis && lib.metis(&G, nullptr, 0, 0, byMetis.data(), &m_Common);
+            metisOk = order_by_metis(G, byMetis, m_Common);
             metisTerms = metisOk ? terms_under(G, byMetis, m_Common) : -1.0;
             amdTerms = lib.amd(&G, nullptr, 0, byAmd.data(), &m_Common) ? terms_under(G, byAmd, m_Common) : -1.0;
         } else {
             kySideCommon side;
             RunTogether(2, [&](int part) {
                 if (part == 0)
-                    metisOk = lib.metis && lib.metis(&G, nullptr, 0, 0, byMetis.data(), &m_Common);
+                    metisOk = order_by_metis(G, byMetis, m_Common);
                 else
                     amdTerms = lib.amd(&G, nullptr, 0, byAmd.data(), &side.c) ? terms_under(G, byAmd, side.c) : -1.0;
             });

@@ -213,6 +213,47 @@ TEST_F(kySolverMethodTest, NodeOrderingAndSubtreesOnThreadsSolveAsBefore)
     }
 }
 
+// A graph of nodes large enough to be dissected on the threads (17,161 nodes of one equation each): the same
+// solution bits on 1, 2 and 8 threads, and no more than 3 % more factor terms than METIS's order of the same
+// graph as the equations' in one call.
+TEST_F(kySolverMethodTest, ADissectedNodeGraphSolvesAlikeOnEveryThreadCount)
+{
+    const kyLowerCsc A = block_grid(131, 1);
+    const std::size_t n = static_cast<std::size_t>(A.n);
+    std::vector<double> expected(n);
+    for (std::size_t i = 0; i < n; ++i)
+        expected[i] = std::cos(0.11 * static_cast<double>(i)) - 0.25;
+    const std::vector<double> b = times(A, expected);
+    double equationTerms = 0.0;
+    std::vector<double> first;
+    const struct {
+        bool nodes;
+        int threads;
+    } cases[] = {{false, 1}, {true, 1}, {true, 2}, {true, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nodes << " on " << c.threads);
+        use(c.nodes, true, c.threads);
+        auto solver = MakeSparseSolver();
+        ASSERT_TRUE(solver->analyse(A));
+        if (!c.nodes) {
+            equationTerms = solver->factor_terms();
+            continue;
+        }
+        EXPECT_EQ(solver->ordering(), "METIS on the nodes");
+        EXPECT_LE(solver->factor_terms(), 1.03 * equationTerms);
+        ASSERT_TRUE(solver->factorise(A));
+        std::vector<double> x = b;
+        ASSERT_TRUE(solver->solve(x.data(), 1));
+        double worst = 0.0;
+        for (std::size_t i = 0; i < n; ++i)
+            worst = std::max(worst, std::fabs(x[i] - expected[i]));
+        EXPECT_LT(worst, 1e-9);
+        if (first.empty())
+            first = x;
+        EXPECT_EQ(x, first);
+    }
+}
+
 // A matrix that is not positive definite at two nodes far apart, which land in different subtrees, or at the
 // middle node, on the separator factorised last with all the threads: on any thread count the factorisation
 // names the equation that one supernode after another meets first.

@@ -174,8 +174,9 @@ std::filesystem::path plate_file(int n)
 }
 
 // The sparse solver's ways: "before" runs the top of the tree after its subtrees and solves through the library,
-// "now" is the program's, and "solve1" is the program's with the solutions above the subtrees one product after
-// another through the library's own gemv and trsv.
+// "now" is the program's, "solve1" is the program's with the solutions above the subtrees one product after
+// another through the library's own gemv and trsv, and "order1" the program's with the groups' graph ordered by
+// one METIS call.
 struct Way {
     const char* name;
     kySparseMethod method;
@@ -187,8 +188,16 @@ kySparseMethod solutions_one_product_at_a_time()
     m.directBlas = false;
     return m;
 }
-const Way kWays[] = {
-    {"before", {true, true, false, false, false}}, {"solve1", solutions_one_product_at_a_time()}, {"now", {}}};
+kySparseMethod ordering_in_one_call()
+{
+    kySparseMethod m;
+    m.dissect = false;
+    return m;
+}
+const Way kWays[] = {{"before", {true, true, false, false, false}},
+                     {"solve1", solutions_one_product_at_a_time()},
+                     {"order1", ordering_in_one_call()},
+                     {"now", {}}};
 
 void run(benchmark::State& state, int n, int threads, const Way& way)
 {

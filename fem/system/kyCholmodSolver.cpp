@@ -850,7 +850,7 @@ private:
         const auto groups = static_cast<std::int64_t>(G.ncol);
         const auto* p = static_cast<const std::int64_t*>(G.p);
         const auto* rows = static_cast<const std::int64_t*>(G.i);
-        if (groups > kDissectionPiece && DissectionAvailable() &&
+        if (SparseMethod().dissect && groups > kDissectionPiece && DissectionAvailable() &&
             p[groups] < std::numeric_limits<std::int32_t>::max() / 2) {
             // Both ends of every edge, each vertex's neighbours ascending: those of earlier columns come first.
             std::vector<std::int32_t> start(static_cast<std::size_t>(groups) + 1, 0);

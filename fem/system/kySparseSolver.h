@@ -84,6 +84,9 @@ struct kySparseMethod {
     bool shareRowsUp = true;
     // The solutions call the routines behind the BLAS's gemv and trsv, each thread with its own work area.
     bool directBlas = true;
+    // A large graph of the column groups ordered by a nested dissection whose pieces METIS orders on the threads,
+    // else by one METIS call.
+    bool dissect = true;
 };
 kySparseMethod& SparseMethod();
 

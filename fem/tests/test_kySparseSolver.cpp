@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,19 @@ std::vector<double> times(const kyLowerCsc& A, const std::vector<double>& x)
     return b;
 }
 
+// Solves A x = b with the factor held (x is the solution) and returns its largest distance from `expected`.
+double solution_error(kySparseSolver& solver, const std::vector<double>& b, const std::vector<double>& expected,
+                      std::vector<double>& x)
+{
+    x = b;
+    if (!solver.solve(x.data(), 1))
+        return std::numeric_limits<double>::infinity();
+    double worst = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        worst = std::max(worst, std::fabs(x[i] - expected[i]));
+    return worst;
+}
+
 // Runs with the method and thread count given, then puts back the program's.
 class kySolverMethodTest : public ::testing::Test {
 protected:
@@ -198,12 +212,8 @@ TEST_F(kySolverMethodTest, NodeOrderingAndSubtreesOnThreadsSolveAsBefore)
         kySparseProgress progress;
         ASSERT_TRUE(solver->factorise(A, &progress));
         EXPECT_EQ(progress.percent.load(), 100);
-        std::vector<double> x = b;
-        ASSERT_TRUE(solver->solve(x.data(), 1));
-        double worst = 0.0;
-        for (std::size_t i = 0; i < n; ++i)
-            worst = std::max(worst, std::fabs(x[i] - expected[i]));
-        EXPECT_LT(worst, 1e-12);
+        std::vector<double> x;
+        EXPECT_LT(solution_error(*solver, b, expected, x), 1e-12);
         // The pivots are those of the matrix's own equations: their product is the determinant whatever the
         // order, and each is positive.
         std::vector<double> pivots;
@@ -242,12 +252,8 @@ TEST_F(kySolverMethodTest, ADissectedNodeGraphSolvesAlikeOnEveryThreadCount)
         EXPECT_EQ(solver->ordering(), "METIS on the nodes");
         EXPECT_LE(solver->factor_terms(), 1.03 * equationTerms);
         ASSERT_TRUE(solver->factorise(A));
-        std::vector<double> x = b;
-        ASSERT_TRUE(solver->solve(x.data(), 1));
-        double worst = 0.0;
-        for (std::size_t i = 0; i < n; ++i)
-            worst = std::max(worst, std::fabs(x[i] - expected[i]));
-        EXPECT_LT(worst, 1e-9);
+        std::vector<double> x;
+        EXPECT_LT(solution_error(*solver, b, expected, x), 1e-9);
         if (first.empty())
             first = x;
         EXPECT_EQ(x, first);

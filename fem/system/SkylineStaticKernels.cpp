@@ -27,60 +27,10 @@ bool& held_blocks()
     return on;
 }
 
-// The static factorization's diagonal step: t = K(r, i) / D(r), D(i) -= t K(r, i), K(r, i) = t.
-KY_KERNEL double static_pivot(double* K, const int* maxa, int i)
-{
-    const int top = top_of(maxa, i);
-    double* col = K + maxa[i] + i;
-    double d = K[maxa[i]];
-    for (int r = top; r <= i - 1; ++r) {
-        const double g = col[-r];
-        const double t = g / K[maxa[r]];
-        d -= t * g;
-        col[-r] = t;
-    }
-    return K[maxa[i]] = d;
-}
-
-KY_KERNEL double128 static_pivot(double128* K, const int* maxa, int i)
-{
-    const int top = top_of(maxa, i);
-    double128* col = K + maxa[i] + i;
-    ex::Cell d = ex::cell(b(K[maxa[i]]));
-    for (int r = top; r <= i - 1; ++r) {
-        const double128 g = col[-r];
-        const double128 t = g / K[maxa[r]];
-        const ex::Bits tb = b(t);
-        ex::sub_product(d, ex::factor(tb), tb, b(g));
-        col[-r] = t;
-    }
-    return K[maxa[i]] = ex::value(ex::bits(d));
-}
-
-// The block's own rows: each column's pivot once its rows above are in, and then its row applied to the block's
-// columns beyond it, which share the pass over it. Each column still takes its rows in ascending order. True when
-// a pivot not above zero was let go.
-template <int B, int G, typename W, typename T>
-KY_KERNEL bool finish_block(T* K, const int* maxa, int i0, int nb, bool tolerate)
-{
-    bool tolerated = false;
-    for (int i = i0; i < i0 + nb; ++i) {
-        // Not above zero, NaN included: a mechanism or a loss of every digit.
-        if (!positive(static_pivot(K, maxa, i))) {
-            if (!tolerate)
-                throw i;
-            tolerated = true;
-        }
-        if (i + 1 < i0 + nb)
-            reduce_by_final_rows<Kind::statics, B, W, G>(K, maxa, i + 1, i0 + nb - i - 1, i + 1, i);
-    }
-    return tolerated;
-}
-
-// ---- the same steps on copies of a block's columns (laid out as in K, so that W - maxa[c0] indexes them as K)
-
-// static_pivot on the copy F of the block from i0, the earlier pivots read from K.
-KY_KERNEL double copy_pivot(double* F, const double* K, const int* maxa, int i, int i0)
+// The static factorization's diagonal step on the columns F of a block from i0, which are K's own or a copy of
+// them laid out and indexed as K, the earlier blocks' pivots read from K:
+// t = F(r, i) / D(r), D(i) -= t F(r, i), F(r, i) = t.
+KY_KERNEL double block_pivot(double* F, const double* K, const int* maxa, int i, int i0)
 {
     const int top = top_of(maxa, i);
     double* col = F + maxa[i] + i;
@@ -94,7 +44,7 @@ KY_KERNEL double copy_pivot(double* F, const double* K, const int* maxa, int i, 
     return F[maxa[i]] = d;
 }
 
-KY_KERNEL double128 copy_pivot(double128* F, const double128* K, const int* maxa, int i, int i0)
+KY_KERNEL double128 block_pivot(double128* F, const double128* K, const int* maxa, int i, int i0)
 {
     const int top = top_of(maxa, i);
     double128* col = F + maxa[i] + i;
@@ -109,13 +59,16 @@ KY_KERNEL double128 copy_pivot(double128* F, const double128* K, const int* maxa
     return F[maxa[i]] = ex::value(ex::bits(d));
 }
 
-// finish_block on the copy F.
+// The block's own rows, in F as in block_pivot: each column's pivot once its rows above are in, and then its row
+// applied to the block's columns beyond it, which share the pass over it. Each column still takes its rows in
+// ascending order. True when a pivot not above zero was let go.
 template <int B, int G, typename W, typename T>
-KY_KERNEL bool finish_copy(T* F, const T* K, const int* maxa, int i0, int nb, bool tolerate)
+KY_KERNEL bool finish_rows(T* F, const T* K, const int* maxa, int i0, int nb, bool tolerate)
 {
     bool tolerated = false;
     for (int i = i0; i < i0 + nb; ++i) {
-        if (!positive(copy_pivot(F, K, maxa, i, i0))) {
+        // Not above zero, NaN included: a mechanism or a loss of every digit.
+        if (!positive(block_pivot(F, K, maxa, i, i0))) {
             if (!tolerate)
                 throw i;
             tolerated = true;
@@ -124,6 +77,12 @@ KY_KERNEL bool finish_copy(T* F, const T* K, const int* maxa, int i0, int nb, bo
             reduce_by_final_rows<Kind::statics, B, W, G>(F, maxa, i + 1, i0 + nb - i - 1, i + 1, i);
     }
     return tolerated;
+}
+
+template <int B, int G, typename W, typename T>
+KY_KERNEL bool finish_block(T* K, const int* maxa, int i0, int nb, bool tolerate)
+{
+    return finish_rows<B, G, W>(K, K, maxa, i0, nb, tolerate);
 }
 
 template <int B, int G, typename W, typename T>
@@ -220,7 +179,7 @@ KY_WORDS void block_copy_words(const double128* K, double128* W, const int* maxa
 }
 KY_WORDS bool finish_copy_words(double128* F, const double128* K, const int* maxa, int c0, int nb, bool tolerate)
 {
-    return finish_copy<kBlockWords, 4, p4d>(F, K, maxa, c0, nb, tolerate);
+    return finish_rows<kBlockWords, 4, p4d>(F, K, maxa, c0, nb, tolerate);
 }
 void block_copy_plain(const double128* K, double128* W, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
 {
@@ -228,7 +187,7 @@ void block_copy_plain(const double128* K, double128* W, const int* maxa, int c0,
 }
 bool finish_copy_plain(double128* F, const double128* K, const int* maxa, int c0, int nb, bool tolerate)
 {
-    return finish_copy<kBlockWords, 4, p4d>(F, K, maxa, c0, nb, tolerate);
+    return finish_rows<kBlockWords, 4, p4d>(F, K, maxa, c0, nb, tolerate);
 }
 __attribute__((target("avx2"))) void block_copy_avx2(const double* K, double* W, const int* maxa, int c0, int nb,
                                                      int rowEnd, int rowBegin)
@@ -238,7 +197,7 @@ __attribute__((target("avx2"))) void block_copy_avx2(const double* K, double* W,
 __attribute__((target("avx2"))) bool finish_copy_avx2(double* F, const double* K, const int* maxa, int c0, int nb,
                                                       bool tolerate)
 {
-    return finish_copy<kBlockAvx2, 8, v4d>(F, K, maxa, c0, nb, tolerate);
+    return finish_rows<kBlockAvx2, 8, v4d>(F, K, maxa, c0, nb, tolerate);
 }
 void block_copy_portable(const double* K, double* W, const int* maxa, int c0, int nb, int rowEnd, int rowBegin)
 {
@@ -246,7 +205,7 @@ void block_copy_portable(const double* K, double* W, const int* maxa, int c0, in
 }
 bool finish_copy_portable(double* F, const double* K, const int* maxa, int c0, int nb, bool tolerate)
 {
-    return finish_copy<kBlockPortable, 4, p4d>(F, K, maxa, c0, nb, tolerate);
+    return finish_rows<kBlockPortable, 4, p4d>(F, K, maxa, c0, nb, tolerate);
 }
 
 // On a busy machine a thread of a shared factorisation that the system has set aside for another program stalls

@@ -852,7 +852,7 @@ private:
         const auto* rows = static_cast<const std::int64_t*>(G.i);
         if (SparseMethod().dissect && groups > kDissectionPiece && DissectionAvailable() &&
             p[groups] < std::numeric_limits<std::int32_t>::max() / 2) {
-            // Both ends of every edge, each vertex's neighbours ascending: those of earlier columns come first.
+            // Both ends of every edge, each vertex's neighbours ascending: those of earlier columns are met first.
             std::vector<std::int32_t> start(static_cast<std::size_t>(groups) + 1, 0);
             for (std::int64_t g = 0; g < groups; ++g)
                 for (std::int64_t q = p[g]; q < p[g + 1]; ++q)
@@ -869,12 +869,9 @@ private:
                     if (const std::int64_t h = rows[q]; h > g) {
                         adjacency[static_cast<std::size_t>(next[static_cast<std::size_t>(h)]++)] =
                             static_cast<std::int32_t>(g);
-                    }
-            for (std::int64_t g = 0; g < groups; ++g)
-                for (std::int64_t q = p[g]; q < p[g + 1]; ++q)
-                    if (const std::int64_t h = rows[q]; h > g)
                         adjacency[static_cast<std::size_t>(next[static_cast<std::size_t>(g)]++)] =
                             static_cast<std::int32_t>(h);
+                    }
             std::vector<std::int64_t> dissected;
             if (DissectionOrder(groups, std::move(start), std::move(adjacency), std::max(SolverThreads(), 1),
                                 dissected)) {
